@@ -1,0 +1,61 @@
+#include "platform/escape_watch.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace tarvek {
+
+namespace {
+
+constexpr qint64 pumpIntervalMs = 50;
+
+} // namespace
+
+EscapeWatch::EscapeWatch()
+{
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+EscapeWatch::~EscapeWatch()
+{
+  if (auto* app = QCoreApplication::instance())
+    app->removeEventFilter(this);
+}
+
+void EscapeWatch::clearEscape()
+{
+  // Deliver key events still queued, so a press made before the loop started
+  // is forgotten here rather than seen by the loop's first poll.
+  pumpEvents();
+  m_pressedSinceQuery = false;
+}
+
+bool EscapeWatch::escapePressed()
+{
+  if (!m_sinceLastPump.isValid() || m_sinceLastPump.elapsed() >= pumpIntervalMs)
+    pumpEvents();
+  bool pressed = m_down || m_pressedSinceQuery;
+  m_pressedSinceQuery = false;
+  return pressed;
+}
+
+void EscapeWatch::pumpEvents()
+{
+  QCoreApplication::processEvents();
+  m_sinceLastPump.start();
+}
+
+bool EscapeWatch::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
+      m_down = event->type() == QEvent::KeyPress;
+      if (m_down)
+        m_pressedSinceQuery = true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+} // namespace tarvek
