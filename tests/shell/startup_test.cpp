@@ -3,6 +3,7 @@
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 
+#include <QOpenGLWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,6 +39,36 @@ TEST(StartupTest, showsMainWindowWithPrivateFolderRemovedAtTheEnd)
 
   program.reset();
   EXPECT_FALSE(fs::exists(folder));
+}
+
+// The program's first frame shows the default tube on the background.
+TEST(StartupTest, firstFrameShowsTheTube)
+{
+  test::FakePrompts prompts;
+  auto program = startProgram(prompts, {});
+  ASSERT_NE(program, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&program->form1()));
+  auto* view = qobject_cast<QOpenGLWidget*>(program->form1().viewWidget());
+  ASSERT_NE(view, nullptr);
+  QTest::qWait(100);
+  const QImage image = view->grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+  ASSERT_FALSE(image.isNull());
+  auto differs = [&image](int x, int y, int limit) {
+    const QColor c = image.pixelColor(x, y);
+    return std::abs(c.red() - 0) > limit || std::abs(c.green() - 122) > limit ||
+           std::abs(c.blue() - 185) > limit;
+  };
+  const int w = image.width();
+  const int h = image.height();
+  int drawn = 0;
+  int total = 0;
+  // The start pose looks down the tube's axis, so the middle third holds
+  // the rings around the hollow.
+  for (int y = h / 3; y < 2 * h / 3; ++y)
+    for (int x = w / 3; x < 2 * w / 3; ++x, ++total)
+      drawn += differs(x, y, 8) ? 1 : 0;
+  EXPECT_GE(drawn * 10, total) << drawn << " of " << total;
+  EXPECT_FALSE(differs(2, 2, 2));
 }
 
 // No folder, no program: the user reads why, and nothing is shown.
