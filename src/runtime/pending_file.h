@@ -10,9 +10,9 @@ namespace tarvek {
 // a writer killed at any point leaves nothing behind. commitTo() gives it a
 // unique temporary name and renames that over the target. Where the
 // filesystem has no unnamed files, a named ".tarvek-save-XXXXXX" file is used
-// instead, held under flock while it lives; every open() first removes such
-// files of this user that no living writer holds, so a killed writer's file
-// goes at the next save into the folder.
+// instead, held under flock while it lives; the first open() into a folder in
+// each process removes such files of this user that no living writer holds,
+// so a killed writer's file goes at the next run's first save there.
 //
 // Depends on nothing but the C library, so the PDF writer can use it too.
 class PendingFile {
@@ -27,10 +27,15 @@ public:
   int open(const std::string& target);
   // The descriptor to write into and sync, or -1.
   int fd() const { return m_fd; }
+  // Whether commitTo() syncs the folder after the rename. The data is synced
+  // before it either way, so a power cut leaves the old or the new file
+  // whole; the folder sync only makes sure it is the new one.
+  enum class FolderSync { Sync, Skip };
   // Names the data, already synced by the caller, as target (replacing it
-  // with one rename), closes the file and syncs the folder; 0 or the system's
-  // error number, after which nothing of the file remains.
-  int commitTo(const std::string& target);
+  // with one rename), closes the file and syncs the folder unless told not
+  // to; 0 or the system's error number, after which nothing of the file
+  // remains.
+  int commitTo(const std::string& target, FolderSync folderSync = FolderSync::Sync);
   // Closes the file and removes any name it had; also what the destructor does.
   void discard();
 
@@ -39,6 +44,11 @@ private:
   std::string m_folder;
   std::string m_name; // the named file's path, when there is one
 };
+
+// The file a save to `path` replaces: symbolic links are followed so that
+// the rename lands on their final target and the links stay links. 0, or
+// the system's error number (ELOOP on a cycle).
+int resolveLinks(const std::string& path, std::string& target);
 
 // Removes the folder's ".tarvek-save-" files that belong to this user and
 // that no living writer holds locked; nothing else is touched.
