@@ -18,13 +18,13 @@ BenchWindow::BenchWindow(const benchmark::State& state)
   auto* view = new ViewStub;
   StartupState startup;
   startup.manifestPath = m_temp.path("tarvek.manifest");
-  m_form = std::make_unique<Form1>(m_platform, m_model, m_display, m_preferences, *view, m_gl,
+  m_mainWindow = std::make_unique<MainWindow>(m_platform, m_model, m_display, m_preferences, *view, m_gl,
                                    startup, appPath());
-  m_form->show();
+  m_mainWindow->show();
   const auto n = std::to_string(state.range(0));
-  m_form->tf[0]->setText(QString::fromStdString(n));
-  m_form->tf[1]->setText(QString::fromStdString(state.range(1) != 0 ? n : "0"));
-  m_form->tf[2]->setText(QString::number(state.range(2)));
+  m_mainWindow->tf[0]->setText(QString::fromStdString(n));
+  m_mainWindow->tf[1]->setText(QString::fromStdString(state.range(1) != 0 ? n : "0"));
+  m_mainWindow->tf[2]->setText(QString::number(state.range(2)));
 }
 
 void windowTubeRows(benchmark::internal::Benchmark* bench)

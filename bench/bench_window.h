@@ -14,7 +14,7 @@
 #include "platform/steady_clock.h"
 #include "platform/temp_folder.h"
 #include "scene/gl_recording.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ class BenchWindow {
 public:
   explicit BenchWindow(const benchmark::State& state);
 
-  Form1& form() { return *m_form; }
+  MainWindow& form() { return *m_mainWindow; }
   RecordingGl& gl() { return m_gl; }
 
 private:
@@ -48,7 +48,7 @@ private:
   DisplaySettings m_display;
   Preferences m_preferences;
   RecordingGl m_gl;
-  std::unique_ptr<Form1> m_form;
+  std::unique_ptr<MainWindow> m_mainWindow;
 };
 
 // (10,0) 100 Å, (40,40) 150 Å, (100,100) 370 Å: about 1,000, 10,000 and

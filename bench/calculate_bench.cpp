@@ -14,11 +14,11 @@ namespace {
 void BM_calculate(benchmark::State& state)
 {
   BenchWindow window(state);
-  Form1& form = window.form();
+  MainWindow& form = window.form();
   for (auto _ : state) {
     window.gl().clear();
-    form.CALCULATE(true);
-    benchmark::DoNotOptimize(form.stbPanel[2]->text());
+    form.calculate(true);
+    benchmark::DoNotOptimize(form.statusPanels[2]->text());
   }
   const double atoms = form.scene().drawnAtomCount;
   state.counters["atoms"] = atoms;

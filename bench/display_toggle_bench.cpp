@@ -17,11 +17,11 @@ namespace {
 
 // Builds the tube of the benchmark's arguments in a shown main window, then
 // times step.
-void runOnTube(benchmark::State& state, const std::function<void(Form1&, bool)>& step)
+void runOnTube(benchmark::State& state, const std::function<void(MainWindow&, bool)>& step)
 {
   BenchWindow window(state);
-  Form1& form = window.form();
-  form.CALCULATE(true);
+  MainWindow& form = window.form();
+  form.calculate(true);
   bool odd = false;
   for (auto _ : state) {
     window.gl().clear();
@@ -36,12 +36,12 @@ void runOnTube(benchmark::State& state, const std::function<void(Form1&, bool)>&
 
 void BM_toggleAtoms(benchmark::State& state)
 {
-  runOnTube(state, [](Form1& form, bool odd) { form.cbOP[0]->setChecked(!odd); });
+  runOnTube(state, [](MainWindow& form, bool odd) { form.displayBoxes[0]->setChecked(!odd); });
 }
 
 void BM_atomRadius(benchmark::State& state)
 {
-  runOnTube(state, [](Form1& form, bool odd) { form.cmbRAD[0]->setCurrentIndex(odd ? 5 : 4); });
+  runOnTube(state, [](MainWindow& form, bool odd) { form.sizeLists[0]->setCurrentIndex(odd ? 5 : 4); });
 }
 
 BENCHMARK(BM_toggleAtoms)->Apply(windowTubeRows)->Unit(benchmark::kMicrosecond);

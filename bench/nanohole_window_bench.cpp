@@ -34,10 +34,10 @@ public:
 
 class NoHelp : public MainWindowServices {
 public:
-  void CALCULATE(bool) override {}
+  void calculate(bool) override {}
   void toggleProjection() override {}
   void setData(bool) override {}
-  void RemoteSetData() override {}
+  void rebuildScene() override {}
   void setTubeLengthField(const std::string&) override {}
   void ShowHelp(std::int32_t) override {}
   void setStatusPanel(int, const std::string&) override {}
@@ -62,7 +62,7 @@ struct Window {
   NoHelp help;
   Preferences preferences;
   RandomSource random;
-  frmNanoHoles window;
+  NanoHoleWindow window;
 };
 
 void patterns(benchmark::internal::Benchmark* b)

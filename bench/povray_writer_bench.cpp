@@ -45,7 +45,7 @@ void writeScene(benchmark::State& state, int lists, bool plain)
   Model model;
   FixedClock clock;
   bench::RecordingScene recording(model, temp.path("tmp.xyz"), temp.path("tmp.zyx"));
-  CXXX& scene = recording.scene;
+  Scene& scene = recording.scene;
   if (lists == 1)
     bench::ringTube(model, atoms);
   else
@@ -53,7 +53,7 @@ void writeScene(benchmark::State& state, int lists, bool plain)
   const std::string target = temp.path("scene.pov");
   const bench::MinorFaults faults;
   if (plain) {
-    scene.POVRAY(target, 0.5f, 0.25f, 0.5f, 0.0f, 0.005f, 0.0f, "bench", clock);
+    scene.writePovRayScene(target, 0.5f, 0.25f, 0.5f, 0.0f, 0.005f, 0.0f, "bench", clock);
     const std::string bytes = readFileText(target);
     for (auto _ : state) {
       if (!writeFileAtomic(target, bytes))
@@ -61,7 +61,7 @@ void writeScene(benchmark::State& state, int lists, bool plain)
     }
   } else {
     for (auto _ : state)
-      scene.POVRAY(target, 0.5f, 0.25f, 0.5f, 0.0f, 0.005f, 0.0f, "bench", clock);
+      scene.writePovRayScene(target, 0.5f, 0.25f, 0.5f, 0.0f, 0.005f, 0.0f, "bench", clock);
   }
   faults.report(state, static_cast<double>(atoms));
   const auto bytes = static_cast<double>(std::filesystem::file_size(target));

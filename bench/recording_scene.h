@@ -18,7 +18,7 @@ struct RecordingScene {
   NeverAbort abort;
   RecordingGl gl;
   RecordingContext context;
-  CXXX scene;
+  Scene scene;
 
   RecordingScene(const Model& model, const std::string& atomFile, const std::string& bondFile)
       : scene(model, display, preferences, abort, abort, gl, context, atomFile, bondFile)

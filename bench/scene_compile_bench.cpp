@@ -76,7 +76,7 @@ struct Bench {
   }
 };
 
-void compileOperations(CXXX& scene)
+void compileOperations(Scene& scene)
 {
   scene.clearScene();
   scene.setAtomData();
@@ -89,7 +89,7 @@ void BM_Record(benchmark::State& state)
   Bench bench(state.range(0), state.range(1) != 0);
   RecordingGl gl;
   AlwaysCurrent context;
-  CXXX scene(bench.model, bench.display, bench.preferences, bench.abort, bench.abort, gl, context,
+  Scene scene(bench.model, bench.display, bench.preferences, bench.abort, bench.abort, gl, context,
              bench.atomPath, bench.bondPath);
   const bench::MinorFaults faults;
   for (auto _ : state)
@@ -133,7 +133,7 @@ void BM_Compile(benchmark::State& state)
   Bench bench(state.range(0), state.range(1) != 0);
   RealGl gl;
   AlwaysCurrent context;
-  CXXX scene(bench.model, bench.display, bench.preferences, bench.abort, bench.abort, gl, context,
+  Scene scene(bench.model, bench.display, bench.preferences, bench.abort, bench.abort, gl, context,
              bench.atomPath, bench.bondPath);
   compileOperations(scene);
   const auto compile = [&] {
@@ -176,7 +176,7 @@ void BM_AppearCold(benchmark::State& state)
   Bench bench(state.range(0), true);
   RealGl gl;
   AlwaysCurrent context;
-  CXXX scene(bench.model, bench.display, bench.preferences, bench.abort, bench.abort, gl, context,
+  Scene scene(bench.model, bench.display, bench.preferences, bench.abort, bench.abort, gl, context,
              bench.atomPath, bench.bondPath);
   const bench::MinorFaults faults;
   for (auto _ : state) {

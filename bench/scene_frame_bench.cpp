@@ -36,7 +36,7 @@ using namespace tarvek;
 using bench::NeverAbort;
 
 // Triangles the scene's lists hold, from their records.
-double trianglesOf(const CXXX& scene)
+double trianglesOf(const Scene& scene)
 {
   double n = 0;
   for (const auto& list : scene.lists()) {
@@ -66,7 +66,7 @@ void BM_frame(benchmark::State& state)
   QTemporaryDir dir;
   GlHost host(prompts);
   host.resize(800, 600);
-  CXXX scene(model, display, preferences, abort, abort, host.gl(), host,
+  Scene scene(model, display, preferences, abort, abort, host.gl(), host,
              QDir(dir.path()).filePath("tmp.xyz").toStdString(),
              QDir(dir.path()).filePath("tmp.zyx").toStdString());
   scene.attachHost(host);

@@ -18,13 +18,13 @@ namespace {
 void BM_multiWallTube(benchmark::State& state)
 {
   BenchWindow window(state);
-  Form1& form = window.form();
+  MainWindow& form = window.form();
   form.tf[4]->setText(QString::number(state.range(3)));
   form.tf[5]->setText(QStringLiteral("5"));
   form.tf[13]->setText(QStringLiteral("0"));
   for (auto _ : state) {
     window.gl().clear();
-    form.CALCULATE(true);
+    form.calculate(true);
   }
   const double atoms = form.scene().drawnAtomCount;
   state.counters["atoms"] = atoms;

@@ -40,7 +40,7 @@ void frame(benchmark::State& state, bool resize)
   TempFolder temp;
   Model model;
   bench::RecordingScene recording(model, temp.path("tmp.xyz"), temp.path("tmp.zyx"));
-  CXXX& scene = recording.scene;
+  Scene& scene = recording.scene;
   SizedHost host;
   scene.attachHost(host);
   recording.recordRingTubeLists(model, atoms, 1);

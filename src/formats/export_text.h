@@ -32,12 +32,12 @@ public:
   // A block of the file's lines made apart from it, in its line form.
   class Lines {
   public:
-    void line(std::string_view text) { m_form.append(*m_block, text); }
+    void line(std::string_view text) { m_mainWindow.append(*m_block, text); }
 
   private:
     friend class ExportText;
-    Lines(const LineForm& form, std::string& block) : m_form(form), m_block(&block) {}
-    const LineForm& m_form;
+    Lines(const LineForm& form, std::string& block) : m_mainWindow(form), m_block(&block) {}
+    const LineForm& m_mainWindow;
     std::string* m_block;
   };
 
@@ -57,7 +57,7 @@ private:
   void flush();
 
   AtomicFile m_file;
-  LineForm m_form;
+  LineForm m_mainWindow;
   std::string m_block;
 };
 

@@ -10,7 +10,7 @@
 
 namespace tarvek {
 
-class CXXX;
+class Scene;
 struct DisplaySettings;
 struct Preferences;
 
@@ -69,7 +69,7 @@ void exportCIF(const ExportContext& ctx, const std::string& path);
 struct VrmlScene {
   const DisplaySettings& display;
   const Preferences& preferences;
-  const CXXX& scene;
+  const Scene& scene;
 };
 
 // The save dialog's filter index.

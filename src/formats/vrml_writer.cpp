@@ -225,7 +225,7 @@ private:
 
   void fills()
   {
-    const CXXX& scene = m_scene.scene;
+    const Scene& scene = m_scene.scene;
     for (std::int16_t i = 0; i < scene.getNfill(); ++i) {
       const long kind = std::lround(scene.getFill(i, 8));
       const float radius = scene.getFill(i, 6);

@@ -14,7 +14,7 @@ public:
   // Runs the calculation command: clamps the parameter fields, builds the
   // structure of the current kind with its bonds and shows it; resetView
   // also resets the pose.
-  virtual void CALCULATE(bool resetView) = 0;
+  virtual void calculate(bool resetView) = 0;
   // Switches between orthographic and perspective view.
   virtual void toggleProjection() = 0;
   // Hands the current atoms and bonds to the scene without clearing it, so
@@ -23,7 +23,7 @@ public:
   virtual void setData(bool noFill) = 0;
   // Clears the scene and shows the current atoms and bonds again (after a
   // new bond search).
-  virtual void RemoteSetData() = 0;
+  virtual void rebuildScene() = 0;
   // Writes the tube-length parameter field.
   virtual void setTubeLengthField(const std::string& text) = 0;
   // Opens the manual; the context is not read.

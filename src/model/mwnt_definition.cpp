@@ -93,7 +93,7 @@ void manualMWNT(Model& model, std::string& text, const DisplaySettings& display,
 
   if (!display.orthoProjection)
     window.toggleProjection();
-  window.CALCULATE(true);
+  window.calculate(true);
 }
 
 } // namespace tarvek

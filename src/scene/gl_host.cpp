@@ -121,7 +121,7 @@ GlHost::~GlHost()
   disconnect(m_contextWatch);
 }
 
-void GlHost::setScene(CXXX* scene)
+void GlHost::setScene(Scene* scene)
 {
   m_scene = scene;
   if (scene == nullptr)

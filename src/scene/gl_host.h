@@ -14,7 +14,7 @@ class QOpenGLContext;
 
 namespace tarvek {
 
-class CXXX;
+class Scene;
 class Prompts;
 
 // Qt's events in the scene's codes: arrow keys 37..40, characters "+",
@@ -34,7 +34,7 @@ public:
   virtual GlApi& gl() = 0;
   // The scene this view shows, made after the view and detached (nullptr)
   // before it goes.
-  virtual void setScene(CXXX* scene) = 0;
+  virtual void setScene(Scene* scene) = 0;
   // The host's own perspective governs again (leaving the orthographic or
   // stereo projection).
   virtual void restoreHostProjection() = 0;
@@ -66,7 +66,7 @@ public:
 
 protected:
   RealGl m_gl;
-  CXXX* m_scene = nullptr;
+  Scene* m_scene = nullptr;
   QTimer m_animation;
   bool m_ownsProjection = true;
 };
@@ -83,7 +83,7 @@ public:
   explicit GlHost(Prompts& prompts, QWidget* parent = nullptr);
   ~GlHost() override;
 
-  void setScene(CXXX* scene) override;
+  void setScene(Scene* scene) override;
   bool grabToBmp(const std::string& path) override;
 
   // Draws into the view's framebuffer before returning (QWidget::repaint
@@ -127,7 +127,7 @@ class ViewStub : public SceneViewBase<QWidget> {
 public:
   explicit ViewStub(QWidget* parent = nullptr) : SceneViewBase(parent) {}
 
-  void setScene(CXXX* scene) override { m_scene = scene; }
+  void setScene(Scene* scene) override { m_scene = scene; }
   bool grabToBmp(const std::string&) override { return false; }
 
   void repaintNow() override { repaint(); }

@@ -7,7 +7,7 @@
 
 namespace tarvek {
 
-void CXXX::keyRotate(std::int16_t axis, float angle, std::int16_t noRefresh)
+void Scene::keyRotate(std::int16_t axis, float angle, std::int16_t noRefresh)
 {
   static constexpr std::int32_t kActiveAxis[] = {5, 3, 4};
   if (axis >= 1 && axis <= 3) {
@@ -18,7 +18,7 @@ void CXXX::keyRotate(std::int16_t axis, float angle, std::int16_t noRefresh)
     Refresh();
 }
 
-void CXXX::KeyDown(std::int16_t code, std::int16_t shift)
+void Scene::KeyDown(std::int16_t code, std::int16_t shift)
 {
   const float step = (shift & 2) != 0 ? 90.0f : m_preferences.rotationStep;
   const bool shifted = (shift & 1) != 0;
@@ -40,7 +40,7 @@ void CXXX::KeyDown(std::int16_t code, std::int16_t shift)
   }
 }
 
-void CXXX::KeyPress(std::int16_t ch)
+void Scene::KeyPress(std::int16_t ch)
 {
   switch (ch) {
   case '-':
@@ -58,7 +58,7 @@ void CXXX::KeyPress(std::int16_t ch)
   }
 }
 
-void CXXX::zoomStep(int direction)
+void Scene::zoomStep(int direction)
 {
   const auto d = static_cast<float>(max3D(m_box.size[0], m_box.size[1], m_box.size[2]) / 10.0);
   zoom = direction > 0 ? zoom + d : zoom - d;
@@ -68,7 +68,7 @@ void CXXX::zoomStep(int direction)
   reproject();
 }
 
-void CXXX::reproject()
+void Scene::reproject()
 {
   if (m_display.orthoProjection)
     zoomOrtho();
@@ -76,7 +76,7 @@ void CXXX::reproject()
     applyProjection();
 }
 
-void CXXX::MouseDown(std::int16_t button, std::int16_t, float x, float y)
+void Scene::MouseDown(std::int16_t button, std::int16_t, float x, float y)
 {
   if (button == 0)
     return;
@@ -94,7 +94,7 @@ void CXXX::MouseDown(std::int16_t button, std::int16_t, float x, float y)
   lastY = y;
 }
 
-void CXXX::MouseMove(std::int16_t button, std::int16_t, float x, float y)
+void Scene::MouseMove(std::int16_t button, std::int16_t, float x, float y)
 {
   if (button == 0)
     return;
@@ -124,9 +124,9 @@ void CXXX::MouseMove(std::int16_t button, std::int16_t, float x, float y)
   lastY = y;
 }
 
-void CXXX::MouseUp(std::int16_t, std::int16_t, float, float) {}
+void Scene::MouseUp(std::int16_t, std::int16_t, float, float) {}
 
-void CXXX::animate(std::int16_t axis)
+void Scene::animate(std::int16_t axis)
 {
   const bool wasRunning = animating;
   animating = !animating;
@@ -136,7 +136,7 @@ void CXXX::animate(std::int16_t axis)
   m_host->startAnimationTimer();
 }
 
-void CXXX::animationTick()
+void Scene::animationTick()
 {
   if (!animating) {
     m_host->stopAnimationTimer();
@@ -147,21 +147,21 @@ void CXXX::animationTick()
   m_host->repaintNow();
 }
 
-void CXXX::rotate90(std::int16_t axis)
+void Scene::rotate90(std::int16_t axis)
 {
   if (axis >= 0 && axis <= 2)
     keyRotate(static_cast<std::int16_t>(axis + 1), -90.0f, 0);
   Refresh();
 }
 
-void CXXX::rotateDeg(std::int16_t axis, float degrees, std::int16_t noRefresh)
+void Scene::rotateDeg(std::int16_t axis, float degrees, std::int16_t noRefresh)
 {
   if (axis >= 0 && axis <= 2)
     keyRotate(static_cast<std::int16_t>(axis + 1), -degrees, noRefresh);
   Refresh();
 }
 
-void CXXX::zoomReset(std::int16_t noRefresh)
+void Scene::zoomReset(std::int16_t noRefresh)
 {
   m_viewMatrix.Identity();
   switch (m_preferences.defaultAxis) {

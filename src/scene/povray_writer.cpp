@@ -87,9 +87,9 @@ void checkSet(const BigVector<float>& x, const BigVector<float>& y, const BigVec
 
 constexpr NumberMask povMask("0.0##");
 
-std::string CXXX::povNumber(float x) { return Format(x, "0.0##"); }
+std::string Scene::povNumber(float x) { return Format(x, "0.0##"); }
 
-std::string CXXX::povColor(std::uint32_t colour)
+std::string Scene::povColor(std::uint32_t colour)
 {
   auto channel = [&](int shift) {
     return povNumber(static_cast<float>(static_cast<double>((colour >> shift) & 0xFFu) / 255.0));
@@ -97,14 +97,14 @@ std::string CXXX::povColor(std::uint32_t colour)
   return " <" + channel(0) + "," + channel(8) + "," + channel(16) + "> ";
 }
 
-CXXX::PovOutput::PovOutput(const std::string& path, const CMatrix& view,
+Scene::PovOutput::PovOutput(const std::string& path, const CMatrix& view,
                            const std::array<float, 3>& centre, float glassFilter)
   : m_file(path), m_centre(centre), m_glass(glassFilter > 0.0f), m_filter(povNumber(glassFilter))
 {
   view.GetMatrix(m_matrix);
 }
 
-void CXXX::PovOutput::inBlocks(std::size_t count, std::size_t itemsPerBlock,
+void Scene::PovOutput::inBlocks(std::size_t count, std::size_t itemsPerBlock,
                                const std::function<void(std::size_t, std::size_t, Lines&)>& make)
 {
   flush();
@@ -117,13 +117,13 @@ void CXXX::PovOutput::inBlocks(std::size_t count, std::size_t itemsPerBlock,
       [&](std::string_view bytes) { m_file.write(bytes); });
 }
 
-void CXXX::PovOutput::flush()
+void Scene::PovOutput::flush()
 {
   m_file.write(m_block);
   m_block.clear();
 }
 
-void CXXX::PovOutput::Lines::line(std::string_view text)
+void Scene::PovOutput::Lines::line(std::string_view text)
 {
   m_block->append(text);
   m_block->append("\r\n");
@@ -133,7 +133,7 @@ void CXXX::PovOutput::Lines::line(std::string_view text)
   }
 }
 
-void CXXX::PovOutput::Lines::appendPoint(std::string& out, const Point& p)
+void Scene::PovOutput::Lines::appendPoint(std::string& out, const Point& p)
 {
   const CMatrix::Matrix& m = m_frame.m_matrix;
   const std::array<float, 3>& c = m_frame.m_centre;
@@ -150,7 +150,7 @@ void CXXX::PovOutput::Lines::appendPoint(std::string& out, const Point& p)
   appendFormat(out, tz, povMask);
 }
 
-void CXXX::PovOutput::Lines::sphere(const Point& centre, std::string_view gap, float radius,
+void Scene::PovOutput::Lines::sphere(const Point& centre, std::string_view gap, float radius,
                                     std::uint32_t colour)
 {
   m_line = "sphere { <";
@@ -162,7 +162,7 @@ void CXXX::PovOutput::Lines::sphere(const Point& centre, std::string_view gap, f
   line(m_line);
 }
 
-void CXXX::PovOutput::Lines::cylinder(const Point& end1, const Point& end2, float radius,
+void Scene::PovOutput::Lines::cylinder(const Point& end1, const Point& end2, float radius,
                                       std::string_view tail)
 {
   m_line = "cylinder { <";
@@ -181,7 +181,7 @@ void CXXX::PovOutput::Lines::cylinder(const Point& end1, const Point& end2, floa
   line(m_line);
 }
 
-const std::string& CXXX::PovOutput::Lines::atomTexture(std::uint32_t colour)
+const std::string& Scene::PovOutput::Lines::atomTexture(std::uint32_t colour)
 {
   CachedTexture& t = m_atomTexture;
   if (t.made && t.colour == colour)
@@ -196,7 +196,7 @@ const std::string& CXXX::PovOutput::Lines::atomTexture(std::uint32_t colour)
   return t.text;
 }
 
-std::string CXXX::PovOutput::unionTexture(std::uint32_t colour) const
+std::string Scene::PovOutput::unionTexture(std::uint32_t colour) const
 {
   if (m_glass)
     return "texture { TXbond pigment { rgb " + povColor(colour) + " filter " + m_filter +
@@ -204,7 +204,7 @@ std::string CXXX::PovOutput::unionTexture(std::uint32_t colour) const
   return "texture { TXbond pigment { rgb " + povColor(colour) + "}}";
 }
 
-const std::string& CXXX::PovOutput::Lines::bondTexture(std::uint32_t colour)
+const std::string& Scene::PovOutput::Lines::bondTexture(std::uint32_t colour)
 {
   CachedTexture& t = m_bondTexture;
   if (t.made && t.colour == colour)
@@ -215,7 +215,7 @@ const std::string& CXXX::PovOutput::Lines::bondTexture(std::uint32_t colour)
   return t.text;
 }
 
-void CXXX::PovOutput::cameraAndLights(const PovCamera& camera, bool orthographic)
+void Scene::PovOutput::cameraAndLights(const PovCamera& camera, bool orthographic)
 {
   const std::string x = povNumber(camera.panX);
   const std::string y = povNumber(camera.panY);
@@ -238,7 +238,7 @@ void CXXX::PovOutput::cameraAndLights(const PovCamera& camera, bool orthographic
   line("");
 }
 
-void CXXX::PovOutput::commit()
+void Scene::PovOutput::commit()
 {
   flush();
   const FileStatus status = m_file.commit();
@@ -246,7 +246,7 @@ void CXXX::PovOutput::commit()
     throw SceneError(status.error());
 }
 
-void CXXX::POVRAY(const std::string& file, float diffuse, float ambient, float specular,
+void Scene::writePovRayScene(const std::string& file, float diffuse, float ambient, float specular,
                   float reflection, float roughness, float glassFilter, const std::string& title,
                   Clock& clock)
 {
@@ -318,7 +318,7 @@ void CXXX::POVRAY(const std::string& file, float diffuse, float ambient, float s
   out.commit();
 }
 
-void CXXX::writePOVArrays(PovOutput& out) const
+void Scene::writePOVArrays(PovOutput& out) const
 {
   PovOutput::Lines& lines = out.serial();
   const Model& m = m_model;
@@ -391,7 +391,7 @@ void CXXX::writePOVArrays(PovOutput& out) const
   }
 }
 
-void CXXX::writePOVBody(PovOutput& out) const
+void Scene::writePOVBody(PovOutput& out) const
 {
   const Model& m = m_model;
   if (m_display.atomsShown) {

@@ -15,7 +15,7 @@ namespace tarvek {
 // One POV-Ray scene being written: the file and the view turn of the points.
 // Lines of atoms and
 // bonds are made in blocks of Lines, which long runs make on worker threads.
-class CXXX::PovOutput {
+class Scene::PovOutput {
 public:
   using Point = std::array<float, 3>;
 

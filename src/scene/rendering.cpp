@@ -32,7 +32,7 @@ void hostFrameStart(GlApi& gl, float width, float height, bool ownsProjection, c
   gl.lookAt(0.0, 0.0, depth.eye, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 }
 
-void CXXX::InitGL()
+void Scene::InitGL()
 {
   m_gl.light1(GlLightParam::Ambient, {0.0f, 0.0f, 0.0f, 1.0f});
   m_gl.light1(GlLightParam::Diffuse, m_lightColour);
@@ -47,7 +47,7 @@ void CXXX::InitGL()
   compilePendingLists();
 }
 
-void CXXX::applyProjection()
+void Scene::applyProjection()
 {
   switch (m_projection) {
   case Projection::Host:
@@ -62,7 +62,7 @@ void CXXX::applyProjection()
   }
 }
 
-void CXXX::DRAW()
+void Scene::DRAW()
 {
   m_gl.shadeModelSmooth();
   m_gl.translatef(0.0f, 0.0f, zoom);
@@ -120,7 +120,7 @@ void CXXX::DRAW()
   m_gl.colorMask(true, true, true, true);
 }
 
-void CXXX::drawPass()
+void Scene::drawPass()
 {
   m_gl.pushMatrix();
   CMatrix::Matrix m{};
@@ -143,7 +143,7 @@ void CXXX::drawPass()
 }
 
 template <typename Volume>
-void CXXX::loadOwnProjection(float w, float h, Volume volume)
+void Scene::loadOwnProjection(float w, float h, Volume volume)
 {
   m_host->setOwnsProjection(false);
   {
@@ -160,7 +160,7 @@ void CXXX::loadOwnProjection(float w, float h, Volume volume)
   Refresh();
 }
 
-void CXXX::zoomOrtho()
+void Scene::zoomOrtho()
 {
   const bool ortho = m_display.orthoProjection;
   if (!ortho && stereoMode == 0)
@@ -188,7 +188,7 @@ void CXXX::zoomOrtho()
   });
 }
 
-void CXXX::zoomPers()
+void Scene::zoomPers()
 {
   if (stereoMode == 0 || m_display.orthoProjection) {
     m_host->Redraw();
@@ -202,20 +202,20 @@ void CXXX::zoomPers()
   loadOwnProjection(w, h, [&] { m_gl.perspective(kViewFieldOfView, static_cast<double>(w) / h, depth.zNear, depth.zFar); });
 }
 
-void CXXX::useHostProjection()
+void Scene::useHostProjection()
 {
   m_projection = Projection::Host;
   m_host->setOwnsProjection(true);
   m_host->Redraw();
 }
 
-void CXXX::resize()
+void Scene::resize()
 {
   if ((stereoMode == 1 || stereoMode == 2) && !m_display.orthoProjection)
     zoomOrtho();
 }
 
-void CXXX::toggleStereo(std::int16_t step)
+void Scene::toggleStereo(std::int16_t step)
 {
   stereoMode = static_cast<std::int16_t>(stereoMode + step);
   anaglyphMode = 0;
@@ -256,14 +256,14 @@ void CXXX::toggleStereo(std::int16_t step)
   m_host->Redraw();
 }
 
-void CXXX::toggleFog()
+void Scene::toggleFog()
 {
   fogOn = !fogOn;
   m_host->Redraw();
 }
 
-void CXXX::Refresh() { m_host->Redraw(); }
+void Scene::Refresh() { m_host->Redraw(); }
 
-bool CXXX::Reshape(float, float) { return true; }
+bool Scene::Reshape(float, float) { return true; }
 
 } // namespace tarvek

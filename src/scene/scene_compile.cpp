@@ -68,9 +68,9 @@ void checkArrays(const BigVector<float>& x, const BigVector<float>& y, const Big
 
 // Refuses a compile operation while another runs (reached through the event
 // pump of its Escape poll) and puts the box back when the operation fails.
-class CXXX::CompileGuard {
+class Scene::CompileGuard {
 public:
-  explicit CompileGuard(CXXX& scene) : m_scene(scene), m_box(scene.m_box)
+  explicit CompileGuard(Scene& scene) : m_scene(scene), m_box(scene.m_box)
   {
     if (scene.m_compiling)
       throw SceneError("The scene is still being built; nothing was changed.");
@@ -93,12 +93,12 @@ public:
   }
 
 private:
-  CXXX& m_scene;
+  Scene& m_scene;
   Box m_box;
   bool m_done = false;
 };
 
-void CXXX::clearScene()
+void Scene::clearScene()
 {
   CompileGuard guard(*this);
   killFile(m_atomFilePath);
@@ -124,7 +124,7 @@ void CXXX::clearScene()
   guard.done();
 }
 
-void CXXX::readAtomFileExtremes()
+void Scene::readAtomFileExtremes()
 {
   FileExtremes& seen = m_fileExtremes;
   std::error_code error;
@@ -151,13 +151,13 @@ void CXXX::readAtomFileExtremes()
   seen = next;
 }
 
-void CXXX::computeBox()
+void Scene::computeBox()
 {
   if (!m_box.valid)
     measureBox();
 }
 
-void CXXX::measureBox()
+void Scene::measureBox()
 {
   std::array<float, 3> lo{99999.0f, 99999.0f, 99999.0f};
   std::array<float, 3> hi{-99999.0f, -99999.0f, -99999.0f};
@@ -196,7 +196,7 @@ void CXXX::measureBox()
   m_box.valid = true;
 }
 
-std::uint32_t CXXX::heightColour(float v) const
+std::uint32_t Scene::heightColour(float v) const
 {
   const std::size_t axis = isSheetKind(m_model.structureKind) ? 1 : 2;
   const float lo = m_box.range[axis][0];
@@ -210,7 +210,7 @@ std::uint32_t CXXX::heightColour(float v) const
   return packColor(clampChannel(rgb.red), clampChannel(rgb.green), clampChannel(rgb.blue));
 }
 
-void CXXX::atomStyle(AtomStyle& style, std::int16_t type, bool atomSet) const
+void Scene::atomStyle(AtomStyle& style, std::int16_t type, bool atomSet) const
 {
   const Preferences& p = m_preferences;
   std::uint32_t colour = style.colour;
@@ -255,7 +255,7 @@ void CXXX::atomStyle(AtomStyle& style, std::int16_t type, bool atomSet) const
   style = {colour, element, radius};
 }
 
-void CXXX::insertedFillObject(std::array<FillRecord, 21>& table, std::int16_t& count) const
+void Scene::insertedFillObject(std::array<FillRecord, 21>& table, std::int16_t& count) const
 {
   if (!m_display.insertFlag)
     return;
@@ -280,7 +280,7 @@ void CXXX::insertedFillObject(std::array<FillRecord, 21>& table, std::int16_t& c
   count = static_cast<std::int16_t>(std::min(count + 1, 20));
 }
 
-void CXXX::drawCylinder(SceneRecord& record, const V3& p1, const V3& p2, float radius,
+void Scene::drawCylinder(SceneRecord& record, const V3& p1, const V3& p2, float radius,
                         std::uint8_t red, std::uint8_t green, std::uint8_t blue) const
 {
   const float length = pointDistance(p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]);
@@ -303,7 +303,7 @@ void CXXX::drawCylinder(SceneRecord& record, const V3& p1, const V3& p2, float r
       {{p1[0] - c[0], p1[1] - c[1], p1[2] - c[2]}, axis, angle, length, radius, {red, green, blue}});
 }
 
-void CXXX::checkBonds(std::int32_t setCount) const
+void Scene::checkBonds(std::int32_t setCount) const
 {
   const Model& m = m_model;
   const auto n = static_cast<std::size_t>(std::max(m.bondCount, 0));
@@ -319,7 +319,7 @@ void CXXX::checkBonds(std::int32_t setCount) const
   }
 }
 
-void CXXX::setAtomData()
+void Scene::setAtomData()
 {
   {
     CompileGuard guard(*this);
@@ -393,7 +393,7 @@ void CXXX::setAtomData()
   m_events.pumpEvents();
 }
 
-void CXXX::setBondData()
+void Scene::setBondData()
 {
   {
     CompileGuard guard(*this);
@@ -480,7 +480,7 @@ void CXXX::setBondData()
   m_events.pumpEvents();
 }
 
-void CXXX::setFillData()
+void Scene::setFillData()
 {
   {
     CompileGuard guard(*this);
@@ -508,7 +508,7 @@ void CXXX::setFillData()
   m_events.pumpEvents();
 }
 
-void CXXX::addList(SceneRecord record)
+void Scene::addList(SceneRecord record)
 {
   m_frameRadius = std::max(m_frameRadius, recordRadius(record));
   m_frame.forget();
@@ -518,7 +518,7 @@ void CXXX::addList(SceneRecord record)
     compileList(m_lists.back());
 }
 
-void CXXX::compileList(SceneList& list)
+void Scene::compileList(SceneList& list)
 {
   const std::uint32_t id = m_gl.genLists();
   if (id == 0)
@@ -529,7 +529,7 @@ void CXXX::compileList(SceneList& list)
   list.glId = id;
 }
 
-void CXXX::compilePendingLists()
+void Scene::compilePendingLists()
 {
   GlContextGuard context(m_context);
   if (!context.current())
@@ -540,7 +540,7 @@ void CXXX::compilePendingLists()
   }
 }
 
-void CXXX::dropGlLists()
+void Scene::dropGlLists()
 {
   for (SceneList& list : m_lists)
     list.glId = 0;

@@ -25,7 +25,7 @@ void checkAxis(int axis)
 
 } // namespace
 
-CXXX::CXXX(const Model& model, const DisplaySettings& display, const Preferences& preferences,
+Scene::Scene(const Model& model, const DisplaySettings& display, const Preferences& preferences,
            AbortToken& abort, EventPump& events, GlApi& gl, GlContext& context,
            std::string sceneAtomFilePath, std::string sceneBondFilePath)
     : m_model(model), m_display(display), m_preferences(preferences), m_abort(abort),
@@ -35,15 +35,15 @@ CXXX::CXXX(const Model& model, const DisplaySettings& display, const Preferences
   m_viewMatrix.Identity();
 }
 
-CXXX::~CXXX() = default;
+Scene::~Scene() = default;
 
-float CXXX::getBox(int axis) const
+float Scene::getBox(int axis) const
 {
   checkAxis(axis);
   return m_box.centre[static_cast<std::size_t>(axis)];
 }
 
-float CXXX::getRange(int axis, int column) const
+float Scene::getRange(int axis, int column) const
 {
   checkAxis(axis);
   if (column < 0 || column > 1)
@@ -51,33 +51,33 @@ float CXXX::getRange(int axis, int column) const
   return m_box.range[static_cast<std::size_t>(axis)][static_cast<std::size_t>(column)];
 }
 
-void CXXX::setAtomRadius(std::int16_t element, float radius)
+void Scene::setAtomRadius(std::int16_t element, float radius)
 {
   checkElement(element);
   m_elementRadius[static_cast<std::size_t>(element)] = radius;
 }
 
-float CXXX::getAtomRadius(std::int16_t element) const
+float Scene::getAtomRadius(std::int16_t element) const
 {
   checkElement(element);
   return m_elementRadius[static_cast<std::size_t>(element)];
 }
 
-void CXXX::setAtomColor(std::int16_t element, std::uint32_t colour)
+void Scene::setAtomColor(std::int16_t element, std::uint32_t colour)
 {
   checkElement(element);
   m_elementColor[static_cast<std::size_t>(element)] = colour;
 }
 
-std::uint32_t CXXX::getAtomColor(std::int16_t element) const
+std::uint32_t Scene::getAtomColor(std::int16_t element) const
 {
   checkElement(element);
   return m_elementColor[static_cast<std::size_t>(element)];
 }
 
-std::int16_t CXXX::getNfill() const { return m_fillCount; }
+std::int16_t Scene::getNfill() const { return m_fillCount; }
 
-float CXXX::getFill(int i, int j) const
+float Scene::getFill(int i, int j) const
 {
   if (j < 0 || j > 8)
     return 0.0f;
@@ -106,7 +106,7 @@ float CXXX::getFill(int i, int j) const
   }
 }
 
-std::int32_t CXXX::getNO() const
+std::int32_t Scene::getNO() const
 {
   std::int32_t n = 0;
   for (const SceneList& list : m_lists) {
@@ -116,7 +116,7 @@ std::int32_t CXXX::getNO() const
   return n;
 }
 
-void CXXX::setBackground()
+void Scene::setBackground()
 {
   const std::uint32_t colour =
       anaglyphMode != 0 ? m_anaglyphBackground : m_preferences.backgroundColor;
@@ -124,7 +124,7 @@ void CXXX::setBackground()
                  ((colour >> 16) & 0xFF) / 255.0);
 }
 
-void CXXX::setBackColorGL(double r, double g, double b)
+void Scene::setBackColorGL(double r, double g, double b)
 {
   const auto red = static_cast<float>(r), green = static_cast<float>(g), blue = static_cast<float>(b);
   {
@@ -136,9 +136,9 @@ void CXXX::setBackColorGL(double r, double g, double b)
   m_backColorSet = true;
 }
 
-void CXXX::init() { m_dragMode = 1; }
+void Scene::init() { m_dragMode = 1; }
 
-void CXXX::UNITYVECTOR(V3& v)
+void Scene::UNITYVECTOR(V3& v)
 {
   const auto length = static_cast<float>(std::sqrt(square(v[1]) + square(v[2]) + square(v[0])));
   if (length == 0.0f) {
@@ -149,7 +149,7 @@ void CXXX::UNITYVECTOR(V3& v)
     c /= length;
 }
 
-float CXXX::angle(V3& a, V3& b)
+float Scene::angle(V3& a, V3& b)
 {
   UNITYVECTOR(a);
   UNITYVECTOR(b);
@@ -158,21 +158,21 @@ float CXXX::angle(V3& a, V3& b)
   return static_cast<float>(ArcCosine(dot));
 }
 
-void CXXX::V3Subf(V3& r, const V3& a, const V3& b)
+void Scene::V3Subf(V3& r, const V3& a, const V3& b)
 {
   r = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
-void CXXX::V3Lengthf(float& length, const V3& v)
+void Scene::V3Lengthf(float& length, const V3& v)
 {
   float dot = 0.0f;
   V3Dotf(dot, v, v);
   length = std::sqrt(dot);
 }
 
-void CXXX::V3Swapf(V3& a, V3& b) { std::swap(a, b); }
+void Scene::V3Swapf(V3& a, V3& b) { std::swap(a, b); }
 
-void CXXX::V3Normalizef(V3& v)
+void Scene::V3Normalizef(V3& v)
 {
   float length = 0.0f;
   V3Lengthf(length, v);
@@ -183,27 +183,27 @@ void CXXX::V3Normalizef(V3& v)
     c *= scale;
 }
 
-void CXXX::V3Crossf(V3& r, const V3& a, const V3& b)
+void Scene::V3Crossf(V3& r, const V3& a, const V3& b)
 {
   r = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-void CXXX::V3Dotf(float& dot, const V3& a, const V3& b)
+void Scene::V3Dotf(float& dot, const V3& a, const V3& b)
 {
   dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-bool CXXX::V3IsEqualf(const V3& a, const V3& b)
+bool Scene::V3IsEqualf(const V3& a, const V3& b)
 {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
-float CXXX::pointDistance(float x1, float y1, float z1, float x2, float y2, float z2)
+float Scene::pointDistance(float x1, float y1, float z1, float x2, float y2, float z2)
 {
   const double sum = square(x2 - x1) + square(y2 - y1) + square(z2 - z1);
   return sum == 0.0 ? 0.0f : static_cast<float>(std::sqrt(sum));
 }
 
-float CXXX::radToDeg(double radians) { return static_cast<float>(radians / 0.017453292522222223); }
+float Scene::radToDeg(double radians) { return static_cast<float>(radians / 0.017453292522222223); }
 
 } // namespace tarvek

@@ -36,16 +36,16 @@ class SceneFileAppender;
 // throws SceneError and leaves lists, files, counts and fill table as they
 // were. Escape (polled per atom and bond) stops a loop after the current
 // item; what was done so far stays.
-class CXXX : public ElementDisplay {
+class Scene : public ElementDisplay {
 public:
   // The model, switches and settings are read, never written. The scene
   // files are created at the given paths on the first compile.
-  CXXX(const Model& model, const DisplaySettings& display, const Preferences& preferences,
+  Scene(const Model& model, const DisplaySettings& display, const Preferences& preferences,
        AbortToken& abort, EventPump& events, GlApi& gl, GlContext& context,
        std::string sceneAtomFilePath, std::string sceneBondFilePath);
-  ~CXXX() override;
-  CXXX(const CXXX&) = delete;
-  CXXX& operator=(const CXXX&) = delete;
+  ~Scene() override;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
 
   // Distance term of the view.
   float zoom = 0.0f;
@@ -214,7 +214,7 @@ public:
   // two lights. title goes into the header, the clock gives its date. The
   // file appears only when complete; SceneError naming the path otherwise,
   // and an earlier file stays as it was.
-  void POVRAY(const std::string& file, float diffuse, float ambient, float specular,
+  void writePovRayScene(const std::string& file, float diffuse, float ambient, float specular,
               float reflection, float roughness, float glassFilter, const std::string& title,
               Clock& clock);
   // x with "0.0##", "." in every locale.

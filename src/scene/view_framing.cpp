@@ -42,9 +42,9 @@ void addToEdge(std::vector<std::pair<double, double>>& edge, double front, doubl
 
 } // namespace
 
-float CXXX::frameRadius() const { return m_frameRadius > 0.0f ? m_frameRadius : kEmptyRadius; }
+float Scene::frameRadius() const { return m_frameRadius > 0.0f ? m_frameRadius : kEmptyRadius; }
 
-double CXXX::viewportAspect() const
+double Scene::viewportAspect() const
 {
   double w = m_host->ViewWidth();
   const double h = m_host->ViewHeight();
@@ -53,7 +53,7 @@ double CXXX::viewportAspect() const
   return w > 0.0 && h > 0.0 ? w / h : 1.0;
 }
 
-void CXXX::measureFrame()
+void Scene::measureFrame()
 {
   m_viewMatrix.GetMatrix(m_frame.pose);
   m_frame.measured = true;
@@ -63,7 +63,7 @@ void CXXX::measureFrame()
   panY = 0.0f;
 }
 
-CXXX::Reach CXXX::measureReach(double tanY) const
+Scene::Reach Scene::measureReach(double tanY) const
 {
   const CMatrix::Matrix& m = m_frame.pose;
   Reach r;
@@ -90,7 +90,7 @@ CXXX::Reach CXXX::measureReach(double tanY) const
   return r;
 }
 
-const CXXX::Framing& CXXX::framing() const
+const Scene::Framing& Scene::framing() const
 {
   const double aspect = viewportAspect();
   Framing& f = m_frame;
@@ -117,11 +117,11 @@ const CXXX::Framing& CXXX::framing() const
   return f;
 }
 
-double CXXX::eyeDistance() const { return framing().distance; }
+double Scene::eyeDistance() const { return framing().distance; }
 
-double CXXX::orthoHalfSize() const { return framing().half - zoom; }
+double Scene::orthoHalfSize() const { return framing().half - zoom; }
 
-ViewDepth CXXX::viewDepth() const
+ViewDepth Scene::viewDepth() const
 {
   const double eye = eyeDistance();
   const double distance = eye - zoom;
@@ -129,20 +129,20 @@ ViewDepth CXXX::viewDepth() const
   return {eye, std::max(distance - r, distance * kClosest / 2.0), distance + r};
 }
 
-void CXXX::clampZoom()
+void Scene::clampZoom()
 {
   const double limit = m_display.orthoProjection ? orthoHalfSize() + zoom : eyeDistance() - frameRadius();
   zoom = std::min(zoom, static_cast<float>(std::max(limit, 0.0) * (1.0 - kClosest)));
 }
 
-void CXXX::frameStructure()
+void Scene::frameStructure()
 {
   measureFrame();
   reproject();
   Refresh();
 }
 
-CXXX::PovCamera CXXX::povCamera() const
+Scene::PovCamera Scene::povCamera() const
 {
   PovCamera camera;
   camera.aspect = viewportAspect();

@@ -33,7 +33,7 @@ std::string programVersionText()
          std::to_string(TARVEK_VERSION_MINOR) + "." + std::to_string(TARVEK_VERSION_PATCH);
 }
 
-frmSplash::frmSplash(QWidget* owner, ShellOpen& shellOpen, std::string makerAddress)
+AboutWindow::AboutWindow(QWidget* owner, ShellOpen& shellOpen, std::string makerAddress)
     : QDialog(owner), m_shellOpen(shellOpen), m_makerAddress(std::move(makerAddress))
 {
   setWindowTitle(QStringLiteral("About"));
@@ -68,18 +68,18 @@ frmSplash::frmSplash(QWidget* owner, ShellOpen& shellOpen, std::string makerAddr
   Label2 = textLabel(this, QStringLiteral("[OK]"), 340, kPictureHeight + 10, 50, 22);
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label2->setCursor(Qt::PointingHandCursor);
-  lbSW = textLabel(this, QString(), 200, kPictureHeight + 10, 130, 22);
+  noteLabel = textLabel(this, QString(), 200, kPictureHeight + 10, 130, 22);
 
   for (QLabel* label : {Image1, Label9, Label2})
     label->installEventFilter(this);
 }
 
-void frmSplash::FADEOUT(std::int16_t)
+void AboutWindow::FADEOUT(std::int16_t)
 {
   close();
 }
 
-bool frmSplash::eventFilter(QObject* watched, QEvent* event)
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
 {
   if (event->type() != QEvent::MouseButtonRelease)
     return QDialog::eventFilter(watched, event);
@@ -94,13 +94,13 @@ bool frmSplash::eventFilter(QObject* watched, QEvent* event)
   return QDialog::eventFilter(watched, event);
 }
 
-void frmSplash::keyPressEvent(QKeyEvent*)
+void AboutWindow::keyPressEvent(QKeyEvent*)
 {
   FADEOUT(2);
 }
 
 // Centred on the available area of the screen the window opens on.
-void frmSplash::showEvent(QShowEvent* event)
+void AboutWindow::showEvent(QShowEvent* event)
 {
   QDialog::showEvent(event);
   if (QScreen* s = screen()) {

@@ -19,9 +19,9 @@ std::string programVersionText();
 // Modal About window over its owner, centred on the owner's screen. A key
 // press or a click on the picture or on "[OK]" closes it; a click on the
 // name opens the maker's page.
-class frmSplash : public QDialog {
+class AboutWindow : public QDialog {
 public:
-  frmSplash(QWidget* owner, ShellOpen& shellOpen, std::string makerAddress);
+  AboutWindow(QWidget* owner, ShellOpen& shellOpen, std::string makerAddress);
 
   // Closes the window; the argument is not read.
   void FADEOUT(std::int16_t mode);
@@ -31,7 +31,7 @@ public:
   // Index 0 the maker's address, 2 the version; 1 is unused.
   std::array<QLabel*, 3> Label6{};
   QLabel* Label2 = nullptr;
-  QLabel* lbSW = nullptr;
+  QLabel* noteLabel = nullptr;
   // The name's mouse cursor, kept hidden.
   QLabel* img = nullptr;
 

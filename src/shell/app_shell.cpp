@@ -18,7 +18,7 @@ AppShell::AppShell(StartupState startup,
     folderMade(m_tempFolder.folder());
   // The window takes the view as its child.
   auto* view = new GlHost(m_prompts);
-  m_form1 = std::make_unique<Form1>(m_platform, m_model, m_display, m_preferences, *view,
+  m_mainWindow = std::make_unique<MainWindow>(m_platform, m_model, m_display, m_preferences, *view,
                                     view->gl(), std::move(startup), appPath());
 }
 
@@ -35,8 +35,8 @@ std::unique_ptr<AppShell> startProgram(
     prompts.message(e.what(), {}, MessageIcon::Critical);
     return nullptr;
   }
-  shell->form1().show();
-  fitToScreen(shell->form1());
+  shell->mainWindow().show();
+  fitToScreen(shell->mainWindow());
   if (!shell->settingsFileUsable())
     prompts.message(unusableSettingsMessage(shell->platform().settings.location()), {},
                     MessageIcon::Exclamation);

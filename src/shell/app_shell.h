@@ -13,7 +13,7 @@
 #include "platform/qt_shell_open.h"
 #include "platform/steady_clock.h"
 #include "platform/temp_folder.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 #include "shell/startup.h"
 
 #include <filesystem>
@@ -40,7 +40,7 @@ public:
   Platform& platform() { return m_platform; }
   // False when the settings file was passed over as not a regular file.
   bool settingsFileUsable() const { return m_settingsStore.fileUsable(); }
-  Form1& form1() { return *m_form1; }
+  MainWindow& mainWindow() { return *m_mainWindow; }
 
 private:
   TempFolder m_tempFolder;
@@ -57,7 +57,7 @@ private:
   Model m_model;
   DisplaySettings m_display;
   Preferences m_preferences;
-  std::unique_ptr<Form1> m_form1;
+  std::unique_ptr<MainWindow> m_mainWindow;
 };
 
 // Builds the program and shows its main window. When that fails, the reason

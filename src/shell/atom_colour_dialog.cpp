@@ -5,7 +5,7 @@
 #include "platform/qt_colour.h"
 #include "runtime/text_align.h"
 #include "scene/scene_object.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 #include "shell/themed_buttons.h"
 
 #include <QFontDatabase>
@@ -41,8 +41,8 @@ public:
 
 } // namespace
 
-dlgATCOL::dlgATCOL(Form1& form, const Model& model, ColourChooser& chooser, QWidget* owner)
-    : QDialog(owner), m_form(form), m_chooser(chooser)
+AtomColourDialog::AtomColourDialog(MainWindow& form, const Model& model, ColourChooser& chooser, QWidget* owner)
+    : QDialog(owner), m_mainWindow(form), m_chooser(chooser)
 {
   setWindowTitle(QStringLiteral(" Atom Colors"));
   setModal(true);
@@ -56,12 +56,12 @@ dlgATCOL::dlgATCOL(Form1& form, const Model& model, ColourChooser& chooser, QWid
         alignRight(std::to_string(row + 1), 3) + "   " + model.elementSymbols[row];
     table->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(text)));
     auto* swatch = new QTableWidgetItem;
-    swatch->setBackground(toQColor(m_form.scene().getAtomColor(std::int16_t(row))));
+    swatch->setBackground(toQColor(m_mainWindow.scene().getAtomColor(std::int16_t(row))));
     table->setItem(row, 1, swatch);
   }
   table->setItemDelegateForColumn(1, new SwatchDelegate(table));
   table->setCurrentCell(0, 0);
-  connect(table, &QTableWidget::cellClicked, this, &dlgATCOL::cellClicked);
+  connect(table, &QTableWidget::cellClicked, this, &AtomColourDialog::cellClicked);
 
   const char* const captions[] = {"Apply", "Close"};
   auto* buttons = new QHBoxLayout;
@@ -69,9 +69,9 @@ dlgATCOL::dlgATCOL(Form1& form, const Model& model, ColourChooser& chooser, QWid
     bt[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
     buttons->addWidget(bt[i]);
   }
-  connect(bt[0], &QPushButton::clicked, this, [this] { m_form.Apply(); });
+  connect(bt[0], &QPushButton::clicked, this, [this] { m_mainWindow.Apply(); });
   connect(bt[1], &QPushButton::clicked, this, &QDialog::accept);
-  if (m_form.startup().manifestPresent)
+  if (m_mainWindow.startup().manifestPresent)
     installXPButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table);
@@ -79,14 +79,14 @@ dlgATCOL::dlgATCOL(Form1& form, const Model& model, ColourChooser& chooser, QWid
   resize(260, 400);
 }
 
-void dlgATCOL::cellClicked(int row, int column)
+void AtomColourDialog::cellClicked(int row, int column)
 {
   const auto element = static_cast<std::int16_t>(row);
-  const auto chosen = m_chooser.choose(m_form.scene().getAtomColor(element), {});
+  const auto chosen = m_chooser.choose(m_mainWindow.scene().getAtomColor(element), {});
   if (!chosen)
     return;
-  m_form.scene().setAtomColor(element, *chosen);
-  table->item(row, column)->setBackground(toQColor(m_form.scene().getAtomColor(element)));
+  m_mainWindow.scene().setAtomColor(element, *chosen);
+  table->item(row, column)->setBackground(toQColor(m_mainWindow.scene().getAtomColor(element)));
 }
 
 } // namespace tarvek

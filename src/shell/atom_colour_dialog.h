@@ -10,14 +10,14 @@ class QTableWidget;
 namespace tarvek {
 
 class ColourChooser;
-class Form1;
+class MainWindow;
 struct Model;
 
 // The display colour of every element up to actinium, picked in the colour
 // chooser. The colours live in the scene for the run.
-class dlgATCOL : public QDialog {
+class AtomColourDialog : public QDialog {
 public:
-  dlgATCOL(Form1& form, const Model& model, ColourChooser& chooser, QWidget* owner);
+  AtomColourDialog(MainWindow& form, const Model& model, ColourChooser& chooser, QWidget* owner);
 
   static constexpr int kRows = 89;
   QTableWidget* table = nullptr;
@@ -26,7 +26,7 @@ public:
 private:
   void cellClicked(int row, int column);
 
-  Form1& m_form;
+  MainWindow& m_mainWindow;
   ColourChooser& m_chooser;
 };
 

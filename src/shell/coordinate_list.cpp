@@ -7,7 +7,7 @@
 #include "scene/scene_object.h"
 #include "shell/file_commands.h"
 #include "shell/file_naming.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -89,10 +89,10 @@ void XyzTableModel::setRows(XyzRows rows)
   endResetModel();
 }
 
-CoordinateList::CoordinateList(Form1& form) : QObject(&form), m_form(form)
+CoordinateList::CoordinateList(MainWindow& form) : QObject(&form), m_mainWindow(form)
 {
   m_model = new XyzTableModel(this);
-  QTableView* list = form.lstXYZ;
+  QTableView* list = form.coordinateTable;
   list->setModel(m_model);
   list->setSortingEnabled(false);
   list->setWordWrap(false);
@@ -102,8 +102,8 @@ CoordinateList::CoordinateList(Form1& form) : QObject(&form), m_form(form)
 
 void CoordinateList::fillXyzList(int emptyOnly)
 {
-  Form1& form = m_form;
-  QTableView* list = form.lstXYZ;
+  MainWindow& form = m_mainWindow;
+  QTableView* list = form.coordinateTable;
   m_model->setRows(XyzRows{});
   form.m_platform.pump.pumpEvents();
   list->hide();
@@ -125,7 +125,7 @@ void CoordinateList::fillXyzList(int emptyOnly)
 // Rows get the height of one line of text.
 void CoordinateList::sizeColumns()
 {
-  QTableView* list = m_form.lstXYZ;
+  QTableView* list = m_mainWindow.coordinateTable;
   QHeaderView* header = list->horizontalHeader();
   // The style may give item views a font of their own when it polishes them.
   list->ensurePolished();
@@ -150,7 +150,7 @@ void CoordinateList::sizeColumns()
   int listWidth = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
   for (int c = 0; c < 4; ++c)
     listWidth += header->sectionSize(c);
-  m_form.fitPanelsToList(listWidth);
+  m_mainWindow.fitPanelsToList(listWidth);
 }
 
 void CoordinateList::copyXyzTable()
@@ -158,25 +158,25 @@ void CoordinateList::copyXyzTable()
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   clipboard->setText(qs(xyzTableText(m_model->rows())));
-  m_form.m_platform.prompts.beep();
+  m_mainWindow.m_platform.prompts.beep();
 }
 
 void CoordinateList::saveXyzTable()
 {
-  Platform& platform = m_form.m_platform;
+  Platform& platform = m_mainWindow.m_platform;
   const auto choice =
       askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {},
-                  m_form.m_startup.exportFolder, kXyzTableFilter,
-                  m_form.fileCommands().defaultExportName());
+                  m_mainWindow.m_startup.exportFolder, kXyzTableFilter,
+                  m_mainWindow.fileCommands().defaultExportName());
   if (!choice)
     return;
-  writeXyzTable(choice->path, m_model->rows(), m_form.m_preferences.optionFlags[7]);
-  m_form.setStatusPanel(1, savedText(choice->path));
+  writeXyzTable(choice->path, m_model->rows(), m_mainWindow.m_preferences.optionFlags[7]);
+  m_mainWindow.setStatusPanel(1, savedText(choice->path));
 }
 
 SaveOutcome CoordinateList::saveCoordinatesAs()
 {
-  Form1& form = m_form;
+  MainWindow& form = m_mainWindow;
   Platform& platform = form.m_platform;
   const std::string length = form.tf[2]->text().trimmed().toStdString();
   const auto choice = askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {},

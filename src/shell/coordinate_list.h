@@ -7,7 +7,7 @@
 
 namespace tarvek {
 
-class Form1;
+class MainWindow;
 enum class SaveOutcome;
 
 // The list's rows as a table model: five columns (number, x, y, z, label)
@@ -36,7 +36,7 @@ private:
 // structure. Built with the window's controls; the window owns it.
 class CoordinateList : public QObject {
 public:
-  explicit CoordinateList(Form1& form);
+  explicit CoordinateList(MainWindow& form);
 
   // Refills the list from the shown structure; emptyOnly only empties it
   // and hides the headers. Lets window events run once while it is empty.
@@ -55,7 +55,7 @@ public:
 private:
   void sizeColumns();
 
-  Form1& m_form;
+  MainWindow& m_mainWindow;
   XyzTableModel* m_model = nullptr;
 };
 

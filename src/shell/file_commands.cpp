@@ -14,7 +14,7 @@
 #include "scene/scene_object.h"
 #include "shell/coordinate_list.h"
 #include "shell/file_naming.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 #include "shell/xy_import.h"
 
 #include <QAction>
@@ -28,8 +28,8 @@
 
 namespace tarvek {
 
-FileCommands::FileCommands(Form1& form, std::string programFolder)
-    : QObject(&form), m_form(form), m_programFolder(std::move(programFolder))
+FileCommands::FileCommands(MainWindow& form, std::string programFolder)
+    : QObject(&form), m_mainWindow(form), m_programFolder(std::move(programFolder))
 {
   buildMenu();
 }
@@ -38,79 +38,79 @@ QAction* FileCommands::addCommand(QMenu* menu, const char* caption, std::functio
 {
   auto* action = menu->addAction(QString::fromLatin1(caption));
   connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
-    runCommand(m_form.m_platform, command);
+    runCommand(m_mainWindow.m_platform, command);
   });
   return action;
 }
 
 void FileCommands::buildMenu()
 {
-  mnuFile = new QMenu(QStringLiteral("&File"), m_form.menuBar());
-  m_form.menuBar()->insertMenu(m_form.mnuView->menuAction(), mnuFile);
-  const Form1Seams& seams = m_form.m_seams;
+  fileMenu = new QMenu(QStringLiteral("&File"), m_mainWindow.menuBar());
+  m_mainWindow.menuBar()->insertMenu(m_mainWindow.viewMenu->menuAction(), fileMenu);
+  const MainWindowSeams& seams = m_mainWindow.m_seams;
 
-  mnuExportStructure = mnuFile->addMenu(QStringLiteral("Export Structure"));
-  QMenu* e = mnuExportStructure;
-  mnuFile_1 = addCommand(e, "Export &MOL ", [this] { exportMOL(); });
-  mnuFile_10 = addCommand(e, "Export XMOL ", [this] { exportXMOL(); });
-  mnuFile_2 = addCommand(e, "Export &PDB", [this] { exportPDB(); });
-  mnuFile_3 = addCommand(e, "Export &CIF", [this] { exportCIF(); });
-  mnuFile_4 = addCommand(e, "Export &VRML", [this] { exportVRML(); });
-  mnuFile_41 = addCommand(e, "Export P&DF", [this] { exportPDF(); });
-  mnuFile_41->setEnabled(static_cast<bool>(seams.exportPdfPage));
-  mnuFile_45 = addCommand(e, "Export &Bonds", [this] { exportBonds(); });
-  mnuFile_mlm = addCommand(e, "Export MLM", [this] { exportMLM(); });
+  exportMenu = fileMenu->addMenu(QStringLiteral("Export Structure"));
+  QMenu* e = exportMenu;
+  exportMolAction = addCommand(e, "Export &MOL ", [this] { exportMOL(); });
+  exportXmolAction = addCommand(e, "Export XMOL ", [this] { exportXMOL(); });
+  exportPdbAction = addCommand(e, "Export &PDB", [this] { exportPDB(); });
+  exportCifAction = addCommand(e, "Export &CIF", [this] { exportCIF(); });
+  exportVrmlAction = addCommand(e, "Export &VRML", [this] { exportVRML(); });
+  exportPdfAction = addCommand(e, "Export P&DF", [this] { exportPDF(); });
+  exportPdfAction->setEnabled(static_cast<bool>(seams.exportPdfPage));
+  exportBondsAction = addCommand(e, "Export &Bonds", [this] { exportBonds(); });
+  exportMlmAction = addCommand(e, "Export MLM", [this] { exportMLM(); });
 
-  mnuImportStructure = mnuFile->addMenu(QStringLiteral("Import Structure"));
-  QMenu* i = mnuImportStructure;
-  mnuFile_42 = addCommand(i, "Import &Fullerene", [this] { importFullerene(); });
-  mnuFile_421 = addCommand(i, "Import Xmol Data", [this] { importXmolData(); });
+  importMenu = fileMenu->addMenu(QStringLiteral("Import Structure"));
+  QMenu* i = importMenu;
+  importFullereneAction = addCommand(i, "Import &Fullerene", [this] { importFullerene(); });
+  importXmolAction = addCommand(i, "Import Xmol Data", [this] { importXmolData(); });
   // Its reader takes plain atom tables, not CIF files: shown, it would
   // mislead.
-  mnuFile_422 = addCommand(i, "Import CIF Data", [this] { importCifData(); });
-  mnuFile_422->setVisible(false);
-  mnuFile_43 = addCommand(i, "Import XY Data", [this] { importXYData(); });
-  mnuFile->addSeparator();
+  importCifAction = addCommand(i, "Import CIF Data", [this] { importCifData(); });
+  importCifAction->setVisible(false);
+  importXyAction = addCommand(i, "Import XY Data", [this] { importXYData(); });
+  fileMenu->addSeparator();
 
-  CoordinateList& list = m_form.coordinateList();
-  mnuFile_5 = addCommand(mnuFile, "&Save Image", [this] {
-    if (m_form.m_seams.savePicture)
-      m_form.m_seams.savePicture();
+  CoordinateList& list = m_mainWindow.coordinateList();
+  saveImageAction = addCommand(fileMenu, "&Save Image", [this] {
+    if (m_mainWindow.m_seams.savePicture)
+      m_mainWindow.m_seams.savePicture();
   });
-  mnuFile_5->setEnabled(static_cast<bool>(seams.savePicture));
-  mnuFile_51 = addCommand(mnuFile, "Save XYZ Table", [&list] { list.saveXyzTable(); });
-  mnuFile->addSeparator();
-  mnuFile_6 = addCommand(mnuFile, "&Copy Image", [this] {
-    if (!m_form.m_seams.copyImage)
+  saveImageAction->setEnabled(static_cast<bool>(seams.savePicture));
+  saveXyzTableAction = addCommand(fileMenu, "Save XYZ Table", [&list] { list.saveXyzTable(); });
+  fileMenu->addSeparator();
+  copyImageAction = addCommand(fileMenu, "&Copy Image", [this] {
+    if (!m_mainWindow.m_seams.copyImage)
       return;
-    m_form.m_platform.pump.pumpEvents();
-    m_form.m_seams.copyImage();
+    m_mainWindow.m_platform.pump.pumpEvents();
+    m_mainWindow.m_seams.copyImage();
   });
-  mnuFile_6->setEnabled(static_cast<bool>(seams.copyImage));
-  mnuFile_7 = addCommand(mnuFile, "Copy XYZ &Table", [&list] { list.copyXyzTable(); });
-  mnuFile->addSeparator();
+  copyImageAction->setEnabled(static_cast<bool>(seams.copyImage));
+  copyXyzTableAction = addCommand(fileMenu, "Copy XYZ &Table", [&list] { list.copyXyzTable(); });
+  fileMenu->addSeparator();
   const char* const folders[] = {"View Export Folder", "View Import Folder", "View Image Folder",
                                  "View PDF Folder"};
   for (int k = 0; k < 4; ++k)
-    mnuDir[static_cast<std::size_t>(k)] =
-        addCommand(mnuFile, folders[k], [this, k] { viewFolder(k); });
-  mnuFile->addSeparator();
-  mnuFile_8 = addCommand(mnuFile, "E&xit", [this] { exit(); });
+    folderActions[static_cast<std::size_t>(k)] =
+        addCommand(fileMenu, folders[k], [this, k] { viewFolder(k); });
+  fileMenu->addSeparator();
+  exitAction = addCommand(fileMenu, "E&xit", [this] { exit(); });
 }
 
 std::string FileCommands::defaultExportName() const
 {
-  return tarvek::defaultExportName({m_form.cmb1->currentText().toStdString(),
-                                    m_form.m_model.structureKind, m_form.m_model.tubeVariant,
-                                    m_form.m_state.importedTitle, m_form.m_state.virusTitle,
-                                    m_form.titleText().toStdString(),
-                                    m_form.m_state.junctionShown, m_form.m_state.junctionTitle});
+  return tarvek::defaultExportName({m_mainWindow.materialList->currentText().toStdString(),
+                                    m_mainWindow.m_model.structureKind, m_mainWindow.m_model.tubeVariant,
+                                    m_mainWindow.m_state.importedTitle, m_mainWindow.m_state.virusTitle,
+                                    m_mainWindow.titleText().toStdString(),
+                                    m_mainWindow.m_state.junctionShown, m_mainWindow.m_state.junctionTitle});
 }
 
 std::string FileCommands::askExportPath(const std::string& folder, const char* filter,
                                         const std::string& name, int* filterIndex)
 {
-  Platform& platform = m_form.m_platform;
+  Platform& platform = m_mainWindow.m_platform;
   const auto choice =
       askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {}, folder, filter, name);
   if (!choice)
@@ -122,44 +122,44 @@ std::string FileCommands::askExportPath(const std::string& folder, const char* f
 
 std::string FileCommands::exportPath(const char* filter, int* filterIndex)
 {
-  return askExportPath(m_form.m_startup.exportFolder, filter, defaultExportName(), filterIndex);
+  return askExportPath(m_mainWindow.m_startup.exportFolder, filter, defaultExportName(), filterIndex);
 }
 
 void FileCommands::exportMOL()
 {
-  const ExportContext ctx = m_form.exportContext();
+  const ExportContext ctx = m_mainWindow.exportContext();
   const MolTables tables = molTables(ctx);
   if (const auto refusal = molLimitMessage(tables)) {
-    m_form.m_platform.prompts.message(*refusal, {}, MessageIcon::None);
+    m_mainWindow.m_platform.prompts.message(*refusal, {}, MessageIcon::None);
     return;
   }
   if (const std::string path = exportPath(kMolFilter); !path.empty()) {
     tarvek::exportMOL(ctx, tables, path);
-    m_form.setStatusPanel(1, savedText(path));
+    m_mainWindow.setStatusPanel(1, savedText(path));
   }
 }
 
 void FileCommands::exportXMOL()
 {
   if (const std::string path = exportPath(kXmolFilter); !path.empty()) {
-    tarvek::exportXMOL(m_form.exportContext(), path);
-    m_form.setStatusPanel(1, savedText(path));
+    tarvek::exportXMOL(m_mainWindow.exportContext(), path);
+    m_mainWindow.setStatusPanel(1, savedText(path));
   }
 }
 
 void FileCommands::exportPDB()
 {
   if (const std::string path = exportPath(kPdbFilter); !path.empty()) {
-    tarvek::exportPDB(m_form.exportContext(), path);
-    m_form.setStatusPanel(1, savedText(path));
+    tarvek::exportPDB(m_mainWindow.exportContext(), path);
+    m_mainWindow.setStatusPanel(1, savedText(path));
   }
 }
 
 void FileCommands::exportCIF()
 {
   if (const std::string path = exportPath(kCifFilter); !path.empty()) {
-    tarvek::exportCIF(m_form.exportContext(), path);
-    m_form.setStatusPanel(1, savedText(path));
+    tarvek::exportCIF(m_mainWindow.exportContext(), path);
+    m_mainWindow.setStatusPanel(1, savedText(path));
   }
 }
 
@@ -167,46 +167,46 @@ void FileCommands::exportVRML()
 {
   int index = 1;
   if (const std::string path = exportPath(kVrmlFilter, &index); !path.empty()) {
-    tarvek::exportVRML(m_form.exportContext(),
-                       {m_form.m_display, m_form.m_preferences, *m_form.m_scene}, path,
+    tarvek::exportVRML(m_mainWindow.exportContext(),
+                       {m_mainWindow.m_display, m_mainWindow.m_preferences, *m_mainWindow.m_scene}, path,
                        index == 2 ? VrmlVersion::Vrml1 : VrmlVersion::Vrml2);
-    m_form.setStatusPanel(1, savedText(path));
+    m_mainWindow.setStatusPanel(1, savedText(path));
   }
 }
 
 void FileCommands::exportPDF()
 {
-  if (!m_form.m_seams.exportPdfPage)
+  if (!m_mainWindow.m_seams.exportPdfPage)
     return;
   const std::string path =
-      askExportPath(m_form.m_startup.pdfFolder, kPdfFilter, defaultExportName());
+      askExportPath(m_mainWindow.m_startup.pdfFolder, kPdfFilter, defaultExportName());
   if (path.empty())
     return;
-  if (m_form.m_seams.exportPdfPage(path))
-    m_form.setStatusPanel(1, savedText(path));
+  if (m_mainWindow.m_seams.exportPdfPage(path))
+    m_mainWindow.setStatusPanel(1, savedText(path));
 }
 
 void FileCommands::exportBonds()
 {
-  if (const std::string path = askExportPath(m_form.m_startup.exportFolder, kBondsFilter,
+  if (const std::string path = askExportPath(m_mainWindow.m_startup.exportFolder, kBondsFilter,
                                              defaultExportName() + "_Bonds");
       !path.empty()) {
-    tarvek::exportBonds(m_form.exportContext(), path);
-    m_form.setStatusPanel(1, savedText(path));
+    tarvek::exportBonds(m_mainWindow.exportContext(), path);
+    m_mainWindow.setStatusPanel(1, savedText(path));
   }
 }
 
 void FileCommands::exportMLM()
 {
   if (const std::string path = exportPath(kMlmFilter); !path.empty()) {
-    tarvek::exportMLM(m_form.exportContext(), path);
-    m_form.setStatusPanel(1, savedText(path));
+    tarvek::exportMLM(m_mainWindow.exportContext(), path);
+    m_mainWindow.setStatusPanel(1, savedText(path));
   }
 }
 
 void FileCommands::importFullerene()
 {
-  Form1& form = m_form;
+  MainWindow& form = m_mainWindow;
   MainWindowState& state = form.m_state;
   const std::string folder = state.lastFullereneFile.empty()
                                  ? fullereneLibraryFolder(m_programFolder)
@@ -230,12 +230,12 @@ void FileCommands::importFullerene()
   state.importedTitle = read.title;
   form.showImportedStructure();
   form.m_seams.fillXyzList(0);
-  form.stbPanel[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, path)));
+  form.statusPanels[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, path)));
 }
 
 void FileCommands::openXMOL(const std::string& fileName, bool quiet)
 {
-  Form1& form = m_form;
+  MainWindow& form = m_mainWindow;
   MainWindowState& state = form.m_state;
   Model& model = form.m_model;
   Platform& platform = form.m_platform;
@@ -262,7 +262,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
     state.xmolIsTube = read->isTube;
     if (model.bondCount == 0)
       createBonds(model, 0.0f, 0.0f, platform.prompts, platform.abort);
-    CXXX& scene = *form.m_scene;
+    Scene& scene = *form.m_scene;
     scene.clearScene();
     scene.setBackground();
     form.setData(false);
@@ -274,9 +274,9 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
       panel1 = "Xmol: Nanotube, Length " + Format(model.tubeLength, "0.0##") + " A, Diameter " +
                Format(model.tubeDiameter, "0.0##") + " A, Bond length " +
                Format(model.bondLength, "0.0##") + " A";
-    form.stbPanel[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, panel1)));
-    form.stbPanel[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-    form.stbPanel[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
+    form.statusPanels[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, panel1)));
+    form.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
+    form.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
     form.showAtomRadius();
   }
   form.showPanelsForType();
@@ -286,10 +286,10 @@ void FileCommands::openCIF(const std::string& fileName)
 {
   if (!FileExists(fileName))
     return;
-  Form1& form = m_form;
+  MainWindow& form = m_mainWindow;
   MainWindowState& state = form.m_state;
   Model& model = form.m_model;
-  CXXX& scene = *form.m_scene;
+  Scene& scene = *form.m_scene;
   const ImportedStructure read = importAtomTable(model, fileName, scene, form.m_random);
   model.partsFlag = true;
   state.xyImportFlag = false;
@@ -314,18 +314,18 @@ void FileCommands::openCIF(const std::string& fileName)
   form.setData(false);
   model.placementX = model.placementY = model.placementZ = 0.0f;
   scene.frameStructure();
-  form.stbPanel[2]->setText(QString::number(model.atomCount) + QStringLiteral(" Atoms"));
-  form.stbPanel[3]->setText(QString::fromStdString(state.importedElements));
+  form.statusPanels[2]->setText(QString::number(model.atomCount) + QStringLiteral(" Atoms"));
+  form.statusPanels[3]->setText(QString::fromStdString(state.importedElements));
   form.showAtomRadius();
-  form.stbPanel[0]->clear();
+  form.statusPanels[0]->clear();
   form.m_platform.pump.pumpEvents();
   form.m_seams.fillXyzList(0);
-  form.stbPanel[0]->setText(QString::fromStdString(fileName));
+  form.statusPanels[0]->setText(QString::fromStdString(fileName));
 }
 
 void FileCommands::importXYData()
 {
-  Form1& form = m_form;
+  MainWindow& form = m_mainWindow;
   MainWindowState& state = form.m_state;
   Model& model = form.m_model;
   Platform& platform = form.m_platform;
@@ -344,7 +344,7 @@ void FileCommands::importXYData()
   const XYScale scale = checkXYSheet(path, sheet);
 
   // The type list's handler does nothing while the list is disabled.
-  QComboBox* types = form.cmbTYP;
+  QComboBox* types = form.structureTypeList;
   types->setEnabled(false);
   const bool roll = platform.prompts.yesNo("Do you want to roll this XY-sheet into a tube?", {},
                                            MessageIcon::Question);
@@ -352,13 +352,13 @@ void FileCommands::importXYData()
   model.structureKind = roll ? 1 : 2;
   types->setEnabled(true);
   // Likewise the display boxes': both ticked without a redraw.
-  for (QCheckBox* box : form.cbOP) {
+  for (QCheckBox* box : form.displayBoxes) {
     box->setEnabled(false);
     box->setChecked(true);
   }
   form.m_display.atomsShown = true;
   form.m_display.bondsShown = true;
-  for (QCheckBox* box : form.cbOP)
+  for (QCheckBox* box : form.displayBoxes)
     box->setEnabled(true);
 
   form.checkParameterFields();
@@ -377,7 +377,7 @@ void FileCommands::importXYData()
   const XYBuild build =
       buildFromXYData(model, sheet, scale, fields, platform.prompts, platform.abort);
 
-  CXXX& scene = *form.m_scene;
+  Scene& scene = *form.m_scene;
   scene.clearScene();
   scene.setBackground();
   form.setData(false);
@@ -385,18 +385,18 @@ void FileCommands::importXYData()
   scene.zoomReset(0);
   // The list first: its title refresh would put "XY - Import" over the size.
   form.m_seams.fillXyzList(0);
-  form.stbPanel[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-  form.stbPanel[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
+  form.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
+  form.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
   form.showAtomRadius();
   const std::string size = roll ? "(?,?) Tube Diameter " + Format(build.diameter, "0.0##") + " A"
                                 : "Sheet Width " + Format(build.width, "0.0##") + " A";
-  form.stbPanel[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, size)));
+  form.statusPanels[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, size)));
   platform.pump.pumpEvents();
 }
 
 void FileCommands::enableTypeList(int index)
 {
-  QComboBox* list = m_form.cmbTYP;
+  QComboBox* list = m_mainWindow.structureTypeList;
   list->setEnabled(false);
   list->setCurrentIndex(index);
   list->setEnabled(true);
@@ -405,21 +405,21 @@ void FileCommands::enableTypeList(int index)
 void FileCommands::handleImportError()
 {
   enableTypeList(0);
-  m_form.m_model.tubeVariant = 0;
-  m_form.m_model.structureKind = 1;
-  m_form.CALCULATE(true);
+  m_mainWindow.m_model.tubeVariant = 0;
+  m_mainWindow.m_model.structureKind = 1;
+  m_mainWindow.calculate(true);
 }
 
 std::string FileCommands::importFolderOr(const std::string& lastFile) const
 {
-  return lastFile.empty() ? m_form.m_startup.importFolder : getFilePath(lastFile);
+  return lastFile.empty() ? m_mainWindow.m_startup.importFolder : getFilePath(lastFile);
 }
 
 void FileCommands::importXmolData()
 {
-  const bool sw = m_form.m_startup.commandLine.find("/sw") != std::string::npos;
+  const bool sw = m_mainWindow.m_startup.commandLine.find("/sw") != std::string::npos;
   const auto choice =
-      m_form.m_platform.fileDialogs.open({}, importFolderOr(m_form.m_state.lastXmolFile),
+      m_mainWindow.m_platform.fileDialogs.open({}, importFolderOr(m_mainWindow.m_state.lastXmolFile),
                                          sw ? kXmolImportFilterSw : kXmolImportFilter, {}, 1);
   if (choice)
     openXMOL(choice->path, false);
@@ -427,26 +427,26 @@ void FileCommands::importXmolData()
 
 void FileCommands::importCifData()
 {
-  const auto choice = m_form.m_platform.fileDialogs.open(
-      {}, importFolderOr(m_form.m_state.lastXmolFile), kAtomTableFilter, {}, 1);
+  const auto choice = m_mainWindow.m_platform.fileDialogs.open(
+      {}, importFolderOr(m_mainWindow.m_state.lastXmolFile), kAtomTableFilter, {}, 1);
   if (choice)
     openCIF(choice->path);
 }
 
 void FileCommands::viewFolder(int which)
 {
-  const StartupState& startup = m_form.m_startup;
+  const StartupState& startup = m_mainWindow.m_startup;
   const std::string* const folders[] = {&startup.exportFolder, &startup.importFolder,
                                         &startup.imagesFolder, &startup.pdfFolder};
   const std::string& folder = *folders[which];
   if (DirExists(folder))
-    m_form.m_platform.shellOpen.openFolder(folder);
+    m_mainWindow.m_platform.shellOpen.openFolder(folder);
 }
 
 void FileCommands::exit()
 {
-  m_form.m_state.appClosing = true;
-  m_form.close();
+  m_mainWindow.m_state.appClosing = true;
+  m_mainWindow.close();
 }
 
 } // namespace tarvek

@@ -12,7 +12,7 @@ class QMenu;
 
 namespace tarvek {
 
-class Form1;
+class MainWindow;
 
 // The File menu and its commands. Each command runs behind the window's
 // error guard: a writer's or reader's RuntimeError shows its one message and
@@ -21,7 +21,7 @@ class Form1;
 class FileCommands : public QObject {
 public:
   // programFolder ends in "/" and holds DATA/Fullerene.
-  FileCommands(Form1& form, std::string programFolder);
+  FileCommands(MainWindow& form, std::string programFolder);
 
   // The exports: save dialog, overwrite question, writer, and the saved
   // path in status panel 1.
@@ -59,27 +59,27 @@ public:
   void viewFolder(int which);
   void exit();
 
-  QMenu* mnuFile = nullptr;
-  QMenu* mnuExportStructure = nullptr;
-  QMenu* mnuImportStructure = nullptr;
-  QAction* mnuFile_1 = nullptr;
-  QAction* mnuFile_10 = nullptr;
-  QAction* mnuFile_2 = nullptr;
-  QAction* mnuFile_3 = nullptr;
-  QAction* mnuFile_4 = nullptr;
-  QAction* mnuFile_41 = nullptr;
-  QAction* mnuFile_45 = nullptr;
-  QAction* mnuFile_mlm = nullptr;
-  QAction* mnuFile_42 = nullptr;
-  QAction* mnuFile_421 = nullptr;
-  QAction* mnuFile_422 = nullptr;
-  QAction* mnuFile_43 = nullptr;
-  QAction* mnuFile_5 = nullptr;
-  QAction* mnuFile_51 = nullptr;
-  QAction* mnuFile_6 = nullptr;
-  QAction* mnuFile_7 = nullptr;
-  std::array<QAction*, 4> mnuDir{};
-  QAction* mnuFile_8 = nullptr;
+  QMenu* fileMenu = nullptr;
+  QMenu* exportMenu = nullptr;
+  QMenu* importMenu = nullptr;
+  QAction* exportMolAction = nullptr;
+  QAction* exportXmolAction = nullptr;
+  QAction* exportPdbAction = nullptr;
+  QAction* exportCifAction = nullptr;
+  QAction* exportVrmlAction = nullptr;
+  QAction* exportPdfAction = nullptr;
+  QAction* exportBondsAction = nullptr;
+  QAction* exportMlmAction = nullptr;
+  QAction* importFullereneAction = nullptr;
+  QAction* importXmolAction = nullptr;
+  QAction* importCifAction = nullptr;
+  QAction* importXyAction = nullptr;
+  QAction* saveImageAction = nullptr;
+  QAction* saveXyzTableAction = nullptr;
+  QAction* copyImageAction = nullptr;
+  QAction* copyXyzTableAction = nullptr;
+  std::array<QAction*, 4> folderActions{};
+  QAction* exitAction = nullptr;
 
 private:
   void buildMenu();
@@ -93,7 +93,7 @@ private:
   std::string exportPath(const char* filter, int* filterIndex = nullptr);
   std::string importFolderOr(const std::string& lastFile) const;
 
-  Form1& m_form;
+  MainWindow& m_mainWindow;
   std::string m_programFolder;
 };
 

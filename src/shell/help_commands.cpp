@@ -5,7 +5,7 @@
 #include "runtime/file_util.h"
 #include "scene/scene_object.h"
 #include "shell/about_window.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 #include "shell/view_commands.h"
 
 #include <QAction>
@@ -15,8 +15,8 @@
 
 namespace tarvek {
 
-HelpCommands::HelpCommands(Form1& form, std::string programFolder)
-    : QObject(&form), m_form(form), m_programFolder(std::move(programFolder))
+HelpCommands::HelpCommands(MainWindow& form, std::string programFolder)
+    : QObject(&form), m_mainWindow(form), m_programFolder(std::move(programFolder))
 {
   buildMenu();
 }
@@ -31,40 +31,40 @@ const std::vector<std::string>& HelpCommands::linkKeys()
 
 void HelpCommands::buildMenu()
 {
-  QMenu* menu = m_form.mnuHelp;
+  QMenu* menu = m_mainWindow.helpMenu;
   QAction* first = menu->actions().value(0);
-  mnuContents = new QAction(QStringLiteral("Contents ..."), menu);
-  menu->insertAction(first, mnuContents);
-  connect(mnuContents, &QAction::triggered, this,
-          [this] { runCommand(m_form.m_platform, [this] { ShowHelp(); }); });
+  contentsAction = new QAction(QStringLiteral("Contents ..."), menu);
+  menu->insertAction(first, contentsAction);
+  connect(contentsAction, &QAction::triggered, this,
+          [this] { runCommand(m_mainWindow.m_platform, [this] { ShowHelp(); }); });
   menu->insertSeparator(first);
-  mnuLinks = new QMenu(QStringLiteral("Links"), menu);
-  menu->insertMenu(first, mnuLinks);
+  linksMenu = new QMenu(QStringLiteral("Links"), menu);
+  menu->insertMenu(first, linksMenu);
   menu->insertSeparator(first);
   buildLinks();
   menu->addSeparator();
-  mnuAbout = menu->addAction(QStringLiteral("&About"), this, [this] {
-    runCommand(m_form.m_platform, [this] { showAbout(); });
+  aboutAction = menu->addAction(QStringLiteral("&About"), this, [this] {
+    runCommand(m_mainWindow.m_platform, [this] { showAbout(); });
   });
 }
 
 void HelpCommands::buildLinks()
 {
-  const LinkTable& links = m_form.viewCommands().links();
+  const LinkTable& links = m_mainWindow.viewCommands().links();
   for (const std::string& key : linkKeys()) {
     if (key.empty()) {
-      mnuLinks->addSeparator();
+      linksMenu->addSeparator();
       continue;
     }
     const auto row = links.find(key);
     if (row == links.end()) {
-      mnuLinks->addAction(QString::fromStdString(key))->setEnabled(false);
+      linksMenu->addAction(QString::fromStdString(key))->setEnabled(false);
       continue;
     }
     const std::string address = row->second.address;
-    mnuLinks->addAction(QString::fromStdString(row->second.caption), this, [this, address] {
-      m_form.m_platform.pump.pumpEvents();
-      openOrTell(address, m_form.m_platform.shellOpen, m_form.m_platform.prompts);
+    linksMenu->addAction(QString::fromStdString(row->second.caption), this, [this, address] {
+      m_mainWindow.m_platform.pump.pumpEvents();
+      openOrTell(address, m_mainWindow.m_platform.shellOpen, m_mainWindow.m_platform.prompts);
     });
   }
 }
@@ -76,17 +76,17 @@ void HelpCommands::ShowHelp()
       std::filesystem::absolute(m_programFolder + "help/index.html", ec).lexically_normal();
   const std::string path = manual.string();
   if (ec || !FileExists(path))
-    m_form.m_platform.prompts.message("The manual could not be opened: " + path, {},
+    m_mainWindow.m_platform.prompts.message("The manual could not be opened: " + path, {},
                                       MessageIcon::Exclamation);
   else
-    openOrTell(path, m_form.m_platform.shellOpen, m_form.m_platform.prompts);
+    openOrTell(path, m_mainWindow.m_platform.shellOpen, m_mainWindow.m_platform.prompts);
 }
 
 void HelpCommands::showAbout()
 {
-  m_form.m_scene->animating = false;
-  m_form.m_platform.pump.pumpEvents();
-  frmSplash splash(&m_form, m_form.m_platform.shellOpen, m_form.viewCommands().address("maker"));
+  m_mainWindow.m_scene->animating = false;
+  m_mainWindow.m_platform.pump.pumpEvents();
+  AboutWindow splash(&m_mainWindow, m_mainWindow.m_platform.shellOpen, m_mainWindow.viewCommands().address("maker"));
   splash.exec();
 }
 

@@ -11,7 +11,7 @@ class QMenu;
 
 namespace tarvek {
 
-class Form1;
+class MainWindow;
 
 // Fills the Help menu around "Clear Settings": "Contents ...", the "Links"
 // submenu and "&About". Built once the window's other menus exist; the
@@ -19,7 +19,7 @@ class Form1;
 class HelpCommands : public QObject {
 public:
   // programFolder ends in "/" and holds help/index.html.
-  HelpCommands(Form1& form, std::string programFolder);
+  HelpCommands(MainWindow& form, std::string programFolder);
 
   // Opens help/index.html of the program folder, by its absolute path, in the
   // desktop's browser; a missing manual or a failing opener gives "The manual
@@ -32,15 +32,15 @@ public:
   // a separator.
   static const std::vector<std::string>& linkKeys();
 
-  QAction* mnuContents = nullptr;
-  QMenu* mnuLinks = nullptr;
-  QAction* mnuAbout = nullptr;
+  QAction* contentsAction = nullptr;
+  QMenu* linksMenu = nullptr;
+  QAction* aboutAction = nullptr;
 
 private:
   void buildMenu();
   void buildLinks();
 
-  Form1& m_form;
+  MainWindow& m_mainWindow;
   std::string m_programFolder;
 };
 

@@ -36,24 +36,24 @@ const char* const kNotCaptured = "The view could not be captured.";
 // clears optionsWindowOpen, so whether to show it again is noted first.
 class OptionsHidden {
 public:
-  OptionsHidden(Form1& form, EventPump& pump)
-      : m_form(form), m_wasOpen(form.state().optionsWindowOpen)
+  OptionsHidden(MainWindow& form, EventPump& pump)
+      : m_mainWindow(form), m_wasOpen(form.state().optionsWindowOpen)
   {
     if (!m_wasOpen)
       return;
-    m_form.optionsWindow()->hide();
+    m_mainWindow.optionsWindow()->hide();
     pump.pumpEvents();
   }
   ~OptionsHidden()
   {
     if (m_wasOpen)
-      m_form.showPreferences();
+      m_mainWindow.showPreferences();
   }
   OptionsHidden(const OptionsHidden&) = delete;
   OptionsHidden& operator=(const OptionsHidden&) = delete;
 
 private:
-  Form1& m_form;
+  MainWindow& m_mainWindow;
   bool m_wasOpen;
 };
 
@@ -88,18 +88,18 @@ PictureSave failed(std::string reason)
 
 } // namespace
 
-ImageCommands::ImageCommands(Form1& form) : QObject(&form), m_form(form)
+ImageCommands::ImageCommands(MainWindow& form) : QObject(&form), m_mainWindow(form)
 {
-  mnuTool_9 = addToolItem(*m_form.mnuTool, ToolItem::SaveImageSequence, QStringLiteral("Save Image Sequence"));
-  connect(mnuTool_9, &QAction::triggered, this, [this] {
-    runCommand(m_form.m_platform,
-               [this] { saveImageSequence(m_form, m_form.m_platform, m_form.m_model); });
+  imageSequenceAction = addToolItem(*m_mainWindow.toolsMenu, ToolItem::SaveImageSequence, QStringLiteral("Save Image Sequence"));
+  connect(imageSequenceAction, &QAction::triggered, this, [this] {
+    runCommand(m_mainWindow.m_platform,
+               [this] { saveImageSequence(m_mainWindow, m_mainWindow.m_platform, m_mainWindow.m_model); });
   });
-  mnuTool_10 = addToolItem(*m_form.mnuTool, ToolItem::BrowseImageFolder, QStringLiteral("Browse Image Folder"));
-  mnuTool_10->setEnabled(static_cast<bool>(m_form.m_seams.browseImageFolder));
-  connect(mnuTool_10, &QAction::triggered, this, [this] {
-    if (m_form.m_seams.browseImageFolder)
-      runCommand(m_form.m_platform, m_form.m_seams.browseImageFolder);
+  browseImagesAction = addToolItem(*m_mainWindow.toolsMenu, ToolItem::BrowseImageFolder, QStringLiteral("Browse Image Folder"));
+  browseImagesAction->setEnabled(static_cast<bool>(m_mainWindow.m_seams.browseImageFolder));
+  connect(browseImagesAction, &QAction::triggered, this, [this] {
+    if (m_mainWindow.m_seams.browseImageFolder)
+      runCommand(m_mainWindow.m_platform, m_mainWindow.m_seams.browseImageFolder);
   });
 }
 
@@ -110,27 +110,27 @@ void ImageCommands::browseImageFolder()
   if (m_browser) {
     m_browser->close();
     m_browser.reset();
-    m_form.m_platform.pump.pumpEvents();
+    m_mainWindow.m_platform.pump.pumpEvents();
   }
-  m_browser = std::make_unique<frmAIL>(m_form.m_platform);
-  m_browser->setGeometry(m_form.geometry());
-  m_browser->setWindowIcon(m_form.windowIcon());
-  m_browser->setPath(m_form.m_startup.imagesFolder);
+  m_browser = std::make_unique<ImageBrowserWindow>(m_mainWindow.m_platform);
+  m_browser->setGeometry(m_mainWindow.geometry());
+  m_browser->setWindowIcon(m_mainWindow.windowIcon());
+  m_browser->setPath(m_mainWindow.m_startup.imagesFolder);
   m_browser->doShow();
 }
 
-PictureSave ImageCommands::SavePIC(const std::string& mode, const std::string& fileName,
+PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::string& fileName,
                                    float quality)
 {
-  Platform& platform = m_form.m_platform;
+  Platform& platform = m_mainWindow.m_platform;
   std::string target = fileName.empty() ? platform.tempFolder.path("tmp.jpg") : fileName;
   bool jpeg = true;
   if (mode.empty()) {
     const auto choice =
         askSavePath(platform.fileDialogs, platform.prompts, platform.pump, "Save Image",
-                    m_form.m_startup.imagesFolder,
+                    m_mainWindow.m_startup.imagesFolder,
                     "JPEG Image (*.jpg)|*.jpg|Windows Bitmap Image (*.bmp)|*.bmp",
-                    m_form.fileCommands().defaultExportName());
+                    m_mainWindow.fileCommands().defaultExportName());
     if (!choice)
       return {SaveOutcome::Cancelled, {}, {}};
     // The path the overwrite question named is the file written.
@@ -139,7 +139,7 @@ PictureSave ImageCommands::SavePIC(const std::string& mode, const std::string& f
   } else {
     target = stripFileExt(target) + ".jpg";
   }
-  const OptionsHidden hidden(m_form, m_form.m_platform.pump);
+  const OptionsHidden hidden(m_mainWindow, m_mainWindow.m_platform.pump);
   if (jpeg) {
     const std::string bitmap = platform.tempFolder.path("tmp.bmp");
     const RemovedAtEnd removed(bitmap);
@@ -164,24 +164,24 @@ PictureSave ImageCommands::SavePIC(const std::string& mode, const std::string& f
 
 bool ImageCommands::SaveOpenGLimage(const std::string& target)
 {
-  m_form.m_platform.pump.pumpEvents();
-  return m_form.m_view.grabToBmp(target);
+  m_mainWindow.m_platform.pump.pumpEvents();
+  return m_mainWindow.m_view.grabToBmp(target);
 }
 
 void ImageCommands::copyImageToClipboard()
 {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  const OptionsHidden hidden(m_form, m_form.m_platform.pump);
-  const std::string name = m_form.m_platform.tempFolder.path("clipboard.bmp");
+  const OptionsHidden hidden(m_mainWindow, m_mainWindow.m_platform.pump);
+  const std::string name = m_mainWindow.m_platform.tempFolder.path("clipboard.bmp");
   const RemovedAtEnd removed(name);
   bool grabbed = false;
-  if (m_form.m_preferences.optionFlags[2]) {
-    CXXX& scene = *m_form.m_scene;
+  if (m_mainWindow.m_preferences.optionFlags[2]) {
+    Scene& scene = *m_mainWindow.m_scene;
     scene.setBackColorGL(1, 1, 1);
     scene.Refresh();
     grabbed = SaveOpenGLimage(name);
-    m_form.applyBackgroundColor();
+    m_mainWindow.applyBackgroundColor();
     scene.Refresh();
   } else {
     grabbed = SaveOpenGLimage(name);
@@ -194,11 +194,11 @@ void ImageCommands::copyImageToClipboard()
 
 void ImageCommands::savePicture()
 {
-  const PictureSave result = SavePIC("", "", 0.0f);
+  const PictureSave result = writeViewPicture("", "", 0.0f);
   if (result.outcome == SaveOutcome::Failed)
-    m_form.m_platform.prompts.message(result.reason, {}, MessageIcon::Exclamation);
+    m_mainWindow.m_platform.prompts.message(result.reason, {}, MessageIcon::Exclamation);
   else if (result.outcome == SaveOutcome::Saved)
-    m_form.setStatusPanel(1, savedText(result.path));
+    m_mainWindow.setStatusPanel(1, savedText(result.path));
 }
 
 } // namespace tarvek

@@ -1,7 +1,7 @@
 // The view as a picture: image files, the clipboard, and the image folder.
 #pragma once
 
-#include "shell/form1.h"
+#include "shell/main_window.h"
 
 #include <QObject>
 
@@ -12,7 +12,7 @@ class QAction;
 
 namespace tarvek {
 
-class frmAIL;
+class ImageBrowserWindow;
 
 // Saves the 3-D view as a JPEG or bitmap file and copies it to the
 // clipboard; holds Tools › Save Image Sequence and Browse Image Folder. The
@@ -21,11 +21,11 @@ class frmAIL;
 // launchers exist; the window owns it.
 class ImageCommands : public QObject {
 public:
-  explicit ImageCommands(Form1& form);
+  explicit ImageCommands(MainWindow& form);
   ~ImageCommands() override;
 
-  // See Form1::SavePIC.
-  PictureSave SavePIC(const std::string& mode, const std::string& fileName, float quality);
+  // See MainWindow::writeViewPicture.
+  PictureSave writeViewPicture(const std::string& mode, const std::string& fileName, float quality);
   // Lets events run, then draws the view and writes it to target as a
   // 24-bit bitmap, whole or not at all; false when nothing was written.
   bool SaveOpenGLimage(const std::string& target);
@@ -39,14 +39,14 @@ public:
   // on the Images folder; an open one is closed and deleted first.
   void browseImageFolder();
   // The browser last opened, or nothing.
-  frmAIL* imageBrowser() const { return m_browser.get(); }
+  ImageBrowserWindow* imageBrowser() const { return m_browser.get(); }
 
-  QAction* mnuTool_9 = nullptr;
-  QAction* mnuTool_10 = nullptr;
+  QAction* imageSequenceAction = nullptr;
+  QAction* browseImagesAction = nullptr;
 
 private:
-  Form1& m_form;
-  std::unique_ptr<frmAIL> m_browser;
+  MainWindow& m_mainWindow;
+  std::unique_ptr<ImageBrowserWindow> m_browser;
 };
 
 } // namespace tarvek

@@ -13,7 +13,7 @@
 #include "runtime/number_format.h"
 #include "runtime/path_util.h"
 #include "scene/scene_object.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -43,7 +43,7 @@ std::string removeAll(std::string text, const std::string& part)
 
 // The grabbed view as a PNG with every pixel of the clear colour fully
 // transparent, whole or not at all; the reason when it fails.
-std::string savePngFrame(Form1& form, Platform& platform, const std::string& path)
+std::string savePngFrame(MainWindow& form, Platform& platform, const std::string& path)
 {
   const std::string bitmap = platform.tempFolder.path("tmp.bmp");
   const bool grabbed = form.SaveOpenGLimage(bitmap);
@@ -75,7 +75,7 @@ std::string savePngFrame(Form1& form, Platform& platform, const std::string& pat
 
 } // namespace
 
-std::optional<std::string> sequenceTitle(Form1& form, Platform& platform, const Model& model)
+std::optional<std::string> sequenceTitle(MainWindow& form, Platform& platform, const Model& model)
 {
   std::string title;
   switch (model.structureKind) {
@@ -94,8 +94,8 @@ std::optional<std::string> sequenceTitle(Form1& form, Platform& platform, const 
   default:
     break;
   }
-  if (form.cmb1->currentIndex() > 0)
-    title = removeAll(form.cmb1->currentText().toStdString(), " - ") + " " + title;
+  if (form.materialList->currentIndex() > 0)
+    title = removeAll(form.materialList->currentText().toStdString(), " - ") + " " + title;
   else
     title = "Carbon " + title;
   if (model.tubeVariant == 2)
@@ -123,7 +123,7 @@ std::optional<std::string> sequenceTitle(Form1& form, Platform& platform, const 
   return title;
 }
 
-void saveImageSequence(Form1& form, Platform& platform, const Model& model)
+void saveImageSequence(MainWindow& form, Platform& platform, const Model& model)
 {
   const std::optional<std::string> title = sequenceTitle(form, platform, model);
   if (!title)
@@ -136,7 +136,7 @@ void saveImageSequence(Form1& form, Platform& platform, const Model& model)
   const auto type = static_cast<SequenceType>(
       choice->filterIndex >= 1 && choice->filterIndex <= 3 ? choice->filterIndex : 1);
 
-  dlgMOVIE dialog(&form, platform.prompts);
+  MovieOptionsDialog dialog(&form, platform.prompts);
   dialog.exec();
   const MovieOptions options = dialog.options();
   if (options.frameCount < 0)
@@ -161,7 +161,7 @@ void saveImageSequence(Form1& form, Platform& platform, const Model& model)
   for (const std::string& frame : frames)
     killFile(frame);
 
-  CXXX& scene = form.scene();
+  Scene& scene = form.scene();
   for (std::int32_t i = 1; i <= options.frameCount; ++i) {
     const std::string& frame = frames[static_cast<std::size_t>(i - 1)];
     form.setStatusText("Frame " + std::to_string(i));
@@ -169,7 +169,7 @@ void saveImageSequence(Form1& form, Platform& platform, const Model& model)
     if (type == SequenceType::Png) {
       failure = savePngFrame(form, platform, frame);
     } else {
-      const PictureSave saved = form.SavePIC("1", frame, static_cast<float>(options.jpegQuality));
+      const PictureSave saved = form.writeViewPicture("1", frame, static_cast<float>(options.jpegQuality));
       if (saved.outcome != SaveOutcome::Saved)
         failure = saved.reason;
     }

@@ -6,7 +6,7 @@
 #include "runtime/file_util.h"
 #include "runtime/runtime_error.h"
 #include "scene/scene_object.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 #include "shell/junction_rules.h"
 #include "shell/view_commands.h"
 #include "tools/builder_dialogs.h"
@@ -52,8 +52,8 @@ std::string notFound(const std::string& xyzFile, const std::string& reason)
 
 } // namespace
 
-JunctionCommand::JunctionCommand(Form1& form, std::string programFolder)
-    : QObject(&form), m_form(form), m_programFolder(std::move(programFolder))
+JunctionCommand::JunctionCommand(MainWindow& form, std::string programFolder)
+    : QObject(&form), m_mainWindow(form), m_programFolder(std::move(programFolder))
 {
 }
 
@@ -64,12 +64,12 @@ bool JunctionCommand::archiveInstalled() const
 
 void JunctionCommand::buildHeteroJunction()
 {
-  Form1& form = m_form;
+  MainWindow& form = m_mainWindow;
   Prompts& prompts = form.m_platform.prompts;
   Processes& processes = form.m_platform.processes;
   JunctionValues values;
   {
-    dlgCONTUB dialog(prompts, form.viewCommands().address("junction"), &form);
+    JunctionDialog dialog(prompts, form.viewCommands().address("junction"), &form);
     dialog.exec();
     if (dialog.okPressed == 0)
       return;
@@ -127,7 +127,7 @@ void JunctionCommand::buildHeteroJunction()
 
 void JunctionCommand::showJunction(const std::string& xyzFile, const std::string& title)
 {
-  Form1& form = m_form;
+  MainWindow& form = m_mainWindow;
   Model& model = form.m_model;
   MainWindowState& state = form.m_state;
   const ImportedStructure read = importXYZ(model, xyzFile);
@@ -146,15 +146,15 @@ void JunctionCommand::showJunction(const std::string& xyzFile, const std::string
   form.setTitleAndStatus();
   form.updateDisplayControls();
 
-  CXXX& scene = form.scene();
+  Scene& scene = form.scene();
   scene.clearScene();
   form.applyBackgroundColor();
   form.setData(false);
   scene.frameStructure();
-  form.stbPanel[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-  form.stbPanel[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
+  form.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
+  form.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
   form.showAtomRadius();
-  form.stbPanel[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, {})));
+  form.statusPanels[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, {})));
   form.m_seams.fillXyzList(0);
 }
 

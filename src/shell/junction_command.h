@@ -7,7 +7,7 @@
 
 namespace tarvek {
 
-class Form1;
+class MainWindow;
 
 // Asks for two tubes, runs the tube-joining archive lib/contub.jar of the
 // program folder with Java in the Import folder and shows the coordinates
@@ -16,7 +16,7 @@ class Form1;
 class JunctionCommand : public QObject {
 public:
   // programFolder ends in "/".
-  JunctionCommand(Form1& form, std::string programFolder);
+  JunctionCommand(MainWindow& form, std::string programFolder);
 
   // The archive of the program folder holds at least one byte.
   bool archiveInstalled() const;
@@ -30,7 +30,7 @@ public:
 private:
   void showJunction(const std::string& xyzFile, const std::string& title);
 
-  Form1& m_form;
+  MainWindow& m_mainWindow;
   std::string m_programFolder;
 };
 

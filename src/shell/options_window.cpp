@@ -5,7 +5,7 @@
 #include "runtime/split.h"
 #include "scene/scene_object.h"
 #include "shell/atom_colour_dialog.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/themed_buttons.h"
 
@@ -92,9 +92,9 @@ std::string keyShortcutText()
   return text;
 }
 
-frmOptions::frmOptions(Form1& form, Platform& platform, Preferences& preferences,
+OptionsWindow::OptionsWindow(MainWindow& form, Platform& platform, Preferences& preferences,
                        const Model& model)
-    : QDialog(&form), m_form(form), m_platform(platform), m_preferences(preferences), m_model(model)
+    : QDialog(&form), m_mainWindow(form), m_platform(platform), m_preferences(preferences), m_model(model)
 {
   setWindowTitle(QStringLiteral(" Preferences"));
   tbsOptions = new QTabWidget(this);
@@ -112,7 +112,7 @@ frmOptions::frmOptions(Form1& form, Platform& platform, Preferences& preferences
     close();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
-  connect(cmdApply, &QPushButton::clicked, this, &frmOptions::applyOptions);
+  connect(cmdApply, &QPushButton::clicked, this, &OptionsWindow::applyOptions);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (auto* button : {cmdOK, cmdCancel, cmdApply})
@@ -121,7 +121,7 @@ frmOptions::frmOptions(Form1& form, Platform& platform, Preferences& preferences
   layout->addWidget(tbsOptions);
   layout->addLayout(buttons);
 
-  if (m_form.startup().manifestPresent)
+  if (m_mainWindow.startup().manifestPresent)
     installXPButtons(this);
   adjustSize();
   if (const QScreen* screen = this->screen()) {
@@ -130,7 +130,7 @@ frmOptions::frmOptions(Form1& form, Platform& platform, Preferences& preferences
   }
 }
 
-QWidget* frmOptions::viewersPage()
+QWidget* OptionsWindow::viewersPage()
 {
   const char* const labels[] = {"*.MOL", "*.PDB", "*.CIF", "*.VRML"};
   auto* grid = new QGridLayout;
@@ -150,7 +150,7 @@ QWidget* frmOptions::viewersPage()
   return framedPage("Specify Paths to Viewer Programs", grid);
 }
 
-QWidget* frmOptions::colorsPage()
+QWidget* OptionsWindow::colorsPage()
 {
   const char* const labels[] = {"Background Color", "Atom Color for Site 1",
                                 "Atom Color for Site 2", "Atom Color for Carbon", "Bond Color"};
@@ -176,14 +176,14 @@ QWidget* frmOptions::colorsPage()
   grid->addWidget(cbWHITE[3], 5, 2);
   grid->addWidget(cbWHITE[4], 6, 2);
   btATCOL = new QPushButton(QStringLiteral("Change"));
-  connect(btATCOL, &QPushButton::clicked, this, &frmOptions::showAtomColours);
+  connect(btATCOL, &QPushButton::clicked, this, &OptionsWindow::showAtomColours);
   grid->addWidget(new QLabel(QStringLiteral("PDB Import Colors")), 6, 0);
   grid->addWidget(btATCOL, 6, 1);
   grid->setRowStretch(7, 1);
   return framedPage("Specify Colors", grid);
 }
 
-QWidget* frmOptions::generalPage()
+QWidget* OptionsWindow::generalPage()
 {
   auto* grid = new QGridLayout;
   tfINP[0] = new QLineEdit(QStringLiteral("1.0"));
@@ -191,18 +191,18 @@ QWidget* frmOptions::generalPage()
   tfINP[1]->setToolTip(QStringLiteral("Input three values separated by SPACE"));
   tfINP[2] = new QLineEdit(QStringLiteral("4.0"));
   tfINP[2]->setToolTip(QStringLiteral("Protruding translation in Angstrom"));
-  cmbAX = new QComboBox;
+  axisList = new QComboBox;
   {
-    const QSignalBlocker block(cmbAX);
-    cmbAX->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    cmbAX->setCurrentIndex(-1);
+    const QSignalBlocker block(axisList);
+    axisList->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    axisList->setCurrentIndex(-1);
   }
-  connect(cmbAX, &QComboBox::currentIndexChanged, this, &frmOptions::axisChanged);
+  connect(axisList, &QComboBox::currentIndexChanged, this, &OptionsWindow::axisChanged);
   grid->addWidget(
       new QLabel(QStringLiteral("Angle step [deg] for Arrow-key rotation and animation")), 0, 0);
   grid->addWidget(tfINP[0], 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("Default Orientation Axis")), 1, 0);
-  grid->addWidget(cmbAX, 1, 1);
+  grid->addWidget(axisList, 1, 1);
   grid->addWidget(
       new QLabel(QStringLiteral("Bounding box padding along x,y,z in [A] for CIF export")), 2, 0);
   grid->addWidget(tfINP[1], 2, 1);
@@ -218,7 +218,7 @@ QWidget* frmOptions::generalPage()
   return framedPage("General Options", grid);
 }
 
-QWidget* frmOptions::shortcutsPage()
+QWidget* OptionsWindow::shortcutsPage()
 {
   taKEY = new QPlainTextEdit;
   taKEY->setReadOnly(true);
@@ -228,44 +228,44 @@ QWidget* frmOptions::shortcutsPage()
   return framedPage("Key-Shortcuts", layout);
 }
 
-void frmOptions::setColorOption(int index, std::uint32_t colour)
+void OptionsWindow::setColorOption(int index, std::uint32_t colour)
 {
   m_colours[index] = colour;
   paintFace(btCOL[index], colour);
 }
 
-void frmOptions::setToolPath(int index, const std::string& path)
+void OptionsWindow::setToolPath(int index, const std::string& path)
 {
   tfTOOL[index]->setText(QString::fromStdString(std::string(trimBlanks(path))));
 }
 
-void frmOptions::setInpOption(int index, const std::string& text)
+void OptionsWindow::setInpOption(int index, const std::string& text)
 {
   tfINP[index]->setText(QString::fromStdString(text));
 }
 
-void frmOptions::setAxis(std::int16_t axis)
+void OptionsWindow::setAxis(std::int16_t axis)
 {
   const int v = std::abs(2 - std::abs(int(axis)));
   if (v >= 3)
     return;
   // Selecting the entry it already has runs no handler.
   m_preferences.defaultAxis = static_cast<std::int16_t>(2 - v);
-  cmbAX->setCurrentIndex(v);
+  axisList->setCurrentIndex(v);
 }
 
-void frmOptions::setWhites()
+void OptionsWindow::setWhites()
 {
   for (int i = 0; i < 11; ++i)
     cbWHITE[i]->setChecked(m_preferences.optionFlags[i]);
 }
 
-std::uint32_t frmOptions::getNewColor(std::uint32_t colour)
+std::uint32_t OptionsWindow::getNewColor(std::uint32_t colour)
 {
   return m_platform.colourChooser.choose(colour, {}).value_or(colour);
 }
 
-void frmOptions::applyOptions()
+void OptionsWindow::applyOptions()
 {
   Preferences& p = m_preferences;
   for (int i = 0; i < 4; ++i)
@@ -282,52 +282,52 @@ void frmOptions::applyOptions()
     p.cifPadding[i] = optionNumber(parts[i]);
   for (int i = 0; i < 11; ++i)
     p.optionFlags[i] = cbWHITE[i]->isChecked();
-  m_form.SaveRegistry();
+  m_mainWindow.saveSettings();
   // A user must not believe a setting was kept when it was not.
   if (!m_platform.settings.sync())
     m_platform.prompts.message(settingsNotSavedMessage(m_platform.settings.location()), {},
                                MessageIcon::Exclamation);
-  m_form.Apply();
+  m_mainWindow.Apply();
 }
 
-void frmOptions::chooseViewer(int index)
+void OptionsWindow::chooseViewer(int index)
 {
   const auto choice = m_platform.fileDialogs.open("Select Viewer Program", "/usr/bin", "All files (*)|*", {}, 1);
   if (choice && !choice->path.empty())
     tfTOOL[index]->setText(QString::fromStdString(choice->path));
 }
 
-void frmOptions::whiteClicked(int index)
+void OptionsWindow::whiteClicked(int index)
 {
   for (int i = 0; i < 11; ++i)
     m_preferences.optionFlags[i] = cbWHITE[i]->isChecked();
   if (index != 6)
     return;
-  const std::string& marker = m_form.startup().manifestPath;
+  const std::string& marker = m_mainWindow.startup().manifestPath;
   if (cbWHITE[6]->isChecked())
     deleteManifest(marker);
   else
     static_cast<void>(writeManifest(marker));
 }
 
-void frmOptions::axisChanged(int position)
+void OptionsWindow::axisChanged(int position)
 {
   if (position < 0)
     return;
   m_preferences.defaultAxis = static_cast<std::int16_t>(2 - position);
   if (isVisible())
-    m_form.scene().zoomReset(0);
+    m_mainWindow.scene().zoomReset(0);
 }
 
-void frmOptions::showAtomColours()
+void OptionsWindow::showAtomColours()
 {
-  dlgATCOL dialog(m_form, m_model, m_platform.colourChooser, this);
+  AtomColourDialog dialog(m_mainWindow, m_model, m_platform.colourChooser, this);
   dialog.exec();
 }
 
-void frmOptions::closeEvent(QCloseEvent* event)
+void OptionsWindow::closeEvent(QCloseEvent* event)
 {
-  if (m_form.state().appClosing) {
+  if (m_mainWindow.state().appClosing) {
     event->accept();
     return;
   }
@@ -335,9 +335,9 @@ void frmOptions::closeEvent(QCloseEvent* event)
   hide();
 }
 
-void frmOptions::hideEvent(QHideEvent* event)
+void OptionsWindow::hideEvent(QHideEvent* event)
 {
-  m_form.state().optionsWindowOpen = false;
+  m_mainWindow.state().optionsWindowOpen = false;
   QDialog::hideEvent(event);
 }
 

@@ -17,7 +17,7 @@ class QTabWidget;
 
 namespace tarvek {
 
-class Form1;
+class MainWindow;
 struct Model;
 struct Platform;
 
@@ -26,9 +26,9 @@ std::string keyShortcutText();
 
 // The " Preferences" window. Made once by the main window and kept: closing
 // only hides it, until the main window closes.
-class frmOptions : public QDialog, public OptionSetters {
+class OptionsWindow : public QDialog, public OptionSetters {
 public:
-  frmOptions(Form1& form, Platform& platform, Preferences& preferences, const Model& model);
+  OptionsWindow(MainWindow& form, Platform& platform, Preferences& preferences, const Model& model);
 
   void setColorOption(int index, std::uint32_t colour) override;
   void setToolPath(int index, const std::string& path) override;
@@ -49,7 +49,7 @@ public:
   std::array<QPushButton*, 5> btCOL{};
   std::array<QCheckBox*, 11> cbWHITE{};
   std::array<QLineEdit*, 3> tfINP{};
-  QComboBox* cmbAX = nullptr;
+  QComboBox* axisList = nullptr;
   QPlainTextEdit* taKEY = nullptr;
   QPushButton* btATCOL = nullptr;
   QPushButton* cmdOK = nullptr;
@@ -70,7 +70,7 @@ private:
   void axisChanged(int position);
   void showAtomColours();
 
-  Form1& m_form;
+  MainWindow& m_mainWindow;
   Platform& m_platform;
   Preferences& m_preferences;
   const Model& m_model;

@@ -10,7 +10,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/text_fixups.h"
 #include "scene/scene_object.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 #include "shell/tools_menu.h"
 #include "shell/view_commands.h"
 
@@ -44,28 +44,28 @@ bool displayPresent()
 
 } // namespace
 
-OutsidePrograms::OutsidePrograms(Form1& form) : QObject(&form), m_form(form)
+OutsidePrograms::OutsidePrograms(MainWindow& form) : QObject(&form), m_mainWindow(form)
 {
   const auto add = [this](ToolItem item, const char* caption, std::function<void()> command) {
-    QAction* action = addToolItem(*m_form.mnuTool, item, QString::fromLatin1(caption));
+    QAction* action = addToolItem(*m_mainWindow.toolsMenu, item, QString::fromLatin1(caption));
     connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
-      m_form.m_platform.pump.pumpEvents();
-      runCommand(m_form.m_platform, command);
+      m_mainWindow.m_platform.pump.pumpEvents();
+      runCommand(m_mainWindow.m_platform, command);
     });
     return action;
   };
-  mnuTool_6 = add(ToolItem::LaunchPovRay, "Launch &POV-Ray", [this] { exportPovRay(); });
+  launchPovRayAction = add(ToolItem::LaunchPovRay, "Launch &POV-Ray", [this] { exportPovRay(); });
   const char* const viewers[] = {"Launch &MOL Viewer", "Launch &PDB Viewer", "Launch &CIF Viewer",
                                  "Launch &VRML Viewer"};
-  for (std::size_t i = 0; i < mnuViewer.size(); ++i) {
+  for (std::size_t i = 0; i < viewerActions.size(); ++i) {
     const auto kind = static_cast<ViewerKind>(i);
-    mnuViewer[i] = add(ToolItem::LaunchViewer, viewers[i], [this, kind] { launchViewer(kind); });
+    viewerActions[i] = add(ToolItem::LaunchViewer, viewers[i], [this, kind] { launchViewer(kind); });
   }
 }
 
 void OutsidePrograms::exportPovRay()
 {
-  Platform& platform = m_form.m_platform;
+  Platform& platform = m_mainWindow.m_platform;
   const auto answer =
       platform.prompts.input(kMaterialPrompt, "POV-Ray [Material Properties]", "0.5 0.25 0.5 0.0 0.0");
   if (!answer || answer->empty())
@@ -77,15 +77,15 @@ void OutsidePrograms::exportPovRay()
         MessageIcon::Exclamation);
     return;
   }
-  const std::string exportFolder = m_form.m_startup.exportFolder;
+  const std::string exportFolder = m_mainWindow.m_startup.exportFolder;
   std::error_code ec;
   std::filesystem::create_directories(exportFolder, ec);
   const std::string povFile = exportFolder + "tarvek.pov";
   const PovMaterial& v = *values;
-  m_form.m_scene->POVRAY(povFile, v[0], v[1], v[2], v[3], kRoughness, v[4],
-                         m_form.windowTitle().toStdString(), platform.clock);
+  m_mainWindow.m_scene->writePovRayScene(povFile, v[0], v[1], v[2], v[3], kRoughness, v[4],
+                         m_mainWindow.windowTitle().toStdString(), platform.clock);
   // The scene is a text file like the exports; its saved copy keeps its bytes.
-  if (FileStatus ends = stripCarriageReturns(povFile, m_form.m_preferences.optionFlags[7]); !ends)
+  if (FileStatus ends = stripCarriageReturns(povFile, m_mainWindow.m_preferences.optionFlags[7]); !ends)
     throw RuntimeError(ends.error());
   const std::string program = platform.processes.findExecutable("povray");
   if (program.empty())
@@ -96,30 +96,30 @@ void OutsidePrograms::exportPovRay()
 
 void OutsidePrograms::startPovRay(const std::string& program, const std::string& povFile)
 {
-  const std::string exportFolder = m_form.m_startup.exportFolder;
+  const std::string exportFolder = m_mainWindow.m_startup.exportFolder;
   // Debian's POV-Ray reads and writes only below a few folders, the Export
   // folder among them: it works there.
-  Prompts& prompts = m_form.m_platform.prompts;
-  if (!m_form.m_platform.processes.startWatched(
+  Prompts& prompts = m_mainWindow.m_platform.prompts;
+  if (!m_mainWindow.m_platform.processes.startWatched(
           program, povrayArguments(povFile, exportFolder + "tarvek.png", displayPresent(),
-                          povRenderSize(m_form.m_scene->viewportAspect())),
+                          povRenderSize(m_mainWindow.m_scene->viewportAspect())),
           exportFolder, [&prompts](const std::string& why) {
             prompts.message("POV-Ray ended with an error:\r\n" + why, {}, MessageIcon::Exclamation);
           }))
-    m_form.m_platform.prompts.message("POV-Ray " + program + " could not be started.", {},
+    m_mainWindow.m_platform.prompts.message("POV-Ray " + program + " could not be started.", {},
                                       MessageIcon::Exclamation);
 }
 
 void OutsidePrograms::offerSceneCopy(const std::string& povFile)
 {
-  Platform& platform = m_form.m_platform;
+  Platform& platform = m_mainWindow.m_platform;
   platform.prompts.message("POV-Ray path not found! If POV-Ray is not installed yet\r\n"
                            "you may download it from " +
-                               m_form.viewCommands().address("povray-download"),
+                               m_mainWindow.viewCommands().address("povray-download"),
                            {}, MessageIcon::None);
   const auto choice =
       askSavePath(platform.fileDialogs, platform.prompts, platform.pump, "Save as POV-Ray file",
-                  m_form.m_startup.exportFolder, "POV-Ray File (*.pov)|*.pov", "tarvek");
+                  m_mainWindow.m_startup.exportFolder, "POV-Ray File (*.pov)|*.pov", "tarvek");
   if (!choice)
     return;
   const std::string& target = choice->path;
@@ -128,14 +128,14 @@ void OutsidePrograms::offerSceneCopy(const std::string& povFile)
     throw RuntimeError(read.error());
   if (FileStatus written = writeFileAtomic(target, scene); !written)
     throw RuntimeError(written.error());
-  m_form.setStatusPanel(1, savedText(target));
+  m_mainWindow.setStatusPanel(1, savedText(target));
   openOrTell(target, platform.shellOpen, platform.prompts);
 }
 
 void OutsidePrograms::launchViewer(ViewerKind kind)
 {
-  Platform& platform = m_form.m_platform;
-  const ExportContext ctx = m_form.exportContext();
+  Platform& platform = m_mainWindow.m_platform;
+  const ExportContext ctx = m_mainWindow.exportContext();
   std::optional<MolTables> mol;
   if (kind == ViewerKind::Mol) {
     mol = molTables(ctx);
@@ -156,12 +156,12 @@ void OutsidePrograms::launchViewer(ViewerKind kind)
     exportCIF(ctx, path);
     break;
   case ViewerKind::Vrml:
-    exportVRML(ctx, {m_form.m_display, m_form.m_preferences, *m_form.m_scene}, path,
+    exportVRML(ctx, {m_mainWindow.m_display, m_mainWindow.m_preferences, *m_mainWindow.m_scene}, path,
                VrmlVersion::Vrml2);
     break;
   }
   const std::string viewer = chooseViewer(
-      kind, m_form.m_preferences.viewerPaths[static_cast<std::size_t>(kind)], platform.processes);
+      kind, m_mainWindow.m_preferences.viewerPaths[static_cast<std::size_t>(kind)], platform.processes);
   if (viewer.empty()) {
     platform.prompts.message(viewerReminder(kind), {}, MessageIcon::None);
     openOrTell(path, platform.shellOpen, platform.prompts);

@@ -12,14 +12,14 @@ class QAction;
 
 namespace tarvek {
 
-class Form1;
+class MainWindow;
 
 // Puts "Launch &POV-Ray" and the viewer launchers at the top of the Tools
 // menu, followed by a separator. Built once the Tools menu exists; the
 // window owns it.
 class OutsidePrograms : public QObject {
 public:
-  explicit OutsidePrograms(Form1& form);
+  explicit OutsidePrograms(MainWindow& form);
 
   // Asks for the material values, writes the scene to the Export folder's
   // "tarvek.pov" and renders it with POV-Ray from PATH; without POV-Ray the
@@ -29,16 +29,16 @@ public:
   // stored viewer, a default viewer found on PATH, or the desktop's opener.
   void launchViewer(ViewerKind kind);
 
-  QAction* mnuTool_6 = nullptr;
+  QAction* launchPovRayAction = nullptr;
   // MOL, PDB, CIF and VRML, numbered as viewerPaths.
-  std::array<QAction*, 4> mnuViewer{};
+  std::array<QAction*, 4> viewerActions{};
   // The separator below the launchers.
 
 private:
   void startPovRay(const std::string& program, const std::string& povFile);
   void offerSceneCopy(const std::string& povFile);
 
-  Form1& m_form;
+  MainWindow& m_mainWindow;
 };
 
 } // namespace tarvek

@@ -3,7 +3,7 @@
 
 #include "imaging/jpeg_file.h"
 #include "scene/scene_object.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 #include "shell/view_commands.h"
 
 #include <QComboBox>
@@ -32,24 +32,24 @@ private:
 
 } // namespace
 
-PdfPage::PdfPage(Form1& form)
-    : QObject(&form), m_form(form),
+PdfPage::PdfPage(MainWindow& form)
+    : QObject(&form), m_mainWindow(form),
       m_report(std::make_unique<PdfReport>(form.m_platform.prompts, form.m_platform.shellOpen))
 {
 }
 
 void PdfPage::useServer(QuilletServer server)
 {
-  m_report = std::make_unique<PdfReport>(m_form.m_platform.prompts, m_form.m_platform.shellOpen,
+  m_report = std::make_unique<PdfReport>(m_mainWindow.m_platform.prompts, m_mainWindow.m_platform.shellOpen,
                                          std::move(server));
 }
 
 bool PdfPage::exportPdfPage(const std::string& fileName)
 {
-  const std::string image = m_form.m_platform.tempFolder.path("tmp.jpg");
+  const std::string image = m_mainWindow.m_platform.tempFolder.path("tmp.jpg");
   if (!capture(image))
     return false;
-  const int kindIndex = m_form.cmbTYP->currentIndex() + 1;
+  const int kindIndex = m_mainWindow.structureTypeList->currentIndex() + 1;
   m_report->context() = reportContext(image);
   return m_report->openPDF(fileName, kindIndex) && m_report->writePDF(kindIndex);
 }
@@ -60,25 +60,25 @@ bool PdfPage::capture(const std::string& image)
   std::error_code ignored;
   std::filesystem::remove(image, ignored);
   PictureSave saved;
-  if (m_form.m_preferences.optionFlags[0]) {
-    CXXX& scene = *m_form.m_scene;
-    const bool inserts = m_form.m_display.flatInserts && m_form.m_display.insertFlag;
+  if (m_mainWindow.m_preferences.optionFlags[0]) {
+    Scene& scene = *m_mainWindow.m_scene;
+    const bool inserts = m_mainWindow.m_display.flatInserts && m_mainWindow.m_display.insertFlag;
     if (inserts) {
       // Flat inserts take the background colour when they are built.
-      const KeptBackground kept(m_form.m_preferences.backgroundColor);
-      m_form.m_preferences.backgroundColor = 0xFFFFFF;
-      m_form.CALCULATE(false);
+      const KeptBackground kept(m_mainWindow.m_preferences.backgroundColor);
+      m_mainWindow.m_preferences.backgroundColor = 0xFFFFFF;
+      m_mainWindow.calculate(false);
       scene.Refresh();
     }
     scene.setBackColorGL(1, 1, 1);
     scene.Refresh();
-    saved = m_form.SavePIC("screenshot", "", 0.0f);
-    m_form.applyBackgroundColor();
+    saved = m_mainWindow.writeViewPicture("screenshot", "", 0.0f);
+    m_mainWindow.applyBackgroundColor();
     if (inserts)
-      m_form.CALCULATE(false);
+      m_mainWindow.calculate(false);
     scene.Refresh();
   } else {
-    saved = m_form.SavePIC("screenshot", "", 0.0f);
+    saved = m_mainWindow.writeViewPicture("screenshot", "", 0.0f);
   }
   if (saved.outcome == SaveOutcome::Saved && std::filesystem::file_size(image, ignored) > 0 &&
       !ignored)
@@ -86,14 +86,14 @@ bool PdfPage::capture(const std::string& image)
   std::string text = kNotCaptured;
   if (!saved.reason.empty())
     text += "\r\n" + saved.reason;
-  m_form.m_platform.prompts.message(text, {}, MessageIcon::Exclamation);
+  m_mainWindow.m_platform.prompts.message(text, {}, MessageIcon::Exclamation);
   return false;
 }
 
 ReportContext PdfPage::reportContext(const std::string& image) const
 {
-  const Model& model = m_form.m_model;
-  const MainWindowState& state = m_form.m_state;
+  const Model& model = m_mainWindow.m_model;
+  const MainWindowState& state = m_mainWindow.m_state;
   ReportContext c;
   c.structureKind = model.structureKind;
   c.tubeVariant = model.tubeVariant;
@@ -114,15 +114,15 @@ ReportContext PdfPage::reportContext(const std::string& image) const
   c.captionOverride = state.captionOverride;
   c.xmolComment = state.xmolComment;
   c.virusTitle = state.virusTitle;
-  c.whiteBackground = m_form.m_preferences.optionFlags[0];
-  c.anaglyphMode = m_form.m_scene->anaglyphMode;
+  c.whiteBackground = m_mainWindow.m_preferences.optionFlags[0];
+  c.anaglyphMode = m_mainWindow.m_scene->anaglyphMode;
   c.imageFile = image;
   if (const auto size = jpegPixelSize(image)) {
     c.imageWidth = size->width;
     c.imageHeight = size->height;
   }
-  c.homeAddress = m_form.viewCommands().address("home");
-  c.junctionAddress = m_form.viewCommands().address("junction");
+  c.homeAddress = m_mainWindow.viewCommands().address("home");
+  c.junctionAddress = m_mainWindow.viewCommands().address("junction");
   return c;
 }
 

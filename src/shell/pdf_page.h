@@ -11,14 +11,14 @@
 
 namespace tarvek {
 
-class Form1;
+class MainWindow;
 
 // Captures the view (on white when the Preferences ask for it) and writes
 // the report to a chosen file. The window owns it; it keeps the report's
 // library object until the next report.
 class PdfPage : public QObject {
 public:
-  explicit PdfPage(Form1& form);
+  explicit PdfPage(MainWindow& form);
 
   // Writes the report to fileName; true when the file was written. A
   // capture that fails ends the command with a message, before any file is
@@ -34,7 +34,7 @@ private:
   bool capture(const std::string& image);
   ReportContext reportContext(const std::string& image) const;
 
-  Form1& m_form;
+  MainWindow& m_mainWindow;
   std::unique_ptr<PdfReport> m_report;
 };
 

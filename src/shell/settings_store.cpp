@@ -194,7 +194,7 @@ void saveWindowPlacement(SettingsContext& context)
   writeValue(store, "WNDS", [&] { return std::to_string(placement.state); });
 }
 
-void SaveRegistry(SettingsContext& context)
+void saveSettings(SettingsContext& context)
 {
   const Preferences& p = context.preferences;
   SettingsStore& store = context.store;
@@ -222,14 +222,14 @@ void writeDefaultSettings(SettingsContext& context)
 {
   for (int i = 0; i < 5; ++i)
     colourField(context.preferences, i) = kDefaultColours[i];
-  SaveRegistry(context);
+  saveSettings(context);
   // Only the look of the next start depends on the marker.
   static_cast<void>(writeManifest(context.manifestPath));
   // Text files are written with LF line ends until the user unticks the option.
   context.store.write("WHITE", "000000010000");
 }
 
-void clearRegistry(SettingsContext& context)
+void clearSettings(SettingsContext& context)
 {
   SettingsStore& store = context.store;
   store.write("WNDS", "");

@@ -54,14 +54,14 @@ Preferences blankPreferences();
 // rewrites the defaults and loads once more, in the first load of a run only.
 void loadSettings(SettingsContext& context);
 // Writes every value; WNDO only while the window is in its normal state.
-void SaveRegistry(SettingsContext& context);
+void saveSettings(SettingsContext& context);
 // Writes WNDO (in the normal state only) and WNDS.
 void saveWindowPlacement(SettingsContext& context);
 // Default colours, everything saved, the marker written, all flags off.
 void writeDefaultSettings(SettingsContext& context);
 // Empties the values, then writes the defaults and loads them.
-void clearRegistry(SettingsContext& context);
-// What clearRegistry changed and what it kept, for the user.
+void clearSettings(SettingsContext& context);
+// What clearSettings changed and what it kept, for the user.
 inline constexpr const char* kSettingsClearedText =
     "The colours and the option boxes are back to their defaults.\r\n"
     "The viewer programs, the rotation step, the default axis, the CIF padding and the window's "

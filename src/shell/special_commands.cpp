@@ -17,7 +17,7 @@
 #include "shell/atom_colour_dialog.h"
 #include "shell/colour_ramp.h"
 #include "shell/file_commands.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 #include "shell/junction_command.h"
 #include "shell/multilayer_graphene.h"
 #include "shell/tools_menu.h"
@@ -84,83 +84,83 @@ private:
 
 } // namespace
 
-SpecialCommands::SpecialCommands(Form1& form, std::string programFolder)
-    : QObject(&form), m_form(form), m_programFolder(std::move(programFolder))
+SpecialCommands::SpecialCommands(MainWindow& form, std::string programFolder)
+    : QObject(&form), m_mainWindow(form), m_programFolder(std::move(programFolder))
 {
   capChooser = [this] { return showCapsDialog(); };
-  handOver = [this](bool noFill) { m_form.setData(noFill); };
+  handOver = [this](bool noFill) { m_mainWindow.setData(noFill); };
   buildSpecialMenu();
   addGrapheneItem();
 }
 
 void SpecialCommands::buildSpecialMenu()
 {
-  QMenuBar* bar = m_form.menuBar();
+  QMenuBar* bar = m_mainWindow.menuBar();
   QAction* help = nullptr;
   for (QAction* action : bar->actions()) {
     if (action->text() == QStringLiteral("&Help"))
       help = action;
   }
-  mnuSpecial = new QMenu(QStringLiteral("&Special"), bar);
-  bar->insertMenu(help, mnuSpecial);
+  specialMenu = new QMenu(QStringLiteral("&Special"), bar);
+  bar->insertMenu(help, specialMenu);
   const auto command = [this](int index) {
     return [this, index] {
-      runCommand(m_form.m_platform, [this, index] { itmFX_Click(index); });
+      runCommand(m_mainWindow.m_platform, [this, index] { runSpecialCommand(index); });
     };
   };
-  itmFX[0] = mnuSpecial->addAction(QStringLiteral("Tube Bundle"), this, command(0));
-  mnuCap = mnuSpecial->addMenu(QStringLiteral("Capped Tube"));
-  itmFX[1] = mnuCap->menuAction();
-  for (std::size_t i = 0; i < itmCap.size(); ++i) {
+  specialActions[0] = specialMenu->addAction(QStringLiteral("Tube Bundle"), this, command(0));
+  cappedTubeMenu = specialMenu->addMenu(QStringLiteral("Capped Tube"));
+  specialActions[1] = cappedTubeMenu->menuAction();
+  for (std::size_t i = 0; i < cappedTubeActions.size(); ++i) {
     const int index = static_cast<int>(i);
-    itmCap[i] = mnuCap->addAction(QString::fromLatin1(kCapPresets[i].caption), this, [this, index] {
-      runCommand(m_form.m_platform, [this, index] { itmCap_Click(index); });
+    cappedTubeActions[i] = cappedTubeMenu->addAction(QString::fromLatin1(kCapPresets[i].caption), this, [this, index] {
+      runCommand(m_mainWindow.m_platform, [this, index] { buildCappedTube(index); });
     });
   }
-  itmFX[2] = mnuSpecial->addSeparator();
-  itmFX[3] = mnuSpecial->addAction(QStringLiteral("Bucky Ball"), this, command(3));
-  itmFX[4] = mnuSpecial->addAction(QStringLiteral("Insert Cylinder/Ball"), this, command(4));
-  m_junction = new JunctionCommand(m_form, m_programFolder);
-  itmFX[5] = mnuSpecial->addAction(QStringLiteral("Hetero-Junction"), this, [this] {
-    runCommand(m_form.m_platform, [this] { m_junction->buildHeteroJunction(); });
+  specialActions[2] = specialMenu->addSeparator();
+  specialActions[3] = specialMenu->addAction(QStringLiteral("Bucky Ball"), this, command(3));
+  specialActions[4] = specialMenu->addAction(QStringLiteral("Insert Cylinder/Ball"), this, command(4));
+  m_junction = new JunctionCommand(m_mainWindow, m_programFolder);
+  specialActions[5] = specialMenu->addAction(QStringLiteral("Hetero-Junction"), this, [this] {
+    runCommand(m_mainWindow.m_platform, [this] { m_junction->buildHeteroJunction(); });
   });
-  itmFX[5]->setVisible(m_junction->archiveInstalled());
-  itmFX[6] = mnuSpecial->addAction(QStringLiteral("Custom MWNT"), this, command(6));
+  specialActions[5]->setVisible(m_junction->archiveInstalled());
+  specialActions[6] = specialMenu->addAction(QStringLiteral("Custom MWNT"), this, command(6));
 }
 
 void SpecialCommands::addGrapheneItem()
 {
-  mnuTool_13 =
-      addToolItem(*m_form.mnuTool, ToolItem::MultiLayerGraphene, QString::fromLatin1(kGrapheneTitle));
-  connect(mnuTool_13, &QAction::triggered, this, [this] {
-    runCommand(m_form.m_platform, [this] { mnuTool_13_Click(); });
+  grapheneLayersAction =
+      addToolItem(*m_mainWindow.toolsMenu, ToolItem::MultiLayerGraphene, QString::fromLatin1(kGrapheneTitle));
+  connect(grapheneLayersAction, &QAction::triggered, this, [this] {
+    runCommand(m_mainWindow.m_platform, [this] { buildGrapheneLayers(); });
   });
 }
 
 void SpecialCommands::selectNanoTube()
 {
-  m_form.m_state.coordinateImportFlag = false;
-  m_form.m_model.structureKind = 0;
-  m_form.cmbTYP->setCurrentIndex(0);
+  m_mainWindow.m_state.coordinateImportFlag = false;
+  m_mainWindow.m_model.structureKind = 0;
+  m_mainWindow.structureTypeList->setCurrentIndex(0);
 }
 
 void SpecialCommands::selectTypeForBuild(int index)
 {
-  const QScopedValueRollback keepVariant(m_form.m_typeForSpecialBuild, true);
-  m_form.cmbTYP->setCurrentIndex(index);
+  const QScopedValueRollback keepVariant(m_mainWindow.m_typeForSpecialBuild, true);
+  m_mainWindow.structureTypeList->setCurrentIndex(index);
 }
 
-void SpecialCommands::itmFX_Click(int index)
+void SpecialCommands::runSpecialCommand(int index)
 {
-  Model& model = m_form.m_model;
-  if (index != 1 && index != 2 && m_form.m_state.coordinateImportFlag)
+  Model& model = m_mainWindow.m_model;
+  if (index != 1 && index != 2 && m_mainWindow.m_state.coordinateImportFlag)
     selectNanoTube();
   if (index != 4)
     model.tubeVariant = static_cast<std::int16_t>(index + 2);
   switch (index) {
   case 0:
-    if (m_form.cmbTYP->currentIndex() == 0)
-      m_form.CALCULATE(false);
+    if (m_mainWindow.structureTypeList->currentIndex() == 0)
+      m_mainWindow.calculate(false);
     else
       selectTypeForBuild(0);
     break;
@@ -169,16 +169,16 @@ void SpecialCommands::itmFX_Click(int index)
     break;
   case 4:
     if (model.structureKind == 1 || model.structureKind == 5) {
-      DisplaySettings& display = m_form.m_display;
+      DisplaySettings& display = m_mainWindow.m_display;
       display.insertFlag = !display.insertFlag;
-      m_form.Apply();
-      itmFX[4]->setText(display.insertFlag ? QStringLiteral("Remove Cylinder/Ball")
+      m_mainWindow.Apply();
+      specialActions[4]->setText(display.insertFlag ? QStringLiteral("Remove Cylinder/Ball")
                                            : QStringLiteral("Insert Cylinder/Ball"));
     }
     break;
   case 6: {
     std::string text;
-    manualMWNT(model, text, m_form.m_display, m_form.m_platform.prompts, m_form);
+    manualMWNT(model, text, m_mainWindow.m_display, m_mainWindow.m_platform.prompts, m_mainWindow);
     break;
   }
   default:
@@ -186,28 +186,28 @@ void SpecialCommands::itmFX_Click(int index)
   }
 }
 
-void SpecialCommands::itmCap_Click(int index)
+void SpecialCommands::buildCappedTube(int index)
 {
-  if (m_form.m_state.coordinateImportFlag)
+  if (m_mainWindow.m_state.coordinateImportFlag)
     selectNanoTube();
-  Model& model = m_form.m_model;
+  Model& model = m_mainWindow.m_model;
   model.capEnds = capChooser();
   model.tubeVariant = kCapPresets[index].code;
   // The panel shows the tube that is built.
   const std::optional<TubeIndices> indices = capCodeIndices(model.tubeVariant);
   assert(indices);
-  m_form.tf[0]->setText(QString::number(indices->n));
-  m_form.tf[1]->setText(QString::number(indices->m));
-  if (m_form.cmbTYP->currentIndex() == 0)
-    m_form.CALCULATE(false);
+  m_mainWindow.tf[0]->setText(QString::number(indices->n));
+  m_mainWindow.tf[1]->setText(QString::number(indices->m));
+  if (m_mainWindow.structureTypeList->currentIndex() == 0)
+    m_mainWindow.calculate(false);
   else
     selectTypeForBuild(0);
 }
 
 std::int16_t SpecialCommands::showCapsDialog()
 {
-  dlgCAPS dialog(&m_form);
-  dialog.move(m_form.viewWidget()->mapToGlobal(QPoint(0, 0)));
+  CapChoiceDialog dialog(&m_mainWindow);
+  dialog.move(m_mainWindow.viewWidget()->mapToGlobal(QPoint(0, 0)));
   dialog.exec();
   return dialog.capChoice;
 }
@@ -215,7 +215,7 @@ std::int16_t SpecialCommands::showCapsDialog()
 std::vector<std::uint32_t> SpecialCommands::passColours(std::int32_t count, bool ramp) const
 {
   std::vector<std::uint32_t> colours(static_cast<std::size_t>(std::max(count, 0)) + 1,
-                                     m_form.m_preferences.bondColor);
+                                     m_mainWindow.m_preferences.bondColor);
   if (ramp) {
     const std::vector<std::uint32_t> steps = makeColourRamp(count);
     std::copy(steps.begin() + 1, steps.end(), colours.begin() + 1);
@@ -225,9 +225,9 @@ std::vector<std::uint32_t> SpecialCommands::passColours(std::int32_t count, bool
 
 void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
 {
-  Model& model = m_form.m_model;
-  Preferences& preferences = m_form.m_preferences;
-  MainWindowState& state = m_form.m_state;
+  Model& model = m_mainWindow.m_model;
+  Preferences& preferences = m_mainWindow.m_preferences;
+  MainWindowState& state = m_mainWindow.m_state;
   BondColourGuard guard(preferences.bondColor);
   const std::vector<std::uint32_t> colours = passColours(count, preferences.optionFlags[4]);
   if (preferences.protrudeDz == 0.0f)
@@ -235,15 +235,15 @@ void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
   std::int16_t n = 0;
   std::int16_t m = 0;
   if (!fromList) {
-    n = CInt(m_form.field(0));
-    m = CInt(m_form.field(1));
+    n = CInt(m_mainWindow.field(0));
+    m = CInt(m_mainWindow.field(1));
     if (state.wallIncrementN < 1.0f) {
       state.wallIncrementN = 2.0f;
-      m_form.tf[5]->setText(QStringLiteral("2"));
+      m_mainWindow.tf[5]->setText(QStringLiteral("2"));
     }
   }
-  const auto length = static_cast<float>(m_form.field(2));
-  const auto a = static_cast<float>(m_form.field(3));
+  const auto length = static_cast<float>(m_mainWindow.field(2));
+  const auto a = static_cast<float>(m_mainWindow.field(3));
   for (std::int32_t i = 2; i <= count; ++i) {
     if (fromList) {
       n = model.mwntIndices[static_cast<std::size_t>(i)][0];
@@ -254,7 +254,7 @@ void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
       m = std::min(m, n);
     }
     // buildTubes bonds each wall itself.
-    buildTubes(model, n, m, length, a, m_form.m_platform.prompts, m_form.m_platform.abort);
+    buildTubes(model, n, m, length, a, m_mainWindow.m_platform.prompts, m_mainWindow.m_platform.abort);
     preferences.bondColor = colours[static_cast<std::size_t>(i)];
     const double back = -(i - 1) * static_cast<double>(preferences.protrudeDz);
     model.placementZ = preferences.optionFlags[5] ? static_cast<float>(back) : 0.0f;
@@ -264,27 +264,27 @@ void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
 
 void SpecialCommands::buildMultiWallTube()
 {
-  buildWalls(m_form.m_state.wallCount, false);
+  buildWalls(m_mainWindow.m_state.wallCount, false);
 }
 
 void SpecialCommands::buildCustomMultiWall()
 {
-  const Model& model = m_form.m_model;
+  const Model& model = m_mainWindow.m_model;
   const auto listed = static_cast<std::int32_t>(model.mwntIndices.size()) - 1;
   buildWalls(std::min<std::int32_t>(model.mwntCount, listed), true);
 }
 
 void SpecialCommands::buildStackedCones()
 {
-  Model& model = m_form.m_model;
-  Preferences& preferences = m_form.m_preferences;
-  const std::int32_t count = m_form.m_state.wallCount;
+  Model& model = m_mainWindow.m_model;
+  Preferences& preferences = m_mainWindow.m_preferences;
+  const std::int32_t count = m_mainWindow.m_state.wallCount;
   BondColourGuard guard(preferences.bondColor);
   const std::vector<std::uint32_t> colours = passColours(count, preferences.optionFlags[4]);
   for (std::int32_t i = 2; i <= count; ++i) {
     preferences.bondColor = colours[static_cast<std::size_t>(i)];
     model.placementX = model.placementY = 0.0f;
-    const double step = m_form.m_state.wallIncrementN;
+    const double step = m_mainWindow.m_state.wallIncrementN;
     model.placementZ = static_cast<float>((i - 1) * step);
     handOver(i < count);
   }
@@ -292,10 +292,10 @@ void SpecialCommands::buildStackedCones()
 
 void SpecialCommands::makeTubeBundle()
 {
-  Model& model = m_form.m_model;
-  Preferences& preferences = m_form.m_preferences;
+  Model& model = m_mainWindow.m_model;
+  Preferences& preferences = m_mainWindow.m_preferences;
   const std::optional<std::string> answer =
-      m_form.m_platform.prompts.input("Enter tube separation in [A]  (0-10)", "Tube Bundle", "1");
+      m_mainWindow.m_platform.prompts.input("Enter tube separation in [A]  (0-10)", "Tube Bundle", "1");
   std::string text = answer.value_or("");
   std::replace(text.begin(), text.end(), ',', '.');
   auto s = static_cast<float>(Val(text));
@@ -321,15 +321,15 @@ void SpecialCommands::makeTubeBundle()
   }
 }
 
-void SpecialCommands::mnuTool_13_Click()
+void SpecialCommands::buildGrapheneLayers()
 {
-  Form1& form = m_form;
+  MainWindow& form = m_mainWindow;
   Model& model = form.m_model;
   Prompts& prompts = form.m_platform.prompts;
   EventPump& pump = form.m_platform.pump;
   GrapheneLayers layers;
   {
-    dlgGRAPHENE dialog(&form);
+    GrapheneLayersDialog dialog(&form);
     dialog.exec();
     if (dialog.okPressed == 0)
       return;
@@ -340,8 +340,8 @@ void SpecialCommands::mnuTool_13_Click()
   }
   checkGrapheneLayers(layers);
   form.checkParameterFields();
-  if (form.cmbTYP->currentIndex() != 1)
-    form.cmbTYP->setCurrentIndex(1);
+  if (form.structureTypeList->currentIndex() != 1)
+    form.structureTypeList->setCurrentIndex(1);
   // A part or import shown over the selected sheet would otherwise keep the
   // view and take the bonds.
   form.resetImportMode();
@@ -396,16 +396,16 @@ void SpecialCommands::mnuTool_13_Click()
   else
     createBonds(model, 0.0f, 0.0f, prompts, form.m_platform.abort);
 
-  CXXX& scene = form.scene();
+  Scene& scene = form.scene();
   scene.clearScene();
   scene.setBackground();
   form.setData(false);
   scene.frameStructure();
   form.showTitle(QString::fromLatin1(kPleaseWait));
   pump.pumpEvents();
-  form.stbPanel[0]->clear();
-  form.stbPanel[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-  form.stbPanel[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
+  form.statusPanels[0]->clear();
+  form.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
+  form.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
   if (!form.m_display.orthoProjection) {
     form.toggleProjection();
     pump.pumpEvents();
@@ -418,32 +418,32 @@ void SpecialCommands::mnuTool_13_Click()
 
 void SpecialCommands::buildImmMenu()
 {
-  mnuIMMHeader = m_form.fileCommands().mnuImportStructure->addMenu(QStringLiteral("Import IMM PDB"));
+  partLibraryMenu = m_mainWindow.fileCommands().importMenu->addMenu(QStringLiteral("Import IMM PDB"));
   m_parts = vetPartLibrary(m_programFolder, clCRC32{});
-  mnuIMMHeader->menuAction()->setVisible(m_parts.shown);
+  partLibraryMenu->menuAction()->setVisible(m_parts.shown);
   if (!m_parts.shown)
     return;
-  mnuIMM.assign(static_cast<std::size_t>(m_parts.recordCount) + 2, nullptr);
+  partLibraryActions.assign(static_cast<std::size_t>(m_parts.recordCount) + 2, nullptr);
   const auto add = [this](int index, const QString& caption) {
-    QAction* item = mnuIMMHeader->addAction(caption, this, [this, index] {
-      runCommand(m_form.m_platform, [this, index] { mnuIMM_Click(index); });
+    QAction* item = partLibraryMenu->addAction(caption, this, [this, index] {
+      runCommand(m_mainWindow.m_platform, [this, index] { importLibraryPart(index); });
     });
     item->setData(index);
-    mnuIMM[static_cast<std::size_t>(index)] = item;
+    partLibraryActions[static_cast<std::size_t>(index)] = item;
   };
   for (const PartItem& part : m_parts.items)
     add(part.index, QString::fromStdString(part.caption));
-  QAction* separator = mnuIMMHeader->addSeparator();
+  QAction* separator = partLibraryMenu->addSeparator();
   separator->setData(m_parts.recordCount);
-  mnuIMM[static_cast<std::size_t>(m_parts.recordCount)] = separator;
+  partLibraryActions[static_cast<std::size_t>(m_parts.recordCount)] = separator;
   add(m_parts.recordCount + 1, QStringLiteral("Edit Colors"));
 }
 
-void SpecialCommands::mnuIMM_Click(int index)
+void SpecialCommands::importLibraryPart(int index)
 {
   if (index == m_parts.recordCount + 1) {
     if (m_colourDialog == nullptr)
-      m_colourDialog = new dlgATCOL(m_form, m_form.m_model, m_form.m_platform.colourChooser, &m_form);
+      m_colourDialog = new AtomColourDialog(m_mainWindow, m_mainWindow.m_model, m_mainWindow.m_platform.colourChooser, &m_mainWindow);
     m_colourDialog->exec();
     return;
   }
@@ -456,10 +456,10 @@ void SpecialCommands::mnuIMM_Click(int index)
 
 void SpecialCommands::showPart(const PartItem& part)
 {
-  Form1& form = m_form;
+  MainWindow& form = m_mainWindow;
   Model& model = form.m_model;
   MainWindowState& state = form.m_state;
-  CXXX& scene = form.scene();
+  Scene& scene = form.scene();
   const ImportedStructure read = importPDB(model, part.path, scene, form.m_random);
   state.importedElements = read.elements;
   state.importedTitle = read.title;
@@ -493,13 +493,13 @@ void SpecialCommands::showPart(const PartItem& part)
   model.placementX = model.placementY = model.placementZ = 0.0f;
   scene.frameStructure();
 
-  form.stbPanel[2]->setText(QString::number(model.atomCount) + QStringLiteral(" Atoms"));
-  form.stbPanel[3]->setText(QString::fromStdString(state.importedElements));
+  form.statusPanels[2]->setText(QString::number(model.atomCount) + QStringLiteral(" Atoms"));
+  form.statusPanels[3]->setText(QString::fromStdString(state.importedElements));
   form.showAtomRadius();
-  form.stbPanel[0]->setText(QString());
+  form.statusPanels[0]->setText(QString());
   form.m_platform.pump.pumpEvents();
   form.m_seams.fillXyzList(0);
-  form.stbPanel[0]->setText(QString::fromStdString(part.path));
+  form.statusPanels[0]->setText(QString::fromStdString(part.path));
 }
 
 } // namespace tarvek

@@ -16,9 +16,9 @@ class QMenu;
 
 namespace tarvek {
 
-class Form1;
+class MainWindow;
 class JunctionCommand;
-class dlgATCOL;
+class AtomColourDialog;
 
 // The Special menu (bundles, capped tubes, the bucky ball, the inserted
 // cylinder or ball, custom multi-wall tubes), the builders the calculation
@@ -29,10 +29,10 @@ class dlgATCOL;
 class SpecialCommands : public QObject {
 public:
   // programFolder ends in "/" and holds lib/.
-  SpecialCommands(Form1& form, std::string programFolder);
+  SpecialCommands(MainWindow& form, std::string programFolder);
 
-  void itmFX_Click(int index);
-  void itmCap_Click(int index);
+  void runSpecialCommand(int index);
+  void buildCappedTube(int index);
   // Shows a new cap dialog over the view's top-left corner, modal; its
   // choice (0 both ends, 1 cap #1, 2 cap #2).
   std::int16_t showCapsDialog();
@@ -46,7 +46,7 @@ public:
   void makeTubeBundle();
 
   // Tools › Multi-Layer Graphene.
-  void mnuTool_13_Click();
+  void buildGrapheneLayers();
 
   // The "Import IMM PDB" submenu from the vetted part library: once, before
   // the first calculation. Hidden when the library does not pass.
@@ -54,7 +54,7 @@ public:
   // Item index of the submenu: "Edit Colors" opens the atom colours;
   // a part replaces the shown structure (a part that cannot be read changes
   // nothing and throws RuntimeError with the reader's sentence).
-  void mnuIMM_Click(int index);
+  void importLibraryPart(int index);
 
   // Asks which ends get caps; showCapsDialog unless a test puts its own in.
   std::function<std::int16_t()> capChooser;
@@ -64,16 +64,16 @@ public:
 
   JunctionCommand& junctionCommand() { return *m_junction; }
 
-  QMenu* mnuSpecial = nullptr;
+  QMenu* specialMenu = nullptr;
   // Items 0 .. 6 in menu order; 2 is the separator.
-  std::array<QAction*, 7> itmFX{};
-  QMenu* mnuCap = nullptr;
-  std::array<QAction*, 9> itmCap{};
-  QAction* mnuTool_13 = nullptr;
-  QMenu* mnuIMMHeader = nullptr;
+  std::array<QAction*, 7> specialActions{};
+  QMenu* cappedTubeMenu = nullptr;
+  std::array<QAction*, 9> cappedTubeActions{};
+  QAction* grapheneLayersAction = nullptr;
+  QMenu* partLibraryMenu = nullptr;
   // By record index; a missing part leaves a null gap. The separator and
   // "Edit Colors" follow the last record.
-  std::vector<QAction*> mnuIMM;
+  std::vector<QAction*> partLibraryActions;
 
 private:
   void buildSpecialMenu();
@@ -91,10 +91,10 @@ private:
 
   void showPart(const PartItem& part);
 
-  Form1& m_form;
+  MainWindow& m_mainWindow;
   std::string m_programFolder;
   PartLibrary m_parts;
-  dlgATCOL* m_colourDialog = nullptr;
+  AtomColourDialog* m_colourDialog = nullptr;
   JunctionCommand* m_junction = nullptr;
 };
 

@@ -3,7 +3,7 @@
 
 #include "imaging/ui/digitiser_window.h"
 #include "scene/scene_object.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 #include "shell/collapsible_frame.h"
 #include "shell/tools_menu.h"
 #include "tools/nano_hole_window.h"
@@ -19,18 +19,18 @@
 
 namespace tarvek {
 
-ToolCommands::ToolCommands(Form1& form) : QObject(&form), m_form(form)
+ToolCommands::ToolCommands(MainWindow& form) : QObject(&form), m_mainWindow(form)
 {
-  mnuTool_7 = addToolItem(*form.mnuTool, ToolItem::XySheetGenerator, QStringLiteral("XY-Sheet Generator"));
-  connect(mnuTool_7, &QAction::triggered, this, [this] { showDigitiser(); });
-  mnuTool_12 = addToolItem(*form.mnuTool, ToolItem::NanoHoleArray, QStringLiteral("Nano-Hole Array"));
-  connect(mnuTool_12, &QAction::triggered, this, [this] { showNanoHoles(); });
-  mnuTool_8 = addToolItem(*form.mnuTool, ToolItem::RadiusCalculator, QStringLiteral("Radius-Calculator"));
-  connect(mnuTool_8, &QAction::triggered, this, [this] { showRadiusCalculator(); });
-  mnuTool_11 = addToolItem(*form.mnuTool, ToolItem::RecalculateBonds, QStringLiteral("Recalculate Bonds "));
-  connect(mnuTool_11, &QAction::triggered, this, [this] { showBondRange(); });
-  mnuTool_14 = addToolItem(*form.mnuTool, ToolItem::VirusGeometries, QStringLiteral("Virus Geometries"));
-  connect(mnuTool_14, &QAction::triggered, this, [this] { showVirusWindow(); });
+  xySheetAction = addToolItem(*form.toolsMenu, ToolItem::XySheetGenerator, QStringLiteral("XY-Sheet Generator"));
+  connect(xySheetAction, &QAction::triggered, this, [this] { showDigitiser(); });
+  nanoHoleAction = addToolItem(*form.toolsMenu, ToolItem::NanoHoleArray, QStringLiteral("Nano-Hole Array"));
+  connect(nanoHoleAction, &QAction::triggered, this, [this] { showNanoHoles(); });
+  radiusCalculatorAction = addToolItem(*form.toolsMenu, ToolItem::RadiusCalculator, QStringLiteral("Radius-Calculator"));
+  connect(radiusCalculatorAction, &QAction::triggered, this, [this] { showRadiusCalculator(); });
+  recalculateBondsAction = addToolItem(*form.toolsMenu, ToolItem::RecalculateBonds, QStringLiteral("Recalculate Bonds "));
+  connect(recalculateBondsAction, &QAction::triggered, this, [this] { showBondRange(); });
+  virusAction = addToolItem(*form.toolsMenu, ToolItem::VirusGeometries, QStringLiteral("Virus Geometries"));
+  connect(virusAction, &QAction::triggered, this, [this] { showVirusWindow(); });
 }
 
 namespace {
@@ -49,9 +49,9 @@ ToolCommands::~ToolCommands() = default;
 void ToolCommands::showDigitiser()
 {
   if (!m_digitiser) {
-    m_digitiser = std::make_unique<frmXY>(m_form.m_platform, m_form.m_model, m_form.m_preferences,
-                                          m_form.m_startup.importFolder, m_form.m_random);
-    m_digitiser->setGeometry(m_form.geometry());
+    m_digitiser = std::make_unique<DigitiserWindow>(m_mainWindow.m_platform, m_mainWindow.m_model, m_mainWindow.m_preferences,
+                                          m_mainWindow.m_startup.importFolder, m_mainWindow.m_random);
+    m_digitiser->setGeometry(m_mainWindow.geometry());
   }
   bringUp(*m_digitiser);
 }
@@ -59,28 +59,28 @@ void ToolCommands::showDigitiser()
 void ToolCommands::showRadiusCalculator()
 {
   if (m_radiusCalculator == nullptr)
-    m_radiusCalculator = new dlgRCALC(m_form.m_model, m_form.m_display, m_form.m_platform.prompts,
-                                      m_form.m_platform.pump, m_form, &m_form);
+    m_radiusCalculator = new RadiusCalculatorWindow(m_mainWindow.m_model, m_mainWindow.m_display, m_mainWindow.m_platform.prompts,
+                                      m_mainWindow.m_platform.pump, m_mainWindow, &m_mainWindow);
   bringUp(*m_radiusCalculator);
 }
 
 void ToolCommands::showBondRange()
 {
   if (m_bondRange == nullptr)
-    m_bondRange = new dlgBondUser(m_form.m_model, m_form.scene(), m_form.m_platform.prompts,
-                                  m_form.m_platform.abort, m_form.m_platform.pump, m_form,
-                                  &m_form);
+    m_bondRange = new BondRangeWindow(m_mainWindow.m_model, m_mainWindow.scene(), m_mainWindow.m_platform.prompts,
+                                  m_mainWindow.m_platform.abort, m_mainWindow.m_platform.pump, m_mainWindow,
+                                  &m_mainWindow);
   bringUp(*m_bondRange);
 }
 
 void ToolCommands::showNanoHoles()
 {
-  m_form.setWindowState(m_form.windowState() | Qt::WindowMinimized);
+  m_mainWindow.setWindowState(m_mainWindow.windowState() | Qt::WindowMinimized);
   if (!m_nanoHoles)
-    m_nanoHoles = std::make_unique<frmNanoHoles>(m_form.m_platform.prompts, m_form.m_platform.fileDialogs,
-                                                 m_form, m_form.m_preferences,
-                                                 m_form.m_startup.exportFolder, m_form.m_random,
-                                                 &m_form);
+    m_nanoHoles = std::make_unique<NanoHoleWindow>(m_mainWindow.m_platform.prompts, m_mainWindow.m_platform.fileDialogs,
+                                                 m_mainWindow, m_mainWindow.m_preferences,
+                                                 m_mainWindow.m_startup.exportFolder, m_mainWindow.m_random,
+                                                 &m_mainWindow);
   m_nanoHoles->show();
   m_nanoHoles->raise();
   m_nanoHoles->activateWindow();
@@ -89,8 +89,8 @@ void ToolCommands::showNanoHoles()
 void ToolCommands::showVirusWindow()
 {
   if (!m_virus) {
-    m_virus = new frmVirus(m_form.m_model, *m_form.m_scene, m_form, m_form.m_platform,
-                           m_form.viewCommands().address("virus"), &m_form);
+    m_virus = new VirusWindow(m_mainWindow.m_model, *m_mainWindow.m_scene, m_mainWindow, m_mainWindow.m_platform,
+                           m_mainWindow.viewCommands().address("virus"), &m_mainWindow);
   }
   m_virus->show();
   m_virus->raise();
@@ -99,32 +99,32 @@ void ToolCommands::showVirusWindow()
 
 void ToolCommands::leaveVirusMode()
 {
-  if (!m_form.m_state.virusHidControls)
+  if (!m_mainWindow.m_state.virusHidControls)
     return;
-  m_form.m_state.virusHidControls = false;
-  if (m_form.fr1->isHidden())
-    m_form.mnuView_3_Click();
+  m_mainWindow.m_state.virusHidControls = false;
+  if (m_mainWindow.fr1->isHidden())
+    m_mainWindow.toggleControls();
 }
 
 void ToolCommands::setVirusMode(int mode, const std::string& title)
 {
   const QString caption = QString::fromStdString(title);
   if (mode == 1) {
-    m_form.cmbTYP->setCurrentIndex(7);
-    m_form.m_model.structureKind = 8;
+    m_mainWindow.structureTypeList->setCurrentIndex(7);
+    m_mainWindow.m_model.structureKind = 8;
   } else {
-    m_form.m_seams.fillXyzList(0);
-    m_form.stbPanel[2]->setText(QString::number(m_form.m_scene->drawnAtomCount) + QStringLiteral(" Sites"));
-    m_form.stbPanel[3]->setText(QString::number(m_form.m_scene->drawnBondCount) + QStringLiteral(" Bonds"));
-    m_form.showAtomRadius();
-    m_form.stbPanel[0]->setText(caption);
-    if (!m_form.fr1->isHidden()) {
-      m_form.mnuView_3_Click();
-      m_form.m_state.virusHidControls = true;
+    m_mainWindow.m_seams.fillXyzList(0);
+    m_mainWindow.statusPanels[2]->setText(QString::number(m_mainWindow.m_scene->drawnAtomCount) + QStringLiteral(" Sites"));
+    m_mainWindow.statusPanels[3]->setText(QString::number(m_mainWindow.m_scene->drawnBondCount) + QStringLiteral(" Bonds"));
+    m_mainWindow.showAtomRadius();
+    m_mainWindow.statusPanels[0]->setText(caption);
+    if (!m_mainWindow.fr1->isHidden()) {
+      m_mainWindow.toggleControls();
+      m_mainWindow.m_state.virusHidControls = true;
     }
   }
-  m_form.m_state.virusTitle = title;
-  m_form.showTitle(caption);
+  m_mainWindow.m_state.virusTitle = title;
+  m_mainWindow.showTitle(caption);
 }
 
 } // namespace tarvek

@@ -10,18 +10,18 @@ class QAction;
 
 namespace tarvek {
 
-class Form1;
-class frmNanoHoles;
-class dlgBondUser;
-class dlgRCALC;
-class frmVirus;
-class frmXY;
+class MainWindow;
+class NanoHoleWindow;
+class BondRangeWindow;
+class RadiusCalculatorWindow;
+class VirusWindow;
+class DigitiserWindow;
 
 // Adds its items to the main window's Tools menu and keeps the tool windows
 // they open. Built once the window's menus exist; the window owns it.
 class ToolCommands : public QObject {
 public:
-  explicit ToolCommands(Form1& form);
+  explicit ToolCommands(MainWindow& form);
   ~ToolCommands() override;
 
   // Tools › XY-Sheet Generator: the digitiser, made at first use over the
@@ -35,39 +35,39 @@ public:
   void showRadiusCalculator();
   void showBondRange();
 
-  frmXY* digitiserWindow() const { return m_digitiser.get(); }
-  dlgRCALC* radiusCalculatorWindow() const { return m_radiusCalculator; }
-  dlgBondUser* bondRangeWindow() const { return m_bondRange; }
+  DigitiserWindow* digitiserWindow() const { return m_digitiser.get(); }
+  RadiusCalculatorWindow* radiusCalculatorWindow() const { return m_radiusCalculator; }
+  BondRangeWindow* bondRangeWindow() const { return m_bondRange; }
 
   // Tools › Nano-Hole Array: minimises the main window, then shows the one
   // nano-hole window (made at first use) and raises it.
   void showNanoHoles();
 
-  frmNanoHoles* nanoHoleWindow() const { return m_nanoHoles.get(); }
+  NanoHoleWindow* nanoHoleWindow() const { return m_nanoHoles.get(); }
 
   // Tools › Virus Geometries and the type list's "Virus Geometry": the
   // virus geometry window, made at first use as a tool window of the main
   // window and kept, then shown and raised.
   void showVirusWindow();
-  frmVirus* virusWindow() const { return m_virus; }
+  VirusWindow* virusWindow() const { return m_virus; }
   // Shows again the panels virus mode hid, when it hid them.
   void leaveVirusMode();
   // The main window's side of a cage build (MainWindowServices::setVirusMode).
   void setVirusMode(int mode, const std::string& title);
 
-  QAction* mnuTool_7 = nullptr;
-  QAction* mnuTool_12 = nullptr;
-  QAction* mnuTool_8 = nullptr;
-  QAction* mnuTool_11 = nullptr;
-  QAction* mnuTool_14 = nullptr;
+  QAction* xySheetAction = nullptr;
+  QAction* nanoHoleAction = nullptr;
+  QAction* radiusCalculatorAction = nullptr;
+  QAction* recalculateBondsAction = nullptr;
+  QAction* virusAction = nullptr;
 
 private:
-  Form1& m_form;
-  std::unique_ptr<frmXY> m_digitiser;
-  std::unique_ptr<frmNanoHoles> m_nanoHoles;
-  dlgRCALC* m_radiusCalculator = nullptr;
-  dlgBondUser* m_bondRange = nullptr;
-  frmVirus* m_virus = nullptr;
+  MainWindow& m_mainWindow;
+  std::unique_ptr<DigitiserWindow> m_digitiser;
+  std::unique_ptr<NanoHoleWindow> m_nanoHoles;
+  RadiusCalculatorWindow* m_radiusCalculator = nullptr;
+  BondRangeWindow* m_bondRange = nullptr;
+  VirusWindow* m_virus = nullptr;
 };
 
 } // namespace tarvek

@@ -8,7 +8,7 @@
 #include "scene/scene_object.h"
 #include "shell/collapsible_frame.h"
 #include "shell/coordinate_list.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,11 +68,11 @@ QCursor dragCursor(const char* name)
 
 } // namespace
 
-ViewCommands::ViewCommands(Form1& form, const std::string& programFolder)
-    : QObject(&form), m_form(form), m_links(loadLinkTable(programFolder + "links.dat"))
+ViewCommands::ViewCommands(MainWindow& form, const std::string& programFolder)
+    : QObject(&form), m_mainWindow(form), m_links(loadLinkTable(programFolder + "links.dat"))
 {
-  mnuMSG = form.menuBar()->addAction(QString());
-  connect(mnuMSG, &QAction::triggered, this, [this] { mnuMSG->setText(QString()); });
+  messageAction = form.menuBar()->addAction(QString());
+  connect(messageAction, &QAction::triggered, this, [this] { messageAction->setText(QString()); });
   buildToolbar();
   buildViewMenu();
   connectDisplayControls();
@@ -85,12 +85,12 @@ ViewCommands::ViewCommands(Form1& form, const std::string& programFolder)
 
 std::string ViewCommands::caption() const
 {
-  return mnuMSG->text().toStdString();
+  return messageAction->text().toStdString();
 }
 
 void ViewCommands::setCaption(const std::string& caption)
 {
-  mnuMSG->setText(qs(caption));
+  messageAction->setText(qs(caption));
 }
 
 void ViewCommands::showMessage(std::string text)
@@ -100,8 +100,8 @@ void ViewCommands::showMessage(std::string text)
 
 void ViewCommands::buildToolbar()
 {
-  QToolBar* bar = m_form.Toolbar1;
-  QAction* run = m_form.runCalculationButton;
+  QToolBar* bar = m_mainWindow.mainToolBar;
+  QAction* run = m_mainWindow.runCalculationButton;
   const QList<QAction*> existing = bar->actions();
   const qsizetype runAt = existing.indexOf(run);
   QAction* afterRun = runAt + 1 < existing.size() ? existing[runAt + 1] : nullptr;
@@ -117,7 +117,7 @@ void ViewCommands::buildToolbar()
       bar->insertAction(before, action);
       const int slot = spec.slot;
       connect(action, &QAction::triggered, this, [this, slot] {
-        runCommand(m_form.m_platform, [this, slot] { toolbarClick(slot); });
+        runCommand(m_mainWindow.m_platform, [this, slot] { toolbarClick(slot); });
       });
     }
     toolbarSlots[spec.slot] = action;
@@ -134,24 +134,24 @@ void ViewCommands::buildToolbar()
 
 void ViewCommands::buildViewMenu()
 {
-  QMenu* menu = m_form.mnuView;
+  QMenu* menu = m_mainWindow.viewMenu;
   QAction* controls = menu->actions().value(0);
   const auto insert = [&](const char* caption, QAction* before, std::function<void()> handler) {
     auto* action = new QAction(QString::fromLatin1(caption), menu);
     menu->insertAction(before, action);
     connect(action, &QAction::triggered, this,
-            [this, handler] { runCommand(m_form.m_platform, handler); });
+            [this, handler] { runCommand(m_mainWindow.m_platform, handler); });
     return action;
   };
-  mnuToggleAtoms = insert("Toggle &Atoms", controls, [this] { mnuViewToggleBox(0); });
-  mnuToggleBonds = insert("Toggle &Bonds", controls, [this] { mnuViewToggleBox(1); });
-  mnuToggleFog = insert("Toggle &Fog", nullptr, [this] { m_form.m_scene->toggleFog(); });
-  mnuToggleRainbow = insert("Toggle &Rainbow", nullptr, [this] { mnuViewRainbow(); });
-  mnuToggleProjection = insert("Toggle Projection", nullptr, [this] { m_form.toggleProjection(); });
+  toggleAtomsAction = insert("Toggle &Atoms", controls, [this] { toggleDisplayBox(0); });
+  toggleBondsAction = insert("Toggle &Bonds", controls, [this] { toggleDisplayBox(1); });
+  toggleFogAction = insert("Toggle &Fog", nullptr, [this] { m_mainWindow.m_scene->toggleFog(); });
+  toggleRainbowAction = insert("Toggle &Rainbow", nullptr, [this] { toggleRainbow(); });
+  toggleProjectionAction = insert("Toggle Projection", nullptr, [this] { m_mainWindow.toggleProjection(); });
   menu->addSeparator();
-  mnuModels[0] = insert("Wire-Frame Model", nullptr, [this] { mnuViewModel(1); });
-  mnuModels[1] = insert("Ball-Stick Model", nullptr, [this] { mnuViewModel(2); });
-  mnuModels[2] = insert("Space-Filling Model", nullptr, [this] { mnuViewModel(3); });
+  modelActions[0] = insert("Wire-Frame Model", nullptr, [this] { chooseModel(1); });
+  modelActions[1] = insert("Ball-Stick Model", nullptr, [this] { chooseModel(2); });
+  modelActions[2] = insert("Space-Filling Model", nullptr, [this] { chooseModel(3); });
 }
 
 void ViewCommands::connectDisplayControls()
@@ -159,20 +159,20 @@ void ViewCommands::connectDisplayControls()
   // toggled, not clicked: the handler must also follow changes made by code
   // (the model menu, the calculation).
   for (int i = 0; i < 2; ++i) {
-    connect(m_form.cbOP[i], &QCheckBox::toggled, this, [this, i] {
-      runCommand(m_form.m_platform, [this, i] { cbOP_Click(i); });
+    connect(m_mainWindow.displayBoxes[i], &QCheckBox::toggled, this, [this, i] {
+      runCommand(m_mainWindow.m_platform, [this, i] { displayBoxClicked(i); });
     });
-    connect(m_form.cmbRAD[i], &QComboBox::currentIndexChanged, this, [this, i] {
-      runCommand(m_form.m_platform, [this, i] { cmbRAD_Click(i); });
+    connect(m_mainWindow.sizeLists[i], &QComboBox::currentIndexChanged, this, [this, i] {
+      runCommand(m_mainWindow.m_platform, [this, i] { sizeChosen(i); });
     });
   }
 }
 
 void ViewCommands::buildTitleAndLogo()
 {
-  m_form.lbTIT->setMouseTracking(true);
-  m_form.lbTIT->installEventFilter(this);
-  Image2 = new QLabel(m_form.fr2);
+  m_mainWindow.titleLabel->setMouseTracking(true);
+  m_mainWindow.titleLabel->installEventFilter(this);
+  Image2 = new QLabel(m_mainWindow.fr2);
   Image2->setPixmap(QPixmap(QStringLiteral(":/shell/logo.png")));
   Image2->setGeometry(157, 43, 32, 32);
   Image2->setCursor(Qt::PointingHandCursor);
@@ -183,53 +183,53 @@ void ViewCommands::buildTitleAndLogo()
 
 void ViewCommands::watchStatusBar()
 {
-  m_form.stb->setMouseTracking(true);
-  m_form.stb->installEventFilter(this);
-  for (QLabel* panel : m_form.stbPanel) {
+  m_mainWindow.stb->setMouseTracking(true);
+  m_mainWindow.stb->installEventFilter(this);
+  for (QLabel* panel : m_mainWindow.statusPanels) {
     panel->setMouseTracking(true);
     panel->installEventFilter(this);
   }
 }
 
-void ViewCommands::cbOP_Click(int index)
+void ViewCommands::displayBoxClicked(int index)
 {
-  auto& boxes = m_form.cbOP;
+  auto& boxes = m_mainWindow.displayBoxes;
   if (!boxes[index]->isEnabled())
     return;
-  DisplaySettings& display = m_form.m_display;
+  DisplaySettings& display = m_mainWindow.m_display;
   display.atomsShown = boxes[0]->isChecked();
   display.bondsShown = boxes[1]->isChecked();
   // Checking the other box runs this handler for it at once, so both
   // settings follow before the redraw below.
   if (!display.atomsShown && !display.bondsShown)
     boxes[index == 0 ? 1 : 0]->setChecked(true);
-  m_form.m_scene->Refresh();
+  m_mainWindow.m_scene->Refresh();
 }
 
-void ViewCommands::cmbRAD_Click(int index)
+void ViewCommands::sizeChosen(int index)
 {
-  if (!m_form.isVisible())
+  if (!m_mainWindow.isVisible())
     return;
-  m_form.viewWidget()->setFocus();
-  DisplaySettings& display = m_form.m_display;
+  m_mainWindow.viewWidget()->setFocus();
+  DisplaySettings& display = m_mainWindow.m_display;
   float& scale = index == 0 ? display.atomRadiusScale : display.bondWidthScale;
-  const auto s = static_cast<float>((m_form.cmbRAD[index]->currentIndex() + 1) * 0.1);
+  const auto s = static_cast<float>((m_mainWindow.sizeLists[index]->currentIndex() + 1) * 0.1);
   if (s == scale)
     return;
   scale = s;
-  m_form.refreshTitle(false);
-  m_form.m_scene->clearScene();
-  m_form.setData(false);
-  m_form.showAtomRadius();
-  if (m_form.m_model.tubeVariant != 0)
-    m_form.Apply();
-  m_form.m_platform.pump.pumpEvents();
+  m_mainWindow.refreshTitle(false);
+  m_mainWindow.m_scene->clearScene();
+  m_mainWindow.setData(false);
+  m_mainWindow.showAtomRadius();
+  if (m_mainWindow.m_model.tubeVariant != 0)
+    m_mainWindow.Apply();
+  m_mainWindow.m_platform.pump.pumpEvents();
 }
 
-void ViewCommands::mnuViewModel(int model)
+void ViewCommands::chooseModel(int model)
 {
-  auto& boxes = m_form.cbOP;
-  auto& lists = m_form.cmbRAD;
+  auto& boxes = m_mainWindow.displayBoxes;
+  auto& lists = m_mainWindow.sizeLists;
   switch (model) {
   case 1:
     boxes[0]->setChecked(false);
@@ -252,42 +252,42 @@ void ViewCommands::mnuViewModel(int model)
   }
 }
 
-void ViewCommands::mnuViewToggleBox(int index)
+void ViewCommands::toggleDisplayBox(int index)
 {
   // A disabled box (structure parts) would otherwise show a state that is
   // not drawn.
-  QCheckBox* box = m_form.cbOP[index];
+  QCheckBox* box = m_mainWindow.displayBoxes[index];
   if (box->isEnabled())
     box->setChecked(!box->isChecked());
 }
 
-void ViewCommands::mnuViewRainbow()
+void ViewCommands::toggleRainbow()
 {
-  m_form.m_display.rainbowMode = !m_form.m_display.rainbowMode;
-  m_form.Apply();
+  m_mainWindow.m_display.rainbowMode = !m_mainWindow.m_display.rainbowMode;
+  m_mainWindow.Apply();
 }
 
 void ViewCommands::stereoModeName()
 {
-  m_form.setStatusText(tarvek::stereoModeName(m_form.m_scene->stereoMode));
+  m_mainWindow.setStatusText(tarvek::stereoModeName(m_mainWindow.m_scene->stereoMode));
 }
 
 void ViewCommands::toolbarClick(int slot)
 {
-  m_form.m_platform.pump.pumpEvents();
+  m_mainWindow.m_platform.pump.pumpEvents();
   showMessage(toolbarSlots[slot]->toolTip().toStdString());
-  CXXX& scene = *m_form.m_scene;
+  Scene& scene = *m_mainWindow.m_scene;
   switch (slot) {
   case 2:
-    m_form.coordinateList().saveXyzTable();
+    m_mainWindow.coordinateList().saveXyzTable();
     break;
   case 3:
-    m_form.coordinateList().copyXyzTable();
+    m_mainWindow.coordinateList().copyXyzTable();
     break;
   case 5:
     // The calculation reports its own errors.
-    m_form.m_model.tubeVariant = 0;
-    m_form.runCalculation();
+    m_mainWindow.m_model.tubeVariant = 0;
+    m_mainWindow.runCalculation();
     break;
   case 7:
   case 8:
@@ -300,17 +300,17 @@ void ViewCommands::toolbarClick(int slot)
     scene.zoomReset(0);
     break;
   case 12:
-    m_form.mnuView_3_Click();
+    m_mainWindow.toggleControls();
     break;
   case 13:
-    m_form.toggleProjection();
+    m_mainWindow.toggleProjection();
     break;
   case 14:
     scene.toggleStereo(1);
     stereoModeName();
     break;
   case 15:
-    m_form.m_display.flatInserts = toolbarSlots[15]->isChecked();
+    m_mainWindow.m_display.flatInserts = toolbarSlots[15]->isChecked();
     scene.Refresh();
     break;
   default:
@@ -320,7 +320,7 @@ void ViewCommands::toolbarClick(int slot)
 
 void ViewCommands::toolbarRightPress(int x)
 {
-  QToolBar* bar = m_form.Toolbar1;
+  QToolBar* bar = m_mainWindow.mainToolBar;
   int hit = 0;
   for (int slot = 1; slot < static_cast<int>(toolbarSlots.size()) && hit == 0; ++slot) {
     const QWidget* button = bar->widgetForAction(toolbarSlots[slot]);
@@ -330,7 +330,7 @@ void ViewCommands::toolbarRightPress(int x)
     if (span.left() < x && x < span.left() + span.width())
       hit = slot;
   }
-  CXXX& scene = *m_form.m_scene;
+  Scene& scene = *m_mainWindow.m_scene;
   if (hit >= 7 && hit <= 9) {
     scene.rotate90(slotAxis(hit));
   } else if (hit == 14) {
@@ -339,68 +339,68 @@ void ViewCommands::toolbarRightPress(int x)
   }
 }
 
-void ViewCommands::lbTIT_Click()
+void ViewCommands::openTitleLink()
 {
-  const MainWindowState& state = m_form.m_state;
+  const MainWindowState& state = m_mainWindow.m_state;
   if (state.coordinateImportFlag) {
     openFile(state.lastXmolFile);
   } else if (state.xyImportFlag) {
     openFile(state.xyFileName);
   } else if (!state.fullereneLibraryMode) {
-    if (m_form.titleLink.find("://") != std::string::npos)
-      openURL(m_form.titleLink, m_form.m_platform.shellOpen);
+    if (m_mainWindow.titleLink.find("://") != std::string::npos)
+      openURL(m_mainWindow.titleLink, m_mainWindow.m_platform.shellOpen);
   } else {
     openFile(state.lastFullereneFile);
   }
 }
 
-void ViewCommands::Image2_Click()
+void ViewCommands::openHomePage()
 {
-  openURL(address("home"), m_form.m_platform.shellOpen);
+  openURL(address("home"), m_mainWindow.m_platform.shellOpen);
 }
 
 void ViewCommands::openFile(const std::string& path)
 {
   // A file that cannot be opened shows nothing.
-  m_form.m_platform.shellOpen.openFile(path);
+  m_mainWindow.m_platform.shellOpen.openFile(path);
 }
 
-void ViewCommands::stb_MouseDown(std::int16_t button, int x)
+void ViewCommands::statusPanelPressed(std::int16_t button, int x)
 {
-  const int panel = statusPanelAt(x, m_form.stbPanel[1]->x(), m_form.stbPanel[3]->x());
+  const int panel = statusPanelAt(x, m_mainWindow.statusPanels[1]->x(), m_mainWindow.statusPanels[3]->x());
   const int step = button == 2 ? -1 : 1;
   if (panel == 1) {
     if (button == 1) {
-      m_form.showPreferences();
+      m_mainWindow.showPreferences();
     } else if (button == 2) {
-      showBondStatistics(m_form.exportContext(),
-                         [this](const std::string& text) { m_form.setStatusText(text); });
+      showBondStatistics(m_mainWindow.exportContext(),
+                         [this](const std::string& text) { m_mainWindow.setStatusText(text); });
     }
     return;
   }
   if (panel == 0 || (button != 1 && button != 2 && button != 4))
     return;
-  QComboBox* list = m_form.cmbRAD[panel == 2 ? 0 : 1];
+  QComboBox* list = m_mainWindow.sizeLists[panel == 2 ? 0 : 1];
   const int by = panel == 2 ? step : 2 * step;
   list->setCurrentIndex(stepListIndex(list->currentIndex(), by, list->count()));
 }
 
-void ViewCommands::stb_MouseMove(int x)
+void ViewCommands::statusPanelHovered(int x)
 {
   // On an edge the hint is the first panel's.
-  const int panel = statusPanelAt(x, m_form.stbPanel[1]->x(), m_form.stbPanel[3]->x());
-  showMessage(m_form.stbPanel[panel == 0 ? 0 : panel - 1]->toolTip().toStdString());
+  const int panel = statusPanelAt(x, m_mainWindow.statusPanels[1]->x(), m_mainWindow.statusPanels[3]->x());
+  showMessage(m_mainWindow.statusPanels[panel == 0 ? 0 : panel - 1]->toolTip().toStdString());
 }
 
 void ViewCommands::viewMousePress(QMouseEvent* event)
 {
-  QWidget* view = m_form.viewWidget();
-  m_form.m_scene->animating = false;
+  QWidget* view = m_mainWindow.viewWidget();
+  m_mainWindow.m_scene->animating = false;
   view->unsetCursor();
   const std::int16_t button = sceneButtons(event->button());
   const double x = event->position().x() * view->devicePixelRatioF();
-  const double half = m_form.m_view.ViewWidth() / 2.0;
-  if (button == 1 && m_form.m_display.shiftKeyDown)
+  const double half = m_mainWindow.m_view.ViewWidth() / 2.0;
+  if (button == 1 && m_mainWindow.m_display.shiftKeyDown)
     view->setCursor(dragCursor("pan"));
   else if (button == 2 && x > half)
     view->setCursor(dragCursor("zoom"));
@@ -412,9 +412,9 @@ void ViewCommands::viewMouseMove(QMouseEvent* event)
 {
   if (event->buttons() != Qt::NoButton)
     return;
-  QWidget* view = m_form.viewWidget();
+  QWidget* view = m_mainWindow.viewWidget();
   const double x = event->position().x() * view->devicePixelRatioF();
-  showMessage(x >= m_form.m_view.ViewWidth() / 2.0 ? "Right Mouse Button Drag for <Zoom>"
+  showMessage(x >= m_mainWindow.m_view.ViewWidth() / 2.0 ? "Right Mouse Button Drag for <Zoom>"
                                                    : "Right Mouse Button Drag for <Rotate>");
 }
 
@@ -422,13 +422,13 @@ bool ViewCommands::statusBarMouse(QObject* watched, QEvent* event)
 {
   auto* mouse = static_cast<QMouseEvent*>(event);
   QPoint at = mouse->position().toPoint();
-  if (watched != m_form.stb)
-    at = static_cast<QWidget*>(watched)->mapTo(m_form.stb, at);
+  if (watched != m_mainWindow.stb)
+    at = static_cast<QWidget*>(watched)->mapTo(m_mainWindow.stb, at);
   if (event->type() == QEvent::MouseButtonPress)
-    runCommand(m_form.m_platform,
-               [this, mouse, at] { stb_MouseDown(sceneButtons(mouse->button()), at.x()); });
+    runCommand(m_mainWindow.m_platform,
+               [this, mouse, at] { statusPanelPressed(sceneButtons(mouse->button()), at.x()); });
   else
-    stb_MouseMove(at.x());
+    statusPanelHovered(at.x());
   return true;
 }
 
@@ -441,42 +441,42 @@ bool ViewCommands::eventFilter(QObject* watched, QEvent* event)
   if (!press && !move && !release)
     return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
-  if (watched == m_form.viewWidget()) {
+  if (watched == m_mainWindow.viewWidget()) {
     // The host's own navigation runs after these rules.
     if (press)
       viewMousePress(mouse);
     else if (move)
       viewMouseMove(mouse);
     else
-      m_form.viewWidget()->unsetCursor();
+      m_mainWindow.viewWidget()->unsetCursor();
     return false;
   }
-  if (watched == m_form.Toolbar1) {
+  if (watched == m_mainWindow.mainToolBar) {
     if (press && mouse->button() == Qt::RightButton)
       toolbarRightPress(mouse->position().toPoint().x());
     return false;
   }
-  if (watched == m_form.lbTIT || watched == Image2) {
+  if (watched == m_mainWindow.titleLabel || watched == Image2) {
     const auto* label = static_cast<QLabel*>(watched);
     if (move) {
-      const QString hint = watched == m_form.lbTIT ? m_form.titleHint : plainToolTip(label);
+      const QString hint = watched == m_mainWindow.titleLabel ? m_mainWindow.titleHint : plainToolTip(label);
       showMessage(hint.toStdString());
-      if (watched == m_form.lbTIT) {
+      if (watched == m_mainWindow.titleLabel) {
         if (hint.isEmpty())
-          m_form.lbTIT->unsetCursor();
+          m_mainWindow.titleLabel->unsetCursor();
         else
-          m_form.lbTIT->setCursor(Qt::PointingHandCursor);
+          m_mainWindow.titleLabel->setCursor(Qt::PointingHandCursor);
       }
     } else if (release && mouse->button() == Qt::LeftButton) {
       if (watched == Image2)
-        Image2_Click();
+        openHomePage();
       else
-        lbTIT_Click();
+        openTitleLink();
     }
     return false;
   }
-  if (watched == m_form.stb || m_form.stbPanel.end() != std::find(m_form.stbPanel.begin(),
-                                                                  m_form.stbPanel.end(), watched)) {
+  if (watched == m_mainWindow.stb || m_mainWindow.statusPanels.end() != std::find(m_mainWindow.statusPanels.begin(),
+                                                                  m_mainWindow.statusPanels.end(), watched)) {
     if (press || move)
       return statusBarMouse(watched, event);
   }

@@ -15,7 +15,7 @@ class QMouseEvent;
 
 namespace tarvek {
 
-class Form1;
+class MainWindow;
 
 // The main window's view commands: the toolbar's view buttons, the View
 // menu's toggles and models, the display boxes and percent lists, the
@@ -25,7 +25,7 @@ class Form1;
 class ViewCommands : public QObject, public CaptionField {
 public:
   // programFolder ends in "/" and holds the link table.
-  ViewCommands(Form1& form, const std::string& programFolder);
+  ViewCommands(MainWindow& form, const std::string& programFolder);
 
   // The menu-bar message field.
   std::string caption() const override;
@@ -33,36 +33,36 @@ public:
   // Shows text (five blanks appended) in the menu-bar message.
   void showMessage(std::string text);
 
-  void cbOP_Click(int index);
-  void cmbRAD_Click(int index);
-  void mnuViewModel(int model);
-  void mnuViewToggleBox(int index);
-  void mnuViewRainbow();
+  void displayBoxClicked(int index);
+  void sizeChosen(int index);
+  void chooseModel(int model);
+  void toggleDisplayBox(int index);
+  void toggleRainbow();
   // The scene's stereo mode name to status panel 1.
   void stereoModeName();
   void toolbarClick(int slot);
   // Right button on the toolbar at x (toolbar pixels).
   void toolbarRightPress(int x);
-  void lbTIT_Click();
-  void Image2_Click();
+  void openTitleLink();
+  void openHomePage();
   // x in pixels from the status bar's left; button 1 left, 2 right,
   // 4 middle.
-  void stb_MouseDown(std::int16_t button, int x);
-  void stb_MouseMove(int x);
+  void statusPanelPressed(std::int16_t button, int x);
+  void statusPanelHovered(int x);
 
   std::string address(const std::string& key) const { return linkAddress(m_links, key); }
   const LinkTable& links() const { return m_links; }
 
-  QAction* mnuMSG = nullptr;
+  QAction* messageAction = nullptr;
   QLabel* Image2 = nullptr;
   // The toolbar's slots 1..15 (index 0 unused); separators included.
   std::array<QAction*, 16> toolbarSlots{};
-  QAction* mnuToggleAtoms = nullptr;
-  QAction* mnuToggleBonds = nullptr;
-  QAction* mnuToggleFog = nullptr;
-  QAction* mnuToggleRainbow = nullptr;
-  QAction* mnuToggleProjection = nullptr;
-  std::array<QAction*, 3> mnuModels{};
+  QAction* toggleAtomsAction = nullptr;
+  QAction* toggleBondsAction = nullptr;
+  QAction* toggleFogAction = nullptr;
+  QAction* toggleRainbowAction = nullptr;
+  QAction* toggleProjectionAction = nullptr;
+  std::array<QAction*, 3> modelActions{};
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,7 +78,7 @@ private:
   bool statusBarMouse(QObject* watched, QEvent* event);
   void openFile(const std::string& path);
 
-  Form1& m_form;
+  MainWindow& m_mainWindow;
   LinkTable m_links;
 };
 

@@ -71,7 +71,7 @@ void recalculateBonds(Model& model, const BondRange& range, Prompts& prompts, Ab
 void recalculateBonds(Model& model, const BondRange& range, MainWindowServices& window)
 {
   UserLimits limits(model, range.lower, range.upper);
-  window.CALCULATE(false);
+  window.calculate(false);
 }
 
 } // namespace tarvek

@@ -22,7 +22,7 @@
 
 namespace tarvek {
 
-dlgBondUser::dlgBondUser(Model& model, CXXX& scene, Prompts& prompts, AbortToken& abort,
+BondRangeWindow::BondRangeWindow(Model& model, Scene& scene, Prompts& prompts, AbortToken& abort,
                          const EventPump& pump, MainWindowServices& window, QWidget* owner)
     : QWidget(owner, Qt::Window), m_model(model), m_scene(scene), m_prompts(prompts),
       m_abort(abort), m_pump(pump), m_window(window)
@@ -39,7 +39,7 @@ dlgBondUser::dlgBondUser(Model& model, CXXX& scene, Prompts& prompts, AbortToken
     tf[i]->setToolTip(QString::fromLatin1(tips[i]));
     tf[i]->setMaximumWidth(70);
     selectAllOnFocus(*tf[i]);
-    connect(tf[i], &QLineEdit::returnPressed, this, [this] { bt_Click(); });
+    connect(tf[i], &QLineEdit::returnPressed, this, [this] { applyRange(); });
   }
   grid->addWidget(new QLabel(QStringLiteral("L1 [A]"), frame), 0, 0);
   grid->addWidget(tf[0], 0, 1);
@@ -48,13 +48,13 @@ dlgBondUser::dlgBondUser(Model& model, CXXX& scene, Prompts& prompts, AbortToken
   bt[3] = new QPushButton(QStringLiteral("OK"), frame);
   bt[3]->setToolTip(QStringLiteral("Calculate Bonds"));
   grid->addWidget(bt[3], 0, 2, 2, 1);
-  connect(bt[3], &QPushButton::clicked, this, [this] { bt_Click(); });
+  connect(bt[3], &QPushButton::clicked, this, [this] { applyRange(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
   holdTitle(*this);
 }
 
-void dlgBondUser::bt_Click()
+void BondRangeWindow::applyRange()
 {
   runCommand(m_prompts, m_pump, [this] {
     const BondRange range = readBondRange(tf[0]->text().toStdString(), tf[1]->text().toStdString());
@@ -66,7 +66,7 @@ void dlgBondUser::bt_Click()
       recalculateBonds(m_model, range, m_window);
     } else {
       recalculateBonds(m_model, range, m_prompts, m_abort);
-      m_window.RemoteSetData();
+      m_window.rebuildScene();
     }
     m_window.setStatusPanel(4, std::to_string(m_scene.drawnBondCount) + " Bonds");
     if (m_abort.stops() != stopsBefore)

@@ -11,7 +11,7 @@ class QPushButton;
 namespace tarvek {
 
 struct Model;
-class CXXX;
+class Scene;
 class Prompts;
 class AbortToken;
 class EventPump;
@@ -21,21 +21,21 @@ class MainWindowServices;
 // (Å, both inclusive) and shows the new bond count in status panel 4.
 // Modeless, one object per main window; the fields are filled from the bond
 // length when it is made. OK or Enter in either field runs the search.
-class dlgBondUser : public QWidget {
+class BondRangeWindow : public QWidget {
 public:
-  dlgBondUser(Model& model, CXXX& scene, Prompts& prompts, AbortToken& abort,
+  BondRangeWindow(Model& model, Scene& scene, Prompts& prompts, AbortToken& abort,
               const EventPump& pump, MainWindowServices& window, QWidget* owner);
 
   // The recalculation; a limit that is no length gives its message and
   // changes nothing.
-  void bt_Click();
+  void applyRange();
 
   std::array<QLineEdit*, 2> tf{};
   std::array<QPushButton*, 4> bt{};
 
 private:
   Model& m_model;
-  CXXX& m_scene;
+  Scene& m_scene;
   Prompts& m_prompts;
   AbortToken& m_abort;
   const EventPump& m_pump;

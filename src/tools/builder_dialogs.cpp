@@ -19,7 +19,7 @@
 
 namespace tarvek {
 
-dlgCAPS::dlgCAPS(QWidget* owner) : QDialog(owner)
+CapChoiceDialog::CapChoiceDialog(QWidget* owner) : QDialog(owner)
 {
   setWindowTitle(QStringLiteral(" Cap Choices"));
   setModal(true);
@@ -34,16 +34,16 @@ dlgCAPS::dlgCAPS(QWidget* owner) : QDialog(owner)
   OKButton = new QPushButton(QStringLiteral("OK"), this);
   OKButton->setDefault(true);
   layout->addWidget(OKButton, 0, Qt::AlignHCenter);
-  connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+  connect(OKButton, &QPushButton::clicked, this, [this] { confirm(); });
 }
 
-void dlgCAPS::OKButton_Click()
+void CapChoiceDialog::confirm()
 {
   capChoice = capChoiceOf({op[0]->isChecked(), op[1]->isChecked(), op[2]->isChecked()});
   accept();
 }
 
-dlgGRAPHENE::dlgGRAPHENE(QWidget* owner) : QDialog(owner)
+GrapheneLayersDialog::GrapheneLayersDialog(QWidget* owner) : QDialog(owner)
 {
   setWindowTitle(QStringLiteral(" Multi-Layer Graphene "));
   setModal(true);
@@ -91,18 +91,18 @@ dlgGRAPHENE::dlgGRAPHENE(QWidget* owner) : QDialog(owner)
   layout->addWidget(rb[1]);
   layout->addLayout(rotationRow);
   layout->addLayout(buttons);
-  connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+  connect(OKButton, &QPushButton::clicked, this, [this] { confirm(); });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void dlgGRAPHENE::showEvent(QShowEvent* event)
+void GrapheneLayersDialog::showEvent(QShowEvent* event)
 {
   okPressed = 0;
   readError.clear();
   QDialog::showEvent(event);
 }
 
-void dlgGRAPHENE::OKButton_Click()
+void GrapheneLayersDialog::confirm()
 {
   okPressed = 1;
   std::array<std::string, 5> texts;
@@ -123,7 +123,7 @@ void dlgGRAPHENE::OKButton_Click()
   accept();
 }
 
-dlgCONTUB::dlgCONTUB(Prompts& prompts, const std::string& junctionAddress, QWidget* owner)
+JunctionDialog::JunctionDialog(Prompts& prompts, const std::string& junctionAddress, QWidget* owner)
     : QDialog(owner), m_prompts(prompts)
 {
   setWindowTitle(QStringLiteral("Create Hetero-Junction"));
@@ -160,18 +160,18 @@ dlgCONTUB::dlgCONTUB(Prompts& prompts, const std::string& junctionAddress, QWidg
   buttons->addWidget(OKButton);
   buttons->addWidget(CancelButton);
   layout->addLayout(buttons);
-  connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+  connect(OKButton, &QPushButton::clicked, this, [this] { confirm(); });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   holdTitle(*this);
 }
 
-void dlgCONTUB::showEvent(QShowEvent* event)
+void JunctionDialog::showEvent(QShowEvent* event)
 {
   okPressed = 0;
   QDialog::showEvent(event);
 }
 
-void dlgCONTUB::OKButton_Click()
+void JunctionDialog::confirm()
 {
   std::array<std::string, 6> texts;
   for (std::size_t i = 0; i < Text1.size(); ++i)

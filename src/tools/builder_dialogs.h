@@ -20,16 +20,16 @@ class Prompts;
 // Which ends of a capped tube get caps. A new object per use, shown modal;
 // capChoice is read after it closes: 0 both ends (also after the close
 // box), 1 cap #1, 2 cap #2.
-class dlgCAPS : public QDialog {
+class CapChoiceDialog : public QDialog {
 public:
-  explicit dlgCAPS(QWidget* owner);
+  explicit CapChoiceDialog(QWidget* owner);
 
   std::int16_t capChoice = 0;
   std::array<QRadioButton*, 3> op{};
   QPushButton* OKButton = nullptr;
 
 private:
-  void OKButton_Click();
+  void confirm();
 };
 
 // Size, count, distance and stacking of graphene layers. Shown modal; after
@@ -37,9 +37,9 @@ private:
 // values then keep those of the last OK). A value the fields cannot hand
 // over (beyond the float range) leaves okPressed 1 with readError saying
 // why, and the values untouched.
-class dlgGRAPHENE : public QDialog {
+class GrapheneLayersDialog : public QDialog {
 public:
-  explicit dlgGRAPHENE(QWidget* owner);
+  explicit GrapheneLayersDialog(QWidget* owner);
 
   std::int16_t okPressed = 0;
   float layerWidth = 0.0f;
@@ -59,7 +59,7 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  void OKButton_Click();
+  void confirm();
 };
 
 // The two tubes of a hetero-junction: n, m and length of each. A new
@@ -67,9 +67,9 @@ private:
 // the values in this showing, else 0 (Cancel, the close box). A field whose
 // value does not fit shows its message and keeps the dialog open.
 // junctionAddress is the web address shown under the credits.
-class dlgCONTUB : public QDialog {
+class JunctionDialog : public QDialog {
 public:
-  dlgCONTUB(Prompts& prompts, const std::string& junctionAddress, QWidget* owner);
+  JunctionDialog(Prompts& prompts, const std::string& junctionAddress, QWidget* owner);
 
   std::int16_t okPressed = 0;
   std::int16_t junctionN1 = 0;
@@ -88,7 +88,7 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  void OKButton_Click();
+  void confirm();
 
   Prompts& m_prompts;
 };

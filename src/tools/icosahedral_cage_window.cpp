@@ -40,7 +40,7 @@ QPointF picturePoint(const PicturePoint& p) { return {static_cast<double>(p[0]),
 
 } // namespace
 
-frmVirus::frmVirus(Model& model, CXXX& scene, MainWindowServices& mainWindow, Platform& platform,
+VirusWindow::VirusWindow(Model& model, Scene& scene, MainWindowServices& mainWindow, Platform& platform,
                    std::string webAddress, QWidget* parent)
     : QWidget(parent, Qt::Tool), m_model(model), m_scene(scene), m_mainWindow(mainWindow),
       m_platform(platform), m_webAddress(std::move(webAddress)),
@@ -69,13 +69,13 @@ frmVirus::frmVirus(Model& model, CXXX& scene, MainWindowServices& mainWindow, Pl
     bt2[i]->setGeometry(474 + 28 * i, 4, 24, 18);
     bt2[i]->setToolTip(QStringLiteral("View along %1-fold axis").arg(QString::fromLatin1(axes[i])));
     connect(bt2[i], &QPushButton::clicked, this,
-            [this, i] { runCommand(m_platform, [this, i] { bt2_Click(i); }); });
+            [this, i] { runCommand(m_platform, [this, i] { viewAlongAxis(i); }); });
   }
   btROLL = new QToolButton(this);
   btROLL->setGeometry(565, 4, 17, 18);
   btROLL->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
   btROLL->setToolTip(QStringLiteral("Roll Window Up/Down"));
-  connect(btROLL, &QToolButton::clicked, this, [this] { btROLL_Click(); });
+  connect(btROLL, &QToolButton::clicked, this, [this] { rollWindow(); });
 
   lst = new QTreeWidget(this);
   lst->setGeometry(4, 25, 189, 312);
@@ -87,7 +87,7 @@ frmVirus::frmVirus(Model& model, CXXX& scene, MainWindowServices& mainWindow, Pl
   lst->setColumnWidth(0, 28);
   lst->setColumnWidth(1, 50);
   lst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  connect(lst, &QTreeWidget::itemSelectionChanged, this, [this] { lst_Click(); });
+  connect(lst, &QTreeWidget::itemSelectionChanged, this, [this] { pairChosen(); });
 
   pb = new QLabel(this);
   pb->setGeometry(196, 25, 387, 312);
@@ -102,17 +102,17 @@ frmVirus::frmVirus(Model& model, CXXX& scene, MainWindowServices& mainWindow, Pl
   cb1->move(203, 310);
   cb1->setChecked(true);
   cb1->hide();
-  connect(cb1, &QCheckBox::clicked, this, [this] { cb1_Click(); });
+  connect(cb1, &QCheckBox::clicked, this, [this] { gridBoxClicked(); });
 
   btCreate = new QPushButton(QStringLiteral("Create 3D"), this);
   btCreate->setGeometry(5, 345, 91, 23);
   btCreate->setEnabled(false);
   connect(btCreate, &QPushButton::clicked, this,
-          [this] { runCommand(m_platform, [this] { btCreate_Click(); }); });
-  lbURL = label(QStringLiteral("Web Link"), 111, 349);
-  lbURL->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255)"));
-  lbURL->setCursor(Qt::PointingHandCursor);
-  lbURL->installEventFilter(this);
+          [this] { runCommand(m_platform, [this] { createCage(); }); });
+  webLinkLabel = label(QStringLiteral("Web Link"), 111, 349);
+  webLinkLabel->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255)"));
+  webLinkLabel->setCursor(Qt::PointingHandCursor);
+  webLinkLabel->installEventFilter(this);
   cb3 = new QCheckBox(QStringLiteral("Create Icosahedral Cage"), this);
   cb3->move(196, 350);
   cb3->setChecked(true);
@@ -128,7 +128,7 @@ frmVirus::frmVirus(Model& model, CXXX& scene, MainWindowServices& mainWindow, Pl
   cb2->move(515, 350);
   cb2->setChecked(true);
   cb2->adjustSize();
-  connect(cb2, &QCheckBox::clicked, this, [this] { cb2_Click(); });
+  connect(cb2, &QCheckBox::clicked, this, [this] { automaticHeightClicked(); });
   tfICO = new QLineEdit(QStringLiteral("10"), this);
   tfICO->setGeometry(532, 348, 51, 21);
   tfICO->hide();
@@ -140,16 +140,16 @@ frmVirus::frmVirus(Model& model, CXXX& scene, MainWindowServices& mainWindow, Pl
   Form_Load();
 }
 
-frmVirus::~frmVirus() = default;
+VirusWindow::~VirusWindow() = default;
 
-void frmVirus::Form_Load()
+void VirusWindow::Form_Load()
 {
   InitGUI();
   m_rotations = getMatrices();
   lst->setCurrentItem(lst->topLevelItem(5));
 }
 
-void frmVirus::InitGUI()
+void VirusWindow::InitGUI()
 {
   lbTop[0]->setText(QStringLiteral("Select T-parameter  (T=h*h+hk+k*k)"));
   lbTop[0]->adjustSize();
@@ -161,13 +161,13 @@ void frmVirus::InitGUI()
   }
 }
 
-std::string frmVirus::selectedText() const
+std::string VirusWindow::selectedText() const
 {
   const QTreeWidgetItem* item = lst->currentItem();
   return item ? item->data(0, Qt::UserRole).toString().toStdString() : std::string();
 }
 
-void frmVirus::lst_Click()
+void VirusWindow::pairChosen()
 {
   QTreeWidgetItem* item = lst->currentItem();
   if (!item)
@@ -183,7 +183,7 @@ void frmVirus::lst_Click()
   btCreate->setEnabled(true);
 }
 
-void frmVirus::DrawGrid()
+void VirusWindow::DrawGrid()
 {
   const int width = pb->contentsRect().width();
   const int height = pb->contentsRect().height();
@@ -246,7 +246,7 @@ void frmVirus::DrawGrid()
   pb->setPixmap(QPixmap::fromImage(m_picture));
 }
 
-std::optional<CageOptions> frmVirus::cageOptions()
+std::optional<CageOptions> VirusWindow::cageOptions()
 {
   CageOptions options;
   options.automatic = cb2->isChecked();
@@ -263,7 +263,7 @@ std::optional<CageOptions> frmVirus::cageOptions()
   return options;
 }
 
-bool frmVirus::create3D()
+bool VirusWindow::create3D()
 {
   const std::optional<CageOptions> options = cageOptions();
   if (!options)
@@ -277,7 +277,7 @@ bool frmVirus::create3D()
   return true;
 }
 
-void frmVirus::btCreate_Click()
+void VirusWindow::createCage()
 {
   // A refused height changes nothing: checked before virus mode begins.
   if (!cageOptions())
@@ -292,13 +292,13 @@ void frmVirus::btCreate_Click()
   m_mainWindow.setVirusMode(2, title);
   if (m_platform.abort.stops() != stopsBefore)
     m_mainWindow.setStatusPanel(1, kStoppedByEscapeNote);
-  btROLL_Click();
+  rollWindow();
 }
 
-void frmVirus::bt2_Click(int index)
+void VirusWindow::viewAlongAxis(int index)
 {
   if (m_model.structureKind != 8) {
-    btCreate_Click();
+    createCage();
     if (m_model.structureKind != 8)
       return;
   }
@@ -310,14 +310,14 @@ void frmVirus::bt2_Click(int index)
   m_scene.Refresh();
 }
 
-void frmVirus::btCOL_Click()
+void VirusWindow::chooseCageColour()
 {
   if (const auto chosen = m_platform.colourChooser.choose(m_cageColour, {}))
     m_cageColour = *chosen & 0xFFFFFF;
   showSwatch();
 }
 
-void frmVirus::showSwatch()
+void VirusWindow::showSwatch()
 {
   QPalette palette = btCOL->palette();
   palette.setColor(QPalette::Window, toQColor(m_cageColour));
@@ -325,26 +325,26 @@ void frmVirus::showSwatch()
 }
 
 // The window manager adds the frame to the client height set here.
-void frmVirus::btROLL_Click()
+void VirusWindow::rollWindow()
 {
   resize(width(), height() == kClientHeight ? kRolledHeight : kClientHeight);
 }
 
-void frmVirus::cb2_Click() { tfICO->setVisible(!cb2->isChecked()); }
+void VirusWindow::automaticHeightClicked() { tfICO->setVisible(!cb2->isChecked()); }
 
-void frmVirus::cb1_Click() { DrawGrid(); }
+void VirusWindow::gridBoxClicked() { DrawGrid(); }
 
-void frmVirus::lbURL_Click() { openURL(m_webAddress, m_platform.shellOpen); }
+void VirusWindow::openWebLink() { openURL(m_webAddress, m_platform.shellOpen); }
 
-bool frmVirus::eventFilter(QObject* watched, QEvent* event)
+bool VirusWindow::eventFilter(QObject* watched, QEvent* event)
 {
   if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == lbURL) {
-      lbURL_Click();
+    if (watched == webLinkLabel) {
+      openWebLink();
       return true;
     }
     if (watched == btCOL) {
-      btCOL_Click();
+      chooseCageColour();
       return true;
     }
   }

@@ -21,7 +21,7 @@ class QTreeWidget;
 
 namespace tarvek {
 
-class CXXX;
+class Scene;
 class MainWindowServices;
 struct Model;
 struct Platform;
@@ -31,13 +31,13 @@ struct Platform;
 // switches into virus mode around each creation (setVirusMode 1 and 2). The
 // view buttons turn the scene onto a two-, three- or five-fold axis, first
 // creating the cage when none is shown.
-class frmVirus : public QWidget {
+class VirusWindow : public QWidget {
 public:
   // webAddress is what "Web Link" opens. The window is a tool window of
   // parent.
-  frmVirus(Model& model, CXXX& scene, MainWindowServices& mainWindow, Platform& platform,
+  VirusWindow(Model& model, Scene& scene, MainWindowServices& mainWindow, Platform& platform,
            std::string webAddress, QWidget* parent);
-  ~frmVirus() override;
+  ~VirusWindow() override;
 
   static constexpr int kClientHeight = 374;
   static constexpr int kRolledHeight = 25;
@@ -52,14 +52,14 @@ public:
   bool create3D();
 
   // Handlers, as the controls call them.
-  void lst_Click();
-  void btCreate_Click();
-  void bt2_Click(int index);
-  void btCOL_Click();
-  void btROLL_Click();
-  void cb2_Click();
-  void cb1_Click();
-  void lbURL_Click();
+  void pairChosen();
+  void createCage();
+  void viewAlongAxis(int index);
+  void chooseCageColour();
+  void rollWindow();
+  void automaticHeightClicked();
+  void gridBoxClicked();
+  void openWebLink();
 
   const FaceData& faceData() const { return m_face; }
   const QImage& picture() const { return m_picture; }
@@ -74,7 +74,7 @@ public:
   QSlider* slA = nullptr;
   QCheckBox* cb1 = nullptr;
   QPushButton* btCreate = nullptr;
-  QLabel* lbURL = nullptr;
+  QLabel* webLinkLabel = nullptr;
   QCheckBox* cb3 = nullptr;
   QLabel* btCOL = nullptr;
   QLabel* Label1 = nullptr;
@@ -94,7 +94,7 @@ private:
   std::string selectedText() const;
 
   Model& m_model;
-  CXXX& m_scene;
+  Scene& m_scene;
   MainWindowServices& m_mainWindow;
   Platform& m_platform;
   std::string m_webAddress;

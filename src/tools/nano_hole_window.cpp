@@ -124,7 +124,7 @@ void PressLabel::mouseReleaseEvent(QMouseEvent* event)
     onRelease();
 }
 
-frmNanoHoles::frmNanoHoles(Prompts& prompts, FileDialogs& dialogs, MainWindowServices& services,
+NanoHoleWindow::NanoHoleWindow(Prompts& prompts, FileDialogs& dialogs, MainWindowServices& services,
                            const Preferences& preferences, std::string exportFolder,
                            RandomSource& random, QWidget* mainWindow)
     : QWidget(nullptr), m_prompts(prompts), m_dialogs(dialogs), m_services(services),
@@ -135,14 +135,14 @@ frmNanoHoles::frmNanoHoles(Prompts& prompts, FileDialogs& dialogs, MainWindowSer
   loadWindow();
 }
 
-frmNanoHoles::~frmNanoHoles()
+NanoHoleWindow::~NanoHoleWindow()
 {
   m_holes.onChange = nullptr;
   m_fourier.onChange = nullptr;
   m_profile.onChange = nullptr;
 }
 
-void frmNanoHoles::buildControls()
+void NanoHoleWindow::buildControls()
 {
   setWindowTitle(QStringLiteral("Nano-Hole Array Generator (Multi-Grid Method)"));
   auto* outer = new QVBoxLayout(this);
@@ -270,20 +270,20 @@ void frmNanoHoles::buildControls()
   auto* brightness = new QHBoxLayout;
   const char* const captions[][2] = {{"[-]", "Decrease Intensity Factor"}, {"[+]", "Increase Intensity Factor"}};
   for (int i = 0; i < 2; ++i) {
-    lbBR1[i] = new PressLabel(QString::fromLatin1(captions[i][0]), this);
-    lbBR1[i]->setToolTip(QString::fromLatin1(captions[i][1]));
-    lbBR1[i]->setStyleSheet(QStringLiteral("background-color: rgb(173, 216, 230); padding: 2px;"));
-    lbBR1[i]->setCursor(Qt::PointingHandCursor);
-    lbBR1[i]->onPress = [this, i] { brightnessPressed(i); };
-    lbBR1[i]->onRelease = [this] { brightnessReleased(); };
-    lbBR1[i]->hide();
-    brightness->addWidget(lbBR1[i]);
+    brightnessButtons[i] = new PressLabel(QString::fromLatin1(captions[i][0]), this);
+    brightnessButtons[i]->setToolTip(QString::fromLatin1(captions[i][1]));
+    brightnessButtons[i]->setStyleSheet(QStringLiteral("background-color: rgb(173, 216, 230); padding: 2px;"));
+    brightnessButtons[i]->setCursor(Qt::PointingHandCursor);
+    brightnessButtons[i]->onPress = [this, i] { brightnessPressed(i); };
+    brightnessButtons[i]->onRelease = [this] { brightnessReleased(); };
+    brightnessButtons[i]->hide();
+    brightness->addWidget(brightnessButtons[i]);
   }
   brightness->addStretch(1);
   right->addLayout(brightness);
-  lbMSG = new QLabel(this);
-  lbMSG->setTextFormat(Qt::PlainText);
-  right->addWidget(lbMSG);
+  messageLabel = new QLabel(this);
+  messageLabel->setTextFormat(Qt::PlainText);
+  right->addWidget(messageLabel);
   right->addStretch(1);
 
   Timer1 = new QTimer(this);
@@ -292,10 +292,10 @@ void frmNanoHoles::buildControls()
   connect(Timer1, &QTimer::timeout, this, [this] { timerTick(); });
 
   stb = new QStatusBar(this);
-  for (auto& panel : stbPanel) {
+  for (auto& panel : statusPanels) {
     panel = new QLabel(stb);
     panel->setTextFormat(Qt::PlainText);
-    stb->addWidget(panel, &panel == &stbPanel[3] ? 1 : 0);
+    stb->addWidget(panel, &panel == &statusPanels[3] ? 1 : 0);
   }
   outer->addWidget(stb);
 
@@ -316,7 +316,7 @@ void frmNanoHoles::buildControls()
   connect(tab1, &QTabBar::currentChanged, this, [this](int index) { tabChanged(index); });
 }
 
-void frmNanoHoles::loadWindow()
+void NanoHoleWindow::loadWindow()
 {
   if (m_mainWindow != nullptr)
     setWindowIcon(m_mainWindow->windowIcon());
@@ -330,14 +330,14 @@ void frmNanoHoles::loadWindow()
     lt[i]->hide();
     lbcol[i]->hide();
   }
-  m_workspace.SetMessageLabel([this](const std::string& text) { lbMSG->setText(QString::fromStdString(text)); });
+  m_workspace.SetMessageLabel([this](const std::string& text) { messageLabel->setText(QString::fromStdString(text)); });
   m_workspace.SetCanvas(m_holes, m_fourier, m_profile);
   m_workspace.SetDimensionFFT(kViewSide);
   m_workspace.SetPictureLoader(loadPictureOntoCanvas);
   generateTiling();
 }
 
-int frmNanoHoles::shiftOptionChosen() const
+int NanoHoleWindow::shiftOptionChosen() const
 {
   for (int i = 0; i < 3; ++i)
     if (rb[i]->isChecked())
@@ -345,7 +345,7 @@ int frmNanoHoles::shiftOptionChosen() const
   return 0;
 }
 
-void frmNanoHoles::generateTiling()
+void NanoHoleWindow::generateTiling()
 {
   WaitCursor wait(m_prompts);
   if (currentTab >= 3)
@@ -378,20 +378,20 @@ void frmNanoHoles::generateTiling()
     lbcol[i]->setVisible(used);
   }
   for (int i = 0; i < 3; ++i)
-    stbPanel[i]->setText(QString::fromStdString(m_tiling.statusTexts[i]));
+    statusPanels[i]->setText(QString::fromStdString(m_tiling.statusTexts[i]));
   // The last panel also shows saved paths: a long text is shortened to the
   // panel rather than widening the window.
-  showElided(*stbPanel[3], QString::fromStdString(m_tiling.statusTexts[3]));
+  showElided(*statusPanels[3], QString::fromStdString(m_tiling.statusTexts[3]));
 }
 
-void frmNanoHoles::tabChanged(int index)
+void NanoHoleWindow::tabChanged(int index)
 {
   const int tab = index + 1;
   if (tab == currentTab)
     return;
   currentTab = tab;
-  lbBR1[0]->hide();
-  lbBR1[1]->hide();
+  brightnessButtons[0]->hide();
+  brightnessButtons[1]->hide();
   switch (tab) {
   case 1:
     views->setCurrentWidget(pb);
@@ -406,8 +406,8 @@ void frmNanoHoles::tabChanged(int index)
     break;
   case 4:
     views->setCurrentWidget(pb3);
-    lbBR1[0]->show();
-    lbBR1[1]->show();
+    brightnessButtons[0]->show();
+    brightnessButtons[1]->show();
     showFourierView();
     break;
   default:
@@ -415,7 +415,7 @@ void frmNanoHoles::tabChanged(int index)
   }
 }
 
-void frmNanoHoles::showFourierView()
+void NanoHoleWindow::showFourierView()
 {
   if (fourierDone != 0)
     return;
@@ -424,13 +424,13 @@ void frmNanoHoles::showFourierView()
   fourierDone = 1;
 }
 
-void frmNanoHoles::fillCoordinateList()
+void NanoHoleWindow::fillCoordinateList()
 {
   WaitCursor wait(m_prompts);
   static_cast<HoleTableModel*>(m_rows.get())->setFilled(true);
 }
 
-void frmNanoHoles::probeAt(QMouseEvent& event)
+void NanoHoleWindow::probeAt(QMouseEvent& event)
 {
   const QPoint at = event.position().toPoint();
   showProfile(at.x(), at.y());
@@ -439,7 +439,7 @@ void frmNanoHoles::probeAt(QMouseEvent& event)
   dummy->raise();
 }
 
-void frmNanoHoles::showProfile(int x, int y)
+void NanoHoleWindow::showProfile(int x, int y)
 {
   Line1->move(0, y);
   Line1->show();
@@ -472,7 +472,7 @@ void frmNanoHoles::showProfile(int x, int y)
   }
 }
 
-void frmNanoHoles::copyViewImage()
+void NanoHoleWindow::copyViewImage()
 {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
@@ -493,7 +493,7 @@ void frmNanoHoles::copyViewImage()
   m_prompts.beep();
 }
 
-void frmNanoHoles::saveXYData()
+void NanoHoleWindow::saveXYData()
 {
   const std::optional<FileChoice> choice =
     askSavePath(m_dialogs, m_prompts, "Save XY Data", m_exportFolder,
@@ -519,23 +519,23 @@ void frmNanoHoles::saveXYData()
     m_prompts.message(saved.error(), "Save XY Data", MessageIcon::Exclamation);
     return;
   }
-  showElided(*stbPanel[3], QString::fromStdString(savedText(choice->path)));
+  showElided(*statusPanels[3], QString::fromStdString(savedText(choice->path)));
 }
 
-void frmNanoHoles::brightnessPressed(int index)
+void NanoHoleWindow::brightnessPressed(int index)
 {
   timerTag.assign(1, index == 0 ? '1' : '2');
   Timer1->start();
   m_workspace.ChangeBrightness(index == 0 ? -1 : 1);
 }
 
-void frmNanoHoles::brightnessReleased()
+void NanoHoleWindow::brightnessReleased()
 {
   timerTag.clear();
   Timer1->stop();
 }
 
-void frmNanoHoles::timerTick()
+void NanoHoleWindow::timerTick()
 {
   switch (brightnessTick(timerTag)) {
   case BrightnessTick::Darker:
@@ -552,7 +552,7 @@ void frmNanoHoles::timerTick()
   }
 }
 
-void frmNanoHoles::closeEvent(QCloseEvent* event)
+void NanoHoleWindow::closeEvent(QCloseEvent* event)
 {
   event->accept();
   hide();

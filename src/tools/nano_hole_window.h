@@ -55,14 +55,14 @@ protected:
 // transform, computed once per pattern when its tab is first shown. Saves
 // the holes as an XY file. A top-level window; closing it hides it and
 // brings a minimised main window back.
-class frmNanoHoles : public QWidget {
+class NanoHoleWindow : public QWidget {
 public:
   // mainWindow, when given, lends its icon and is restored on close. The
   // XY file's line ends follow the preferences' line-end option.
-  frmNanoHoles(Prompts& prompts, FileDialogs& dialogs, MainWindowServices& services,
+  NanoHoleWindow(Prompts& prompts, FileDialogs& dialogs, MainWindowServices& services,
                const Preferences& preferences, std::string exportFolder, RandomSource& random,
                QWidget* mainWindow);
-  ~frmNanoHoles() override;
+  ~NanoHoleWindow() override;
 
   // A new pattern from the controls; from tab 3 or 4 tab 1 is selected first.
   void generateTiling();
@@ -102,11 +102,11 @@ public:
   std::array<QLabel*, 10> lb{};
   std::array<QLabel*, 10> lt{};
   std::array<QLabel*, 10> lbcol{};
-  std::array<PressLabel*, 2> lbBR1{};
-  QLabel* lbMSG = nullptr;
+  std::array<PressLabel*, 2> brightnessButtons{};
+  QLabel* messageLabel = nullptr;
   QTimer* Timer1 = nullptr;
   QStatusBar* stb = nullptr;
-  std::array<QLabel*, 4> stbPanel{};
+  std::array<QLabel*, 4> statusPanels{};
   QToolBar* tb1 = nullptr;
   std::array<QAction*, 6> tbButton{};
 

@@ -75,7 +75,7 @@ QVariant RadiusListModel::headerData(int section, Qt::Orientation orientation, i
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-dlgRCALC::dlgRCALC(Model& model, const DisplaySettings& display, Prompts& prompts,
+RadiusCalculatorWindow::RadiusCalculatorWindow(Model& model, const DisplaySettings& display, Prompts& prompts,
                    const EventPump& pump, MainWindowServices& window, QWidget* owner)
     : QWidget(owner, Qt::Window), m_model(model), m_display(display), m_prompts(prompts),
       m_pump(pump), m_window(window)
@@ -99,7 +99,7 @@ dlgRCALC::dlgRCALC(Model& model, const DisplaySettings& display, Prompts& prompt
     OKButton[i] = new QPushButton(latin(captions[i]), this);
     OKButton[i]->setToolTip(latin(buttonTips[i]));
     const int index = static_cast<int>(i);
-    connect(OKButton[i], &QPushButton::clicked, this, [this, index] { OKButton_Click(index); });
+    connect(OKButton[i], &QPushButton::clicked, this, [this, index] { commandButtonClicked(index); });
   }
   cb = new QCheckBox(QStringLiteral("sort list by radius"), this);
 
@@ -149,7 +149,7 @@ dlgRCALC::dlgRCALC(Model& model, const DisplaySettings& display, Prompts& prompt
   formLoad();
 }
 
-void dlgRCALC::formLoad()
+void RadiusCalculatorWindow::formLoad()
 {
   if (std::isfinite(m_model.bondLength))
     tf[0]->setText(QString::fromStdString(Format(m_model.bondLength, "0.0##")));
@@ -158,7 +158,7 @@ void dlgRCALC::formLoad()
     tf[3]->setText(QString::fromStdString(Format(m_model.tubeDiameter, "0.0##")));
 }
 
-void dlgRCALC::OKButton_Click(int index)
+void RadiusCalculatorWindow::commandButtonClicked(int index)
 {
   std::array<std::string, 6> fields;
   for (std::size_t i = 0; i < tf.size(); ++i) {
@@ -184,19 +184,19 @@ void dlgRCALC::OKButton_Click(int index)
   });
 }
 
-void dlgRCALC::showList()
+void RadiusCalculatorWindow::showList()
 {
   m_list->setRows(m_calculator.list());
   lst->resizeColumnsToContents();
 }
 
-void dlgRCALC::headerClick()
+void RadiusCalculatorWindow::headerClick()
 {
   if (m_calculator.headerClick())
     showList();
 }
 
-void dlgRCALC::copyListToClipboard()
+void RadiusCalculatorWindow::copyListToClipboard()
 {
   if (m_calculator.list().empty())
     return;
@@ -208,7 +208,7 @@ void dlgRCALC::copyListToClipboard()
   m_prompts.message("List copied to clipboard", "", MessageIcon::Information);
 }
 
-bool dlgRCALC::eventFilter(QObject* watched, QEvent* event)
+bool RadiusCalculatorWindow::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched == lst->viewport() && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {

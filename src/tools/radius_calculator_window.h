@@ -44,13 +44,13 @@ private:
 // one object per main window; the fields are filled from the model when it
 // is made. A field that cannot be read ends Calc or Find with its message
 // and changes nothing.
-class dlgRCALC : public QWidget {
+class RadiusCalculatorWindow : public QWidget {
 public:
-  dlgRCALC(Model& model, const DisplaySettings& display, Prompts& prompts, const EventPump& pump,
+  RadiusCalculatorWindow(Model& model, const DisplaySettings& display, Prompts& prompts, const EventPump& pump,
            MainWindowServices& window, QWidget* owner);
 
   // 0 Calc, 1 Find, 2 View.
-  void OKButton_Click(int index);
+  void commandButtonClicked(int index);
   // Header click: re-sorts and lists the whole table.
   void headerClick();
   // Right click on the list: its text to the clipboard.

@@ -243,7 +243,7 @@ struct Expected {
   std::vector<std::array<Point, 2>> fills;
 };
 
-Expected expectedOf(const ExportRig& rig, const CXXX& scene)
+Expected expectedOf(const ExportRig& rig, const Scene& scene)
 {
   Expected e;
   if (rig.ctx.sceneListCount >= 2) {

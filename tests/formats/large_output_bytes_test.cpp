@@ -79,12 +79,12 @@ TEST(LargeOutputBytesTest, tubeFilesKeepTheirBytes)
   single.scene.setBondData();
   EXPECT_EQ(fingerprint(rig.path("tmp.xyz")), "823048 65fcab9b") << "scene atoms";
   EXPECT_EQ(fingerprint(rig.path("tmp.zyx")), "1461992 e4a0ce59") << "scene bonds";
-  single.scene.POVRAY(rig.path("arrays.pov"), 0.5f, 0.25f, 0.5f, 0.0f, 0.005f, 0.0f, "tube", clock);
+  single.scene.writePovRayScene(rig.path("arrays.pov"), 0.5f, 0.25f, 0.5f, 0.0f, 0.005f, 0.0f, "tube", clock);
   EXPECT_EQ(fingerprint(rig.path("arrays.pov")), "2013738 0cb47d1f") << "POV-Ray from the model";
 
   TubeRig twice;
   SceneWalls walls(twice);
-  walls.scene.POVRAY(twice.path("body.pov"), 0.5f, 0.25f, 0.5f, 0.0f, 0.005f, 0.4f, "tube", clock);
+  walls.scene.writePovRayScene(twice.path("body.pov"), 0.5f, 0.25f, 0.5f, 0.0f, 0.005f, 0.4f, "tube", clock);
   EXPECT_EQ(fingerprint(twice.path("body.pov")), "7602969 62d45b5f")
       << "POV-Ray from the scene files";
 }

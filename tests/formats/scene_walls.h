@@ -32,7 +32,7 @@ struct ExportScene {
   FakeAbort abort;
   RecordingGl gl;
   RecordingContext context;
-  CXXX scene;
+  Scene scene;
 
   explicit ExportScene(ExportRig& rig)
       : scene{rig.model, display, preferences,        abort,

@@ -91,7 +91,7 @@ struct DigitiserRig {
   Preferences preferences;
   RandomSource random;
   ScratchDir dir;
-  std::unique_ptr<frmXY> window;
+  std::unique_ptr<DigitiserWindow> window;
   // Status panel 1's texts with the number of event pumps before each.
   std::vector<std::pair<std::string, long>> panel1;
 
@@ -99,7 +99,7 @@ struct DigitiserRig {
   {
     colors.colors[24] = kTooltipYellow;
     model.bondLength = 1.42f;
-    window = std::make_unique<frmXY>(platform, model, preferences, dir.path().string() + "/",
+    window = std::make_unique<DigitiserWindow>(platform, model, preferences, dir.path().string() + "/",
                                      random);
     window->statusChanged = [this](int panel, const std::string& text) {
       if (panel == 0)
@@ -114,7 +114,7 @@ struct DigitiserRig {
   DigitiserPicture& search() { return *window->pic[0]; }
   DigitiserPicture& assembly() { return *window->pic[1]; }
   DigitiserModel& state() { return window->digitiser(); }
-  std::string status() const { return window->stbPanel[0]->text().toStdString(); }
+  std::string status() const { return window->statusPanels[0]->text().toStdString(); }
 
   void press(int button)
   {
@@ -138,11 +138,11 @@ struct DigitiserRig {
     return path;
   }
   // Runs the new-array dialog, answered by answer once it is up.
-  void newArray(const std::function<void(dlgXY1&)>& answer)
+  void newArray(const std::function<void(DiscSetDialog&)>& answer)
   {
     bool answered = false;
     QTimer::singleShot(0, [&] {
-      auto* dialog = dynamic_cast<dlgXY1*>(QApplication::activeModalWidget());
+      auto* dialog = dynamic_cast<DiscSetDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->windowTitle(), QStringLiteral(" Create New Atom Array"));
       answer(*dialog);
@@ -182,7 +182,7 @@ std::vector<std::string> fileLines(const std::filesystem::path& path)
 TEST(DigitiserWindowTest, startsWithItsCaptionTipsAndInstructions)
 {
   DigitiserRig rig;
-  frmXY& w = *rig.window;
+  DigitiserWindow& w = *rig.window;
   EXPECT_EQ(w.windowTitle(), QStringLiteral("XY - Sheet Generator"));
   const char* const tips[] = {"Open Image File (GIF,JPG,BMP)", "Save Coordinates (*.xy)",
                               "Run Ring Search (Hough Transform)", "Clear Coordinate Set",
@@ -197,7 +197,7 @@ TEST(DigitiserWindowTest, startsWithItsCaptionTipsAndInstructions)
   EXPECT_EQ(w.Text1->toolTip(), QStringLiteral("\"Atom\" size in image [Pixel]"));
   EXPECT_EQ(w.tab1->tabText(0), QStringLiteral("Image Search"));
   EXPECT_EQ(w.tab1->tabText(1), QStringLiteral("Manual Assembly"));
-  EXPECT_EQ(w.stbPanel[1]->text(), QStringLiteral("Add/Remove atoms by Left/Right mouse clicking"));
+  EXPECT_EQ(w.statusPanels[1]->text(), QStringLiteral("Add/Remove atoms by Left/Right mouse clicking"));
   EXPECT_EQ(rig.status(), "0 atoms");
   EXPECT_TRUE(rig.search().isVisible());
   EXPECT_FALSE(rig.assembly().isVisible());
@@ -268,7 +268,7 @@ TEST(DigitiserWindowTest, ringSearchFindsTheTwentyDiscsOfEachFormat)
               "GIF Image (*.gif)|*.gif|JPG Image (*.jpg)|*.jpg|Bitmap Image (*.bmp)|*.bmp|");
     EXPECT_EQ(rig.dialogs.calls[1].title, "Save XY Data");
     EXPECT_EQ(rig.dialogs.calls[1].folder, rig.dir.path().string() + "/");
-    EXPECT_EQ(rig.window->stbPanel[1]->text().toStdString(), "Saved " + saved.string());
+    EXPECT_EQ(rig.window->statusPanels[1]->text().toStdString(), "Saved " + saved.string());
     const std::vector<std::string> lines = fileLines(saved);
     ASSERT_EQ(lines.size(), 20u);
     const XYReadResult read = readXYPoints(saved.string());
@@ -425,7 +425,7 @@ TEST(DigitiserWindowTest, manualAssemblyBuildsDragsRemovesAndSaves)
   QTest::mouseClick(&rig.assembly(), Qt::LeftButton, {}, QPoint(200, 200));
   EXPECT_EQ(rig.state().discs.discCount(), 0);
 
-  rig.newArray([](dlgXY1& dialog) {
+  rig.newArray([](DiscSetDialog& dialog) {
     EXPECT_EQ(dialog.tf[0]->text(), QStringLiteral("20"));
     EXPECT_EQ(dialog.tf[1]->text(), QStringLiteral("15"));
     QTest::mouseClick(dialog.OKButton[0], Qt::LeftButton);
@@ -461,11 +461,11 @@ TEST(DigitiserWindowTest, manualAssemblyBuildsDragsRemovesAndSaves)
   EXPECT_EQ(rig.state().discs.discCount(), 97);
 
   // Closed by its window button the dialog changes nothing.
-  rig.newArray([](dlgXY1& dialog) { dialog.close(); });
+  rig.newArray([](DiscSetDialog& dialog) { dialog.close(); });
   EXPECT_EQ(rig.state().discs.discCount(), 97);
   EXPECT_TRUE(rig.prompts.messages().empty());
 
-  rig.newArray([](dlgXY1& dialog) {
+  rig.newArray([](DiscSetDialog& dialog) {
     dialog.tf[2]->setText(QStringLiteral("200"));
     dialog.tf[3]->setText(QStringLiteral("200"));
     QTest::mouseClick(dialog.OKButton[1], Qt::LeftButton);
@@ -474,7 +474,7 @@ TEST(DigitiserWindowTest, manualAssemblyBuildsDragsRemovesAndSaves)
   EXPECT_NE(rig.prompts.messages()[0].text.find("40000"), std::string::npos);
   EXPECT_EQ(rig.state().discs.discCount(), 97);
 
-  rig.newArray([](dlgXY1& dialog) {
+  rig.newArray([](DiscSetDialog& dialog) {
     dialog.tf[2]->setText(QStringLiteral("2"));
     dialog.tf[3]->setText(QStringLiteral("3,4"));
     QTest::mouseClick(dialog.OKButton[1], Qt::LeftButton);
@@ -490,7 +490,7 @@ TEST(DigitiserWindowTest, redrawButtonFromTheSearchTabBlanksTheAssembly)
   QTest::mouseClick(&rig.search(), Qt::LeftButton, {}, QPoint(100, 100));
   ASSERT_TRUE(rig.window->bt[4]->isEnabled());
   rig.window->tab1->setCurrentIndex(1);
-  rig.newArray([](dlgXY1& dialog) { QTest::mouseClick(dialog.OKButton[1], Qt::LeftButton); });
+  rig.newArray([](DiscSetDialog& dialog) { QTest::mouseClick(dialog.OKButton[1], Qt::LeftButton); });
   ASSERT_EQ(rig.status(), "100 atoms");
   ASSERT_TRUE(rig.window->bt[4]->isEnabled());
   rig.press(4);

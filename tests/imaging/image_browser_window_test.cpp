@@ -118,11 +118,11 @@ struct BrowserRig {
   Platform platform{prompts, dialogs, shellOpen, processes, abort,        abort,
                     colors,  clock,   temp,      settings,  colourChooser};
   ScratchDir dir;
-  std::unique_ptr<frmAIL> window;
+  std::unique_ptr<ImageBrowserWindow> window;
 
   BrowserRig()
   {
-    window = std::make_unique<frmAIL>(platform);
+    window = std::make_unique<ImageBrowserWindow>(platform);
     window->pb2->setTicksByHand(true);
   }
 
@@ -147,8 +147,8 @@ struct BrowserRig {
       ++ran;
     return ran;
   }
-  std::string panel(int i) const { return window->stbPanel.at(i)->text().toStdString(); }
-  std::string tip(int i) const { return window->stbPanel.at(i)->toolTip().toStdString(); }
+  std::string panel(int i) const { return window->statusPanels.at(i)->text().toStdString(); }
+  std::string tip(int i) const { return window->statusPanels.at(i)->toolTip().toStdString(); }
   std::vector<std::string> files() const
   {
     std::vector<std::string> names;
@@ -229,7 +229,7 @@ TEST(ImageBrowserWindowTest, folderTreeOpensAtTheBrowsedFolder)
   EXPECT_TRUE(tree.selectionModel()->isSelected(current));
   for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent())
     EXPECT_TRUE(tree.isExpanded(parent)) << folders->filePath(parent).toStdString();
-  QLabel* last = r.window->stbPanel.back();
+  QLabel* last = r.window->statusPanels.back();
   EXPECT_LE(last->mapTo(r.window.get(), QPoint(last->width(), 0)).x(), r.window->width() - 4);
 }
 
@@ -417,7 +417,7 @@ TEST(ImageBrowserWindowTest, statusBarClickStopsTheRunAndTheNextRunIsWhole)
   BrowserRig r;
   r.open(twelvePictures(r, "twelve"));
   r.tick(2);
-  QTest::mouseClick(r.window->stbPanel[3], Qt::LeftButton);
+  QTest::mouseClick(r.window->statusPanels[3], Qt::LeftButton);
   EXPECT_EQ(r.tick(), 0);
   EXPECT_EQ(r.strip().thumbnailCount(), 2);
   EXPECT_EQ(r.panel(0), "");

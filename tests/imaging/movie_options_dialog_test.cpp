@@ -28,7 +28,7 @@ QString shownSummary(int quality, int frames, int range)
 TEST(MovieOptionsDialogTest, opensWithTheTableSettings)
 {
   FakePrompts prompts;
-  dlgMOVIE dialog(nullptr, prompts);
+  MovieOptionsDialog dialog(nullptr, prompts);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("  Animation Options"));
   const struct {
     QSlider* slider;
@@ -69,7 +69,7 @@ TEST(MovieOptionsDialogTest, opensWithTheTableSettings)
 TEST(MovieOptionsDialogTest, clickOnAFrameTakesATypedValue)
 {
   FakePrompts prompts;
-  dlgMOVIE dialog(nullptr, prompts);
+  MovieOptionsDialog dialog(nullptr, prompts);
   dialog.show();
   prompts.answerInput("12.6");
   QTest::mouseClick(dialog.Frame1, Qt::LeftButton);
@@ -96,13 +96,13 @@ TEST(MovieOptionsDialogTest, cancelAndOkHandBackTheirValues)
 {
   FakePrompts prompts;
   {
-    dlgMOVIE dialog(nullptr, prompts);
+    MovieOptionsDialog dialog(nullptr, prompts);
     dialog.show();
     dialog.slN->setValue(40);
     QTest::mouseClick(dialog.CancelButton, Qt::LeftButton);
     EXPECT_EQ(dialog.options().frameCount, -1);
   }
-  dlgMOVIE dialog(nullptr, prompts);
+  MovieOptionsDialog dialog(nullptr, prompts);
   dialog.show();
   QTest::mouseClick(dialog.op[1], Qt::LeftButton);
   dialog.tf->setText(QStringLiteral(" My Tube "));

@@ -52,7 +52,7 @@ TEST(MwntDefinitionTest, acceptedListsAreStoredAndComputed)
     manualMWNT(model, text, display, prompts, window);
     EXPECT_EQ(model.mwntIndices, c.rows) << c.text;
     EXPECT_EQ(model.mwntCount, static_cast<std::int16_t>(c.rows.size() - 1)) << c.text;
-    EXPECT_EQ(window.calls, std::vector<std::string>{"CALCULATE 1"}) << c.text;
+    EXPECT_EQ(window.calls, std::vector<std::string>{"calculate 1"}) << c.text;
     EXPECT_TRUE(prompts.calls.empty()) << c.text;
   }
 }
@@ -114,7 +114,7 @@ TEST(MwntDefinitionTest, emptyTextAsksForTheList)
     EXPECT_EQ(prompts.calls[0].title, "Manual MWNT Definition");
     EXPECT_EQ(prompts.calls[0].defaultText, "10,0 15,5 ");
     EXPECT_EQ(model.mwntIndices, (Walls{{0, 0}, {20, 0}}));
-    EXPECT_EQ(window.calls, std::vector<std::string>{"CALCULATE 1"});
+    EXPECT_EQ(window.calls, std::vector<std::string>{"calculate 1"});
   }
   // Nothing stored: the default list, and a short tube.
   {
@@ -128,7 +128,7 @@ TEST(MwntDefinitionTest, emptyTextAsksForTheList)
     EXPECT_EQ(prompts.calls[0].defaultText, "29,0 38,0 47,0 48,13 55,16 63,17 70,20");
     EXPECT_EQ(model.mwntCount, 7);
     EXPECT_EQ(model.mwntIndices.back(), (std::array<std::int16_t, 2>{70, 20}));
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"tubeLength 5", "CALCULATE 1"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"tubeLength 5", "calculate 1"}));
   }
 }
 
@@ -160,8 +160,8 @@ TEST(MwntDefinitionTest, switchesToOrthographicViewOnlyFromPerspective)
     std::string text = "10,0";
     manualMWNT(model, text, display, prompts, window);
     const std::vector<std::string> expected =
-        ortho ? std::vector<std::string>{"CALCULATE 1"}
-              : std::vector<std::string>{"toggleProjection", "CALCULATE 1"};
+        ortho ? std::vector<std::string>{"calculate 1"}
+              : std::vector<std::string>{"toggleProjection", "calculate 1"};
     EXPECT_EQ(window.calls, expected) << "ortho " << ortho;
   }
 }

@@ -60,13 +60,13 @@ TEST(StructureModelTest, mainWindowRecorderKeepsCallsInOrder)
   MainWindowServices& services = window;
   services.setTubeLengthField("5");
   services.toggleProjection();
-  services.CALCULATE(true);
+  services.calculate(true);
   services.setData(false);
-  services.RemoteSetData();
+  services.rebuildScene();
   services.setStatusPanel(4, "12 Bonds");
   EXPECT_EQ(window.calls, (std::vector<std::string>{"tubeLength 5", "toggleProjection",
-                                                    "CALCULATE 1", "setData 0",
-                                                    "RemoteSetData", "status 4 12 Bonds"}));
+                                                    "calculate 1", "setData 0",
+                                                    "rebuildScene", "status 4 12 Bonds"}));
   EXPECT_EQ(window.tubeLengthField, "5");
 }
 

@@ -34,7 +34,7 @@ struct ViewFixture {
   test::FakePrompts prompts;
   test::ScratchDir dir;
   std::unique_ptr<GlHost> host = std::make_unique<GlHost>(prompts);
-  std::unique_ptr<CXXX> scene;
+  std::unique_ptr<Scene> scene;
 
   explicit ViewFixture(int width = 400, int height = 300)
   {
@@ -43,7 +43,7 @@ struct ViewFixture {
     display.atomRadiusScale = 2.0f;
     display.orthoProjection = false;
     preferences.carbonColor = packColor(255, 0, 0);
-    scene = std::make_unique<CXXX>(model, display, preferences, abort, abort, host->gl(), *host,
+    scene = std::make_unique<Scene>(model, display, preferences, abort, abort, host->gl(), *host,
                                    dir.file("tmp.xyz").string(), dir.file("tmp.zyx").string());
     scene->attachHost(*host);
     host->setScene(scene.get());

@@ -43,7 +43,7 @@ CMatrix::Matrix pose(std::initializer_list<std::pair<int, float>> turns)
   return out;
 }
 
-CMatrix::Matrix poseOf(const CXXX& scene)
+CMatrix::Matrix poseOf(const Scene& scene)
 {
   CMatrix::Matrix out{};
   scene.viewMatrix().GetMatrix(out);

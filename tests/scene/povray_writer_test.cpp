@@ -58,7 +58,7 @@ Lines headLines(const std::string& path, bool glass, float roughness)
     Lines f{"   finish {", "     diffuse 0.5", "     ambient 0.25", "     specular 0.5",
             "     reflection 0.0"};
     if (roughness != 0.0f)
-      f.push_back("     roughness " + CXXX::povNumber(roughness));
+      f.push_back("     roughness " + Scene::povNumber(roughness));
     return f;
   }();
   if (glass) {
@@ -83,7 +83,7 @@ TEST(PovrayWriterTest, numbersAndColours)
     {1.0f, "1.0"},      {0.5f, "0.5"},     {0.005f, "0.005"}, {1.23456f, "1.235"}, {-2.0f, "-2.0"},
     {1.0005f, "1.001"}, {0.1235f, "0.124"}, {-0.0004f, "0.0"}, {-0.0f, "0.0"},     {123456.0f, "123456.0"}};
   for (const auto& [value, text] : numbers)
-    EXPECT_EQ(CXXX::povNumber(value), text) << "value " << value;
+    EXPECT_EQ(Scene::povNumber(value), text) << "value " << value;
 
   const std::vector<std::pair<std::uint32_t, std::string>> colours{
     {packColor(255, 0, 0), " <1.0,0.0,0.0> "},
@@ -91,7 +91,7 @@ TEST(PovrayWriterTest, numbersAndColours)
     {0u, " <0.0,0.0,0.0> "},
     {packColor(0, 122, 185), " <0.0,0.478,0.725> "}};
   for (const auto& [colour, text] : colours)
-    EXPECT_EQ(CXXX::povColor(colour), text) << "colour " << colour;
+    EXPECT_EQ(Scene::povColor(colour), text) << "colour " << colour;
 }
 
 TEST(PovrayWriterTest, headByteExact)
@@ -120,7 +120,7 @@ TEST(PovrayWriterTest, outsideTextStaysOnItsCommentLine)
   PovRig rig;
   std::filesystem::create_directory(rig.dir.file("a\nb"));
   const std::string target = rig.dir.file("a\nb").string() + "/s\r\n#declare X = 1;.pov";
-  rig.scene.POVRAY(target, 0.5f, 0.25f, 0.5f, 0.0f, 0.005f, 0.0f, "T\x01itle\n#include \"x\"\t\x7F",
+  rig.scene.writePovRayScene(target, 0.5f, 0.25f, 0.5f, 0.0f, 0.005f, 0.0f, "T\x01itle\n#include \"x\"\t\x7F",
                    rig.clock);
   const Lines lines = rig.lines(target);
   ASSERT_GE(lines.size(), 4u);
@@ -488,7 +488,7 @@ TEST(PovrayWriterTest, failuresLeaveTheTargetAlone)
     rig.addAtom(0, 0, 0);
     const std::string target = rig.dir.file("missing/scene.pov").string();
     try {
-      rig.scene.POVRAY(target, 0.5f, 0.5f, 0.5f, 0.5f, 0.005f, 0.0f, "tarvek", rig.clock);
+      rig.scene.writePovRayScene(target, 0.5f, 0.5f, 0.5f, 0.5f, 0.005f, 0.0f, "tarvek", rig.clock);
       ADD_FAILURE() << "no error";
     } catch (const SceneError& e) {
       EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();

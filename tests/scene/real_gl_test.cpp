@@ -38,7 +38,7 @@ public:
   }
   void doneCurrent() override { QOpenGLWidget::doneCurrent(); }
 
-  const CXXX* scene = nullptr;
+  const Scene* scene = nullptr;
   GlApi* gl = nullptr;
   double half = 3;
   bool lit = false;
@@ -107,7 +107,7 @@ TEST(RealGlTest, pendingListsCompileAndDrawInARealContext)
   test::ScratchDir dir;
   RealGl gl;
   SceneView view;
-  CXXX scene(model, display, preferences, abort, abort, gl, view, dir.file("tmp.xyz").string(),
+  Scene scene(model, display, preferences, abort, abort, gl, view, dir.file("tmp.xyz").string(),
              dir.file("tmp.zyx").string());
   view.scene = &scene;
   view.gl = &gl;
@@ -154,7 +154,7 @@ TEST(RealGlTest, tubeFrameMatchesTheFirstTessellation)
   SceneView view;
   view.half = 36;
   view.lit = true;
-  CXXX scene(model, display, preferences, abort, abort, gl, view, dir.file("tmp.xyz").string(),
+  Scene scene(model, display, preferences, abort, abort, gl, view, dir.file("tmp.xyz").string(),
              dir.file("tmp.zyx").string());
   view.scene = &scene;
   view.gl = &gl;

@@ -25,7 +25,7 @@ std::string logged(const std::function<void(GlApi&)>& call)
   return gl.calls.at(0);
 }
 
-std::string viewMatrixCall(const CXXX& scene)
+std::string viewMatrixCall(const Scene& scene)
 {
   CMatrix::Matrix m{};
   scene.viewMatrix().GetMatrix(m);

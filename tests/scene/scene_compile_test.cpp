@@ -586,7 +586,7 @@ TEST(SceneCompileTest, sceneFilesInAMissingFolder)
   SceneRig base;
   const std::string missing = (base.dir.path() / "gone" / "tmp.xyz").string();
   test::FakeAbort abort;
-  CXXX scene(base.model, base.display, base.preferences, abort, abort, base.gl, base.context, missing,
+  Scene scene(base.model, base.display, base.preferences, abort, abort, base.gl, base.context, missing,
              missing);
   base.addAtom(0, 0, 0);
   base.addAtom(1, 0, 0);
@@ -602,7 +602,7 @@ TEST(SceneCompileTest, sceneFilesInAMissingFolder)
 TEST(SceneCompileTest, clearSceneDuringACompileIsRefused)
 {
   struct ClearingAbort : test::FakeAbort {
-    CXXX* scene = nullptr;
+    Scene* scene = nullptr;
     int refused = 0;
     bool escapePressed() override
     {
@@ -616,7 +616,7 @@ TEST(SceneCompileTest, clearSceneDuringACompileIsRefused)
   };
   SceneRig rig;
   ClearingAbort abort;
-  CXXX scene(rig.model, rig.display, rig.preferences, abort, abort, rig.gl, rig.context, rig.atomPath,
+  Scene scene(rig.model, rig.display, rig.preferences, abort, abort, rig.gl, rig.context, rig.atomPath,
              rig.bondPath);
   abort.scene = &scene;
   addRing(rig, 3, 0);

@@ -104,41 +104,41 @@ TEST(SceneObjectTest, initStartsRotatingDrags)
 
 TEST(SceneObjectTest, vectorMethods)
 {
-  using V3 = CXXX::V3;
+  using V3 = Scene::V3;
   V3 zero{0, 0, 0};
-  CXXX::UNITYVECTOR(zero);
+  Scene::UNITYVECTOR(zero);
   EXPECT_EQ(zero, (V3{0, 0, 0}));
-  CXXX::V3Normalizef(zero);
+  Scene::V3Normalizef(zero);
   EXPECT_EQ(zero, (V3{0, 0, 0}));
 
   V3 v{3, 0, 4};
-  CXXX::UNITYVECTOR(v);
+  Scene::UNITYVECTOR(v);
   EXPECT_EQ(v, (V3{0.6f, 0, 0.8f}));
   V3 w{0, 0, 2};
-  CXXX::V3Normalizef(w);
+  Scene::V3Normalizef(w);
   EXPECT_EQ(w, (V3{0, 0, 1}));
 
   V3 a{2, 0, 0}, b{0, 5, 0};
-  EXPECT_NEAR(CXXX::angle(a, b), std::numbers::pi / 2, 1e-6);
+  EXPECT_NEAR(Scene::angle(a, b), std::numbers::pi / 2, 1e-6);
   EXPECT_EQ(a, (V3{1, 0, 0})) << "angle makes its arguments unit vectors";
   EXPECT_EQ(b, (V3{0, 1, 0}));
 
   V3 r;
-  CXXX::V3Crossf(r, {1, 0, 0}, {0, 1, 0});
+  Scene::V3Crossf(r, {1, 0, 0}, {0, 1, 0});
   EXPECT_EQ(r, (V3{0, 0, 1}));
-  CXXX::V3Subf(r, {1, 2, 3}, {3, 2, 1});
+  Scene::V3Subf(r, {1, 2, 3}, {3, 2, 1});
   EXPECT_EQ(r, (V3{-2, 0, 2}));
   float length = 0, dot = 0;
-  CXXX::V3Lengthf(length, {3, 4, 12});
+  Scene::V3Lengthf(length, {3, 4, 12});
   EXPECT_EQ(length, 13.0f);
-  CXXX::V3Dotf(dot, {1, 2, 3}, {4, -5, 6});
+  Scene::V3Dotf(dot, {1, 2, 3}, {4, -5, 6});
   EXPECT_EQ(dot, 12.0f);
   V3 p{1, 2, 3}, q{4, 5, 6};
-  CXXX::V3Swapf(p, q);
+  Scene::V3Swapf(p, q);
   EXPECT_EQ(p, (V3{4, 5, 6}));
   EXPECT_EQ(q, (V3{1, 2, 3}));
-  EXPECT_TRUE(CXXX::V3IsEqualf(p, {4, 5, 6}));
-  EXPECT_FALSE(CXXX::V3IsEqualf(p, {4, 5, 6.0000005f}));
+  EXPECT_TRUE(Scene::V3IsEqualf(p, {4, 5, 6}));
+  EXPECT_FALSE(Scene::V3IsEqualf(p, {4, 5, 6.0000005f}));
 }
 
 } // namespace

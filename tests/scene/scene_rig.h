@@ -24,7 +24,7 @@ struct SceneRig : ModelFiller {
   ScratchDir dir;
   std::string atomPath = dir.file("tmp.xyz").string();
   std::string bondPath = dir.file("tmp.zyx").string();
-  CXXX scene{model, display, preferences, abort, abort, gl, context, atomPath, bondPath};
+  Scene scene{model, display, preferences, abort, abort, gl, context, atomPath, bondPath};
 
   SceneRig()
   {

@@ -104,7 +104,7 @@ int main(int argc, char** argv)
   GlHost host(prompts);
   host.setWindowTitle("C60");
   host.resize(640, 480);
-  CXXX scene(model, display, preferences, escape, escape, host.gl(), host,
+  Scene scene(model, display, preferences, escape, escape, host.gl(), host,
              QDir(sceneFiles.path()).filePath("tmp.xyz").toStdString(),
              QDir(sceneFiles.path()).filePath("tmp.zyx").toStdString());
   scene.attachHost(host);

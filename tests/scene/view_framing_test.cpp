@@ -17,12 +17,12 @@ namespace {
 // each seen in pose m and DRAW's quarter turn about x, its reach across and
 // up grown by its room, inside the view narrowed by the 1.1 margin at the
 // point's own depth.
-double everyPointDistance(const CXXX& scene, const CMatrix::Matrix& m, double aspect)
+double everyPointDistance(const Scene& scene, const CMatrix::Matrix& m, double aspect)
 {
   const double tanY = std::tan(22.5 * 3.14159265358979323846 / 180.0);
   const double tanX = tanY * aspect;
   double distance = 0.0;
-  for (const CXXX::SceneList& list : scene.lists()) {
+  for (const Scene::SceneList& list : scene.lists()) {
     forEachDrawnPoint(list.record, [&](const std::array<float, 3>& p, float pad) {
       const double across = std::fabs(m[0] * p[0] + m[4] * p[1] + m[8] * p[2]) + pad;
       const double up = std::fabs(m[2] * p[0] + m[6] * p[1] + m[10] * p[2]) + pad;

@@ -31,7 +31,7 @@ TEST(ViewStubTest, sceneOverTheStandInKeepsItsState)
   stub.resize(400, 300);
   stub.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&stub));
-  CXXX scene(model, display, preferences, abort, abort, stub.gl(), stub, dir.file("tmp.xyz").string(),
+  Scene scene(model, display, preferences, abort, abort, stub.gl(), stub, dir.file("tmp.xyz").string(),
              dir.file("tmp.zyx").string());
   scene.attachHost(stub);
   stub.setScene(&scene);

@@ -1,4 +1,4 @@
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "user_folders.h"
 
 #include "runtime/number_format.h"
@@ -21,19 +21,19 @@
 namespace tarvek {
 namespace {
 
-using test::Form1Rig;
+using test::MainWindowRig;
 using test::readBytes;
 using test::UserFolders;
 
-std::string cell(const Form1& form, int row, int column)
+std::string cell(const MainWindow& form, int row, int column)
 {
-  const QAbstractItemModel* model = form.lstXYZ->model();
+  const QAbstractItemModel* model = form.coordinateTable->model();
   return model->data(model->index(row, column)).toString().toStdString();
 }
 
-int rows(const Form1& form)
+int rows(const MainWindow& form)
 {
-  return form.lstXYZ->model()->rowCount();
+  return form.coordinateTable->model()->rowCount();
 }
 
 // Empties every set and the bond list.
@@ -63,8 +63,8 @@ void addAtom(Model& model, float x, float y, float z, std::int16_t type)
 
 TEST(CoordinateListTest, defaultTubeListsItsAtomsFromTheModel)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   ASSERT_EQ(rows(form), 240);
   for (int r : {0, 117, 239}) {
     EXPECT_EQ(cell(form, r, 0), std::to_string(r + 1)) << r;
@@ -73,16 +73,16 @@ TEST(CoordinateListTest, defaultTubeListsItsAtomsFromTheModel)
               Format(rig.model.atomX[static_cast<std::size_t>(r)], "0.0000"))
         << r;
   }
-  EXPECT_EQ(qobject_cast<QStandardItemModel*>(form.lstXYZ->model()), nullptr);
-  EXPECT_EQ(form.lstXYZ->model(), form.coordinateList().model());
-  EXPECT_FALSE(form.lstXYZ->isHidden());
-  EXPECT_FALSE(form.lstXYZ->horizontalHeader()->isHidden());
-  EXPECT_FALSE(form.lstXYZ->isSortingEnabled());
+  EXPECT_EQ(qobject_cast<QStandardItemModel*>(form.coordinateTable->model()), nullptr);
+  EXPECT_EQ(form.coordinateTable->model(), form.coordinateList().model());
+  EXPECT_FALSE(form.coordinateTable->isHidden());
+  EXPECT_FALSE(form.coordinateTable->horizontalHeader()->isHidden());
+  EXPECT_FALSE(form.coordinateTable->isSortingEnabled());
   // Every column fits its widest text.
-  const QFontMetrics metrics(form.lstXYZ->font());
+  const QFontMetrics metrics(form.coordinateTable->font());
   for (int c = 1; c <= 3; ++c)
     for (int r = 0; r < 240; ++r)
-      EXPECT_GE(form.lstXYZ->columnWidth(c),
+      EXPECT_GE(form.coordinateTable->columnWidth(c),
                 metrics.horizontalAdvance(QString::fromStdString(cell(form, r, c))))
           << c << " " << r;
 }
@@ -91,10 +91,10 @@ TEST(CoordinateListTest, defaultTubeListsItsAtomsFromTheModel)
 // read the scene atom file: one row per drawn atom.
 TEST(CoordinateListTest, severalWallsListTheSceneAtomFile)
 {
-  Form1* form = nullptr;
-  Form1Seams seams;
+  MainWindow* form = nullptr;
+  MainWindowSeams seams;
   seams.buildMultiWallTube = [&form] { form->setData(false); };
-  Form1Rig rig(seams);
+  MainWindowRig rig(seams);
   form = rig.form.get();
   rig.setField(4, "2");
   rig.pressCalculate();
@@ -111,8 +111,8 @@ TEST(CoordinateListTest, severalWallsListTheSceneAtomFile)
 // The model's own cases, each listed by a fill after the model changed.
 TEST(CoordinateListTest, fillsFollowTheKindOfTheModel)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   Model& model = rig.model;
   CoordinateList& list = form.coordinateList();
 
@@ -153,17 +153,17 @@ TEST(CoordinateListTest, fillsFollowTheKindOfTheModel)
   model.structureKind = 1;
   list.fillXyzList(0);
   EXPECT_EQ(rows(form), 0);
-  EXPECT_FALSE(form.lstXYZ->horizontalHeader()->isHidden());
+  EXPECT_FALSE(form.coordinateTable->horizontalHeader()->isHidden());
 
   list.fillXyzList(1);
   EXPECT_EQ(rows(form), 0);
-  EXPECT_TRUE(form.lstXYZ->horizontalHeader()->isHidden());
-  EXPECT_FALSE(form.lstXYZ->isHidden());
+  EXPECT_TRUE(form.coordinateTable->horizontalHeader()->isHidden());
+  EXPECT_FALSE(form.coordinateTable->isHidden());
 }
 
 TEST(CoordinateListTest, textsUseAPointInACommaLocale)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   const QLocale old;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   rig.setField(0, "7");
@@ -177,9 +177,9 @@ TEST(CoordinateListTest, textsUseAPointInACommaLocale)
 }
 
 // The two-atom B-N model of the table tests.
-void twoAtoms(Form1Rig& rig)
+void twoAtoms(MainWindowRig& rig)
 {
-  rig.form->cmb1->setCurrentIndex(1);
+  rig.form->materialList->setCurrentIndex(1);
   Model& model = rig.model;
   clearSets(model);
   model.structureKind = 1;
@@ -197,14 +197,14 @@ const std::string kRow2 = "B" + std::string(13, ' ') + "0.0000" + std::string(8,
 TEST(CoordinateListTest, tablesAreCopiedAndSavedFromMenuAndToolbar)
 {
   UserFolders folders;
-  Form1Rig rig({}, nullptr, folders.startup);
+  MainWindowRig rig({}, nullptr, folders.startup);
   rig.useCrLf();
   twoAtoms(rig);
-  Form1& form = *rig.form;
+  MainWindow& form = *rig.form;
   FileCommands& file = form.fileCommands();
   ViewCommands& view = form.viewCommands();
   const std::string copied = "2\r\nC\t1.0000\t-2.5000\t0.0000\r\nB\t0.0000\t3.1416\t10.0000\r\n";
-  for (QAction* copy : {file.mnuFile_7, view.toolbarSlots[3]}) {
+  for (QAction* copy : {file.copyXyzTableAction, view.toolbarSlots[3]}) {
     QGuiApplication::clipboard()->clear();
     const int beeps = rig.prompts.beeps;
     copy->trigger();
@@ -212,7 +212,7 @@ TEST(CoordinateListTest, tablesAreCopiedAndSavedFromMenuAndToolbar)
     EXPECT_EQ(rig.prompts.beeps, beeps + 1);
   }
   int n = 0;
-  for (QAction* save : {file.mnuFile_51, view.toolbarSlots[2]}) {
+  for (QAction* save : {file.saveXyzTableAction, view.toolbarSlots[2]}) {
     const std::string path = folders.exportFile("table" + std::to_string(++n) + ".txt");
     rig.dialogs.answer(FileChoice{path, 1});
     save->trigger();
@@ -223,7 +223,7 @@ TEST(CoordinateListTest, tablesAreCopiedAndSavedFromMenuAndToolbar)
     EXPECT_EQ(call.suggestedName, "Nanotube_BN");
   }
   rig.dialogs.answer(std::nullopt);
-  file.mnuFile_51->trigger();
+  file.saveXyzTableAction->trigger();
   EXPECT_TRUE(rig.prompts.messages().empty());
 }
 
@@ -231,7 +231,7 @@ TEST(CoordinateListTest, tablesAreCopiedAndSavedFromMenuAndToolbar)
 TEST(CoordinateListTest, coordinatesOfAnOversizedTubeGoToTheChosenFormat)
 {
   UserFolders folders;
-  Form1Rig rig({}, nullptr, folders.startup);
+  MainWindowRig rig({}, nullptr, folders.startup);
   rig.useCrLf();
   twoAtoms(rig);
   CoordinateList& list = rig.form->coordinateList();
@@ -242,8 +242,8 @@ TEST(CoordinateListTest, coordinatesOfAnOversizedTubeGoToTheChosenFormat)
                                   kRow2.substr(0, 13) + kRow2.substr(14));
 
   {
-    const QSignalBlocker block(rig.form->cmb1);
-    rig.form->cmb1->setCurrentIndex(0);
+    const QSignalBlocker block(rig.form->materialList);
+    rig.form->materialList->setCurrentIndex(0);
   }
   rig.setField(2, "600");
   rig.dialogs.answer(std::nullopt);
@@ -281,7 +281,7 @@ TEST(CoordinateListTest, coordinatesOfAnOversizedTubeGoToTheChosenFormat)
 // the last one.
 TEST(CoordinateListTest, aMillionRowsFillAndScroll)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   Model& model = rig.model;
   clearSets(model);
   model.structureKind = 1;
@@ -295,16 +295,16 @@ TEST(CoordinateListTest, aMillionRowsFillAndScroll)
     model.atomZ[static_cast<std::size_t>(i)] = static_cast<float>(i) * 0.001f;
   }
   model.atomCount = kRows;
-  Form1& form = *rig.form;
+  MainWindow& form = *rig.form;
   form.coordinateList().fillXyzList(0);
   ASSERT_EQ(rows(form), kRows);
-  form.lstXYZ->scrollToBottom();
+  form.coordinateTable->scrollToBottom();
   QApplication::processEvents();
   const QModelIndex last =
-      form.lstXYZ->indexAt(QPoint(2, form.lstXYZ->viewport()->height() - 2));
+      form.coordinateTable->indexAt(QPoint(2, form.coordinateTable->viewport()->height() - 2));
   ASSERT_TRUE(last.isValid());
-  EXPECT_EQ(form.lstXYZ->model()->data(last.siblingAtColumn(0)).toString(), "1000000");
-  EXPECT_EQ(qobject_cast<QStandardItemModel*>(form.lstXYZ->model()), nullptr);
+  EXPECT_EQ(form.coordinateTable->model()->data(last.siblingAtColumn(0)).toString(), "1000000");
+  EXPECT_EQ(qobject_cast<QStandardItemModel*>(form.coordinateTable->model()), nullptr);
 }
 
 } // namespace

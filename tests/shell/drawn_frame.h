@@ -24,10 +24,10 @@ public:
 
   // Replays calls[0, end) for the matrices and projects the lists called
   // from frameStart on.
-  DrawnFrame(const std::vector<std::string>& calls, std::size_t frameStart, const CXXX& scene)
+  DrawnFrame(const std::vector<std::string>& calls, std::size_t frameStart, const Scene& scene)
   {
     std::map<std::uint32_t, const SceneRecord*> lists;
-    for (const CXXX::SceneList& list : scene.lists())
+    for (const Scene::SceneList& list : scene.lists())
       lists[list.glId] = &list.record;
     Mat projection = identity();
     std::vector<Mat> modelView{identity()};

@@ -1,4 +1,4 @@
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "user_folders.h"
 
 #include "runtime/file_util.h"
@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FakeFileDialogs;
-using test::Form1Rig;
+using test::MainWindowRig;
 using test::readBytes;
 using test::UserFolders;
 
@@ -49,10 +49,10 @@ std::vector<std::string> tree(const QMenu* menu, const std::string& indent = {})
 
 struct FileRig {
   UserFolders folders;
-  Form1Rig rig;
+  MainWindowRig rig;
   FileCommands& file;
 
-  explicit FileRig(Form1Seams seams = {})
+  explicit FileRig(MainWindowSeams seams = {})
       : rig(std::move(seams), nullptr, folders.startup), file(rig.form->fileCommands())
   {
   }
@@ -76,7 +76,7 @@ TEST(FileCommandsTest, fileMenuComesFirstWithTheListedTree)
   EXPECT_EQ(titles[2], "&Tools");
   EXPECT_EQ(titles[3], "&Special");
   EXPECT_EQ(titles[4], "&Help");
-  EXPECT_EQ(bar->actions()[0]->menu(), f.file.mnuFile);
+  EXPECT_EQ(bar->actions()[0]->menu(), f.file.fileMenu);
 
   const std::vector<std::string> expected = {
       "Export Structure",
@@ -115,8 +115,8 @@ TEST(FileCommandsTest, fileMenuComesFirstWithTheListedTree)
       "-",
       "E&xit",
   };
-  EXPECT_EQ(tree(f.file.mnuFile), expected);
-  EXPECT_EQ(f.file.mnuImportStructure->title(), "Import Structure");
+  EXPECT_EQ(tree(f.file.fileMenu), expected);
+  EXPECT_EQ(f.file.importMenu->title(), "Import Structure");
 }
 
 // With their seams bound the image and PDF items work and call them.
@@ -125,7 +125,7 @@ TEST(FileCommandsTest, boundSeamsEnableTheirItems)
   int pictures = 0;
   int copies = 0;
   std::vector<std::string> pages;
-  Form1Seams seams;
+  MainWindowSeams seams;
   seams.savePicture = [&] { ++pictures; };
   seams.copyImage = [&] { ++copies; };
   seams.exportPdfPage = [&](const std::string& path) {
@@ -134,7 +134,7 @@ TEST(FileCommandsTest, boundSeamsEnableTheirItems)
   };
   FileRig f(seams);
   f.rig.dialogs.answer(std::nullopt);
-  for (QAction* a : {f.file.mnuFile_5, f.file.mnuFile_6, f.file.mnuFile_41}) {
+  for (QAction* a : {f.file.saveImageAction, f.file.copyImageAction, f.file.exportPdfAction}) {
     EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     a->trigger();
   }
@@ -152,11 +152,11 @@ TEST(FileCommandsTest, boundSeamsEnableTheirItems)
   f.folders.dir.write("PDF/page.pdf", "%PDF-1.4");
   f.save(pdf);
   f.rig.prompts.answerYesNo(false);
-  f.file.mnuFile_41->trigger();
+  f.file.exportPdfAction->trigger();
   EXPECT_TRUE(pages.empty());
   f.save(pdf);
   f.rig.prompts.answerYesNo(true);
-  f.file.mnuFile_41->trigger();
+  f.file.exportPdfAction->trigger();
   EXPECT_EQ(pages, std::vector<std::string>{pdf});
   EXPECT_EQ(readBytes(pdf), "%PDF-1.4");
   EXPECT_EQ(f.rig.status(0).rfind("Saved", 0), std::string::npos) << "nothing was written";
@@ -165,14 +165,14 @@ TEST(FileCommandsTest, boundSeamsEnableTheirItems)
 // Export PDF adds ".pdf" and tells where a page that was written went.
 TEST(FileCommandsTest, aWrittenPdfPageIsNamedInTheFirstPanel)
 {
-  Form1Seams seams;
+  MainWindowSeams seams;
   seams.exportPdfPage = [](const std::string& path) {
     std::ofstream(path) << "%PDF-1.4";
     return true;
   };
   FileRig f(seams);
   f.rig.dialogs.acceptSuggestion();
-  f.file.mnuFile_41->trigger();
+  f.file.exportPdfAction->trigger();
   const std::string pdf = f.folders.startup.pdfFolder + "Nanotube_CC.pdf";
   EXPECT_EQ(readBytes(pdf), "%PDF-1.4");
   EXPECT_EQ(f.rig.status(0), "Saved " + pdf);
@@ -193,17 +193,17 @@ struct ExportCase {
 TEST(FileCommandsTest, exportsWriteTheShownTube)
 {
   const ExportCase cases[] = {
-      {"MOL", &FileCommands::mnuFile_1, "MOL File (*.mol)|*.mol|", "Nanotube_CC", "t.mol", nullptr},
-      {"XMOL", &FileCommands::mnuFile_10, "XMOL File (*.xmol)|*.xmol|", "Nanotube_CC", "t.xmol",
+      {"MOL", &FileCommands::exportMolAction, "MOL File (*.mol)|*.mol|", "Nanotube_CC", "t.mol", nullptr},
+      {"XMOL", &FileCommands::exportXmolAction, "XMOL File (*.xmol)|*.xmol|", "Nanotube_CC", "t.xmol",
        "240"},
-      {"PDB", &FileCommands::mnuFile_2, "PDB File (*.pdb)|*.pdb|", "Nanotube_CC", "t.pdb", nullptr},
-      {"CIF", &FileCommands::mnuFile_3, "CIF File (*.cif)|*.cif|", "Nanotube_CC", "t.cif",
+      {"PDB", &FileCommands::exportPdbAction, "PDB File (*.pdb)|*.pdb|", "Nanotube_CC", "t.pdb", nullptr},
+      {"CIF", &FileCommands::exportCifAction, "CIF File (*.cif)|*.cif|", "Nanotube_CC", "t.cif",
        nullptr},
-      {"VRML", &FileCommands::mnuFile_4, "VRML2.0 File (*.wrl)|*.wrl|VRML1.0 File (*.wrl)|*.wrl|",
+      {"VRML", &FileCommands::exportVrmlAction, "VRML2.0 File (*.wrl)|*.wrl|VRML1.0 File (*.wrl)|*.wrl|",
        "Nanotube_CC", "t.wrl", "#VRML V2.0 utf8"},
-      {"Bonds", &FileCommands::mnuFile_45, "Bonds/Connections File (*.txt)|*.txt|",
+      {"Bonds", &FileCommands::exportBondsAction, "Bonds/Connections File (*.txt)|*.txt|",
        "Nanotube_CC_Bonds", "b.txt", nullptr},
-      {"MLM", &FileCommands::mnuFile_mlm, "MolMeccano File (*.mlm)|*.mlm|", "Nanotube_CC",
+      {"MLM", &FileCommands::exportMlmAction, "MolMeccano File (*.mlm)|*.mlm|", "Nanotube_CC",
        "t.mlm", nullptr},
   };
   for (const auto& c : cases) {
@@ -234,7 +234,7 @@ TEST(FileCommandsTest, vrmlVersionFollowsTheFilter)
   FileRig f;
   const std::string path = f.folders.exportFile("v1.wrl");
   f.save(path, 2);
-  f.file.mnuFile_4->trigger();
+  f.file.exportVrmlAction->trigger();
   const std::string bytes = readBytes(path);
   EXPECT_EQ(bytes.substr(0, bytes.find_first_of("\r\n")), "#VRML V1.0 ascii");
 }
@@ -250,7 +250,7 @@ TEST(FileCommandsTest, exportsAskBeforeReplacingAndReportFailures)
   f.folders.dir.write("Export/old.xmol", "old bytes");
   f.save(xmol);
   f.rig.prompts.answerYesNo(false);
-  f.file.mnuFile_10->trigger();
+  f.file.exportXmolAction->trigger();
   ASSERT_EQ(f.rig.prompts.calls.size(), 1u);
   EXPECT_EQ(f.rig.prompts.calls[0].text,
             "File already exists. Do you want to overwrite it?\r\n" + xmol);
@@ -258,26 +258,26 @@ TEST(FileCommandsTest, exportsAskBeforeReplacingAndReportFailures)
 
   f.save(xmol);
   f.rig.prompts.answerYesNo(true);
-  f.file.mnuFile_10->trigger();
+  f.file.exportXmolAction->trigger();
   EXPECT_EQ(readBytes(xmol).substr(0, 5), "240\r\n");
 
   const std::string bonds = f.folders.exportFile("old.txt");
   f.folders.dir.write("Export/old.txt", "old bonds");
   f.save(bonds);
   f.rig.prompts.answerYesNo(false);
-  f.file.mnuFile_45->trigger();
+  f.file.exportBondsAction->trigger();
   EXPECT_EQ(f.rig.prompts.calls.back().text,
             "File already exists. Do you want to overwrite it?\r\n" + bonds);
   EXPECT_EQ(readBytes(bonds), "old bonds");
   const auto asked = f.rig.prompts.calls.size();
 
   f.rig.dialogs.answer(std::nullopt);
-  f.file.mnuFile_2->trigger();
+  f.file.exportPdbAction->trigger();
   EXPECT_EQ(f.rig.prompts.calls.size(), asked);
 
   const std::string lost = f.folders.exportFile("missing/t.xmol");
   f.save(lost);
-  f.file.mnuFile_10->trigger();
+  f.file.exportXmolAction->trigger();
   const auto messages = f.rig.prompts.messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find(lost), std::string::npos) << messages[0].text;
@@ -311,7 +311,7 @@ TEST(FileCommandsTest, molExportRefusesMoreThan999AtomsBeforeItsDialog)
       ++model.sheetCount;
     }
     f.rig.dialogs.answer(std::nullopt);
-    f.file.mnuFile_1->trigger();
+    f.file.exportMolAction->trigger();
     if (atoms == 1000) {
       ASSERT_EQ(f.rig.prompts.calls.size(), 1u);
       EXPECT_EQ(f.rig.prompts.calls[0].text, "MOL-File only supports up to 999 atoms");
@@ -326,7 +326,7 @@ TEST(FileCommandsTest, molExportRefusesMoreThan999AtomsBeforeItsDialog)
 TEST(FileCommandsTest, folderCommandsOpenExistingFoldersOnly)
 {
   FileRig f;
-  for (QAction* a : f.file.mnuDir)
+  for (QAction* a : f.file.folderActions)
     a->trigger();
   const StartupState& s = f.folders.startup;
   const std::string expected[] = {s.exportFolder, s.importFolder, s.imagesFolder, s.pdfFolder};
@@ -336,7 +336,7 @@ TEST(FileCommandsTest, folderCommandsOpenExistingFoldersOnly)
     EXPECT_EQ(f.rig.shellOpen.calls[k].target, expected[k]) << k;
   }
   fs::remove_all(s.imagesFolder);
-  f.file.mnuDir[2]->trigger();
+  f.file.folderActions[2]->trigger();
   EXPECT_EQ(f.rig.shellOpen.calls.size(), 4u);
   EXPECT_TRUE(f.rig.prompts.calls.empty());
 }
@@ -345,7 +345,7 @@ TEST(FileCommandsTest, exitClosesTheWindowAndRemovesTheSceneFiles)
 {
   FileRig f;
   ASSERT_TRUE(fs::exists(f.rig.display.sceneAtomFilePath));
-  f.file.mnuFile_8->trigger();
+  f.file.exitAction->trigger();
   EXPECT_FALSE(f.rig.form->isVisible());
   EXPECT_TRUE(f.rig.form->state().appClosing);
   EXPECT_FALSE(fs::exists(f.rig.display.sceneAtomFilePath));

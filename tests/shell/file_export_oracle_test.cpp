@@ -1,4 +1,4 @@
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "user_folders.h"
 
 #include "runtime/split.h"
@@ -26,7 +26,7 @@ TEST(FileExportOracleTest, openBabelReadsTheExportedTube)
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   test::UserFolders folders;
-  test::Form1Rig rig({}, nullptr, folders.startup);
+  test::MainWindowRig rig({}, nullptr, folders.startup);
   FileCommands& file = rig.form->fileCommands();
 
   const struct {
@@ -35,10 +35,10 @@ TEST(FileExportOracleTest, openBabelReadsTheExportedTube)
     const char* inputFormat;
     const char* counts;
   } cases[] = {
-      {file.mnuFile_1, "tube.mol", nullptr, "240 340"},
-      {file.mnuFile_10, "tube.xmol", "-ixyz", nullptr},
-      {file.mnuFile_2, "tube.pdb", nullptr, "240 340"},
-      {file.mnuFile_3, "tube.cif", nullptr, nullptr},
+      {file.exportMolAction, "tube.mol", nullptr, "240 340"},
+      {file.exportXmolAction, "tube.xmol", "-ixyz", nullptr},
+      {file.exportPdbAction, "tube.pdb", nullptr, "240 340"},
+      {file.exportCifAction, "tube.cif", nullptr, nullptr},
   };
   for (const auto& c : cases) {
     const std::string path = folders.exportFile(c.file);

@@ -1,7 +1,7 @@
 // The Help menu: its items, the links, the manual and the About command.
 #include "shell/help_commands.h"
 
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "platform/open_url.h"
 #include "runtime/path_util.h"
 #include "scene/scene_object.h"
@@ -33,7 +33,7 @@ std::vector<std::string> menuTexts(const QMenu* menu)
   return texts;
 }
 
-QMenu* helpMenu(Form1& form)
+QMenu* helpMenu(MainWindow& form)
 {
   for (QAction* top : form.menuBar()->actions())
     if (top->text() == QStringLiteral("&Help"))
@@ -48,12 +48,12 @@ std::string sourceData()
 
 TEST(HelpCommandsTest, menuAndLinksInOrderEachOpeningItsAddress)
 {
-  test::Form1Rig rig;
+  test::MainWindowRig rig;
   QMenu* help = helpMenu(*rig.form);
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(menuTexts(help), (std::vector<std::string>{"Contents ...", "-", "Links", "-",
                                                         "Clear Settings", "-", "&About"}));
-  QMenu* links = rig.form->helpCommands().mnuLinks;
+  QMenu* links = rig.form->helpCommands().linksMenu;
   ASSERT_EQ(help->actions()[2]->menu(), links);
   EXPECT_EQ(menuTexts(links),
             (std::vector<std::string>{"POV-Ray", "tarvek Developers", "tarvek", "Submit Bug Report", "-",
@@ -77,9 +77,9 @@ TEST(HelpCommandsTest, menuAndLinksInOrderEachOpeningItsAddress)
 
 TEST(HelpCommandsTest, contentsAndShowHelpOpenTheManualByItsAbsolutePath)
 {
-  test::Form1Rig rig;
+  test::MainWindowRig rig;
   const std::string manual = sourceData() + "/help/index.html";
-  rig.form->helpCommands().mnuContents->trigger();
+  rig.form->helpCommands().contentsAction->trigger();
   rig.form->ShowHelp(0);
   ASSERT_EQ(rig.shellOpen.calls.size(), 2u);
   for (const auto& call : rig.shellOpen.calls) {
@@ -108,25 +108,25 @@ TEST(HelpCommandsTest, missingManualIsNamedAndMissingLinkRowDisablesItsItem)
       out << line << '\n';
   out.close();
   test::ScopedEnv dataDir("TARVEK_DATA_DIR", data.path().string());
-  test::Form1Rig rig({}, nullptr, {}, appPath());
+  test::MainWindowRig rig({}, nullptr, {}, appPath());
   ASSERT_TRUE(rig.prompts.messages().empty());
 
-  rig.form->helpCommands().mnuContents->trigger();
+  rig.form->helpCommands().contentsAction->trigger();
   const std::string manual = (data.path() / "help" / "index.html").string();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, "The manual could not be opened: " + manual);
   EXPECT_TRUE(rig.shellOpen.calls.empty());
 
-  QAction* author = rig.form->helpCommands().mnuLinks->actions()[6];
+  QAction* author = rig.form->helpCommands().linksMenu->actions()[6];
   EXPECT_EQ(author->text(), "author");
   EXPECT_FALSE(author->isEnabled());
-  EXPECT_TRUE(rig.form->helpCommands().mnuLinks->actions()[5]->isEnabled());
+  EXPECT_TRUE(rig.form->helpCommands().linksMenu->actions()[5]->isEnabled());
 }
 
 // The About window, driven while its modal loop runs.
 struct AboutRun {
-  test::Form1Rig& rig;
-  std::function<void(frmSplash&)> act;
+  test::MainWindowRig& rig;
+  std::function<void(AboutWindow&)> act;
   bool seen = false;
 
   void run()
@@ -135,25 +135,25 @@ struct AboutRun {
       auto* splash = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(splash, nullptr);
       seen = true;
-      act(*static_cast<frmSplash*>(splash));
+      act(*static_cast<AboutWindow*>(splash));
       if (splash->isVisible() && QApplication::activeModalWidget() == splash) {
         ADD_FAILURE() << "the About window stayed open";
         splash->close();
       }
     });
-    rig.form->helpCommands().mnuAbout->trigger();
+    rig.form->helpCommands().aboutAction->trigger();
     EXPECT_TRUE(seen);
   }
 };
 
 TEST(AboutWindowTest, showsNameVersionAndMakerCentredAndModal)
 {
-  test::Form1Rig rig;
+  test::MainWindowRig rig;
   const std::string maker = rig.form->viewCommands().address("maker");
   ASSERT_EQ(maker, "https://tarvek.example.org/");
   rig.form->scene().animate(0);
   ASSERT_TRUE(rig.form->scene().animating);
-  AboutRun about{rig, [&](frmSplash& splash) {
+  AboutRun about{rig, [&](AboutWindow& splash) {
                    EXPECT_FALSE(rig.form->scene().animating);
                    EXPECT_TRUE(splash.isModal());
                    EXPECT_EQ(splash.parentWidget(), rig.form.get());
@@ -171,7 +171,7 @@ TEST(AboutWindowTest, showsNameVersionAndMakerCentredAndModal)
                              splash.img->pixmap().toImage());
                    EXPECT_FALSE(splash.img->isVisible());
                    EXPECT_EQ(splash.Label2->text(), "[OK]");
-                   EXPECT_TRUE(splash.lbSW->text().isEmpty());
+                   EXPECT_TRUE(splash.noteLabel->text().isEmpty());
                    EXPECT_FALSE(splash.Image1->pixmap().isNull());
 
                    QTest::mouseClick(splash.Label9, Qt::LeftButton);
@@ -186,14 +186,14 @@ TEST(AboutWindowTest, showsNameVersionAndMakerCentredAndModal)
 
 TEST(AboutWindowTest, pictureClickAndAnyKeyClose)
 {
-  test::Form1Rig rig;
+  test::MainWindowRig rig;
   const struct {
     const char* what;
-    std::function<void(frmSplash&)> act;
+    std::function<void(AboutWindow&)> act;
   } cases[] = {
-      {"picture", [](frmSplash& s) { QTest::mouseClick(s.Image1, Qt::LeftButton); }},
-      {"key", [](frmSplash& s) { QTest::keyClick(&s, Qt::Key_A); }},
-      {"close box", [](frmSplash& s) { s.close(); }},
+      {"picture", [](AboutWindow& s) { QTest::mouseClick(s.Image1, Qt::LeftButton); }},
+      {"key", [](AboutWindow& s) { QTest::keyClick(&s, Qt::Key_A); }},
+      {"close box", [](AboutWindow& s) { s.close(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

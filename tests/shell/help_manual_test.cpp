@@ -1,6 +1,6 @@
 // The manual names every command, button, structure type and file type a
 // user meets in the program.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "help_pages.h"
 #include "shell/file_commands.h"
 #include "shell/file_naming.h"
@@ -59,8 +59,8 @@ TEST(HelpManualTest, manualNamesWhatTheWindowShows)
   test::ScratchDir home;
   StartupState startup;
   startup.exportFolder = (home.path() / "Export").string() + "/";
-  test::Form1Rig rig({}, nullptr, startup);
-  Form1& form = *rig.form;
+  test::MainWindowRig rig({}, nullptr, startup);
+  MainWindow& form = *rig.form;
 
   std::set<std::string> texts;
   for (const QAction* top : form.menuBar()->actions())
@@ -68,11 +68,11 @@ TEST(HelpManualTest, manualNamesWhatTheWindowShows)
       texts.insert(shownText(top->text()));
       collectMenu(top->menu(), texts);
     }
-  for (const QAction* action : form.Toolbar1->actions())
+  for (const QAction* action : form.mainToolBar->actions())
     if (!action->isSeparator() && !action->toolTip().isEmpty())
       texts.insert(action->toolTip().toStdString());
-  for (int i = 0; i < form.cmbTYP->count(); ++i)
-    texts.insert(form.cmbTYP->itemText(i).toStdString());
+  for (int i = 0; i < form.structureTypeList->count(); ++i)
+    texts.insert(form.structureTypeList->itemText(i).toStdString());
 
   // The file dialogs' filters, recorded as the commands open them.
   for (QPushButton* button : form.optionsWindow()->btDIR) {
@@ -83,7 +83,7 @@ TEST(HelpManualTest, manualNamesWhatTheWindowShows)
   rig.dialogs.answer(std::nullopt);
   form.outsidePrograms().exportPovRay();
   rig.dialogs.answer(std::nullopt);
-  form.fileCommands().mnuFile_5->trigger();
+  form.fileCommands().saveImageAction->trigger();
   ASSERT_EQ(rig.dialogs.calls.size(), 6u);
   for (const auto& call : rig.dialogs.calls)
     collectFilter(call.filter, texts);

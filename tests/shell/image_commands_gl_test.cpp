@@ -1,6 +1,6 @@
 // The image commands over the real GL view: the files and the clipboard hold
 // the frame the user sees.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "scene/scene_object.h"
 #include "shell/file_commands.h"
@@ -34,8 +34,8 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
   StartupState startup;
   startup.imagesFolder = (home.path() / "Images").string() + "/";
   fs::create_directories(startup.imagesFolder);
-  test::Form1Rig rig({}, host, startup);
-  Form1& form = *rig.form;
+  test::MainWindowRig rig({}, host, startup);
+  MainWindow& form = *rig.form;
   rig.preferences.backgroundColor = packColor(255, 0, 0);
   form.applyBackgroundColor();
   form.scene().Refresh();
@@ -44,13 +44,13 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
 
   const std::string bitmap = startup.imagesFolder + "view.bmp";
   rig.dialogs.answer(FileChoice{bitmap, 2});
-  form.fileCommands().mnuFile_5->trigger();
+  form.fileCommands().saveImageAction->trigger();
   const QImage saved(QString::fromStdString(bitmap));
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.size(), QSize(static_cast<int>(host->ViewWidth()), static_cast<int>(host->ViewHeight())));
   EXPECT_EQ(saved.pixelColor(2, 2), red);
 
-  const PictureSave jpeg = form.SavePIC("1", startup.imagesFolder + "view.png", 90);
+  const PictureSave jpeg = form.writeViewPicture("1", startup.imagesFolder + "view.png", 90);
   ASSERT_EQ(jpeg.outcome, SaveOutcome::Saved) << jpeg.reason;
   const QImage decoded(QString::fromStdString(jpeg.path));
   ASSERT_EQ(decoded.size(), saved.size());
@@ -63,7 +63,7 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
   }
 
   rig.preferences.optionFlags[2] = true;
-  form.fileCommands().mnuFile_6->trigger();
+  form.fileCommands().copyImageAction->trigger();
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
   EXPECT_EQ(copied.pixelColor(2, 2), QColor(255, 255, 255));

@@ -1,8 +1,8 @@
-// File › Save Image and Copy Image, SavePIC for other commands, and Tools ›
+// File › Save Image and Copy Image, writeViewPicture for other commands, and Tools ›
 // Browse Image Folder, over the grab stand-in.
 #include "shell/image_commands.h"
 
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "scene/scene_object.h"
 #include "imaging/ui/image_browser_window.h"
 #include "shell/file_commands.h"
@@ -53,9 +53,9 @@ QSize jpegSize(const std::string& path)
 struct ImageRig {
   test::ScratchDir home;
   GrabViewStub* grab = nullptr;
-  std::unique_ptr<test::Form1Rig> rig;
+  std::unique_ptr<test::MainWindowRig> rig;
 
-  explicit ImageRig(bool grabbing = true, Form1Seams seams = {})
+  explicit ImageRig(bool grabbing = true, MainWindowSeams seams = {})
   {
     StartupState startup;
     startup.userFolder = (home.path() / "tarvek").string() + "/";
@@ -64,21 +64,21 @@ struct ImageRig {
     fs::create_directories(startup.imagesFolder);
     if (grabbing)
       grab = new GrabViewStub;
-    rig = std::make_unique<test::Form1Rig>(std::move(seams), grab, startup);
+    rig = std::make_unique<test::MainWindowRig>(std::move(seams), grab, startup);
   }
 
-  Form1& form() { return *rig->form; }
+  MainWindow& form() { return *rig->form; }
   std::string images() { return form().startup().imagesFolder; }
   std::string temp(const std::string& name) { return rig->temp.path(name); }
-  void saveImage() { form().fileCommands().mnuFile_5->trigger(); }
-  void copyImage() { form().fileCommands().mnuFile_6->trigger(); }
+  void saveImage() { form().fileCommands().saveImageAction->trigger(); }
+  void copyImage() { form().fileCommands().copyImageAction->trigger(); }
 };
 
 TEST(ImageCommandsTest, saveImageAsksOnceAndWritesTheChosenKind)
 {
   ImageRig r;
-  test::Form1Rig& rig = *r.rig;
-  ASSERT_TRUE(r.form().fileCommands().mnuFile_5->isEnabled());
+  test::MainWindowRig& rig = *r.rig;
+  ASSERT_TRUE(r.form().fileCommands().saveImageAction->isEnabled());
   rig.dialogs.answer(FileChoice{r.images() + "shot.png", 1});
   r.saveImage();
   ASSERT_EQ(rig.dialogs.calls.size(), 1u);
@@ -120,13 +120,13 @@ TEST(ImageCommandsTest, saveImageAsksOnceAndWritesTheChosenKind)
 TEST(ImageCommandsTest, savePicWithoutDialogWritesJpegsAtTheAskedQuality)
 {
   ImageRig r;
-  const PictureSave shot = r.form().SavePIC("screenshot", "", 0);
+  const PictureSave shot = r.form().writeViewPicture("screenshot", "", 0);
   EXPECT_EQ(shot.outcome, SaveOutcome::Saved);
   EXPECT_EQ(shot.path, r.temp("tmp.jpg"));
   EXPECT_EQ(firstQuantValue(readBytes(r.temp("tmp.jpg"))), 1);
   EXPECT_FALSE(fs::exists(r.temp("tmp.bmp")));
 
-  const PictureSave frame = r.form().SavePIC("1", r.images() + "frame.png", 90);
+  const PictureSave frame = r.form().writeViewPicture("1", r.images() + "frame.png", 90);
   EXPECT_EQ(frame.outcome, SaveOutcome::Saved);
   EXPECT_EQ(frame.path, r.images() + "frame.jpg");
   EXPECT_EQ(firstQuantValue(readBytes(frame.path)), 3);
@@ -138,8 +138,8 @@ TEST(ImageCommandsTest, savePicWithoutDialogWritesJpegsAtTheAskedQuality)
 TEST(ImageCommandsTest, optionsWindowIsHiddenForEachGrabAndShownAgain)
 {
   ImageRig r;
-  test::Form1Rig& rig = *r.rig;
-  Form1& form = r.form();
+  test::MainWindowRig& rig = *r.rig;
+  MainWindow& form = r.form();
   std::vector<bool> visibleAtGrab;
   r.grab->onGrab = [&] { visibleAtGrab.push_back(form.optionsWindow()->isVisible()); };
   const auto reopened = [&](const char* what) {
@@ -157,7 +157,7 @@ TEST(ImageCommandsTest, optionsWindowIsHiddenForEachGrabAndShownAgain)
   r.saveImage();
   reopened("cancel");
   r.grab->writes = false;
-  EXPECT_EQ(form.SavePIC("1", r.images() + "b.jpg", 0).outcome, SaveOutcome::Failed);
+  EXPECT_EQ(form.writeViewPicture("1", r.images() + "b.jpg", 0).outcome, SaveOutcome::Failed);
   reopened("failed grab");
   EXPECT_EQ(visibleAtGrab, (std::vector<bool>{false, false, false}));
 }
@@ -165,7 +165,7 @@ TEST(ImageCommandsTest, optionsWindowIsHiddenForEachGrabAndShownAgain)
 TEST(ImageCommandsTest, failuresAreToldOnceAndWriteNothing)
 {
   ImageRig plain(false);
-  test::Form1Rig& rig = *plain.rig;
+  test::MainWindowRig& rig = *plain.rig;
   rig.dialogs.answer(FileChoice{plain.images() + "shot.jpg", 1});
   plain.saveImage();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
@@ -173,7 +173,7 @@ TEST(ImageCommandsTest, failuresAreToldOnceAndWriteNothing)
   EXPECT_FALSE(fs::exists(plain.images() + "shot.jpg"));
   EXPECT_EQ(rig.prompts.beeps, 0);
 
-  const PictureSave quiet = plain.form().SavePIC("1", plain.images() + "frame.jpg", 90);
+  const PictureSave quiet = plain.form().writeViewPicture("1", plain.images() + "frame.jpg", 90);
   EXPECT_EQ(quiet.outcome, SaveOutcome::Failed);
   EXPECT_EQ(quiet.reason, kNotCaptured);
   EXPECT_EQ(rig.prompts.messages().size(), 1u);
@@ -229,16 +229,16 @@ TEST(ImageCommandsTest, browseImageFolderOpensOneFreshBrowserOverTheMainWindow)
 {
   ImageRig r;
   r.form().show();
-  QAction* item = r.form().imageCommands().mnuTool_10;
+  QAction* item = r.form().imageCommands().browseImagesAction;
   EXPECT_EQ(item->text(), "Browse Image Folder");
   ASSERT_TRUE(item->isEnabled());
-  const QList<QAction*> tools = r.form().mnuTool->actions();
+  const QList<QAction*> tools = r.form().toolsMenu->actions();
   const auto at = tools.indexOf(item);
   ASSERT_GT(at, 0);
   EXPECT_TRUE(tools[at + 1]->isSeparator());
 
   item->trigger();
-  const QPointer<frmAIL> first = r.form().imageCommands().imageBrowser();
+  const QPointer<ImageBrowserWindow> first = r.form().imageCommands().imageBrowser();
   ASSERT_TRUE(first);
   const std::string images = r.images();
   EXPECT_EQ(first->windowTitle().toStdString(),
@@ -252,13 +252,13 @@ TEST(ImageCommandsTest, browseImageFolderOpensOneFreshBrowserOverTheMainWindow)
   item->trigger();
   EXPECT_FALSE(first);
   EXPECT_GT(r.rig->abort.pumps, pumps);
-  frmAIL* second = r.form().imageCommands().imageBrowser();
+  ImageBrowserWindow* second = r.form().imageCommands().imageBrowser();
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->isVisible());
   EXPECT_EQ(second->folder(), images);
   int browsers = 0;
   for (QWidget* window : QApplication::topLevelWidgets())
-    browsers += dynamic_cast<frmAIL*>(window) != nullptr;
+    browsers += dynamic_cast<ImageBrowserWindow*>(window) != nullptr;
   EXPECT_EQ(browsers, 1);
 }
 

@@ -1,6 +1,6 @@
 // Tools › Save Image Sequence over the real GL view: the GIF holds the frames
 // the user sees turning, and the view ends where it began.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "imaging/ui/movie_options_dialog.h"
 #include "model/cmatrix.h"
@@ -29,8 +29,8 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
   StartupState startup;
   startup.imagesFolder = (home.path() / "Images").string() + "/";
   fs::create_directories(startup.imagesFolder);
-  test::Form1Rig rig({}, host, startup);
-  Form1& form = *rig.form;
+  test::MainWindowRig rig({}, host, startup);
+  MainWindow& form = *rig.form;
   form.scene().Refresh();
   QTest::qWait(50);
   CMatrix::Matrix before{};
@@ -38,13 +38,13 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
 
   rig.dialogs.answer(FileChoice{startup.imagesFolder + "movie.gif", 3});
   QTimer::singleShot(0, [] {
-    auto* dialog = dynamic_cast<dlgMOVIE*>(QApplication::activeModalWidget());
+    auto* dialog = dynamic_cast<MovieOptionsDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     dialog->slN->setValue(3);
     dialog->slR->setValue(90);
     dialog->OKButton->click();
   });
-  form.imageCommands().mnuTool_9->trigger();
+  form.imageCommands().imageSequenceAction->trigger();
 
   QImageReader reader(QString::fromStdString(startup.imagesFolder + "movie.gif"));
   ASSERT_EQ(reader.imageCount(), 3) << reader.errorString().toStdString();

@@ -2,7 +2,7 @@
 // each grab: the frames of each type, the turns, and the ways out.
 #include "shell/image_sequence.h"
 
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "imaging/ui/movie_options_dialog.h"
 #include "model/cmatrix.h"
 #include "scene/frame_grab.h"
@@ -52,7 +52,7 @@ public:
 
   static constexpr int kWidth = 8;
   static constexpr int kHeight = 6;
-  CXXX* scene = nullptr;
+  Scene* scene = nullptr;
   std::vector<CMatrix::Matrix> poses;
 };
 
@@ -63,7 +63,7 @@ const char* const kFilter =
 struct SequenceRig {
   test::ScratchDir home;
   PoseGrabStub* grab = new PoseGrabStub;
-  std::unique_ptr<test::Form1Rig> rig;
+  std::unique_ptr<test::MainWindowRig> rig;
 
   SequenceRig()
   {
@@ -71,11 +71,11 @@ struct SequenceRig {
     startup.userFolder = (home.path() / "tarvek").string() + "/";
     startup.imagesFolder = startup.userFolder + "Images/";
     fs::create_directories(startup.imagesFolder);
-    rig = std::make_unique<test::Form1Rig>(Form1Seams{}, grab, startup);
+    rig = std::make_unique<test::MainWindowRig>(MainWindowSeams{}, grab, startup);
     grab->scene = &form().scene();
   }
 
-  Form1& form() { return *rig->form; }
+  MainWindow& form() { return *rig->form; }
   std::string images() { return form().startup().imagesFolder; }
   CMatrix::Matrix pose() const
   {
@@ -87,7 +87,7 @@ struct SequenceRig {
   // Runs the command with the file choice; options, when given, sets the
   // dialog before OK, and without it the dialog is cancelled.
   void run(std::optional<FileChoice> choice,
-           std::optional<std::function<void(dlgMOVIE&)>> options = std::nullopt)
+           std::optional<std::function<void(MovieOptionsDialog&)>> options = std::nullopt)
   {
     rig->dialogs.answer(std::move(choice));
     bool shown = false;
@@ -96,7 +96,7 @@ struct SequenceRig {
     QTimer answer;
     answer.setSingleShot(true);
     QObject::connect(&answer, &QTimer::timeout, [&] {
-      auto* dialog = dynamic_cast<dlgMOVIE*>(QApplication::activeModalWidget());
+      auto* dialog = dynamic_cast<MovieOptionsDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr)
         return;
       shown = true;
@@ -108,16 +108,16 @@ struct SequenceRig {
       dialog->OKButton->click();
     });
     answer.start(0);
-    form().imageCommands().mnuTool_9->trigger();
+    form().imageCommands().imageSequenceAction->trigger();
     if (options) {
       EXPECT_TRUE(shown) << "the options were not asked";
     }
   }
 };
 
-std::function<void(dlgMOVIE&)> frames(int count, int range = 45, int direction = 0)
+std::function<void(MovieOptionsDialog&)> frames(int count, int range = 45, int direction = 0)
 {
-  return [=](dlgMOVIE& dialog) {
+  return [=](MovieOptionsDialog& dialog) {
     dialog.slN->setValue(count);
     dialog.slR->setValue(range);
     dialog.op[static_cast<std::size_t>(direction)]->click();
@@ -144,8 +144,8 @@ double turnBetween(const CMatrix::Matrix& a, const CMatrix::Matrix& b)
 TEST(ImageSequenceTest, gifChoiceLeavesOneLoopingGifAndTheViewWhereItBegan)
 {
   SequenceRig r;
-  ASSERT_TRUE(r.form().imageCommands().mnuTool_9->isEnabled());
-  EXPECT_EQ(r.form().imageCommands().mnuTool_9->text(), QStringLiteral("Save Image Sequence"));
+  ASSERT_TRUE(r.form().imageCommands().imageSequenceAction->isEnabled());
+  EXPECT_EQ(r.form().imageCommands().imageSequenceAction->text(), QStringLiteral("Save Image Sequence"));
   const CMatrix::Matrix start = r.pose();
   r.run(FileChoice{r.images() + "movie.gif", 3}, frames(3));
   ASSERT_EQ(r.rig->dialogs.calls.size(), 1u);
@@ -161,7 +161,7 @@ TEST(ImageSequenceTest, gifChoiceLeavesOneLoopingGifAndTheViewWhereItBegan)
   for (const char* frame : {"movie_001.jpg", "movie_002.jpg", "movie_003.jpg"})
     EXPECT_FALSE(fs::exists(r.images() + frame)) << frame;
   EXPECT_EQ(r.grab->grabs, 3);
-  EXPECT_EQ(r.form().stbPanel[0]->text().toStdString(), "Saved " + r.images() + "movie.gif");
+  EXPECT_EQ(r.form().statusPanels[0]->text().toStdString(), "Saved " + r.images() + "movie.gif");
   expectSamePose(r.pose(), start, "after the sequence");
   EXPECT_TRUE(r.rig->prompts.messages().empty());
 }
@@ -172,7 +172,7 @@ TEST(ImageSequenceTest, gifChoiceLeavesOneLoopingGifAndTheViewWhereItBegan)
 TEST(ImageSequenceTest, gifFollowsTheFrameDelayAndAWholeTurnRepeatsNoPose)
 {
   SequenceRig r;
-  r.run(FileChoice{r.images() + "turn.gif", 3}, [](dlgMOVIE& dialog) {
+  r.run(FileChoice{r.images() + "turn.gif", 3}, [](MovieOptionsDialog& dialog) {
     frames(10, 360)(dialog);
     dialog.slD->setValue(150);
   });
@@ -272,7 +272,7 @@ TEST(ImageSequenceTest, gifIsWrittenUnderTheTypedName)
   EXPECT_TRUE(r.rig->prompts.calls.empty());
   EXPECT_EQ(QImageReader(QString::fromStdString(r.images() + "movie.GIF")).imageCount(), 2);
   EXPECT_EQ(test::readBytes(r.images() + "movie.gif"), "older");
-  EXPECT_EQ(r.form().stbPanel[0]->text().toStdString(), "Saved " + r.images() + "movie.GIF");
+  EXPECT_EQ(r.form().statusPanels[0]->text().toStdString(), "Saved " + r.images() + "movie.GIF");
 
   r.rig->prompts.answerYesNo(false);
   r.run(FileChoice{r.images() + "movie.GIF", 3}, frames(2));
@@ -287,7 +287,7 @@ TEST(ImageSequenceTest, gifIsWrittenUnderTheTypedName)
 TEST(ImageSequenceTest, proposedNameFollowsTheStructureShown)
 {
   SequenceRig r;
-  Form1& form = r.form();
+  MainWindow& form = r.form();
   const auto proposed = [&r] {
     r.run(std::nullopt);
     const std::string name = r.rig->dialogs.calls.back().suggestedName;
@@ -308,11 +308,11 @@ TEST(ImageSequenceTest, proposedNameFollowsTheStructureShown)
   }
   r.rig->model.structureKind = 3;
   r.rig->model.tubeVariant = 0;
-  ASSERT_GT(form.cmb1->count(), 1);
-  form.cmb1->blockSignals(true);
-  form.cmb1->setCurrentIndex(1);
-  form.cmb1->blockSignals(false);
-  std::string material = form.cmb1->currentText().toStdString();
+  ASSERT_GT(form.materialList->count(), 1);
+  form.materialList->blockSignals(true);
+  form.materialList->setCurrentIndex(1);
+  form.materialList->blockSignals(false);
+  std::string material = form.materialList->currentText().toStdString();
   material.erase(material.find(" - "), 3);
   EXPECT_EQ(proposed(), material + " Nanocone_sequence");
 
@@ -325,7 +325,7 @@ TEST(ImageSequenceTest, proposedNameFollowsTheStructureShown)
   EXPECT_EQ(question.defaultText, "XY-Data Import");
   const std::size_t dialogs = r.rig->dialogs.calls.size();
   r.rig->prompts.answerInput(std::nullopt);
-  form.imageCommands().mnuTool_9->trigger();
+  form.imageCommands().imageSequenceAction->trigger();
   EXPECT_EQ(r.rig->dialogs.calls.size(), dialogs);
 }
 
@@ -339,7 +339,7 @@ TEST(ImageSequenceTest, baseKeepsFoldersWithDotsAndNamesWithoutExtension)
   for (const char* frame : {"my.dir/clip_001.jpg", "my.dir/clip_002.jpg", "plain_001.jpg",
                             "plain_002.jpg"})
     EXPECT_TRUE(fs::exists(r.images() + frame)) << frame;
-  EXPECT_EQ(r.form().stbPanel[0]->text().toStdString(),
+  EXPECT_EQ(r.form().statusPanels[0]->text().toStdString(),
             "Saved " + r.images() + "plain_001.jpg - plain_002.jpg");
 }
 

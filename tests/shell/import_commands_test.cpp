@@ -1,4 +1,4 @@
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "user_folders.h"
 
 #include "runtime/split.h"
@@ -21,16 +21,16 @@ namespace tarvek {
 namespace {
 
 using test::FakeFileDialogs;
-using test::Form1Rig;
+using test::MainWindowRig;
 using test::UserFolders;
 
 struct ImportRig {
   UserFolders folders;
-  Form1Rig rig;
-  Form1& form;
+  MainWindowRig rig;
+  MainWindow& form;
   FileCommands& file;
 
-  explicit ImportRig(StartupState startup = {}, Form1Seams seams = {})
+  explicit ImportRig(StartupState startup = {}, MainWindowSeams seams = {})
       : rig(std::move(seams), nullptr, withFolders(startup)), form(*rig.form),
         file(form.fileCommands())
   {
@@ -48,7 +48,7 @@ struct ImportRig {
   {
     rig.dialogs.answer(FileChoice{path, filterIndex});
   }
-  int rows() const { return form.lstXYZ->model()->rowCount(); }
+  int rows() const { return form.coordinateTable->model()->rowCount(); }
   std::string status(int panel) const { return rig.status(panel); }
 };
 
@@ -64,7 +64,7 @@ TEST(ImportCommandsTest, fullereneLibraryFileIsShownWithItsBonds)
   ImportRig r;
   const std::string c60 = libraryFile("C60.cc1");
   r.open(c60);
-  r.file.mnuFile_42->trigger();
+  r.file.importFullereneAction->trigger();
   const FakeFileDialogs::Call& call = r.rig.dialogs.calls.back();
   EXPECT_EQ(call.kind, FakeFileDialogs::Kind::Open);
   EXPECT_EQ(call.folder, libraryFile(""));
@@ -73,14 +73,14 @@ TEST(ImportCommandsTest, fullereneLibraryFileIsShownWithItsBonds)
   EXPECT_EQ(r.form.titleText(), "Fullerene Library - C60");
   EXPECT_EQ(r.rig.model.atomCount, 60);
   EXPECT_EQ(r.rig.model.bondCount, 90);
-  EXPECT_EQ(r.form.cmbTYP->currentText(), "Fullerene Library");
+  EXPECT_EQ(r.form.structureTypeList->currentText(), "Fullerene Library");
   EXPECT_EQ(r.rig.model.structureKind, 6);
   EXPECT_EQ(r.rows(), 60);
   EXPECT_EQ(r.status(0), c60);
   EXPECT_TRUE(r.rig.prompts.calls.empty());
 
   r.open(c60, 2);
-  r.file.mnuFile_42->trigger();
+  r.file.importFullereneAction->trigger();
   EXPECT_EQ(r.rig.dialogs.calls.back().folder, libraryFile(""));
   std::ifstream in(c60);
   std::string line;
@@ -94,7 +94,7 @@ TEST(ImportCommandsTest, fullereneLibraryFileIsShownWithItsBonds)
 
   const Model before = r.rig.model;
   r.rig.dialogs.answer(std::nullopt);
-  r.file.mnuFile_42->trigger();
+  r.file.importFullereneAction->trigger();
   EXPECT_TRUE(r.rig.model == before);
   EXPECT_EQ(r.rows(), 60);
 }
@@ -106,11 +106,11 @@ TEST(ImportCommandsTest, refusedFullereneFileChangesNothing)
   const auto bad = r.folders.dir.write("bad.cc1", "60\r\nC 1 0 0\r\n");
   const Model before = r.rig.model;
   r.open(bad.string());
-  r.file.mnuFile_42->trigger();
+  r.file.importFullereneAction->trigger();
   ASSERT_EQ(r.rig.prompts.messages().size(), 1u);
   EXPECT_NE(r.rig.prompts.messages()[0].text.find(bad.string()), std::string::npos);
   EXPECT_TRUE(r.rig.model == before);
-  EXPECT_EQ(r.form.cmbTYP->currentText(), "Nano - Tube");
+  EXPECT_EQ(r.form.structureTypeList->currentText(), "Nano - Tube");
   EXPECT_FALSE(r.form.state().fullereneLibraryMode);
   EXPECT_EQ(r.rows(), 240);
 }
@@ -121,16 +121,16 @@ TEST(ImportCommandsTest, exportedXmolTubeImportsAsATube)
   ImportRig r;
   const std::string xmol = r.folders.exportFile("tube.xmol");
   r.open(xmol);
-  r.file.mnuFile_10->trigger();
+  r.file.exportXmolAction->trigger();
 
   r.open(xmol);
   r.rig.prompts.answerYesNo(true);
-  r.file.mnuFile_421->trigger();
+  r.file.importXmolAction->trigger();
   const FakeFileDialogs::Call& call = r.rig.dialogs.calls.back();
   EXPECT_EQ(call.kind, FakeFileDialogs::Kind::Open);
   EXPECT_EQ(call.folder, r.folders.startup.importFolder);
   EXPECT_EQ(call.filter, "Xmol File (*.xmol)|*.xmol|XYZ (*.xyz)|*.xyz");
-  EXPECT_EQ(r.form.cmbTYP->currentText(), "XYZ - Import");
+  EXPECT_EQ(r.form.structureTypeList->currentText(), "XYZ - Import");
   EXPECT_TRUE(r.form.state().coordinateImportFlag);
   EXPECT_EQ(r.form.state().lastXmolFile, xmol);
   EXPECT_EQ(r.status(0).rfind("Xmol: Nanotube, Length ", 0), 0u) << r.status(0);
@@ -151,7 +151,7 @@ TEST(ImportCommandsTest, exportedXmolTubeImportsAsATube)
   // The next dialog starts beside it; Cancel changes nothing.
   const Model before = r.rig.model;
   r.rig.dialogs.answer(std::nullopt);
-  r.file.mnuFile_421->trigger();
+  r.file.importXmolAction->trigger();
   EXPECT_EQ(r.rig.dialogs.calls.back().folder, r.folders.startup.exportFolder);
   EXPECT_TRUE(r.rig.model == before);
   EXPECT_TRUE(r.form.state().coordinateImportFlag);
@@ -163,7 +163,7 @@ TEST(ImportCommandsTest, shippedSampleXmolImportsAsATube)
   ImportRig r;
   r.open(std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/IMPORT/tube_10_0.xmol");
   r.rig.prompts.answerYesNo(true);
-  r.file.mnuFile_421->trigger();
+  r.file.importXmolAction->trigger();
   EXPECT_EQ(r.status(0).rfind("Xmol: Nanotube, Length ", 0), 0u) << r.status(0);
   EXPECT_EQ(r.rows(), 240);
   EXPECT_EQ(r.rig.model.structureKind, 7);
@@ -177,10 +177,10 @@ TEST(ImportCommandsTest, refusedXmolFileFallsBackToTheFieldTube)
   r.rig.setField(1, "5");
   const auto bad = r.folders.dir.write("bad.xmol", "abc\r\n\r\nC 0 0 0\r\n");
   r.open(bad.string());
-  r.file.mnuFile_421->trigger();
+  r.file.importXmolAction->trigger();
   ASSERT_EQ(r.rig.prompts.messages().size(), 1u);
   EXPECT_EQ(r.rig.prompts.messages()[0].text, "Wrong File Format");
-  EXPECT_EQ(r.form.cmbTYP->currentText(), "Nano - Tube");
+  EXPECT_EQ(r.form.structureTypeList->currentText(), "Nano - Tube");
   EXPECT_EQ(r.rig.model.structureKind, 1);
   EXPECT_FALSE(r.form.state().coordinateImportFlag);
   EXPECT_EQ(r.status(0), "(5,5) Tube Diameter 6.785 A");
@@ -202,11 +202,11 @@ TEST(ImportCommandsTest, xmolCommentLooksLikeMarkupAndIsShownLiterally)
         "<u>markup<u>.xmol", "3\r\n" + comment + "\r\nC 0 0 0\r\nC 1.42 0 0\r\nC 2.84 0 0\r\n");
     r.open(file.string());
     r.rig.prompts.answerYesNo(true);
-    r.file.mnuFile_421->trigger();
+    r.file.importXmolAction->trigger();
     const std::string title = "XMOL: " + comment;
     EXPECT_EQ(r.form.titleText().toStdString(), title);
     EXPECT_EQ(r.status(0), file.string());
-    for (const QLabel* label : {r.form.lbTIT, r.form.stbPanel[0]}) {
+    for (const QLabel* label : {r.form.titleLabel, r.form.statusPanels[0]}) {
       const QSize size = label->sizeHint();
       EXPECT_GE(size.width(), label->fontMetrics().horizontalAdvance(label->text())) << comment;
       EXPECT_LT(size.height(), picture.height()) << comment;
@@ -221,7 +221,7 @@ TEST(ImportCommandsTest, swSwitchAddsTheXyzFilter)
     startup.commandLine = line;
     ImportRig r(startup);
     r.rig.dialogs.answer(std::nullopt);
-    r.file.mnuFile_421->trigger();
+    r.file.importXmolAction->trigger();
     EXPECT_EQ(r.rig.dialogs.calls.back().filter,
               std::string(line) == "/SW" ? "Xmol File (*.xmol)|*.xmol|XYZ (*.xyz)|*.xyz"
                                          : "Xmol File (*.xmol)|*.xmol|XYZ File (*.xyz)|*.xyz|")
@@ -236,7 +236,7 @@ TEST(ImportCommandsTest, atomTableIsShownAsAPart)
   ImportRig r;
   const auto table = r.folders.dir.write(
       "table.cif", "h1 H 0 0 0\r\nc1 C 1.1 0 0\r\nn1 N 0 1.2 0\r\no1 O 0 0 1.3\r\n");
-  CXXX& scene = r.form.scene();
+  Scene& scene = r.form.scene();
   scene.rotateDeg(0, 30.0f, 1);
   CMatrix::Matrix pose{};
   scene.viewMatrix().GetMatrix(pose);
@@ -265,7 +265,7 @@ TEST(ImportCommandsTest, atomTableIsShownAsAPart)
   EXPECT_TRUE(r.rig.model == before);
   EXPECT_EQ(r.status(0), table.string());
   EXPECT_TRUE(r.rig.prompts.calls.empty());
-  EXPECT_FALSE(r.file.mnuFile_422->isVisible());
+  EXPECT_FALSE(r.file.importCifAction->isVisible());
 }
 
 // A coordinate file over 3000 atoms asks about bonds once: a No leaves the
@@ -285,7 +285,7 @@ TEST(ImportCommandsTest, aLargeFileAsksAboutBondsOnce)
   // Taken for a tube, whose fit fails on a flat sheet; then No to bonds.
   r.rig.prompts.answerYesNo(true);
   r.rig.prompts.answerYesNo(false);
-  r.file.mnuFile_421->trigger();
+  r.file.importXmolAction->trigger();
   std::size_t asked = 0;
   for (const auto& call : r.rig.prompts.calls)
     asked += call.text == ">3000 Atoms. Do you still wish to create bonds?";

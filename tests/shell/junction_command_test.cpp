@@ -1,5 +1,5 @@
 // The tube-junction dialog and the Special menu's hetero-junction over a scripted Java.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "shell/file_commands.h"
 #include "shell/junction_command.h"
@@ -23,22 +23,22 @@ namespace tarvek {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Form1Rig;
+using test::MainWindowRig;
 
 // The XYZ reader's rows: a label, then x, y and z; no comment line.
 const char* const kThreeAtoms = "3\r\nC 0 0 0\r\nC 1.4 0 0\r\nC 2.8 0 0\r\n";
 
 // Acts on the tube-junction dialog once it is shown modal.
-void whenDialogShows(std::function<void(dlgCONTUB&)> act)
+void whenDialogShows(std::function<void(JunctionDialog&)> act)
 {
   QTimer::singleShot(0, [act] {
-    auto* dialog = dynamic_cast<dlgCONTUB*>(QApplication::activeModalWidget());
+    auto* dialog = dynamic_cast<JunctionDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     act(*dialog);
   });
 }
 
-void pressOk(dlgCONTUB& dialog)
+void pressOk(JunctionDialog& dialog)
 {
   QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
 }
@@ -47,9 +47,9 @@ void pressOk(dlgCONTUB& dialog)
 // keeps it open with one message.
 TEST(JunctionDialogTest, okCancelCloseBoxAndAValueThatDoesNotFit)
 {
-  Form1Rig rig;
-  const auto show = [&rig](std::function<void(dlgCONTUB&)> act) {
-    dlgCONTUB dialog(rig.prompts, "http://junction.example/", rig.form.get());
+  MainWindowRig rig;
+  const auto show = [&rig](std::function<void(JunctionDialog&)> act) {
+    JunctionDialog dialog(rig.prompts, "http://junction.example/", rig.form.get());
     whenDialogShows(std::move(act));
     dialog.exec();
     return std::array<int, 7>{dialog.okPressed, dialog.junctionN1, dialog.junctionM1,
@@ -57,11 +57,11 @@ TEST(JunctionDialogTest, okCancelCloseBoxAndAValueThatDoesNotFit)
                               dialog.junctionLength2};
   };
   EXPECT_EQ(show(pressOk), (std::array<int, 7>{1, 5, 5, 15, 10, 10, 15}));
-  EXPECT_EQ(show([](dlgCONTUB& d) { QTest::mouseClick(d.CancelButton, Qt::LeftButton); })[0], 0);
-  EXPECT_EQ(show([](dlgCONTUB& d) { d.close(); })[0], 0);
+  EXPECT_EQ(show([](JunctionDialog& d) { QTest::mouseClick(d.CancelButton, Qt::LeftButton); })[0], 0);
+  EXPECT_EQ(show([](JunctionDialog& d) { d.close(); })[0], 0);
 
   bool stayed = false;
-  const auto refused = show([&stayed](dlgCONTUB& d) {
+  const auto refused = show([&stayed](JunctionDialog& d) {
     d.Text1[2]->setText(QStringLiteral("40000"));
     pressOk(d);
     stayed = d.isVisible();
@@ -71,7 +71,7 @@ TEST(JunctionDialogTest, okCancelCloseBoxAndAValueThatDoesNotFit)
   EXPECT_EQ(refused[0], 0);
   EXPECT_EQ(rig.prompts.messages().size(), 1u);
 
-  dlgCONTUB dialog(rig.prompts, "http://junction.example/", rig.form.get());
+  JunctionDialog dialog(rig.prompts, "http://junction.example/", rig.form.get());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create Hetero-Junction"));
   const std::string credits = dialog.Label2->text().toStdString();
   for (const char* part : {"The XYZ-coordinates will be created by the CoNTub Applet. CoNTub: "
@@ -85,7 +85,7 @@ TEST(JunctionDialogTest, okCancelCloseBoxAndAValueThatDoesNotFit)
 struct JunctionRig {
   test::ScratchDir program;
   test::ScratchDir import;
-  std::unique_ptr<Form1Rig> rig;
+  std::unique_ptr<MainWindowRig> rig;
 
   explicit JunctionRig(const char* archive = "jar bytes")
   {
@@ -97,11 +97,11 @@ struct JunctionRig {
       program.write("lib/contub.jar", archive);
     StartupState startup;
     startup.importFolder = import.path().string() + "/";
-    rig = std::make_unique<Form1Rig>(Form1Seams{}, nullptr, startup, program.path().string() + "/");
+    rig = std::make_unique<MainWindowRig>(MainWindowSeams{}, nullptr, startup, program.path().string() + "/");
     rig->processes.installed["java"] = "/usr/bin/java";
   }
 
-  QAction* item() { return rig->form->specialCommands().itmFX[5]; }
+  QAction* item() { return rig->form->specialCommands().specialActions[5]; }
   std::string xyz() const { return (import.path() / "contub.xyz").string(); }
   bool copyLeft() const { return fs::exists(import.path() / "contub.jar"); }
 
@@ -127,7 +127,7 @@ TEST(JunctionCommandTest, itemShownOnlyWithANonEmptyArchive)
 TEST(JunctionCommandTest, joinedStructureFromTheProgramsFile)
 {
   JunctionRig j;
-  Form1Rig& rig = *j.rig;
+  MainWindowRig& rig = *j.rig;
   j.import.write("contub.xyz", "old run");
   bool oldGone = false;
   bool copyThere = false;
@@ -169,7 +169,7 @@ TEST(JunctionCommandTest, cancelMissingJavaAndFailedRunsChangeNothing)
   {
     JunctionRig j;
     j.import.write("contub.xyz", kThreeAtoms);
-    whenDialogShows([](dlgCONTUB& d) { QTest::mouseClick(d.CancelButton, Qt::LeftButton); });
+    whenDialogShows([](JunctionDialog& d) { QTest::mouseClick(d.CancelButton, Qt::LeftButton); });
     j.item()->trigger();
     EXPECT_TRUE(j.rig->processes.calls.empty());
     EXPECT_TRUE(fs::exists(j.xyz()));
@@ -196,7 +196,7 @@ TEST(JunctionCommandTest, cancelMissingJavaAndFailedRunsChangeNothing)
   };
   for (const auto& f : failures) {
     JunctionRig j;
-    Form1Rig& rig = *j.rig;
+    MainWindowRig& rig = *j.rig;
     const Model before = rig.model;
     rig.processes.onRun = [&j](const test::FakeProcesses::Call&) {
       j.import.write("contub.xyz", kThreeAtoms);
@@ -234,7 +234,7 @@ TEST(JunctionCommandTest, hostileResultFiles)
   };
   for (const auto& f : files) {
     JunctionRig j;
-    Form1Rig& rig = *j.rig;
+    MainWindowRig& rig = *j.rig;
     const Model before = rig.model;
     rig.processes.onRun = [&j, &f](const test::FakeProcesses::Call&) {
       j.import.write("contub.xyz", f.bytes);

@@ -1,5 +1,5 @@
 // The hetero-junction command runs a real Java archive and shows the file it leaves.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "platform/qt_processes.h"
 #include "scene/scene_object.h"
@@ -55,11 +55,11 @@ TEST(JunctionOracleTest, stubArchiveJoinsThroughJava)
   StartupState startup;
   startup.importFolder = import.path().string() + "/";
   QtProcesses processes;
-  test::Form1Rig rig({}, nullptr, startup, program.path().string() + "/", &processes);
-  QAction* item = rig.form->specialCommands().itmFX[5];
+  test::MainWindowRig rig({}, nullptr, startup, program.path().string() + "/", &processes);
+  QAction* item = rig.form->specialCommands().specialActions[5];
   ASSERT_TRUE(item->isVisible());
   QTimer::singleShot(0, [] {
-    auto* dialog = dynamic_cast<dlgCONTUB*>(QApplication::activeModalWidget());
+    auto* dialog = dynamic_cast<JunctionDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     dialog->OKButton->click();
   });

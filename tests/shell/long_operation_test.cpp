@@ -1,7 +1,7 @@
 // The main window while a long operation runs: a bond search cut short by
 // Escape says so, also an import's, and a command that the events of a
 // running build's pump would start starts nothing.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "user_folders.h"
 
 #include "platform/abort.h"
@@ -29,7 +29,7 @@ namespace {
 
 using test::clickDrawn;
 using test::clickMenuItem;
-using test::Form1Rig;
+using test::MainWindowRig;
 using test::UserFolders;
 
 // Escape in the middle of an import's bond search puts the stopped note in
@@ -38,13 +38,13 @@ using test::UserFolders;
 TEST(LongOperationTest, anImportStoppedByEscapeSaysSo)
 {
   UserFolders folders;
-  Form1Rig rig({}, nullptr, folders.startup);
+  MainWindowRig rig({}, nullptr, folders.startup);
   FileCommands& file = rig.form->fileCommands();
   QMenuBar& bar = *rig.form->menuBar();
   // The default tube, written by the XMOL export and read back.
   const std::string xmol = folders.exportFile("tube.xmol");
   rig.dialogs.answer(FileChoice{xmol, 1});
-  clickMenuItem(bar, *file.mnuFile_10);
+  clickMenuItem(bar, *file.exportXmolAction);
   const std::string c60 = std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/DATA/Fullerene/C60.cc1";
   // A square of 10 x 10 points, laid flat as a sheet.
   std::string grid;
@@ -61,10 +61,10 @@ TEST(LongOperationTest, anImportStoppedByEscapeSaysSo)
     std::function<bool(const std::string&)> whole;
   };
   const Case cases[] = {
-      {"XMOL", file.mnuFile_421, xmol, {true},
+      {"XMOL", file.importXmolAction, xmol, {true},
        [](const std::string& s) { return s.rfind("Xmol: Nanotube, Length ", 0) == 0; }},
-      {"fullerene", file.mnuFile_42, c60, {}, [&](const std::string& s) { return s == c60; }},
-      {"XY", file.mnuFile_43, xy, {false},
+      {"fullerene", file.importFullereneAction, c60, {}, [&](const std::string& s) { return s == c60; }},
+      {"XY", file.importXyAction, xy, {false},
        [](const std::string& s) { return s.rfind("Sheet Width ", 0) == 0; }},
   };
   for (const Case& c : cases) {
@@ -95,23 +95,23 @@ TEST(LongOperationTest, aToolWindowSearchStoppedByEscapeSaysSo)
   struct Case {
     const char* name;
     const char* item;
-    std::function<QWidget*(Form1Rig&)> button;
+    std::function<QWidget*(MainWindowRig&)> button;
     // Shows the button again after a whole search, where that hid it.
-    std::function<void(Form1Rig&)> showButton;
+    std::function<void(MainWindowRig&)> showButton;
   };
   const Case cases[] = {
       {"bond range", "Recalculate Bonds ",
-       [](Form1Rig& rig) { return rig.form->toolCommands().bondRangeWindow()->bt[3]; },
-       [](Form1Rig&) {}},
+       [](MainWindowRig& rig) { return rig.form->toolCommands().bondRangeWindow()->bt[3]; },
+       [](MainWindowRig&) {}},
       {"virus cage", "Virus Geometries",
-       [](Form1Rig& rig) { return rig.form->toolCommands().virusWindow()->btCreate; },
+       [](MainWindowRig& rig) { return rig.form->toolCommands().virusWindow()->btCreate; },
        // A creation rolls the window up; its roll button rolls it down.
-       [](Form1Rig& rig) { clickDrawn(*rig.form->toolCommands().virusWindow()->btROLL); }},
+       [](MainWindowRig& rig) { clickDrawn(*rig.form->toolCommands().virusWindow()->btROLL); }},
   };
   for (const Case& c : cases) {
-    Form1Rig rig;
+    MainWindowRig rig;
     QAction* item = nullptr;
-    for (QAction* action : rig.form->mnuTool->actions())
+    for (QAction* action : rig.form->toolsMenu->actions())
       if (action->text() == QString::fromLatin1(c.item))
         item = action;
     ASSERT_NE(item, nullptr) << c.name;
@@ -140,15 +140,15 @@ TEST(LongOperationTest, aSecondBuildFromInsideARunningOneStartsNothing)
 {
   struct Case {
     const char* name;
-    std::function<void(Form1Rig&)> start;
+    std::function<void(MainWindowRig&)> start;
   };
   const Case cases[] = {
-      {"Run", [](Form1Rig& rig) { rig.pressCalculate(); }},
-      {"Enter", [](Form1Rig& rig) { QTest::keyClick(rig.form->tf[0], Qt::Key_Return); }},
-      {"type list", [](Form1Rig& rig) { QTest::keyClick(rig.form->cmbTYP, Qt::Key_Down); }},
+      {"Run", [](MainWindowRig& rig) { rig.pressCalculate(); }},
+      {"Enter", [](MainWindowRig& rig) { QTest::keyClick(rig.form->tf[0], Qt::Key_Return); }},
+      {"type list", [](MainWindowRig& rig) { QTest::keyClick(rig.form->structureTypeList, Qt::Key_Down); }},
   };
   for (const Case& c : cases) {
-    Form1Rig rig;
+    MainWindowRig rig;
     rig.form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(rig.form.get()));
     rig.form->tf[0]->setFocus();
@@ -177,7 +177,7 @@ TEST(LongOperationTest, aSecondBuildFromInsideARunningOneStartsNothing)
     EXPECT_EQ(rig.status(2), atoms) << c.name;
     EXPECT_EQ(rig.status(3), bonds) << c.name;
     EXPECT_EQ(rig.prompts.waitDepth, 0) << c.name;
-    EXPECT_EQ(rig.form->cmbTYP->currentIndex(), 0) << c.name;
+    EXPECT_EQ(rig.form->structureTypeList->currentIndex(), 0) << c.name;
 
     rig.abort.onPump = nullptr;
     c.start(rig);

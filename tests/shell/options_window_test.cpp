@@ -1,6 +1,6 @@
 #include "shell/options_window.h"
 
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "user_folders.h"
 
 #include "scene/scene_object.h"
@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QAction* menuItem(Form1& form, const QString& menu, const QString& item)
+QAction* menuItem(MainWindow& form, const QString& menu, const QString& item)
 {
   for (QAction* top : form.menuBar()->actions())
     if (top->text() == menu && top->menu())
@@ -42,8 +42,8 @@ QAction* menuItem(Form1& form, const QString& menu, const QString& item)
 }
 
 // The main window with its options window opened through the menu.
-struct OptionsRig : test::Form1Rig {
-  frmOptions& options = *form->optionsWindow();
+struct OptionsRig : test::MainWindowRig {
+  OptionsWindow& options = *form->optionsWindow();
 
   void open()
   {
@@ -53,7 +53,7 @@ struct OptionsRig : test::Form1Rig {
   std::string marker() const { return form->startup().manifestPath; }
 };
 
-CMatrix::Matrix poseOf(const CXXX& scene)
+CMatrix::Matrix poseOf(const Scene& scene)
 {
   CMatrix::Matrix out{};
   scene.viewMatrix().GetMatrix(out);
@@ -63,7 +63,7 @@ CMatrix::Matrix poseOf(const CXXX& scene)
 TEST(OptionsWindowTest, opensModelessAndHidesOnClose)
 {
   OptionsRig rig;
-  frmOptions* const window = &rig.options;
+  OptionsWindow* const window = &rig.options;
   EXPECT_FALSE(window->isVisible());
   rig.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -184,19 +184,19 @@ TEST(OptionsWindowTest, storedAxisSelectsTheList)
                         {4, 2, 0}, {5, -1, 5}, {-1, 1, 1}};
   OptionsRig rig;
   for (const Case& c : cases) {
-    rig.options.cmbAX->setCurrentIndex(-1);
+    rig.options.axisList->setCurrentIndex(-1);
     rig.preferences.defaultAxis = static_cast<std::int16_t>(c.stored);
     rig.options.setAxis(static_cast<std::int16_t>(c.stored));
-    EXPECT_EQ(rig.options.cmbAX->currentIndex(), c.entry) << c.stored;
+    EXPECT_EQ(rig.options.axisList->currentIndex(), c.entry) << c.stored;
     EXPECT_EQ(rig.preferences.defaultAxis, c.axis) << c.stored;
   }
-  EXPECT_EQ(rig.options.cmbAX->itemText(2), "3");
+  EXPECT_EQ(rig.options.axisList->itemText(2), "3");
 }
 
 TEST(OptionsWindowTest, checkBoxesActAtOnceAndTheMarkerFollowsBoxSix)
 {
   OptionsRig rig;
-  frmOptions& o = rig.options;
+  OptionsWindow& o = rig.options;
   ASSERT_TRUE(fs::exists(rig.marker())) << "the first start writes the marker";
   fs::remove(rig.marker());
   rig.preferences.optionFlags[6] = true;
@@ -226,8 +226,8 @@ TEST(OptionsWindowTest, checkBoxesActAtOnceAndTheMarkerFollowsBoxSix)
   EXPECT_EQ(rig.settings.values["WHITE"], "00000001100");
   EXPECT_EQ(rig.form->Label1[1]->text(), "Unit-cells");
   EXPECT_EQ(rig.form->tf[2]->text(), "5");
-  EXPECT_EQ(rig.form->cmb1->currentIndex(), 0);
-  EXPECT_FALSE(rig.form->cmb1->isEnabled());
+  EXPECT_EQ(rig.form->materialList->currentIndex(), 0);
+  EXPECT_FALSE(rig.form->materialList->isEnabled());
   // Five translational cells of (10,0), 40 atoms each.
   EXPECT_EQ(rig.status(2), std::to_string(5 * 40) + " Atoms");
 
@@ -243,13 +243,13 @@ TEST(OptionsWindowTest, checkBoxesActAtOnceAndTheMarkerFollowsBoxSix)
 TEST(OptionsWindowTest, firstStartWritesLfLineEndsAndUntickingGivesCrLf)
 {
   test::UserFolders folders;
-  test::Form1Rig rig({}, nullptr, folders.startup);
-  frmOptions& o = *rig.form->optionsWindow();
+  test::MainWindowRig rig({}, nullptr, folders.startup);
+  OptionsWindow& o = *rig.form->optionsWindow();
   EXPECT_EQ(rig.settings.values["WHITE"], "000000010000");
   EXPECT_TRUE(o.cbWHITE[7]->isChecked());
   const auto saveXmol = [&](const std::string& name) {
     rig.dialogs.answer(FileChoice{folders.exportFile(name), 1});
-    rig.form->fileCommands().mnuFile_10->trigger();
+    rig.form->fileCommands().exportXmolAction->trigger();
     return test::readBytes(folders.exportFile(name + ".xmol"));
   };
 
@@ -273,7 +273,7 @@ TEST(OptionsWindowTest, firstStartWritesLfLineEndsAndUntickingGivesCrLf)
 TEST(OptionsWindowTest, colourButtonsReachTheRecordAtApply)
 {
   OptionsRig rig;
-  frmOptions& o = rig.options;
+  OptionsWindow& o = rig.options;
   const std::uint32_t blue = 12155392;
   ASSERT_EQ(o.colorOption(0), blue);
   rig.open();
@@ -301,7 +301,7 @@ TEST(OptionsWindowTest, colourButtonsReachTheRecordAtApply)
 TEST(OptionsWindowTest, typedValuesAtApply)
 {
   OptionsRig rig;
-  frmOptions& o = rig.options;
+  OptionsWindow& o = rig.options;
   rig.open();
   o.tfINP[0]->setText("2,5");
   o.tfINP[1]->setText("7");
@@ -330,7 +330,7 @@ TEST(OptionsWindowTest, typedValuesAtApply)
 TEST(OptionsWindowTest, viewerChooser)
 {
   OptionsRig rig;
-  frmOptions& o = rig.options;
+  OptionsWindow& o = rig.options;
   rig.open();
   rig.dialogs.answer(FileChoice{"/usr/bin/rasmol", 1});
   o.btDIR[1]->click();
@@ -349,8 +349,8 @@ TEST(OptionsWindowTest, viewerChooser)
 TEST(OptionsWindowTest, axisListResetsThePoseOnlyWhileShown)
 {
   OptionsRig rig;
-  frmOptions& o = rig.options;
-  CXXX& scene = rig.form->scene();
+  OptionsWindow& o = rig.options;
+  Scene& scene = rig.form->scene();
   scene.zoomReset(1);
   const auto start = poseOf(scene);
   scene.rotate90(0);
@@ -361,7 +361,7 @@ TEST(OptionsWindowTest, axisListResetsThePoseOnlyWhileShown)
   EXPECT_EQ(rig.preferences.defaultAxis, 1);
 
   rig.open();
-  o.cmbAX->setCurrentIndex(2);
+  o.axisList->setCurrentIndex(2);
   EXPECT_EQ(rig.preferences.defaultAxis, 0);
   EXPECT_EQ(poseOf(scene), start);
 }
@@ -369,7 +369,7 @@ TEST(OptionsWindowTest, axisListResetsThePoseOnlyWhileShown)
 TEST(OptionsWindowTest, atomColourDialog)
 {
   OptionsRig rig;
-  dlgATCOL dialog(*rig.form, rig.model, rig.colourChooser, &rig.options);
+  AtomColourDialog dialog(*rig.form, rig.model, rig.colourChooser, &rig.options);
   EXPECT_EQ(dialog.windowTitle(), " Atom Colors");
   QTableWidget& table = *dialog.table;
   ASSERT_EQ(table.rowCount(), 89);
@@ -381,7 +381,7 @@ TEST(OptionsWindowTest, atomColourDialog)
   EXPECT_EQ(table.item(5, 1)->background().color(), QColor(103, 103, 103));
   EXPECT_EQ(table.item(6, 1)->background().color(), QColor(0, 0, 255));
 
-  CXXX& scene = rig.form->scene();
+  Scene& scene = rig.form->scene();
   const std::uint32_t before = scene.getAtomColor(7);
   rig.colourChooser.answer(std::nullopt);
   emit table.cellClicked(7, 0);
@@ -421,7 +421,7 @@ TEST(OptionsWindowTest, atomColoursOpenModalOverTheOptionsWindow)
 TEST(OptionsWindowTest, swatchesShowTheirColourExactly)
 {
   OptionsRig rig;
-  frmOptions& o = rig.options;
+  OptionsWindow& o = rig.options;
   rig.open();
   o.tbsOptions->setCurrentIndex(1);
   rig.colourChooser.answer(packColor(255, 0, 0));
@@ -435,7 +435,7 @@ TEST(OptionsWindowTest, swatchesShowTheirColourExactly)
   QColor cellEdge;
   QColor highlight;
   QTimer::singleShot(0, [&] {
-    auto* dialog = dynamic_cast<dlgATCOL*>(QApplication::activeModalWidget());
+    auto* dialog = dynamic_cast<AtomColourDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr)
       return;
     QTableWidget& table = *dialog->table;
@@ -477,9 +477,9 @@ TEST(OptionsWindowTest, startStyleAndHoveredButtons)
   {
     StartupState themedStart;
     themedStart.manifestPresent = true;
-    test::Form1Rig themed({}, nullptr, themedStart);
+    test::MainWindowRig themed({}, nullptr, themedStart);
     EXPECT_TRUE(themed.form->optionsWindow()->cmdOK->testAttribute(Qt::WA_Hover));
-    test::Form1Rig unthemed;
+    test::MainWindowRig unthemed;
     EXPECT_FALSE(unthemed.form->optionsWindow()->cmdOK->testAttribute(Qt::WA_Hover));
   }
 

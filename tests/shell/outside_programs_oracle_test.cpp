@@ -1,5 +1,5 @@
 // POV-Ray renders the scene the Tools menu's launcher writes.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "platform/qt_processes.h"
 #include "shell/outside_programs.h"
@@ -51,9 +51,9 @@ TEST(OutsideProgramsOracleTest, povRayRendersTheDefaultTube)
   startup.exportFolder = (home.path() / "my files" / "Export here").string() + "/";
   fs::create_directories(startup.exportFolder);
   QtProcesses processes;
-  test::Form1Rig rig({}, nullptr, startup, {}, &processes);
+  test::MainWindowRig rig({}, nullptr, startup, {}, &processes);
   rig.prompts.answerInput("0.5 0.25 0.5 0.0 0.0");
-  rig.form->outsidePrograms().mnuTool_6->trigger();
+  rig.form->outsidePrograms().launchPovRayAction->trigger();
   ASSERT_TRUE(rig.prompts.messages().empty()) << rig.prompts.messages()[0].text;
 
   // POV-Ray writes the picture at its end; a hung renderer fails the test

@@ -1,7 +1,7 @@
 // Tools › Launch POV-Ray and the viewer launchers over the main window rig.
 #include "shell/outside_programs.h"
 
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "platform/open_url.h"
 #include "platform/qt_processes.h"
 #include "support/scoped_env.h"
@@ -27,7 +27,7 @@ const char* const kDefaultAnswer = "0.5 0.25 0.5 0.0 0.0";
 // The main window with its per-user folders in a scratch folder.
 struct LauncherRig {
   test::ScratchDir home;
-  std::unique_ptr<test::Form1Rig> rig;
+  std::unique_ptr<test::MainWindowRig> rig;
 
   LauncherRig()
   {
@@ -37,7 +37,7 @@ struct LauncherRig {
     startup.imagesFolder = startup.userFolder + "Images/";
     fs::create_directories(startup.exportFolder);
     fs::create_directories(startup.imagesFolder);
-    rig = std::make_unique<test::Form1Rig>(Form1Seams{}, nullptr, startup);
+    rig = std::make_unique<test::MainWindowRig>(MainWindowSeams{}, nullptr, startup);
   }
 
   std::string exportFolder() const { return rig->form->startup().exportFolder; }
@@ -55,22 +55,22 @@ struct LauncherRig {
 TEST(OutsideProgramsTest, povRayItemHeadsTheToolsMenu)
 {
   LauncherRig r;
-  const QList<QAction*> items = r.rig->form->mnuTool->actions();
+  const QList<QAction*> items = r.rig->form->toolsMenu->actions();
   ASSERT_GE(items.size(), 3);
   EXPECT_EQ(items.front()->text(), "Launch &POV-Ray");
-  EXPECT_EQ(items.front(), r.programs().mnuTool_6);
+  EXPECT_EQ(items.front(), r.programs().launchPovRayAction);
   EXPECT_EQ(items.back()->text(), "&Preferences ...");
 }
 
 TEST(OutsideProgramsTest, povRayWritesTheSceneAndRendersItBesideIt)
 {
   LauncherRig r;
-  test::Form1Rig& rig = *r.rig;
+  test::MainWindowRig& rig = *r.rig;
   rig.processes.installed["povray"] = "/usr/bin/povray";
   // Unticked, the scene's lines end in CR LF as the checks below spell them.
   rig.preferences.optionFlags[7] = false;
   rig.prompts.answerInput(kDefaultAnswer);
-  r.programs().mnuTool_6->trigger();
+  r.programs().launchPovRayAction->trigger();
 
   ASSERT_EQ(rig.prompts.calls.size(), 1u);
   const auto& ask = rig.prompts.calls[0];
@@ -123,7 +123,7 @@ TEST(OutsideProgramsTest, povRayWritesTheSceneAndRendersItBesideIt)
 TEST(OutsideProgramsTest, povRayRendersInTheViewsShape)
 {
   LauncherRig r;
-  test::Form1Rig& rig = *r.rig;
+  test::MainWindowRig& rig = *r.rig;
   rig.processes.installed["povray"] = "/usr/bin/povray";
   const QSize views[] = {{900, 300}, {300, 700}, {500, 500}};
   for (const QSize& shape : views) {
@@ -150,7 +150,7 @@ TEST(OutsideProgramsTest, povRayRendersInTheViewsShape)
 TEST(OutsideProgramsTest, povRayRefusesTooFewValuesAndCancelKeepsTheLastScene)
 {
   LauncherRig r;
-  test::Form1Rig& rig = *r.rig;
+  test::MainWindowRig& rig = *r.rig;
   rig.processes.installed["povray"] = "/usr/bin/povray";
   rig.prompts.answerInput("0.5 0.25 0.5");
   r.programs().exportPovRay();
@@ -172,7 +172,7 @@ TEST(OutsideProgramsTest, povRayRefusesTooFewValuesAndCancelKeepsTheLastScene)
 TEST(OutsideProgramsTest, povRayMissingOffersTheSceneToSaveAndOpen)
 {
   LauncherRig r;
-  test::Form1Rig& rig = *r.rig;
+  test::MainWindowRig& rig = *r.rig;
   test::ScratchDir elsewhere;
   const std::string copy = (elsewhere.path() / "mine.pov").string();
   rig.prompts.answerInput(kDefaultAnswer);
@@ -244,26 +244,26 @@ int lineCount(const std::string& text, const std::string& start)
 TEST(OutsideProgramsTest, viewerItemsFollowPovRayInTheirOrder)
 {
   LauncherRig r;
-  const QList<QAction*> items = r.rig->form->mnuTool->actions();
+  const QList<QAction*> items = r.rig->form->toolsMenu->actions();
   const char* const captions[] = {"Launch &POV-Ray",    "Launch &MOL Viewer", "Launch &PDB Viewer",
                                   "Launch &CIF Viewer", "Launch &VRML Viewer"};
   ASSERT_GE(items.size(), 6);
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(items[i]->text(), captions[i]);
   for (std::size_t i = 0; i < 4; ++i)
-    EXPECT_EQ(items[static_cast<int>(i) + 1], r.programs().mnuViewer[i]);
+    EXPECT_EQ(items[static_cast<int>(i) + 1], r.programs().viewerActions[i]);
 }
 
 TEST(OutsideProgramsTest, storedViewerGetsTheTemporaryFileInItsOwnFolder)
 {
   LauncherRig r;
-  test::Form1Rig& rig = *r.rig;
+  test::MainWindowRig& rig = *r.rig;
   test::ScratchDir tools;
   const std::string viewer = tools.write("viewer.sh", "#!/bin/sh\n").string();
   rig.preferences.viewerPaths[1] = viewer;
   rig.processes.installed["jmol"] = "/usr/bin/jmol";
   rig.prompts.answerYesNo(false);
-  r.programs().mnuViewer[1]->trigger();
+  r.programs().viewerActions[1]->trigger();
   const std::string pdb = rig.temp.path("tmp.pdb");
   ASSERT_EQ(rig.processes.calls.size(), 1u);
   EXPECT_EQ(rig.processes.calls[0].program, viewer);
@@ -287,14 +287,14 @@ TEST(OutsideProgramsTest, defaultViewersAreTriedInOrder)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.installed);
     LauncherRig r;
-    test::Form1Rig& rig = *r.rig;
+    test::MainWindowRig& rig = *r.rig;
     const std::string program = std::string("/usr/bin/") + c.installed;
     rig.processes.installed[c.installed] = program;
     if (c.kind == ViewerKind::Mol)
       rig.prompts.answerInput("1");
     if (c.kind == ViewerKind::Pdb)
       rig.prompts.answerYesNo(false);
-    r.programs().mnuViewer[static_cast<std::size_t>(c.kind)]->trigger();
+    r.programs().viewerActions[static_cast<std::size_t>(c.kind)]->trigger();
     ASSERT_EQ(rig.processes.calls.size(), 1u);
     EXPECT_EQ(rig.processes.calls[0].program, program);
     EXPECT_EQ(rig.processes.calls[0].args, std::vector<std::string>{rig.temp.path(c.file)});
@@ -309,8 +309,8 @@ TEST(OutsideProgramsTest, defaultViewersAreTriedInOrder)
 TEST(OutsideProgramsTest, withoutAViewerTheReminderComesAndTheDesktopOpensTheFile)
 {
   LauncherRig r;
-  test::Form1Rig& rig = *r.rig;
-  r.programs().mnuViewer[2]->trigger();
+  test::MainWindowRig& rig = *r.rig;
+  r.programs().viewerActions[2]->trigger();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text,
             "Don't forget to define a CIF-Viewer in the Preference Dialog");
@@ -322,7 +322,7 @@ TEST(OutsideProgramsTest, withoutAViewerTheReminderComesAndTheDesktopOpensTheFil
 
   // A desktop without an opener is told, naming the file.
   rig.shellOpen.succeed = false;
-  r.programs().mnuViewer[2]->trigger();
+  r.programs().viewerActions[2]->trigger();
   ASSERT_EQ(rig.prompts.messages().size(), 3u);
   EXPECT_EQ(rig.prompts.messages()[2].text, noOpenerText(rig.temp.path("tmp.cif")));
 }
@@ -330,7 +330,7 @@ TEST(OutsideProgramsTest, withoutAViewerTheReminderComesAndTheDesktopOpensTheFil
 TEST(OutsideProgramsTest, molViewerRefusesMoreThan999AtomsAndStartFailuresAreTold)
 {
   LauncherRig r;
-  test::Form1Rig& rig = *r.rig;
+  test::MainWindowRig& rig = *r.rig;
   rig.processes.installed["jmol"] = "/usr/bin/jmol";
   Model& model = rig.model;
   model.structureKind = 1;
@@ -342,14 +342,14 @@ TEST(OutsideProgramsTest, molViewerRefusesMoreThan999AtomsAndStartFailuresAreTol
   for (int i = 0; i < 1000; ++i)
     model.atomX[static_cast<std::size_t>(i)] = 2.0f * static_cast<float>(i);
   model.bondCount = 0;
-  r.programs().mnuViewer[0]->trigger();
+  r.programs().viewerActions[0]->trigger();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, "MOL-File only supports up to 999 atoms");
   EXPECT_FALSE(fs::exists(rig.temp.path("tmp.mol")));
   EXPECT_TRUE(rig.processes.calls.empty());
 
   rig.processes.detachedStarts = false;
-  r.programs().mnuViewer[2]->trigger();
+  r.programs().viewerActions[2]->trigger();
   ASSERT_EQ(rig.prompts.messages().size(), 2u);
   EXPECT_EQ(rig.prompts.messages()[1].text, "The viewer /usr/bin/jmol could not be started.");
 }
@@ -358,14 +358,14 @@ TEST(OutsideProgramsTest, molViewerRefusesMoreThan999AtomsAndStartFailuresAreTol
 TEST(OutsideProgramsTest, aSecondUseReplacesTheFile)
 {
   LauncherRig r;
-  test::Form1Rig& rig = *r.rig;
+  test::MainWindowRig& rig = *r.rig;
   rig.processes.installed["view3dscene"] = "/usr/bin/view3dscene";
-  r.programs().mnuViewer[3]->trigger();
+  r.programs().viewerActions[3]->trigger();
   const std::string first = readBytes(rig.temp.path("tmp.wrl"));
   rig.setField(0, "6");
   rig.setField(1, "6");
   rig.pressCalculate();
-  r.programs().mnuViewer[3]->trigger();
+  r.programs().viewerActions[3]->trigger();
   const std::string second = readBytes(rig.temp.path("tmp.wrl"));
   EXPECT_FALSE(second.empty());
   EXPECT_NE(second, first);
@@ -391,9 +391,9 @@ TEST(OutsideProgramsTest, realViewerGetsOneArgumentWithBlanks)
   QtProcesses processes;
   StartupState startup;
   startup.exportFolder = (scratch.path() / "Export").string() + "/";
-  test::Form1Rig rig({}, nullptr, startup, {}, &processes);
+  test::MainWindowRig rig({}, nullptr, startup, {}, &processes);
   rig.preferences.viewerPaths[2] = script.string();
-  rig.form->outsidePrograms().mnuViewer[2]->trigger();
+  rig.form->outsidePrograms().viewerActions[2]->trigger();
   ASSERT_TRUE(rig.prompts.messages().empty());
   for (int i = 0; i < 100 && !fs::exists(report); ++i)
     QTest::qWait(50);

@@ -1,4 +1,4 @@
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "runtime/path_util.h"
 #include "scene/scene_object.h"
@@ -23,7 +23,7 @@ namespace tarvek {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Form1Rig;
+using test::MainWindowRig;
 
 // One line of the generator's table: file, caption, formula, atoms and the
 // elements in order of first appearance.
@@ -65,33 +65,33 @@ QStringList texts(const QMenu* menu)
 
 TEST(PartMenuTest, shippedLibraryFillsTheSubmenu)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   SpecialCommands& special = rig.form->specialCommands();
-  ASSERT_NE(special.mnuIMMHeader, nullptr);
-  EXPECT_TRUE(special.mnuIMMHeader->menuAction()->isVisible());
-  EXPECT_EQ(special.mnuIMMHeader->menuAction()->text(), "Import IMM PDB");
-  EXPECT_TRUE(rig.form->fileCommands().mnuImportStructure->actions().contains(
-      special.mnuIMMHeader->menuAction()));
+  ASSERT_NE(special.partLibraryMenu, nullptr);
+  EXPECT_TRUE(special.partLibraryMenu->menuAction()->isVisible());
+  EXPECT_EQ(special.partLibraryMenu->menuAction()->text(), "Import IMM PDB");
+  EXPECT_TRUE(rig.form->fileCommands().importMenu->actions().contains(
+      special.partLibraryMenu->menuAction()));
   const auto table = partTable();
   ASSERT_GE(table.size(), 5u);
   QStringList expected;
   for (const auto& row : table)
     expected << QString::fromStdString(row.caption);
   expected << "-" << "Edit Colors";
-  EXPECT_EQ(texts(special.mnuIMMHeader), expected);
-  for (std::size_t i = 0; i < special.mnuIMM.size(); ++i)
-    EXPECT_EQ(special.mnuIMM[i]->data().toInt(), int(i));
+  EXPECT_EQ(texts(special.partLibraryMenu), expected);
+  for (std::size_t i = 0; i < special.partLibraryActions.size(); ++i)
+    EXPECT_EQ(special.partLibraryActions[i]->data().toInt(), int(i));
 }
 
 // Each part: its atoms, elements, title and path; the first three also set
 // their element colours, on every import.
 TEST(PartMenuTest, partsReplaceTheShownStructure)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   SpecialCommands& special = rig.form->specialCommands();
   const auto table = partTable();
   for (std::size_t i = 0; i < table.size(); ++i) {
-    special.mnuIMM[i]->trigger();
+    special.partLibraryActions[i]->trigger();
     const PartRow& row = table[i];
     EXPECT_TRUE(rig.model.partsFlag) << row.file;
     EXPECT_EQ(rig.model.atomCount, row.atoms) << row.file;
@@ -122,25 +122,25 @@ TEST(PartMenuTest, partsReplaceTheShownStructure)
 // colour set there gives way to the part's own on its next import.
 TEST(PartMenuTest, editColorsThenThePartsOwnColours)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   SpecialCommands& special = rig.form->specialCommands();
-  special.mnuIMM[0]->trigger();
+  special.partLibraryActions[0]->trigger();
   rig.colourChooser.answer(rgb(10, 20, 30));
   QString title;
   QWidget* owner = nullptr;
   QTimer::singleShot(0, [&] {
-    auto* dialog = dynamic_cast<dlgATCOL*>(QApplication::activeModalWidget());
+    auto* dialog = dynamic_cast<AtomColourDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     title = dialog->windowTitle();
     owner = dialog->parentWidget();
     emit dialog->table->cellClicked(0, 1);
     dialog->bt[1]->click();
   });
-  special.mnuIMM.back()->trigger();
+  special.partLibraryActions.back()->trigger();
   EXPECT_EQ(title, " Atom Colors");
   EXPECT_EQ(owner, rig.form.get());
   EXPECT_EQ(rig.form->scene().getAtomColor(0), rgb(10, 20, 30));
-  special.mnuIMM[0]->trigger();
+  special.partLibraryActions[0]->trigger();
   EXPECT_EQ(rig.form->scene().getAtomColor(0), rgb(255, 255, 255));
 }
 
@@ -159,8 +159,8 @@ TEST(PartMenuTest, changedPartHidesTheSubmenu)
   bytes[bytes.size() / 2] ^= 1;
   dir.write("lib/IMM/" + part.filename().string(), bytes);
   test::ScopedEnv env("TARVEK_DATA_DIR", dir.path().string());
-  Form1Rig rig({}, nullptr, {}, appPath());
-  EXPECT_FALSE(rig.form->specialCommands().mnuIMMHeader->menuAction()->isVisible());
+  MainWindowRig rig({}, nullptr, {}, appPath());
+  EXPECT_FALSE(rig.form->specialCommands().partLibraryMenu->menuAction()->isVisible());
 }
 
 // A part that cannot be read gives the reader's message and leaves the
@@ -171,11 +171,11 @@ TEST(PartMenuTest, unreadablePartChangesNothing)
   const fs::path data = fs::path(TARVEK_TEST_SOURCE_DIR) / ".." / "data";
   fs::copy(data / "lib", dir.path() / "lib", fs::copy_options::recursive);
   fs::copy_file(data / "tarvek.dat", dir.path() / "tarvek.dat");
-  Form1Rig rig({}, nullptr, {}, dir.path().string() + "/");
+  MainWindowRig rig({}, nullptr, {}, dir.path().string() + "/");
   const fs::path part = dir.path() / "lib" / "IMM" / partTable().at(3).file;
   dir.write("lib/IMM/" + part.filename().string(), "COMPND    NOTHING\nEND\n");
   const std::int32_t atoms = rig.model.atomCount;
-  rig.form->specialCommands().mnuIMM[3]->trigger();
+  rig.form->specialCommands().partLibraryActions[3]->trigger();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_NE(rig.prompts.messages()[0].text.find("holds no ATOM or HETATM records"),
             std::string::npos);

@@ -1,6 +1,6 @@
 // File › Export Structure › Export PDF over the real GL view and the built
 // PDF library: the page holds the frame the user sees, at its pixel size.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "shell/file_commands.h"
 #include "shell/pdf_page.h"
@@ -22,15 +22,15 @@ TEST(PdfPageGlTest, exportPdfWritesTheViewAtItsPixelSize)
   test::FakePrompts viewPrompts;
   auto* host = new GlHost(viewPrompts);
   test::UserFolders folders;
-  test::Form1Rig rig({}, host, folders.startup);
-  Form1& form = *rig.form;
+  test::MainWindowRig rig({}, host, folders.startup);
+  MainWindow& form = *rig.form;
   form.pdfPage().useServer(quilletServer({QUILLET_LIBRARY_DIR}));
   QTest::qWait(50);
 
   const std::string pdf = folders.startup.pdfFolder + "tube.pdf";
   rig.dialogs.answer(FileChoice{pdf, 1});
   rig.prompts.answerYesNo(false);
-  form.fileCommands().mnuFile_41->trigger();
+  form.fileCommands().exportPdfAction->trigger();
   EXPECT_TRUE(rig.prompts.messages().empty()) << rig.prompts.messages().at(0).text;
   EXPECT_EQ(test::runTool("qpdf", {"--check", pdf}).exitCode, 0);
   const auto images = test::runTool("pdfimages", {"-list", pdf}).out;

@@ -2,7 +2,7 @@
 // recording PDF library object.
 #include "shell/pdf_page.h"
 
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "shell/file_commands.h"
 #include "support/grab_view_stub.h"
 #include "support/recording_quillet.h"
@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The window over a stand-in whose grab writes a 555 x 400 picture; each
-// CALCULATE is noted with the background colour it saw, each grab with the
+// calculate is noted with the background colour it saw, each grab with the
 // scene's clear colour at that moment.
 struct PdfRig {
   test::UserFolders folders;
@@ -31,19 +31,19 @@ struct PdfRig {
   test::RecordingQuillet pdf;
   std::vector<std::uint32_t> calculations;
   std::vector<std::string> clearColourAtGrab;
-  std::unique_ptr<test::Form1Rig> rig;
+  std::unique_ptr<test::MainWindowRig> rig;
 
   PdfRig()
   {
     grab->width = 555;
     grab->height = 400;
-    Form1Seams seams;
+    MainWindowSeams seams;
     seams.fillXyzList = [this](int emptyOnly) {
       // The window's own start-up calculation comes before rig is set.
       if (emptyOnly == 0 && rig)
         calculations.push_back(rig->preferences.backgroundColor);
     };
-    rig = std::make_unique<test::Form1Rig>(std::move(seams), grab, folders.startup);
+    rig = std::make_unique<test::MainWindowRig>(std::move(seams), grab, folders.startup);
     rig->form->pdfPage().useServer(pdf.server());
     grab->onGrab = [this] { clearColourAtGrab.push_back(lastClearColour()); };
   }
@@ -64,7 +64,7 @@ struct PdfRig {
   void exportPdf()
   {
     rig->dialogs.answer(FileChoice{target(), 1});
-    rig->form->fileCommands().mnuFile_41->trigger();
+    rig->form->fileCommands().exportPdfAction->trigger();
   }
 
   bool logged(const std::string& line) const
@@ -76,7 +76,7 @@ struct PdfRig {
 TEST(PdfPageTest, exportPdfCapturesTheViewAndWritesTheReport)
 {
   PdfRig r;
-  ASSERT_TRUE(r.rig->form->fileCommands().mnuFile_41->isEnabled());
+  ASSERT_TRUE(r.rig->form->fileCommands().exportPdfAction->isEnabled());
   r.rig->prompts.answerYesNo(true);
   r.exportPdf();
   EXPECT_EQ(r.grab->grabs, 1);

@@ -1,7 +1,7 @@
 // The main window's save commands: the chosen filter's extension, the overwrite
 // question, write-protected and linked targets, the saved path in panel 1,
 // and the line ends of every text file they write.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "support/click_menu.h"
 #include "modal_dialog.h"
 #include "user_folders.h"
@@ -38,7 +38,7 @@ namespace tarvek {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Form1Rig;
+using test::MainWindowRig;
 using test::readBytes;
 using test::UserFolders;
 
@@ -49,7 +49,7 @@ const std::string kOverwrite = "File already exists. Do you want to overwrite it
 // the name it suggests.
 struct SaveCommand {
   const char* name;
-  std::function<void(Form1&)> run;
+  std::function<void(MainWindow&)> run;
   std::function<void(test::FakePrompts&)> answer;
   const char* extension;
   const char* suggested;
@@ -58,25 +58,25 @@ struct SaveCommand {
 void noQuestions(test::FakePrompts&) {}
 
 const SaveCommand kCommands[] = {
-    {"MOL", [](Form1& f) { f.fileCommands().mnuFile_1->trigger(); },
+    {"MOL", [](MainWindow& f) { f.fileCommands().exportMolAction->trigger(); },
      [](test::FakePrompts& p) { p.answerInput("1"); }, ".mol", "Nanotube_CC"},
-    {"XMOL", [](Form1& f) { f.fileCommands().mnuFile_10->trigger(); }, noQuestions, ".xmol",
+    {"XMOL", [](MainWindow& f) { f.fileCommands().exportXmolAction->trigger(); }, noQuestions, ".xmol",
      "Nanotube_CC"},
-    {"PDB", [](Form1& f) { f.fileCommands().mnuFile_2->trigger(); },
+    {"PDB", [](MainWindow& f) { f.fileCommands().exportPdbAction->trigger(); },
      [](test::FakePrompts& p) { p.answerYesNo(true); }, ".pdb", "Nanotube_CC"},
-    {"CIF", [](Form1& f) { f.fileCommands().mnuFile_3->trigger(); }, noQuestions, ".cif",
+    {"CIF", [](MainWindow& f) { f.fileCommands().exportCifAction->trigger(); }, noQuestions, ".cif",
      "Nanotube_CC"},
-    {"VRML", [](Form1& f) { f.fileCommands().mnuFile_4->trigger(); }, noQuestions, ".wrl",
+    {"VRML", [](MainWindow& f) { f.fileCommands().exportVrmlAction->trigger(); }, noQuestions, ".wrl",
      "Nanotube_CC"},
-    {"Bonds", [](Form1& f) { f.fileCommands().mnuFile_45->trigger(); }, noQuestions, ".txt",
+    {"Bonds", [](MainWindow& f) { f.fileCommands().exportBondsAction->trigger(); }, noQuestions, ".txt",
      "Nanotube_CC_Bonds"},
-    {"MLM", [](Form1& f) { f.fileCommands().mnuFile_mlm->trigger(); }, noQuestions, ".mlm",
+    {"MLM", [](MainWindow& f) { f.fileCommands().exportMlmAction->trigger(); }, noQuestions, ".mlm",
      "Nanotube_CC"},
-    {"XYZ table", [](Form1& f) { f.fileCommands().mnuFile_51->trigger(); }, noQuestions, ".txt",
+    {"XYZ table", [](MainWindow& f) { f.fileCommands().saveXyzTableAction->trigger(); }, noQuestions, ".txt",
      "Nanotube_CC"},
-    {"coordinates", [](Form1& f) { f.coordinateList().saveCoordinatesAs(); }, noQuestions, ".txt",
+    {"coordinates", [](MainWindow& f) { f.coordinateList().saveCoordinatesAs(); }, noQuestions, ".txt",
      "Nanotube_CC_25"},
-    {"image", [](Form1& f) { f.fileCommands().mnuFile_5->trigger(); }, noQuestions, ".jpg",
+    {"image", [](MainWindow& f) { f.fileCommands().saveImageAction->trigger(); }, noQuestions, ".jpg",
      "Nanotube_CC"},
 };
 
@@ -84,7 +84,7 @@ const SaveCommand kCommands[] = {
 // folder.
 struct SaveRig {
   UserFolders folders;
-  Form1Rig rig{{}, new test::GrabViewStub, folders.startup};
+  MainWindowRig rig{{}, new test::GrabViewStub, folders.startup};
 
   // The folder a command's dialog opens in.
   std::string folderOf(const SaveCommand& c) const
@@ -206,7 +206,7 @@ std::map<std::string, std::string> folderChecksums(const std::string& folder)
 TEST(SaveCommandsTest, savedImageIsTheFileTheQuestionNamed)
 {
   SaveRig r;
-  Form1& form = *r.rig.form;
+  MainWindow& form = *r.rig.form;
   const std::string images = r.folders.startup.imagesFolder;
   for (const char* name : {"shot.jpg", "shot.JPG", "shot.bmp"})
     r.folders.dir.write(std::string("Images/") + name, std::string("old ") + name);
@@ -235,7 +235,7 @@ TEST(SaveCommandsTest, savedImageIsTheFileTheQuestionNamed)
       r.rig.dialogs.answer(FileChoice{images + c.typed, c.filter});
       if (existed)
         r.rig.prompts.answerYesNo(yes);
-      test::clickMenuItem(*form.menuBar(), *form.fileCommands().mnuFile_5);
+      test::clickMenuItem(*form.menuBar(), *form.fileCommands().saveImageAction);
       if (existed) {
         ASSERT_EQ(r.rig.prompts.calls.size(), 1u);
         EXPECT_EQ(r.rig.prompts.calls[0].text, kOverwrite + images + c.written);
@@ -282,14 +282,14 @@ std::string withoutCarriageReturns(std::string bytes)
 // file going into folder, and gives the path it wrote.
 struct TextCommand {
   const char* name;
-  std::function<std::string(Form1Rig&, const std::string& folder)> run;
+  std::function<std::string(MainWindowRig&, const std::string& folder)> run;
 };
 
 // A File menu command answered with folder + file in filter index.
 TextCommand fileMenu(const char* name, QAction* FileCommands::*item, const char* file,
                      int index = 1, std::function<void(test::FakePrompts&)> answer = noQuestions)
 {
-  return {name, [=](Form1Rig& rig, const std::string& folder) {
+  return {name, [=](MainWindowRig& rig, const std::string& folder) {
             rig.dialogs.answer(FileChoice{folder + file, index});
             answer(rig.prompts);
             test::clickMenuItem(*rig.form->menuBar(), *(rig.form->fileCommands().*item));
@@ -297,13 +297,13 @@ TextCommand fileMenu(const char* name, QAction* FileCommands::*item, const char*
           }};
 }
 
-// CALCULATE on a tube over 500 A, Yes to saving its coordinates, then the
+// calculate on a tube over 500 A, Yes to saving its coordinates, then the
 // format of filter index (not MOL: such a tube has more atoms than a MOL
 // file holds).
 TextCommand oversizedTube(const char* name, const char* file, int index,
                           std::function<void(test::FakePrompts&)> answer = noQuestions)
 {
-  return {name, [=](Form1Rig& rig, const std::string& folder) {
+  return {name, [=](MainWindowRig& rig, const std::string& folder) {
             rig.setField(2, "600");
             rig.prompts.answerYesNo(true);
             rig.dialogs.answer(FileChoice{folder + file, index});
@@ -321,13 +321,13 @@ void answerPdb(test::FakePrompts& p) { p.answerYesNo(true); }
 TextCommand viewer(const char* name, std::size_t k, const char* file,
                    std::function<void(test::FakePrompts&)> answer = noQuestions)
 {
-  return {name, [=](Form1Rig& rig, const std::string& folder) {
+  return {name, [=](MainWindowRig& rig, const std::string& folder) {
             const std::string program = folder + "viewer.sh";
             std::ofstream(program) << "#!/bin/sh\n";
             rig.preferences.viewerPaths[k] = program;
             answer(rig.prompts);
             test::clickMenuItem(*rig.form->menuBar(),
-                                *rig.form->outsidePrograms().mnuViewer[k]);
+                                *rig.form->outsidePrograms().viewerActions[k]);
             return rig.temp.path(file);
           }};
 }
@@ -337,11 +337,11 @@ TextCommand viewer(const char* name, std::size_t k, const char* file,
 TextCommand nanoHoles(const char* name, const char* file, int index,
                       std::function<void(test::FakePrompts&)> answer = noQuestions)
 {
-  return {name, [=](Form1Rig& rig, const std::string& folder) {
+  return {name, [=](MainWindowRig& rig, const std::string& folder) {
             rig.dialogs.answer(FileChoice{folder + file, index});
             answer(rig.prompts);
-            test::clickMenuItem(*rig.form->menuBar(), *rig.form->toolCommands().mnuTool_12);
-            frmNanoHoles& window = *rig.form->toolCommands().nanoHoleWindow();
+            test::clickMenuItem(*rig.form->menuBar(), *rig.form->toolCommands().nanoHoleAction);
+            NanoHoleWindow& window = *rig.form->toolCommands().nanoHoleWindow();
             test::clickDrawn(*window.tb1, *window.tbButton[2]);
             window.close();
             return folder + file;
@@ -350,12 +350,12 @@ TextCommand nanoHoles(const char* name, const char* file, int index,
 
 // Tools › XY sheet generator: a grid picture opened, its atoms searched and
 // saved as an XY file.
-std::string digitisedAtoms(Form1Rig& rig, const std::string& folder)
+std::string digitisedAtoms(MainWindowRig& rig, const std::string& folder)
 {
   const std::string picture = folder + "grid.bmp";
   EXPECT_TRUE(test::writeGridBmp(picture));
-  test::clickMenuItem(*rig.form->menuBar(), *rig.form->toolCommands().mnuTool_7);
-  frmXY& window = *rig.form->toolCommands().digitiserWindow();
+  test::clickMenuItem(*rig.form->menuBar(), *rig.form->toolCommands().xySheetAction);
+  DigitiserWindow& window = *rig.form->toolCommands().digitiserWindow();
   rig.dialogs.answer(FileChoice{picture, 1});
   QTest::mouseClick(window.bt[0], Qt::LeftButton);
   window.Text1->setText(QStringLiteral("6"));
@@ -368,10 +368,10 @@ std::string digitisedAtoms(Form1Rig& rig, const std::string& folder)
 
 // Six layers of 100 x 100 are too many to show: Yes writes them to the
 // Export folder's file of that size, replacing an earlier one.
-std::string writeLargeGraphene(Form1Rig& rig, const std::string&)
+std::string writeLargeGraphene(MainWindowRig& rig, const std::string&)
 {
   const std::string path = rig.form->startup().exportFolder + "MultiLayer_100x100x6 layers.txt";
-  test::whenShown<dlgGRAPHENE>([](dlgGRAPHENE& d) {
+  test::whenShown<GrapheneLayersDialog>([](GrapheneLayersDialog& d) {
     d.tf[0]->setText("100");
     d.tf[1]->setText("100");
     d.tf[2]->setText("6");
@@ -381,7 +381,7 @@ std::string writeLargeGraphene(Form1Rig& rig, const std::string&)
   rig.prompts.answerYesNo(true);
   if (fs::exists(path))
     rig.prompts.answerYesNo(true);
-  test::clickMenuItem(*rig.form->menuBar(), *rig.form->specialCommands().mnuTool_13);
+  test::clickMenuItem(*rig.form->menuBar(), *rig.form->specialCommands().grapheneLayersAction);
   return path;
 }
 
@@ -390,15 +390,15 @@ std::string writeLargeGraphene(Form1Rig& rig, const std::string&)
 TEST(SaveCommandsTest, everyTextFileFollowsTheLineEndOption)
 {
   const TextCommand commands[] = {
-      fileMenu("MOL", &FileCommands::mnuFile_1, "t.mol", 1, answerMol),
-      fileMenu("XMOL", &FileCommands::mnuFile_10, "t.xmol"),
-      fileMenu("PDB", &FileCommands::mnuFile_2, "t.pdb", 1, answerPdb),
-      fileMenu("CIF", &FileCommands::mnuFile_3, "t.cif"),
-      fileMenu("VRML 2.0", &FileCommands::mnuFile_4, "t2.wrl", 1),
-      fileMenu("VRML 1.0", &FileCommands::mnuFile_4, "t1.wrl", 2),
-      fileMenu("Bonds", &FileCommands::mnuFile_45, "t_Bonds.txt"),
-      fileMenu("MLM", &FileCommands::mnuFile_mlm, "t.mlm"),
-      fileMenu("XYZ table", &FileCommands::mnuFile_51, "table.txt"),
+      fileMenu("MOL", &FileCommands::exportMolAction, "t.mol", 1, answerMol),
+      fileMenu("XMOL", &FileCommands::exportXmolAction, "t.xmol"),
+      fileMenu("PDB", &FileCommands::exportPdbAction, "t.pdb", 1, answerPdb),
+      fileMenu("CIF", &FileCommands::exportCifAction, "t.cif"),
+      fileMenu("VRML 2.0", &FileCommands::exportVrmlAction, "t2.wrl", 1),
+      fileMenu("VRML 1.0", &FileCommands::exportVrmlAction, "t1.wrl", 2),
+      fileMenu("Bonds", &FileCommands::exportBondsAction, "t_Bonds.txt"),
+      fileMenu("MLM", &FileCommands::exportMlmAction, "t.mlm"),
+      fileMenu("XYZ table", &FileCommands::saveXyzTableAction, "table.txt"),
       oversizedTube("coordinates", "c.txt", 1),
       oversizedTube("coordinates as XMOL", "c.xmol", 3),
       oversizedTube("coordinates as PDB", "c.pdb", 4, answerPdb),
@@ -411,10 +411,10 @@ TEST(SaveCommandsTest, everyTextFileFollowsTheLineEndOption)
       nanoHoles("nano-hole XY file", "holes.xy", 1),
       nanoHoles("centred nano-hole XY file", "centred.xy", 2,
                 [](test::FakePrompts& p) { p.answerInput("2"); }),
-      {"POV-Ray scene", [](Form1Rig& rig, const std::string&) {
+      {"POV-Ray scene", [](MainWindowRig& rig, const std::string&) {
          rig.processes.installed["povray"] = "/usr/bin/povray";
          rig.prompts.answerInput("0.5 0.25 0.5 0.0 0.0");
-         test::clickMenuItem(*rig.form->menuBar(), *rig.form->outsidePrograms().mnuTool_6);
+         test::clickMenuItem(*rig.form->menuBar(), *rig.form->outsidePrograms().launchPovRayAction);
          return rig.form->startup().exportFolder + "tarvek.pov";
        }},
       {"digitised XY file", digitisedAtoms},

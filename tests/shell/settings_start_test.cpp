@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 using test::StartRig;
 
-QColor cornerPixel(Form1& form)
+QColor cornerPixel(MainWindow& form)
 {
   auto* view = qobject_cast<QOpenGLWidget*>(form.viewWidget());
   if (!view)
@@ -45,7 +45,7 @@ bool near(const QColor& got, const QColor& want, int limit)
 TEST(SettingsStartTest, firstStartWritesTheSettingsFileAndTheMarker)
 {
   StartRig rig;
-  Form1& form = rig.start();
+  MainWindow& form = rig.start();
   const std::pair<const char*, std::string> expected[] = {
       {"COL0", "12155392"},
       {"COL1", "255"},
@@ -76,15 +76,15 @@ TEST(SettingsStartTest, whiteBackgroundAtApplyAndAfterARestart)
 {
   StartRig rig;
   {
-    Form1& form = rig.start();
+    MainWindow& form = rig.start();
     form.showPreferences();
-    frmOptions& options = *form.optionsWindow();
+    OptionsWindow& options = *form.optionsWindow();
     options.setColorOption(0, packColor(255, 255, 255));
     options.cmdApply->click();
     EXPECT_TRUE(near(cornerPixel(form), Qt::white, 2)) << cornerPixel(form).name().toStdString();
     rig.program.reset();
   }
-  Form1& again = rig.start();
+  MainWindow& again = rig.start();
   EXPECT_EQ(again.preferences().backgroundColor, 16777215u);
   EXPECT_TRUE(near(cornerPixel(again), Qt::white, 2)) << cornerPixel(again).name().toStdString();
 }
@@ -97,10 +97,10 @@ TEST(SettingsStartTest, unsavableSettingsAreReportedOnce)
   test::FakePrompts prompts;
   auto program = startProgram(prompts, Main(prompts));
   ASSERT_NE(program, nullptr);
-  Form1& form = program->form1();
+  MainWindow& form = program->mainWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.showPreferences();
-  frmOptions& options = *form.optionsWindow();
+  OptionsWindow& options = *form.optionsWindow();
   options.setColorOption(0, packColor(255, 255, 255));
 
   // Message boxes are answered while they show.
@@ -127,7 +127,7 @@ TEST(SettingsStartTest, handEditedFileStartsWithoutACrash)
   {
     StartRig rig;
     rig.handWrite("COL0=abc\nINP2=7\nWHITE=" + std::string(30, '1') + "\n");
-    Form1& form = rig.start();
+    MainWindow& form = rig.start();
     EXPECT_EQ(rig.stored("COL0"), "12155392");
     EXPECT_EQ(rig.stored("WHITE"), "000000010000");
     EXPECT_EQ(rig.stored("INP2"), "0");
@@ -135,15 +135,15 @@ TEST(SettingsStartTest, handEditedFileStartsWithoutACrash)
     const auto& flags = form.preferences().optionFlags;
     for (std::size_t i = 0; i < flags.size(); ++i)
       EXPECT_EQ(flags[i], i == 7) << i;
-    EXPECT_EQ(form.optionsWindow()->cmbAX->currentText(), "3");
+    EXPECT_EQ(form.optionsWindow()->axisList->currentText(), "3");
   }
   {
     StartRig rig;
     rig.handWrite("COL0=abc\nINP2=7\nWHITE=00000000000\n");
-    Form1& form = rig.start();
+    MainWindow& form = rig.start();
     EXPECT_EQ(form.preferences().backgroundColor, 0u);
     EXPECT_EQ(form.preferences().defaultAxis, 7);
-    EXPECT_EQ(form.optionsWindow()->cmbAX->currentIndex(), -1);
+    EXPECT_EQ(form.optionsWindow()->axisList->currentIndex(), -1);
   }
 }
 

@@ -216,7 +216,7 @@ TEST(SettingsStoreTest, savedSettingsLoadBackIntoAFreshRecord)
   p.rotationStep = 2.5f;
   p.defaultAxis = 2;
   p.cifPadding = {1.5f, 2, 0};
-  SaveRegistry(*rig.context);
+  saveSettings(*rig.context);
   ASSERT_TRUE(rig.store->sync());
   EXPECT_EQ(rig.stored("INP1"), "2.5");
   EXPECT_EQ(rig.stored("INP3"), "1.5 2 0");
@@ -246,10 +246,10 @@ TEST(SettingsStoreTest, windowPlaceIsWrittenInTheNormalStateOnly)
 
   SettingsRig rig("COL0=1\n");
   rig.context->placement = [] { return WindowPlacement{100, 80, 848, 700, 0}; };
-  SaveRegistry(*rig.context);
+  saveSettings(*rig.context);
   for (const int state : {1, 2}) {
     rig.context->placement = [state] { return WindowPlacement{0, 0, 10, 10, state}; };
-    SaveRegistry(*rig.context);
+    saveSettings(*rig.context);
     ASSERT_TRUE(rig.store->sync());
     EXPECT_EQ(rig.stored("WNDO"), " 100  80  848  700") << state;
     EXPECT_EQ(rig.stored("WNDS"), std::to_string(state));
@@ -264,7 +264,7 @@ TEST(SettingsStoreTest, clearRegistryRestoresColoursAndFlagsOnly)
   ASSERT_EQ(rig.preferences.bondColor, 9u);
   // Maximised: the save inside leaves WNDO too.
   rig.context->placement = [] { return WindowPlacement{0, 0, 10, 10, 2}; };
-  clearRegistry(*rig.context);
+  clearSettings(*rig.context);
   ASSERT_TRUE(rig.store->sync());
   const Preferences& p = rig.preferences;
   EXPECT_EQ(p.backgroundColor, kBlue);

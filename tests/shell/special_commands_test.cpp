@@ -1,4 +1,4 @@
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "modal_dialog.h"
 
 #include "model/colour_helpers.h"
@@ -34,7 +34,7 @@ namespace tarvek {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Form1Rig;
+using test::MainWindowRig;
 using test::whenShown;
 
 // One hand-over of a builder as the scene saw it.
@@ -47,7 +47,7 @@ struct Pass {
 
 // Wraps the builders' hand-over so each pass is recorded before it reaches
 // the scene.
-std::vector<Pass>& recordPasses(Form1Rig& rig)
+std::vector<Pass>& recordPasses(MainWindowRig& rig)
 {
   static std::vector<Pass> passes;
   passes.clear();
@@ -101,9 +101,9 @@ std::uint32_t hueColour(std::int16_t hue)
   return packColor(std::uint32_t(p.red), std::uint32_t(p.green), std::uint32_t(p.blue));
 }
 
-void enableType(Form1& form, int index)
+void enableType(MainWindow& form, int index)
 {
-  qobject_cast<QStandardItemModel*>(form.cmbTYP->model())->item(index)->setEnabled(true);
+  qobject_cast<QStandardItemModel*>(form.structureTypeList->model())->item(index)->setEnabled(true);
 }
 
 QStringList menuTexts(const QList<QAction*>& actions)
@@ -116,7 +116,7 @@ QStringList menuTexts(const QList<QAction*>& actions)
 
 TEST(SpecialCommandsTest, menusHoldTheSpecialTreeAndTheGrapheneItem)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   QStringList bar;
   for (QAction* a : rig.form->menuBar()->actions()) {
     if (a->menu() != nullptr)
@@ -124,17 +124,17 @@ TEST(SpecialCommandsTest, menusHoldTheSpecialTreeAndTheGrapheneItem)
   }
   EXPECT_EQ(bar.join("|"), "&File|&View|&Tools|&Special|&Help");
   SpecialCommands& special = rig.form->specialCommands();
-  EXPECT_EQ(menuTexts(special.mnuSpecial->actions()).join("|"),
+  EXPECT_EQ(menuTexts(special.specialMenu->actions()).join("|"),
             "Tube Bundle|Capped Tube|-|Bucky Ball|Insert Cylinder/Ball|Hetero-Junction|"
             "Custom MWNT");
-  EXPECT_EQ(menuTexts(special.mnuCap->actions()).join("|"),
+  EXPECT_EQ(menuTexts(special.cappedTubeMenu->actions()).join("|"),
             "Capped (9,0) Tube|Capped (5,5) Tube|Capped (6,6) Tube|Capped (10,0) Tube|"
             "Capped (10,10) Tube|Capped (11,11) Tube|Capped (16,16) Tube|Capped (19,0) Tube|"
             "Capped (28,0) Tube");
-  EXPECT_FALSE(special.itmFX[5]->isVisible());
+  EXPECT_FALSE(special.specialActions[5]->isVisible());
   for (int i : {0, 1, 3, 4, 6})
-    EXPECT_TRUE(special.itmFX[i]->isVisible()) << i;
-  const QStringList tools = menuTexts(rig.form->mnuTool->actions());
+    EXPECT_TRUE(special.specialActions[i]->isVisible()) << i;
+  const QStringList tools = menuTexts(rig.form->toolsMenu->actions());
   const auto at = tools.indexOf("Multi-Layer Graphene");
   ASSERT_GE(at, 0);
   EXPECT_EQ(tools.mid(at, 2).join("|"), "Multi-Layer Graphene|Virus Geometries");
@@ -149,9 +149,9 @@ const double kBundleCentres[7][2] = {{0, 0},           {8.834, 0},      {-8.834,
 TEST(SpecialCommandsTest, bundleShowsSevenTubesOnAHexagon)
 {
   for (const char* answer : {"1", "12", "-3"}) {
-    Form1Rig rig;
+    MainWindowRig rig;
     rig.prompts.answerInput(answer);
-    rig.form->specialCommands().itmFX[0]->trigger();
+    rig.form->specialCommands().specialActions[0]->trigger();
     EXPECT_EQ(rig.model.tubeVariant, 2) << answer;
     EXPECT_EQ(rig.form->scene().getNO(), 7) << answer;
     EXPECT_EQ(rig.form->scene().drawnAtomCount, 7 * 240) << answer;
@@ -172,9 +172,9 @@ TEST(SpecialCommandsTest, bundleShowsSevenTubesOnAHexagon)
   for (std::optional<std::string> answer :
        {std::optional<std::string>("abc"), std::optional<std::string>(""),
         std::optional<std::string>()}) {
-    Form1Rig rig;
+    MainWindowRig rig;
     rig.prompts.answerInput(answer);
-    rig.form->specialCommands().itmFX[0]->trigger();
+    rig.form->specialCommands().specialActions[0]->trigger();
     EXPECT_EQ(rig.model.tubeVariant, 1) << answer.value_or("Cancel");
     EXPECT_EQ(rig.form->scene().drawnAtomCount, 240) << answer.value_or("Cancel");
   }
@@ -184,12 +184,12 @@ TEST(SpecialCommandsTest, bundleShowsSevenTubesOnAHexagon)
 // central tube and the Preferences keep the bond colour.
 TEST(SpecialCommandsTest, bundleColoursTheOuterTubes)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   rig.preferences.optionFlags[3] = true;
   const std::uint32_t bond = rig.preferences.bondColor;
   auto& passes = recordPasses(rig);
   rig.prompts.answerInput("1");
-  rig.form->specialCommands().itmFX[0]->trigger();
+  rig.form->specialCommands().specialActions[0]->trigger();
   const std::int16_t hues[] = {40, 80, 120, 159, 199, 239};
   ASSERT_EQ(passes.size(), 6u);
   for (std::size_t t = 0; t < 6; ++t) {
@@ -216,7 +216,7 @@ TEST(SpecialCommandsTest, multiWallTubeStepsTheIndices)
     buildTubes(model, std::int16_t(n), std::int16_t(m), 25.0f, 1.421f, prompts, abort);
     single += model.atomCount;
   }
-  Form1Rig rig;
+  MainWindowRig rig;
   rig.preferences.optionFlags[4] = true;
   rig.preferences.optionFlags[5] = true;
   rig.preferences.protrudeDz = 0.0f;
@@ -264,7 +264,7 @@ TEST(SpecialCommandsTest, multiWallTubeStepsTheIndices)
 // (and the field says so); m never passes n.
 TEST(SpecialCommandsTest, multiWallBuilderMendsItsSteps)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   auto& passes = recordPasses(rig);
   MainWindowState& state = rig.form->state();
   state.wallCount = 3;
@@ -293,10 +293,10 @@ TEST(SpecialCommandsTest, multiWallBuilderMendsItsSteps)
 // The listed walls come in their own order, unclamped.
 TEST(SpecialCommandsTest, customMultiWallTakesTheListAsTyped)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   auto& passes = recordPasses(rig);
   rig.prompts.answerInput("(10,0) (20,0) (15,5)");
-  rig.form->specialCommands().itmFX[6]->trigger();
+  rig.form->specialCommands().specialActions[6]->trigger();
   EXPECT_EQ(rig.model.tubeVariant, 8);
   ASSERT_EQ(passes.size(), 2u);
   EXPECT_EQ(passes[0].n, 20);
@@ -309,11 +309,11 @@ TEST(SpecialCommandsTest, customMultiWallTakesTheListAsTyped)
 // Cones stack 2.5 Å apart; the last hand-over takes the fill objects in.
 TEST(SpecialCommandsTest, stackedConesMoveAlongZ)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   auto& passes = recordPasses(rig);
   rig.setField(8, "3");
   rig.setField(9, "2.5");
-  rig.form->cmbTYP->setCurrentIndex(2);
+  rig.form->structureTypeList->setCurrentIndex(2);
   ASSERT_EQ(passes.size(), 2u);
   EXPECT_EQ(passes[0].z, 2.5f);
   EXPECT_EQ(passes[1].z, 5.0f);
@@ -334,7 +334,7 @@ TEST(SpecialCommandsTest, capPresetsSetTheirCodes)
   const std::int16_t codes[] = {90, 55, 66, 100, 1010, 1111, 1616, 190, 280};
   const char* const indices[][2] = {{"9", "0"},   {"5", "5"},   {"6", "6"},   {"10", "0"}, {"10", "10"},
                                     {"11", "11"}, {"16", "16"}, {"19", "0"}, {"28", "0"}};
-  Form1Rig rig;
+  MainWindowRig rig;
   SpecialCommands& special = rig.form->specialCommands();
   int asked = 0;
   special.capChooser = [&asked] {
@@ -343,24 +343,24 @@ TEST(SpecialCommandsTest, capPresetsSetTheirCodes)
   };
   for (int i = 0; i < 9; ++i) {
     asked = 0;
-    special.itmCap[i]->trigger();
+    special.cappedTubeActions[i]->trigger();
     EXPECT_EQ(asked, 1) << i;
     EXPECT_EQ(rig.model.tubeVariant, codes[i]) << i;
     EXPECT_EQ(rig.model.capEnds, 2) << i;
     EXPECT_EQ(rig.form->tf[0]->text().toStdString(), indices[i][0]) << i;
     EXPECT_EQ(rig.form->tf[1]->text().toStdString(), indices[i][1]) << i;
   }
-  special.itmCap[1]->trigger();
+  special.cappedTubeActions[1]->trigger();
   EXPECT_EQ(rig.model.tubeN, 5);
   EXPECT_EQ(rig.model.tubeM, 5);
 
   // From a coordinate import the preset goes back to the nano-tube.
   enableType(*rig.form, 6);
-  rig.form->cmbTYP->setCurrentIndex(6);
+  rig.form->structureTypeList->setCurrentIndex(6);
   rig.form->state().coordinateImportFlag = true;
-  special.itmCap[1]->trigger();
+  special.cappedTubeActions[1]->trigger();
   EXPECT_FALSE(rig.form->state().coordinateImportFlag);
-  EXPECT_EQ(rig.form->cmbTYP->currentText(), "Nano - Tube");
+  EXPECT_EQ(rig.form->structureTypeList->currentText(), "Nano - Tube");
   EXPECT_EQ(rig.model.tubeVariant, 55);
 }
 
@@ -368,21 +368,21 @@ TEST(SpecialCommandsTest, capPresetsSetTheirCodes)
 // means both ends.
 TEST(SpecialCommandsTest, capDialogOverTheViewCorner)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   SpecialCommands& special = rig.form->specialCommands();
   const QPoint corner = rig.form->viewWidget()->mapToGlobal(QPoint(0, 0));
   QPoint shownAt;
-  whenShown<dlgCAPS>([&shownAt](dlgCAPS& d) {
+  whenShown<CapChoiceDialog>([&shownAt](CapChoiceDialog& d) {
     shownAt = d.pos();
     EXPECT_EQ(d.windowTitle(), " Cap Choices");
     EXPECT_TRUE(d.op[0]->isChecked());
     d.op[2]->click();
     d.OKButton->click();
   });
-  special.itmCap[1]->trigger();
+  special.cappedTubeActions[1]->trigger();
   EXPECT_EQ(shownAt, corner);
   EXPECT_EQ(rig.model.capEnds, 2);
-  whenShown<dlgCAPS>([](dlgCAPS& d) {
+  whenShown<CapChoiceDialog>([](CapChoiceDialog& d) {
     d.op[1]->click();
     d.close();
   });
@@ -391,41 +391,41 @@ TEST(SpecialCommandsTest, capDialogOverTheViewCorner)
 
 TEST(SpecialCommandsTest, buckyBallAndTheInsertedObject)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   SpecialCommands& special = rig.form->specialCommands();
-  special.itmFX[4]->trigger();
+  special.specialActions[4]->trigger();
   EXPECT_TRUE(rig.display.insertFlag);
   EXPECT_EQ(rig.form->scene().getNfill(), 1);
-  EXPECT_EQ(special.itmFX[4]->text(), "Remove Cylinder/Ball");
-  special.itmFX[4]->trigger();
+  EXPECT_EQ(special.specialActions[4]->text(), "Remove Cylinder/Ball");
+  special.specialActions[4]->trigger();
   EXPECT_FALSE(rig.display.insertFlag);
   EXPECT_EQ(rig.form->scene().getNfill(), 0);
-  EXPECT_EQ(special.itmFX[4]->text(), "Insert Cylinder/Ball");
+  EXPECT_EQ(special.specialActions[4]->text(), "Insert Cylinder/Ball");
 
-  special.itmFX[3]->trigger();
+  special.specialActions[3]->trigger();
   EXPECT_EQ(rig.model.structureKind, 5);
   EXPECT_EQ(rig.model.tubeVariant, 5);
   EXPECT_EQ(rig.model.atomCount, 60);
-  EXPECT_EQ(rig.form->cmbTYP->currentText(), "Bucky - Ball");
+  EXPECT_EQ(rig.form->structureTypeList->currentText(), "Bucky - Ball");
 
-  rig.form->cmbTYP->setCurrentIndex(2);
-  special.itmFX[4]->trigger();
+  rig.form->structureTypeList->setCurrentIndex(2);
+  special.specialActions[4]->trigger();
   EXPECT_FALSE(rig.display.insertFlag);
-  EXPECT_EQ(special.itmFX[4]->text(), "Insert Cylinder/Ball");
+  EXPECT_EQ(special.specialActions[4]->text(), "Insert Cylinder/Ball");
 }
 
 // The graphene dialog's values for its options, a decimal comma, Cancel and
 // the close box.
 TEST(SpecialCommandsTest, grapheneDialogHandsBackItsValues)
 {
-  Form1Rig rig;
-  const auto run = [&](std::function<void(dlgGRAPHENE&)> act) {
-    auto dialog = std::make_unique<dlgGRAPHENE>(rig.form.get());
-    whenShown<dlgGRAPHENE>(act);
+  MainWindowRig rig;
+  const auto run = [&](std::function<void(GrapheneLayersDialog&)> act) {
+    auto dialog = std::make_unique<GrapheneLayersDialog>(rig.form.get());
+    whenShown<GrapheneLayersDialog>(act);
     dialog->exec();
     return dialog;
   };
-  auto plain = run([](dlgGRAPHENE& d) { d.OKButton->click(); });
+  auto plain = run([](GrapheneLayersDialog& d) { d.OKButton->click(); });
   EXPECT_EQ(plain->okPressed, 1);
   EXPECT_EQ(plain->layerWidth, 15.0f);
   EXPECT_EQ(plain->layerHeight, 15.0f);
@@ -433,13 +433,13 @@ TEST(SpecialCommandsTest, grapheneDialogHandsBackItsValues)
   EXPECT_EQ(plain->layerDistance, 3.395f);
   EXPECT_EQ(plain->graphiteShift, 0);
   EXPECT_EQ(plain->layerRotation, 0.0f);
-  auto turned = run([](dlgGRAPHENE& d) {
+  auto turned = run([](GrapheneLayersDialog& d) {
     d.rb[2]->click();
     d.OKButton->click();
   });
   EXPECT_EQ(turned->layerRotation, -30.0f);
   EXPECT_EQ(turned->graphiteShift, 0);
-  auto shifted = run([](dlgGRAPHENE& d) {
+  auto shifted = run([](GrapheneLayersDialog& d) {
     d.rb[1]->click();
     d.tf[3]->setText("3,395");
     d.OKButton->click();
@@ -447,11 +447,11 @@ TEST(SpecialCommandsTest, grapheneDialogHandsBackItsValues)
   EXPECT_EQ(shifted->graphiteShift, 1);
   EXPECT_EQ(shifted->layerRotation, 0.0f);
   EXPECT_EQ(shifted->layerDistance, 3.395f);
-  EXPECT_EQ(run([](dlgGRAPHENE& d) { d.CancelButton->click(); })->okPressed, 0);
-  EXPECT_EQ(run([](dlgGRAPHENE& d) { d.close(); })->okPressed, 0);
+  EXPECT_EQ(run([](GrapheneLayersDialog& d) { d.CancelButton->click(); })->okPressed, 0);
+  EXPECT_EQ(run([](GrapheneLayersDialog& d) { d.close(); })->okPressed, 0);
 
   // A field gets the focus with its whole text selected.
-  run([](dlgGRAPHENE& d) {
+  run([](GrapheneLayersDialog& d) {
     QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
     QApplication::sendEvent(d.tf[3], &focusIn);
     QApplication::processEvents();
@@ -464,7 +464,7 @@ TEST(SpecialCommandsTest, grapheneDialogHandsBackItsValues)
 void answerGraphene(const char* w, const char* h, const char* layers, int option,
                     const char* angle = "30")
 {
-  whenShown<dlgGRAPHENE>([=](dlgGRAPHENE& d) {
+  whenShown<GrapheneLayersDialog>([=](GrapheneLayersDialog& d) {
     d.tf[0]->setText(w);
     d.tf[1]->setText(h);
     d.tf[2]->setText(layers);
@@ -476,20 +476,20 @@ void answerGraphene(const char* w, const char* h, const char* layers, int option
 
 TEST(SpecialCommandsTest, multiLayerGrapheneShowsTheStack)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   SpecialCommands& special = rig.form->specialCommands();
   answerGraphene("20", "15", "2", 0);
-  special.mnuTool_13->trigger();
+  special.grapheneLayersAction->trigger();
   EXPECT_TRUE(rig.prompts.calls.empty());
   EXPECT_EQ(rig.model.sheetCount, 256);
   EXPECT_EQ(rig.model.bondCount, 344);
   EXPECT_EQ(rig.form->scene().drawnAtomCount, 256);
   EXPECT_EQ(rig.status(2), "256 Atoms");
   EXPECT_EQ(rig.status(3), "344 Bonds");
-  EXPECT_EQ(rig.form->cmbTYP->currentText(), "Graphene Sheet");
+  EXPECT_EQ(rig.form->structureTypeList->currentText(), "Graphene Sheet");
   EXPECT_TRUE(rig.display.orthoProjection);
   EXPECT_EQ(rig.form->titleText(), "Multi-Layer Graphene");
-  EXPECT_EQ(rig.form->lstXYZ->model()->rowCount(), 256);
+  EXPECT_EQ(rig.form->coordinateTable->model()->rowCount(), 256);
   for (int p = 0; p < 128; ++p) {
     EXPECT_EQ(rig.model.sheetX[128 + p], rig.model.sheetX[p]);
     EXPECT_EQ(rig.model.sheetY[128 + p], rig.model.sheetY[p]);
@@ -497,14 +497,14 @@ TEST(SpecialCommandsTest, multiLayerGrapheneShowsTheStack)
   }
 
   answerGraphene("20", "15", "3", 1);
-  special.mnuTool_13->trigger();
+  special.grapheneLayersAction->trigger();
   ASSERT_EQ(rig.model.sheetCount, 384);
   EXPECT_FLOAT_EQ(rig.model.sheetY[128], rig.model.sheetY[0] + 1.421f);
   EXPECT_EQ(rig.model.sheetY[256], rig.model.sheetY[0]);
   EXPECT_FLOAT_EQ(rig.model.sheetZ[256], 6.79f);
 
   answerGraphene("20", "15", "2", 2, "30");
-  special.mnuTool_13->trigger();
+  special.grapheneLayersAction->trigger();
   const double c = std::cos(-M_PI / 6), s = std::sin(-M_PI / 6);
   for (int p = 0; p < 128; ++p) {
     const double x = rig.model.sheetX[p], y = rig.model.sheetY[p];
@@ -517,18 +517,18 @@ struct LargeStack {
   test::ScratchDir dir;
   std::string exportFolder = (dir.path() / "Export").string() + "/";
   std::string file = exportFolder + "MultiLayer_100x100x6 layers.txt";
-  std::unique_ptr<Form1Rig> rig;
+  std::unique_ptr<MainWindowRig> rig;
 
   LargeStack()
   {
     StartupState startup;
     startup.exportFolder = exportFolder;
-    rig = std::make_unique<Form1Rig>(Form1Seams{}, nullptr, startup);
+    rig = std::make_unique<MainWindowRig>(MainWindowSeams{}, nullptr, startup);
   }
   void run(const char* layers)
   {
     answerGraphene("100", "100", layers, 0);
-    rig->form->specialCommands().mnuTool_13->trigger();
+    rig->form->specialCommands().grapheneLayersAction->trigger();
   }
 };
 
@@ -593,14 +593,14 @@ TEST(SpecialCommandsTest, largeStacksGoToAFile)
 // Refused stacks give their message and build nothing.
 TEST(SpecialCommandsTest, refusedStacksBuildNothing)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   const std::int32_t atoms = rig.form->scene().drawnAtomCount;
   answerGraphene("15", "15", "0", 0);
-  rig.form->specialCommands().mnuTool_13->trigger();
+  rig.form->specialCommands().grapheneLayersAction->trigger();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, "The number of layers must be at least 1.");
   answerGraphene("1e39", "15", "2", 0);
-  rig.form->specialCommands().mnuTool_13->trigger();
+  rig.form->specialCommands().grapheneLayersAction->trigger();
   ASSERT_EQ(rig.prompts.messages().size(), 2u);
   EXPECT_EQ(rig.prompts.messages()[1].text, "The number 1e39 is too large.");
   EXPECT_EQ(rig.form->scene().drawnAtomCount, atoms);

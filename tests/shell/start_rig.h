@@ -26,12 +26,12 @@ struct StartRig {
   FakePrompts prompts;
   std::unique_ptr<AppShell> program;
 
-  Form1& start()
+  MainWindow& start()
   {
     program = startProgram(prompts, Main(prompts));
     EXPECT_NE(program, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&program->form1()));
-    return program->form1();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&program->mainWindow()));
+    return program->mainWindow();
   }
   std::filesystem::path file() const { return config / "tarvek/tarvek.conf"; }
   std::string stored(const std::string& name) const

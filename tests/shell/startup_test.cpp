@@ -25,7 +25,7 @@ TEST(StartupTest, showsMainWindowWithPrivateFolderRemovedAtTheEnd)
   ASSERT_NE(program, nullptr);
   EXPECT_TRUE(prompts.calls.empty());
 
-  Form1& form = program->form1();
+  MainWindow& form = program->mainWindow();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.windowTitle(), "tarvek");
   EXPECT_EQ(form.client()->size(), QSize(848, 637));
@@ -47,8 +47,8 @@ TEST(StartupTest, firstFrameShowsTheTube)
   test::FakePrompts prompts;
   auto program = startProgram(prompts, {});
   ASSERT_NE(program, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&program->form1()));
-  auto* view = qobject_cast<QOpenGLWidget*>(program->form1().viewWidget());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&program->mainWindow()));
+  auto* view = qobject_cast<QOpenGLWidget*>(program->mainWindow().viewWidget());
   ASSERT_NE(view, nullptr);
   QTest::qWait(100);
   const QImage image = view->grabFramebuffer().convertToFormat(QImage::Format_RGB888);

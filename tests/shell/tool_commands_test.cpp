@@ -1,5 +1,5 @@
 // The Tools menu's tool windows, opened from the main window as a user does.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "imaging/atom_grid.h"
 #include "imaging/ui/digitiser_window.h"
@@ -22,7 +22,7 @@
 namespace tarvek {
 namespace {
 
-using test::Form1Rig;
+using test::MainWindowRig;
 
 QAction* menuItem(QMenu* menu, const char* caption)
 {
@@ -61,7 +61,7 @@ TEST(ToolsMenuTest, itemsTakeTheirPlacesWhateverTheOrderTheyComeIn)
 // The whole menu as the window builds it.
 TEST(ToolsMenuTest, mainWindowToolsMenuReadsInItsFixedOrder)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   const QStringList expected = {
       QStringLiteral("Launch &POV-Ray"),    QStringLiteral("Launch &MOL Viewer"),
       QStringLiteral("Launch &PDB Viewer"), QStringLiteral("Launch &CIF Viewer"),
@@ -72,22 +72,22 @@ TEST(ToolsMenuTest, mainWindowToolsMenuReadsInItsFixedOrder)
       QStringLiteral("Multi-Layer Graphene"), QStringLiteral("Virus Geometries"),
       QStringLiteral("|"),                  QStringLiteral("&Preferences ..."),
   };
-  EXPECT_EQ(menuText(*rig.form->mnuTool), expected.join(QLatin1Char(' ')));
+  EXPECT_EQ(menuText(*rig.form->toolsMenu), expected.join(QLatin1Char(' ')));
 }
 
 // One digitiser serves every opening: made over the main window's place
 // and size, a window of its own that the main window keeps.
 TEST(ToolCommandsTest, xySheetGeneratorOpensOneDigitiserOverTheMainWindow)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
-  QAction* item = menuItem(form.mnuTool, "XY-Sheet Generator");
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
+  QAction* item = menuItem(form.toolsMenu, "XY-Sheet Generator");
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item, form.toolCommands().mnuTool_7);
+  EXPECT_EQ(item, form.toolCommands().xySheetAction);
   EXPECT_EQ(form.toolCommands().digitiserWindow(), nullptr);
 
   item->trigger();
-  frmXY* window = form.toolCommands().digitiserWindow();
+  DigitiserWindow* window = form.toolCommands().digitiserWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(window->isWindow());
@@ -108,18 +108,18 @@ TEST(ToolCommandsTest, xySheetGeneratorOpensOneDigitiserOverTheMainWindow)
 // File › Import XY Data as a flat sheet of as many atoms.
 TEST(ToolCommandsTest, savedSearchImportsAsASheet)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   test::ScratchDir dir;
   const std::filesystem::path picture = dir.file("grid.bmp");
   ASSERT_TRUE(test::writeGridBmp(picture));
-  form.toolCommands().mnuTool_7->trigger();
-  frmXY& window = *form.toolCommands().digitiserWindow();
+  form.toolCommands().xySheetAction->trigger();
+  DigitiserWindow& window = *form.toolCommands().digitiserWindow();
   rig.dialogs.answer(FileChoice{picture.string(), 1});
   QTest::mouseClick(window.bt[0], Qt::LeftButton);
   window.Text1->setText(QStringLiteral("6"));
   QTest::mouseClick(window.bt[2], Qt::LeftButton);
-  ASSERT_EQ(window.stbPanel[0]->text(), QStringLiteral("20 atoms"));
+  ASSERT_EQ(window.statusPanels[0]->text(), QStringLiteral("20 atoms"));
   const std::filesystem::path saved = dir.file("atoms.xy");
   rig.dialogs.answer(FileChoice{saved.string(), 1});
   QTest::mouseClick(window.bt[1], Qt::LeftButton);
@@ -127,7 +127,7 @@ TEST(ToolCommandsTest, savedSearchImportsAsASheet)
 
   rig.dialogs.answer(FileChoice{saved.string(), 1});
   rig.prompts.answerYesNo(false);
-  form.fileCommands().mnuFile_43->trigger();
+  form.fileCommands().importXyAction->trigger();
   EXPECT_TRUE(rig.prompts.messages().empty());
   EXPECT_EQ(form.state().xyFileName, saved.string());
   EXPECT_EQ(rig.model.structureKind, 2);
@@ -139,21 +139,21 @@ TEST(ToolCommandsTest, savedSearchImportsAsASheet)
 // one window serves every opening.
 TEST(ToolCommandsTest, nanoHoleArrayMinimisesTheMainWindowUntilClosed)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   form.setWindowIcon(QIcon(QPixmap(16, 16)));
-  QAction* item = menuItem(form.mnuTool, "Nano-Hole Array");
+  QAction* item = menuItem(form.toolsMenu, "Nano-Hole Array");
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item, form.toolCommands().mnuTool_12);
+  EXPECT_EQ(item, form.toolCommands().nanoHoleAction);
   item->trigger();
   EXPECT_TRUE(form.windowState() & Qt::WindowMinimized);
-  frmNanoHoles* window = form.toolCommands().nanoHoleWindow();
+  NanoHoleWindow* window = form.toolCommands().nanoHoleWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->parentWidget(), nullptr);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Nano-Hole Array Generator (Multi-Grid Method)"));
   EXPECT_EQ(window->windowIcon().cacheKey(), form.windowIcon().cacheKey());
-  EXPECT_EQ(window->stbPanel[2]->text(), QStringLiteral("705 tiles"));
+  EXPECT_EQ(window->statusPanels[2]->text(), QStringLiteral("705 tiles"));
 
   // Help opens the manual through the main window.
   test::clickDrawn(*window->tb1, *window->tbButton[5]);
@@ -173,11 +173,11 @@ TEST(ToolCommandsTest, nanoHoleArrayMinimisesTheMainWindowUntilClosed)
 // Data as a flat sheet of one atom per hole.
 TEST(ToolCommandsTest, savedHolesImportAsASheet)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   test::ScratchDir dir;
-  form.toolCommands().mnuTool_12->trigger();
-  frmNanoHoles& window = *form.toolCommands().nanoHoleWindow();
+  form.toolCommands().nanoHoleAction->trigger();
+  NanoHoleWindow& window = *form.toolCommands().nanoHoleWindow();
   const std::filesystem::path saved = dir.file("holes.xy");
   rig.dialogs.answer(FileChoice{saved.string(), 1});
   test::clickDrawn(*window.tb1, *window.tbButton[2]);
@@ -186,7 +186,7 @@ TEST(ToolCommandsTest, savedHolesImportAsASheet)
 
   rig.dialogs.answer(FileChoice{saved.string(), 1});
   rig.prompts.answerYesNo(false);
-  form.fileCommands().mnuFile_43->trigger();
+  form.fileCommands().importXyAction->trigger();
   EXPECT_TRUE(rig.prompts.messages().empty());
   EXPECT_EQ(rig.model.structureKind, 2);
   EXPECT_EQ(rig.model.sheetCount, 570);

@@ -1,5 +1,5 @@
 // The radius calculator and the bond range window, opened from the Tools menu as a user does.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "scene/scene_object.h"
 #include "shell/tool_commands.h"
@@ -25,18 +25,18 @@
 namespace tarvek {
 namespace {
 
-using test::Form1Rig;
+using test::MainWindowRig;
 
-QAction* toolItem(Form1& form, const char* caption)
+QAction* toolItem(MainWindow& form, const char* caption)
 {
-  for (QAction* action : form.mnuTool->actions()) {
+  for (QAction* action : form.toolsMenu->actions()) {
     if (action->text() == QString::fromLatin1(caption))
       return action;
   }
   return nullptr;
 }
 
-dlgRCALC& openCalculator(Form1Rig& rig)
+RadiusCalculatorWindow& openCalculator(MainWindowRig& rig)
 {
   QAction* item = toolItem(*rig.form, "Radius-Calculator");
   EXPECT_NE(item, nullptr);
@@ -44,28 +44,28 @@ dlgRCALC& openCalculator(Form1Rig& rig)
   return *rig.form->toolCommands().radiusCalculatorWindow();
 }
 
-QString cell(const dlgRCALC& window, int row, int column)
+QString cell(const RadiusCalculatorWindow& window, int row, int column)
 {
   return window.lst->model()->index(row, column).data().toString();
 }
 
-QColor colour(const dlgRCALC& window, int row)
+QColor colour(const RadiusCalculatorWindow& window, int row)
 {
   return window.lst->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
 }
 
-void setFields(dlgRCALC& window, std::initializer_list<std::pair<int, const char*>> fields)
+void setFields(RadiusCalculatorWindow& window, std::initializer_list<std::pair<int, const char*>> fields)
 {
   for (const auto& [index, text] : fields)
     window.tf[static_cast<std::size_t>(index)]->setText(QString::fromLatin1(text));
 }
 
-void clickHeader(dlgRCALC& window)
+void clickHeader(RadiusCalculatorWindow& window)
 {
   emit window.lst->horizontalHeader()->sectionClicked(2);
 }
 
-void rightClickList(dlgRCALC& window)
+void rightClickList(RadiusCalculatorWindow& window)
 {
   QTest::mouseClick(window.lst->viewport(), Qt::RightButton, {}, QPoint(10, 10));
 }
@@ -73,8 +73,8 @@ void rightClickList(dlgRCALC& window)
 // Opening reads the shown tube; one window serves every opening.
 TEST(RadiusCalculatorWindowTest, opensWithTheShownTubeAndStaysOneWindow)
 {
-  Form1Rig rig;
-  dlgRCALC& window = openCalculator(rig);
+  MainWindowRig rig;
+  RadiusCalculatorWindow& window = openCalculator(rig);
   EXPECT_EQ(window.windowTitle(), QStringLiteral(" Tube Radius - Calculator"));
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(window.isWindow());
@@ -95,8 +95,8 @@ TEST(RadiusCalculatorWindowTest, opensWithTheShownTubeAndStaysOneWindow)
 // it, and a whole number that does not fit changes nothing.
 TEST(RadiusCalculatorWindowTest, calcSortCopyAndAFieldThatDoesNotFit)
 {
-  Form1Rig rig;
-  dlgRCALC& window = openCalculator(rig);
+  MainWindowRig rig;
+  RadiusCalculatorWindow& window = openCalculator(rig);
   setFields(window, {{0, "1,41"}, {1, "5"}});
   QTest::mouseClick(window.OKButton[0], Qt::LeftButton);
   EXPECT_EQ(window.tf[0]->text(), QStringLiteral("1.41"));
@@ -137,8 +137,8 @@ TEST(RadiusCalculatorWindowTest, calcSortCopyAndAFieldThatDoesNotFit)
 // Find lists the walls in the default colour; View builds them.
 TEST(RadiusCalculatorWindowTest, findThenViewBuildsTheWalls)
 {
-  Form1Rig rig;
-  dlgRCALC& window = openCalculator(rig);
+  MainWindowRig rig;
+  RadiusCalculatorWindow& window = openCalculator(rig);
   setFields(window, {{0, "1.41"}, {1, "5"}, {3, "3.89"}});
   QTest::mouseClick(window.OKButton[1], Qt::LeftButton);
   ASSERT_EQ(window.lst->model()->rowCount(), 5);
@@ -164,8 +164,8 @@ TEST(RadiusCalculatorWindowTest, findThenViewBuildsTheWalls)
 // An empty range: nothing to list, sort or copy, and nothing is said.
 TEST(RadiusCalculatorWindowTest, emptyRangeListsAndCopiesNothingAndFindSaysSo)
 {
-  Form1Rig rig;
-  dlgRCALC& window = openCalculator(rig);
+  MainWindowRig rig;
+  RadiusCalculatorWindow& window = openCalculator(rig);
   QTest::mouseClick(window.OKButton[0], Qt::LeftButton);
   ASSERT_GT(window.lst->model()->rowCount(), 0);
   setFields(window, {{1, "71"}, {2, "70"}, {3, "7.8"}});
@@ -184,7 +184,7 @@ TEST(RadiusCalculatorWindowTest, emptyRangeListsAndCopiesNothingAndFindSaysSo)
 }
 
 // A six-atom hexagon of side 1.42: 6 pairs at 1.42, 6 at 2.46, 3 at 2.84 Å.
-void showHexagon(Form1Rig& rig)
+void showHexagon(MainWindowRig& rig)
 {
   Model& model = rig.model;
   model.structureKind = 7;
@@ -205,7 +205,7 @@ void showHexagon(Form1Rig& rig)
   }
 }
 
-dlgBondUser& openBondRange(Form1Rig& rig)
+BondRangeWindow& openBondRange(MainWindowRig& rig)
 {
   QAction* item = toolItem(*rig.form, "Recalculate Bonds ");
   EXPECT_NE(item, nullptr);
@@ -213,7 +213,7 @@ dlgBondUser& openBondRange(Form1Rig& rig)
   return *rig.form->toolCommands().bondRangeWindow();
 }
 
-void setLimits(dlgBondUser& window, const char* l1, const char* l2)
+void setLimits(BondRangeWindow& window, const char* l1, const char* l2)
 {
   window.tf[0]->setText(QString::fromLatin1(l1));
   window.tf[1]->setText(QString::fromLatin1(l2));
@@ -222,8 +222,8 @@ void setLimits(dlgBondUser& window, const char* l1, const char* l2)
 // The fields open at 0.95 and 1.05 times the bond length.
 TEST(BondRangeWindowTest, opensWithTheBondLengthWindow)
 {
-  Form1Rig rig;
-  dlgBondUser& window = openBondRange(rig);
+  MainWindowRig rig;
+  BondRangeWindow& window = openBondRange(rig);
   EXPECT_EQ(window.windowTitle(), QStringLiteral(" Recalculate Bonds"));
   EXPECT_EQ(window.parentWidget(), rig.form.get());
   EXPECT_EQ(window.tf[0]->text(), QStringLiteral("1.35"));
@@ -236,9 +236,9 @@ TEST(BondRangeWindowTest, opensWithTheBondLengthWindow)
   QTest::qWait(20);
   EXPECT_EQ(window.tf[1]->selectedText(), QStringLiteral("1.492"));
 
-  Form1Rig other;
+  MainWindowRig other;
   other.model.bondLength = 1.42f;
-  dlgBondUser& fresh = openBondRange(other);
+  BondRangeWindow& fresh = openBondRange(other);
   EXPECT_EQ(fresh.tf[0]->text(), QStringLiteral("1.349"));
   EXPECT_EQ(fresh.tf[1]->text(), QStringLiteral("1.491"));
 }
@@ -247,8 +247,8 @@ TEST(BondRangeWindowTest, opensWithTheBondLengthWindow)
 // their own window again.
 TEST(BondRangeWindowTest, recalculatesTheShownStructure)
 {
-  Form1Rig rig;
-  dlgBondUser& window = openBondRange(rig);
+  MainWindowRig rig;
+  BondRangeWindow& window = openBondRange(rig);
   showHexagon(rig);
   setLimits(window, "1.3", "1.5");
   QTest::mouseClick(window.bt[3], Qt::LeftButton);
@@ -270,7 +270,7 @@ TEST(BondRangeWindowTest, recalculatesTheShownStructure)
   EXPECT_EQ(rig.prompts.waitDepth, 0);
   EXPECT_TRUE(rig.prompts.messages().empty());
 
-  rig.form->cmbTYP->setCurrentIndex(0);
+  rig.form->structureTypeList->setCurrentIndex(0);
   rig.model.structureKind = 0;
   rig.model.bondLength = 1.421f;
   rig.pressCalculate();
@@ -280,8 +280,8 @@ TEST(BondRangeWindowTest, recalculatesTheShownStructure)
 // A part's own bonds stay; a limit beyond the float range is refused.
 TEST(BondRangeWindowTest, keepsPartBondsAndRefusesHugeLimits)
 {
-  Form1Rig rig;
-  dlgBondUser& window = openBondRange(rig);
+  MainWindowRig rig;
+  BondRangeWindow& window = openBondRange(rig);
   showHexagon(rig);
   rig.model.partsFlag = true;
   rig.model.bondAtom1 = {0, 2};

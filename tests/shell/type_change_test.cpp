@@ -1,5 +1,5 @@
 // Choosing a structure type after a special build: the chosen type alone is shown and built.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "scene/scene_object.h"
 #include "shell/collapsible_frame.h"
@@ -21,11 +21,11 @@ namespace {
 using test::clickDrawn;
 using test::clickListEntry;
 using test::clickMenuPath;
-using test::Form1Rig;
+using test::MainWindowRig;
 
 // Types a value into a parameter field with the mouse and keyboard, its
 // panel expanded first, and ends it with Enter (which recomputes).
-void enterField(Form1Rig& rig, int index, const QString& text)
+void enterField(MainWindowRig& rig, int index, const QString& text)
 {
   QLineEdit& field = *rig.form->tf[index];
   auto* panel = dynamic_cast<CollapsibleFrame*>(field.parentWidget());
@@ -46,29 +46,29 @@ struct SpecialBuild {
   std::int16_t variant;
   // Atom lists the scene holds for the build: one per wall, cone or tube.
   std::int32_t passes;
-  std::function<void(Form1Rig&)> run;
+  std::function<void(MainWindowRig&)> run;
 };
 
 const SpecialBuild kBuilds[] = {
     {"bundle", "Nano - Tube", 2, 7,
-     [](Form1Rig& rig) {
+     [](MainWindowRig& rig) {
        rig.prompts.answerInput("1");
        clickMenuPath(*rig.form, {"&Special", "Tube Bundle"});
      }},
     {"capped preset", "Nano - Tube", 90, 1,
-     [](Form1Rig& rig) {
+     [](MainWindowRig& rig) {
        rig.form->specialCommands().capChooser = [] { return std::int16_t(0); };
        clickMenuPath(*rig.form, {"&Special", "Capped Tube", "Capped (9,0) Tube"});
      }},
     {"custom wall list", "Nano - Tube", 8, 3,
-     [](Form1Rig& rig) {
+     [](MainWindowRig& rig) {
        rig.prompts.answerInput("(5,5) (10,10) (15,15)");
        clickMenuPath(*rig.form, {"&Special", "Custom MWNT"});
      }},
-    {"multi-wall", "Nano - Tube", 1, 3, [](Form1Rig& rig) { enterField(rig, 4, "3"); }},
+    {"multi-wall", "Nano - Tube", 1, 3, [](MainWindowRig& rig) { enterField(rig, 4, "3"); }},
     {"stacked cones", "Nano - Cone", 1, 3,
-     [](Form1Rig& rig) {
-       clickListEntry(*rig.form->cmbTYP, "Nano - Cone");
+     [](MainWindowRig& rig) {
+       clickListEntry(*rig.form->structureTypeList, "Nano - Cone");
        enterField(rig, 8, "3");
      }},
 };
@@ -86,18 +86,18 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
       if (std::string(next) == build.shownType)
         continue;
       const std::string pair = std::string(build.name) + " -> " + next;
-      Form1Rig rig;
-      Form1& form = *rig.form;
+      MainWindowRig rig;
+      MainWindow& form = *rig.form;
       build.run(rig);
       ASSERT_EQ(rig.model.tubeVariant, build.variant) << pair;
       ASSERT_EQ(form.scene().getNO(), build.passes) << pair;
-      ASSERT_EQ(form.cmbTYP->currentText().toStdString(), build.shownType) << pair;
+      ASSERT_EQ(form.structureTypeList->currentText().toStdString(), build.shownType) << pair;
 
       const std::size_t asked = rig.prompts.calls.size();
-      ASSERT_TRUE(clickListEntry(*form.cmbTYP, next)) << pair;
-      EXPECT_EQ(form.cmbTYP->currentText().toStdString(), next) << pair;
+      ASSERT_TRUE(clickListEntry(*form.structureTypeList, next)) << pair;
+      EXPECT_EQ(form.structureTypeList->currentText().toStdString(), next) << pair;
       EXPECT_EQ(form.titleText().toStdString(), next) << pair;
-      EXPECT_EQ(rig.model.structureKind, form.cmbTYP->findText(next) + 1) << pair;
+      EXPECT_EQ(rig.model.structureKind, form.structureTypeList->findText(next) + 1) << pair;
       EXPECT_EQ(form.scene().getNO(), 1) << pair;
       EXPECT_EQ(rig.prompts.calls.size(), asked) << pair;
       const std::int32_t atoms = form.scene().drawnAtomCount;
@@ -110,7 +110,7 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
       }
 
       rig.pressCalculate();
-      EXPECT_EQ(form.cmbTYP->currentText().toStdString(), next) << pair;
+      EXPECT_EQ(form.structureTypeList->currentText().toStdString(), next) << pair;
       EXPECT_EQ(form.scene().getNO(), 1) << pair;
       EXPECT_EQ(form.scene().drawnAtomCount, atoms) << pair;
       EXPECT_EQ(rig.prompts.calls.size(), asked) << pair;
@@ -124,31 +124,31 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
 TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
 {
   {
-    Form1Rig rig;
-    ASSERT_TRUE(clickListEntry(*rig.form->cmbTYP, "Nano - Cone"));
+    MainWindowRig rig;
+    ASSERT_TRUE(clickListEntry(*rig.form->structureTypeList, "Nano - Cone"));
     rig.prompts.answerInput("1");
     clickMenuPath(*rig.form, {"&Special", "Tube Bundle"});
-    EXPECT_EQ(rig.form->cmbTYP->currentText(), "Nano - Tube");
+    EXPECT_EQ(rig.form->structureTypeList->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, 2);
     EXPECT_EQ(rig.form->scene().getNO(), 7);
     EXPECT_EQ(rig.form->scene().drawnAtomCount, 7 * 240);
   }
   {
-    Form1Rig rig;
-    ASSERT_TRUE(clickListEntry(*rig.form->cmbTYP, "Graphene Sheet"));
+    MainWindowRig rig;
+    ASSERT_TRUE(clickListEntry(*rig.form->structureTypeList, "Graphene Sheet"));
     rig.form->specialCommands().capChooser = [] { return std::int16_t(0); };
     clickMenuPath(*rig.form, {"&Special", "Capped Tube", "Capped (5,5) Tube"});
-    EXPECT_EQ(rig.form->cmbTYP->currentText(), "Nano - Tube");
+    EXPECT_EQ(rig.form->structureTypeList->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, 55);
     EXPECT_EQ(rig.model.tubeN, 5);
     EXPECT_EQ(rig.model.tubeM, 5);
   }
   {
-    Form1Rig rig;
-    ASSERT_TRUE(clickListEntry(*rig.form->cmbTYP, "Cone - Sheet"));
+    MainWindowRig rig;
+    ASSERT_TRUE(clickListEntry(*rig.form->structureTypeList, "Cone - Sheet"));
     rig.prompts.answerInput("(5,5) (10,10)");
     clickMenuPath(*rig.form, {"&Special", "Custom MWNT"});
-    EXPECT_EQ(rig.form->cmbTYP->currentText(), "Nano - Tube");
+    EXPECT_EQ(rig.form->structureTypeList->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, 8);
     EXPECT_EQ(rig.form->scene().getNO(), 2);
   }

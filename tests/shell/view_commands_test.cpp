@@ -1,4 +1,4 @@
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "runtime/file_util.h"
 #include "scene/scene_object.h"
@@ -24,20 +24,20 @@ namespace {
 
 using test::CurrentViewStub;
 using test::FakeShellOpen;
-using test::Form1Rig;
+using test::MainWindowRig;
 
 const std::string kBlanks = "     ";
 
-CMatrix::Matrix pose(const CXXX& scene)
+CMatrix::Matrix pose(const Scene& scene)
 {
   CMatrix::Matrix m{};
   scene.viewMatrix().GetMatrix(m);
   return m;
 }
 
-std::string message(Form1& form)
+std::string message(MainWindow& form)
 {
-  return form.viewCommands().mnuMSG->text().toStdString();
+  return form.viewCommands().messageAction->text().toStdString();
 }
 
 std::string fileText(const std::string& path)
@@ -48,7 +48,7 @@ std::string fileText(const std::string& path)
   return text.str();
 }
 
-const SceneRecord* atomRecord(const CXXX& scene)
+const SceneRecord* atomRecord(const Scene& scene)
 {
   for (const auto& list : scene.lists()) {
     if (list.record.kind == ListKind::Atoms)
@@ -59,8 +59,8 @@ const SceneRecord* atomRecord(const CXXX& scene)
 
 TEST(ViewCommandsTest, toolbarSlotsShowTheirTooltipsWhenClicked)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   ViewCommands& vc = form.viewCommands();
   const struct {
     int slot;
@@ -78,7 +78,7 @@ TEST(ViewCommandsTest, toolbarSlotsShowTheirTooltipsWhenClicked)
                {15, "Toggle Flat-shading for inserts"}};
   for (int slot : {1, 4, 6, 10})
     EXPECT_TRUE(vc.toolbarSlots[slot]->isSeparator()) << slot;
-  EXPECT_EQ(form.Toolbar1->actions().indexOf(vc.toolbarSlots[15]), 14);
+  EXPECT_EQ(form.mainToolBar->actions().indexOf(vc.toolbarSlots[15]), 14);
   EXPECT_TRUE(vc.toolbarSlots[2]->isEnabled());
   EXPECT_TRUE(vc.toolbarSlots[3]->isEnabled());
   // Slot 2's save dialog is cancelled.
@@ -88,7 +88,7 @@ TEST(ViewCommandsTest, toolbarSlotsShowTheirTooltipsWhenClicked)
     EXPECT_EQ(action->toolTip().toStdString(), s.tooltip) << s.slot;
     if (!action->isEnabled())
       continue;
-    QTest::mouseClick(form.Toolbar1->widgetForAction(action), Qt::LeftButton);
+    QTest::mouseClick(form.mainToolBar->widgetForAction(action), Qt::LeftButton);
     EXPECT_EQ(message(form), s.tooltip + kBlanks) << s.slot;
   }
 }
@@ -97,9 +97,9 @@ TEST(ViewCommandsTest, toolbarSlotsShowTheirTooltipsWhenClicked)
 TEST(ViewCommandsTest, calculateButtonBuildsThePlainTube)
 {
   int bundles = 0;
-  Form1Seams seams;
+  MainWindowSeams seams;
   seams.makeTubeBundle = [&] { ++bundles; };
-  Form1Rig rig(seams);
+  MainWindowRig rig(seams);
   rig.model.tubeVariant = 2;
   rig.setField(0, "5");
   rig.pressCalculate();
@@ -110,10 +110,10 @@ TEST(ViewCommandsTest, calculateButtonBuildsThePlainTube)
 
 TEST(ViewCommandsTest, rotateResetAndProjectionButtons)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   ViewCommands& vc = form.viewCommands();
-  CXXX& scene = form.scene();
+  Scene& scene = form.scene();
   const auto start = pose(scene);
   const bool ortho = rig.display.orthoProjection;
 
@@ -141,8 +141,8 @@ TEST(ViewCommandsTest, rotateResetAndProjectionButtons)
 // Flat shading is a drawing switch: the lists stay, nothing is compiled.
 TEST(ViewCommandsTest, flatInsertsFollowTheButtonWithoutRebuilding)
 {
-  Form1Rig rig({}, new CurrentViewStub);
-  Form1& form = *rig.form;
+  MainWindowRig rig({}, new CurrentViewStub);
+  MainWindow& form = *rig.form;
   QAction* flat = form.viewCommands().toolbarSlots[15];
   const auto calls = rig.gl.calls.size();
   const std::string atoms = fileText(rig.display.sceneAtomFilePath);
@@ -157,8 +157,8 @@ TEST(ViewCommandsTest, flatInsertsFollowTheButtonWithoutRebuilding)
 
 TEST(ViewCommandsTest, stereoButtonStepsThroughTheModesAndBackOnRightClick)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   ViewCommands& vc = form.viewCommands();
   const char* const names[] = {"Stereo-Pair (Relaxed-Eye)", "Stereo-Pair (Cross-Eye)",
                                "Color Anaglyph", "Greyscale Anaglyph"};
@@ -173,9 +173,9 @@ TEST(ViewCommandsTest, stereoButtonStepsThroughTheModesAndBackOnRightClick)
   vc.toolbarSlots[14]->trigger();
   vc.toolbarSlots[14]->trigger();
   ASSERT_EQ(form.scene().stereoMode, 2);
-  const QRect stereo = form.Toolbar1->widgetForAction(vc.toolbarSlots[14])->geometry();
-  QTest::mousePress(form.Toolbar1, Qt::RightButton, {}, stereo.center());
-  QTest::mouseRelease(form.Toolbar1, Qt::RightButton, {}, stereo.center());
+  const QRect stereo = form.mainToolBar->widgetForAction(vc.toolbarSlots[14])->geometry();
+  QTest::mousePress(form.mainToolBar, Qt::RightButton, {}, stereo.center());
+  QTest::mouseRelease(form.mainToolBar, Qt::RightButton, {}, stereo.center());
   EXPECT_EQ(form.scene().stereoMode, 1);
   EXPECT_EQ(rig.status(0), "Stereo-Pair (Relaxed-Eye)");
 }
@@ -183,12 +183,12 @@ TEST(ViewCommandsTest, stereoButtonStepsThroughTheModesAndBackOnRightClick)
 // Right presses count only strictly inside a button's span.
 TEST(ViewCommandsTest, toolbarRightClickTurnsByAQuarterInsideRotateButtonsOnly)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   ViewCommands& vc = form.viewCommands();
-  CXXX& scene = form.scene();
+  Scene& scene = form.scene();
   const auto span = [&](int slot) {
-    return form.Toolbar1->widgetForAction(vc.toolbarSlots[slot])->geometry();
+    return form.mainToolBar->widgetForAction(vc.toolbarSlots[slot])->geometry();
   };
   const int y = span(7).center().y();
   const struct {
@@ -206,8 +206,8 @@ TEST(ViewCommandsTest, toolbarRightClickTurnsByAQuarterInsideRotateButtonsOnly)
   for (const auto& c : cases) {
     scene.zoomReset(0);
     const auto before = pose(scene);
-    QTest::mousePress(form.Toolbar1, Qt::RightButton, {}, QPoint(c.x, y));
-    QTest::mouseRelease(form.Toolbar1, Qt::RightButton, {}, QPoint(c.x, y));
+    QTest::mousePress(form.mainToolBar, Qt::RightButton, {}, QPoint(c.x, y));
+    QTest::mouseRelease(form.mainToolBar, Qt::RightButton, {}, QPoint(c.x, y));
     const auto after = pose(scene);
     if (c.axis < 0) {
       EXPECT_EQ(after, before) << c.where;
@@ -223,33 +223,33 @@ TEST(ViewCommandsTest, toolbarRightClickTurnsByAQuarterInsideRotateButtonsOnly)
 
 TEST(ViewCommandsTest, modelMenuSetsBoxesThenLists)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   ViewCommands& vc = form.viewCommands();
   const auto expect = [&](const char* step, bool atoms, bool bonds, const char* radius,
                           const char* width) {
-    EXPECT_EQ(form.cbOP[0]->isChecked(), atoms) << step;
-    EXPECT_EQ(form.cbOP[1]->isChecked(), bonds) << step;
+    EXPECT_EQ(form.displayBoxes[0]->isChecked(), atoms) << step;
+    EXPECT_EQ(form.displayBoxes[1]->isChecked(), bonds) << step;
     EXPECT_EQ(rig.display.atomsShown, atoms) << step;
     EXPECT_EQ(rig.display.bondsShown, bonds) << step;
-    EXPECT_EQ(form.cmbRAD[0]->currentText(), radius) << step;
-    EXPECT_EQ(form.cmbRAD[1]->currentText(), width) << step;
+    EXPECT_EQ(form.sizeLists[0]->currentText(), radius) << step;
+    EXPECT_EQ(form.sizeLists[1]->currentText(), width) << step;
   };
-  vc.mnuModels[0]->trigger();
+  vc.modelActions[0]->trigger();
   expect("wire-frame", false, true, "50%", "10%");
   EXPECT_FLOAT_EQ(rig.display.bondWidthScale, 0.1f);
-  vc.mnuModels[2]->trigger();
+  vc.modelActions[2]->trigger();
   expect("space-filling after wire-frame", true, false, "100%", "10%");
   EXPECT_FLOAT_EQ(rig.display.atomRadiusScale, 1.0f);
-  vc.mnuModels[1]->trigger();
+  vc.modelActions[1]->trigger();
   expect("ball-stick", true, true, "50%", "50%");
 }
 
 TEST(ViewCommandsTest, viewMenuReadsInItsOrder)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   QStringList captions;
-  for (const QAction* action : rig.form->mnuView->actions())
+  for (const QAction* action : rig.form->viewMenu->actions())
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
   EXPECT_EQ(captions, QStringList({"Toggle &Atoms", "Toggle &Bonds", "Toggle &Controls",
                                    "Toggle &Fog", "Toggle &Rainbow", "Toggle Projection", "-",
@@ -259,9 +259,9 @@ TEST(ViewCommandsTest, viewMenuReadsInItsOrder)
 
 TEST(ViewCommandsTest, boxesNeverLeaveBothHidden)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
-  auto& boxes = form.cbOP;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
+  auto& boxes = form.displayBoxes;
   for (int cleared : {0, 1}) {
     const int other = 1 - cleared;
     boxes[0]->setChecked(true);
@@ -279,10 +279,10 @@ TEST(ViewCommandsTest, boxesNeverLeaveBothHidden)
 // written, and the next frame leaves the atom lists out.
 TEST(ViewCommandsTest, toggleAtomsRedrawsWithoutRebuilding)
 {
-  Form1Rig rig({}, new CurrentViewStub);
-  Form1& form = *rig.form;
+  MainWindowRig rig({}, new CurrentViewStub);
+  MainWindow& form = *rig.form;
   ViewCommands& vc = form.viewCommands();
-  CXXX& scene = form.scene();
+  Scene& scene = form.scene();
   const auto atoms = scene.drawnAtomCount;
   const auto bonds = scene.drawnBondCount;
   const std::string atomFile = fileText(rig.display.sceneAtomFilePath);
@@ -295,8 +295,8 @@ TEST(ViewCommandsTest, toggleAtomsRedrawsWithoutRebuilding)
   ASSERT_EQ(atomCalls.count("callList(0)"), 0u);
 
   rig.gl.calls.clear();
-  vc.mnuToggleAtoms->trigger();
-  EXPECT_FALSE(form.cbOP[0]->isChecked());
+  vc.toggleAtomsAction->trigger();
+  EXPECT_FALSE(form.displayBoxes[0]->isChecked());
   EXPECT_FALSE(rig.display.atomsShown);
   EXPECT_EQ(scene.drawnAtomCount, atoms);
   EXPECT_EQ(scene.drawnBondCount, bonds);
@@ -310,33 +310,33 @@ TEST(ViewCommandsTest, toggleAtomsRedrawsWithoutRebuilding)
   }
   EXPECT_GT(drawnLists, 0);
 
-  vc.mnuToggleAtoms->trigger();
-  EXPECT_TRUE(form.cbOP[0]->isChecked());
+  vc.toggleAtomsAction->trigger();
+  EXPECT_TRUE(form.displayBoxes[0]->isChecked());
   EXPECT_TRUE(rig.display.atomsShown);
 }
 
 TEST(ViewCommandsTest, partsModeKeepsAtomsShown)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   rig.model.partsFlag = true;
   form.updateDisplayControls();
-  form.viewCommands().mnuToggleAtoms->trigger();
+  form.viewCommands().toggleAtomsAction->trigger();
   EXPECT_TRUE(rig.display.atomsShown);
-  EXPECT_TRUE(form.cbOP[0]->isChecked());
+  EXPECT_TRUE(form.displayBoxes[0]->isChecked());
 }
 
 TEST(ViewCommandsTest, percentListsSetExactScales)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   const struct {
     int list;
     int index;
     float scale;
   } cases[] = {{0, 0, 0.1f}, {0, 6, 0.7f}, {0, 19, 2.0f}, {1, 2, 0.3f}, {1, 19, 2.0f}};
   for (const auto& c : cases) {
-    form.cmbRAD[c.list]->setCurrentIndex(c.index);
+    form.sizeLists[c.list]->setCurrentIndex(c.index);
     const float scale = c.list == 0 ? rig.display.atomRadiusScale : rig.display.bondWidthScale;
     EXPECT_EQ(scale, c.scale) << c.list << " " << c.index;
   }
@@ -345,14 +345,14 @@ TEST(ViewCommandsTest, percentListsSetExactScales)
 
 TEST(ViewCommandsTest, unchangedPercentageDoesNothing)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
-  form.stbPanel[1]->setText("unchanged");
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
+  form.statusPanels[1]->setText("unchanged");
   const auto calls = rig.gl.calls.size();
-  for (auto* list : form.cmbRAD)
+  for (auto* list : form.sizeLists)
     list->setCurrentIndex(list->currentIndex());
   // Also when the handler runs for the selected item.
-  form.viewCommands().cmbRAD_Click(0);
+  form.viewCommands().sizeChosen(0);
   EXPECT_EQ(rig.gl.calls.size(), calls);
   EXPECT_EQ(rig.status(1), "unchanged");
 }
@@ -360,11 +360,11 @@ TEST(ViewCommandsTest, unchangedPercentageDoesNothing)
 TEST(ViewCommandsTest, newAtomRadiusRebuildsAtTheNewSize)
 {
   int bundles = 0;
-  Form1Seams seams;
+  MainWindowSeams seams;
   seams.makeTubeBundle = [&] { ++bundles; };
-  Form1Rig rig(seams);
-  Form1& form = *rig.form;
-  CXXX& scene = form.scene();
+  MainWindowRig rig(seams);
+  MainWindow& form = *rig.form;
+  Scene& scene = form.scene();
   form.tf[0]->setFocus();
   const SceneRecord* before = atomRecord(scene);
   ASSERT_NE(before, nullptr);
@@ -372,7 +372,7 @@ TEST(ViewCommandsTest, newAtomRadiusRebuildsAtTheNewSize)
   const auto atoms = scene.drawnAtomCount;
   const auto bonds = scene.drawnBondCount;
 
-  form.cmbRAD[0]->setCurrentIndex(9);
+  form.sizeLists[0]->setCurrentIndex(9);
   EXPECT_EQ(form.focusWidget(), form.viewWidget());
   EXPECT_EQ(rig.status(1), "Atom Radius 100%");
   EXPECT_EQ(scene.drawnAtomCount, atoms);
@@ -383,23 +383,23 @@ TEST(ViewCommandsTest, newAtomRadiusRebuildsAtTheNewSize)
   for (std::size_t i = 0; i < spheres.size(); ++i)
     EXPECT_FLOAT_EQ(after->spheres[i].radius, 2.0f * spheres[i].radius) << i;
 
-  form.stbPanel[1]->setText("bond width next");
-  form.cmbRAD[1]->setCurrentIndex(2);
+  form.statusPanels[1]->setText("bond width next");
+  form.sizeLists[1]->setCurrentIndex(2);
   EXPECT_EQ(rig.status(1), "Atom Radius 100%");
   EXPECT_EQ(bundles, 0);
 
   rig.model.tubeVariant = 2;
-  form.cmbRAD[1]->setCurrentIndex(3);
+  form.sizeLists[1]->setCurrentIndex(3);
   EXPECT_EQ(bundles, 1);
 }
 
 TEST(ViewCommandsTest, statusBarClicksStepTheLists)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   const auto preferencesShown = [&] { return form.optionsWindow()->isVisible(); };
-  auto& lists = form.cmbRAD;
-  const auto at = [&](int panel) { return form.stbPanel[panel]->geometry().center(); };
+  auto& lists = form.sizeLists;
+  const auto at = [&](int panel) { return form.statusPanels[panel]->geometry().center(); };
   const int y = at(0).y();
   const struct {
     const char* what;
@@ -417,13 +417,13 @@ TEST(ViewCommandsTest, statusBarClicksStepTheLists)
       {"middle on panel 2", at(1), Qt::MiddleButton, 0, 4, 5},
       {"middle on panel 3", at(2), Qt::MiddleButton, 0, 19, 0},
       {"middle on panel 4", at(3), Qt::MiddleButton, 1, 4, 6},
-      {"on panel 2's left edge", QPoint(form.stbPanel[1]->x(), y), Qt::LeftButton, 0, 4, 4},
-      {"on panel 4's left edge", QPoint(form.stbPanel[3]->x(), y), Qt::RightButton, 1, 4, 4},
+      {"on panel 2's left edge", QPoint(form.statusPanels[1]->x(), y), Qt::LeftButton, 0, 4, 4},
+      {"on panel 4's left edge", QPoint(form.statusPanels[3]->x(), y), Qt::RightButton, 1, 4, 4},
       {"middle on panel 1", at(0), Qt::MiddleButton, 0, 4, 4},
   };
   for (const auto& c : cases) {
     lists[c.list]->setCurrentIndex(c.from);
-    rig.form->stbPanel[0]->setText("panel 1");
+    rig.form->statusPanels[0]->setText("panel 1");
     QTest::mouseClick(form.stb, c.button, {}, c.point);
     EXPECT_EQ(lists[c.list]->currentIndex(), c.to) << c.what;
     EXPECT_EQ(rig.status(0), "panel 1") << c.what;
@@ -443,24 +443,24 @@ TEST(ViewCommandsTest, statusBarClicksStepTheLists)
 
 TEST(ViewCommandsTest, statusBarHoverShowsThePanelHints)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   const char* const hints[] = {"<L> Preferences, <R> XYZ Summary",
                                "<L> Increase Atom Size, <R> Decrease Atom Size",
                                "<L> Increase Atom Size, <R> Decrease Atom Size",
                                "<L> Increase Bond Width, <R> Decrease Bond Width"};
   for (int panel : {3, 0, 2, 1}) {
-    QTest::mouseMove(form.stb, form.stbPanel[panel]->geometry().center());
+    QTest::mouseMove(form.stb, form.statusPanels[panel]->geometry().center());
     EXPECT_EQ(message(form), hints[panel] + kBlanks) << panel;
   }
-  form.viewCommands().mnuMSG->trigger();
+  form.viewCommands().messageAction->trigger();
   EXPECT_EQ(message(form), "");
 }
 
 TEST(ViewCommandsTest, titleLinksToTheImportedSource)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   MainWindowState& state = form.state();
   const std::string junction = form.viewCommands().address("junction");
   ASSERT_NE(junction.find("://"), std::string::npos);
@@ -507,12 +507,12 @@ TEST(ViewCommandsTest, titleLinksToTheImportedSource)
     c.set();
     form.setTitleAndStatus();
     EXPECT_EQ(form.titleText().toStdString(), c.caption) << c.what;
-    EXPECT_EQ(form.lbTIT->toolTip().toStdString(), c.hint) << c.what;
-    QTest::mouseMove(form.lbTIT, inLabel);
+    EXPECT_EQ(form.titleLabel->toolTip().toStdString(), c.hint) << c.what;
+    QTest::mouseMove(form.titleLabel, inLabel);
     EXPECT_EQ(message(form), c.hint + kBlanks) << c.what;
-    EXPECT_EQ(form.lbTIT->cursor().shape(), Qt::PointingHandCursor) << c.what;
+    EXPECT_EQ(form.titleLabel->cursor().shape(), Qt::PointingHandCursor) << c.what;
     rig.shellOpen.calls.clear();
-    QTest::mouseClick(form.lbTIT, Qt::LeftButton, {}, inLabel);
+    QTest::mouseClick(form.titleLabel, Qt::LeftButton, {}, inLabel);
     ASSERT_EQ(rig.shellOpen.calls.size(), 1u) << c.what;
     EXPECT_EQ(rig.shellOpen.calls[0].kind, c.kind) << c.what;
     EXPECT_EQ(rig.shellOpen.calls[0].target, c.opened) << c.what;
@@ -521,40 +521,40 @@ TEST(ViewCommandsTest, titleLinksToTheImportedSource)
   form.resetImportMode();
   form.setTitleAndStatus();
   EXPECT_EQ(form.titleText(), "Nano - Tube");
-  EXPECT_TRUE(form.lbTIT->toolTip().isEmpty());
-  QTest::mouseMove(form.lbTIT, inLabel + QPoint(1, 0));
+  EXPECT_TRUE(form.titleLabel->toolTip().isEmpty());
+  QTest::mouseMove(form.titleLabel, inLabel + QPoint(1, 0));
   inLabel += QPoint(1, 0);
   EXPECT_EQ(message(form), kBlanks);
-  EXPECT_EQ(form.lbTIT->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(form.titleLabel->cursor().shape(), Qt::ArrowCursor);
   rig.shellOpen.calls.clear();
-  QTest::mouseClick(form.lbTIT, Qt::LeftButton, {}, inLabel);
+  QTest::mouseClick(form.titleLabel, Qt::LeftButton, {}, inLabel);
   EXPECT_TRUE(rig.shellOpen.calls.empty());
 
   rig.shellOpen.succeed = false;
   cases[0].set();
   form.setTitleAndStatus();
-  QTest::mouseClick(form.lbTIT, Qt::LeftButton, {}, inLabel);
+  QTest::mouseClick(form.titleLabel, Qt::LeftButton, {}, inLabel);
   EXPECT_EQ(rig.shellOpen.calls.size(), 1u);
   EXPECT_TRUE(rig.prompts.calls.empty());
 }
 
 TEST(ViewCommandsTest, partsTitleLinksToThePartsPage)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   rig.model.partsFlag = true;
   form.state().captionOverride = "Coronene";
   form.setTitleAndStatus();
   EXPECT_EQ(form.titleText(), "Coronene");
   EXPECT_EQ(rig.status(0), "Coronene");
-  EXPECT_EQ(form.lbTIT->toolTip().toStdString(), form.viewCommands().address("parts"));
+  EXPECT_EQ(form.titleLabel->toolTip().toStdString(), form.viewCommands().address("parts"));
   EXPECT_EQ(form.titleLink, form.viewCommands().address("parts"));
 }
 
 TEST(ViewCommandsTest, logoLinksToTheHomePage)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   QLabel* logo = form.viewCommands().Image2;
   const std::string home = form.viewCommands().address("home");
   EXPECT_EQ(logo->parentWidget(), form.fr2);
@@ -571,8 +571,8 @@ TEST(ViewCommandsTest, logoLinksToTheHomePage)
 
 TEST(ViewCommandsTest, viewDragsShowTheirCursorsAndHints)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   QWidget* view = form.viewWidget();
   if (view->width() % 2 != 0)
     form.resize(form.width() + 1, form.height());
@@ -611,14 +611,14 @@ TEST(ViewCommandsTest, viewDragsShowTheirCursorsAndHints)
   EXPECT_EQ(message(form), "Right Mouse Button Drag for <Zoom>" + kBlanks);
   QTest::mouseMove(view, QPoint(half - 1, y));
   EXPECT_EQ(message(form), "Right Mouse Button Drag for <Rotate>" + kBlanks);
-  form.viewCommands().mnuMSG->trigger();
+  form.viewCommands().messageAction->trigger();
   EXPECT_EQ(message(form), "");
 }
 
 TEST(ViewCommandsTest, rainbowRecoloursAlongTheAxisAndFogFlips)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   ViewCommands& vc = form.viewCommands();
   const auto colours = [&] {
     const SceneRecord* atoms = atomRecord(form.scene());
@@ -634,7 +634,7 @@ TEST(ViewCommandsTest, rainbowRecoloursAlongTheAxisAndFogFlips)
   ASSERT_FALSE(plain.empty());
   for (const auto& s : plain)
     EXPECT_EQ(s.rgba, plain.front().rgba);
-  vc.mnuToggleRainbow->trigger();
+  vc.toggleRainbowAction->trigger();
   EXPECT_TRUE(rig.display.rainbowMode);
   const auto rainbow = colours();
   ASSERT_EQ(rainbow.size(), plain.size());
@@ -647,9 +647,9 @@ TEST(ViewCommandsTest, rainbowRecoloursAlongTheAxisAndFogFlips)
   EXPECT_NE(rainbow[rainbow.size() / 2].rgba, rainbow.front().rgba);
 
   const bool fog = form.scene().fogOn;
-  vc.mnuToggleFog->trigger();
+  vc.toggleFogAction->trigger();
   EXPECT_NE(form.scene().fogOn, fog);
-  vc.mnuToggleFog->trigger();
+  vc.toggleFogAction->trigger();
   EXPECT_EQ(form.scene().fogOn, fog);
 }
 

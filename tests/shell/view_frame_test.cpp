@@ -47,21 +47,21 @@ TEST(ViewFrameTest, modelsFillTheViewByTheirSizes)
   test::FakePrompts prompts;
   auto program = startProgram(prompts, {});
   ASSERT_NE(program, nullptr);
-  Form1& form = program->form1();
+  MainWindow& form = program->mainWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   auto* view = qobject_cast<QOpenGLWidget*>(form.viewWidget());
   ASSERT_NE(view, nullptr);
   ViewCommands& vc = form.viewCommands();
 
-  vc.mnuModels[0]->trigger();
+  vc.modelActions[0]->trigger();
   const MiddleFifth wire = middleFifth(*view);
-  vc.mnuModels[2]->trigger();
+  vc.modelActions[2]->trigger();
   const MiddleFifth filled = middleFifth(*view);
   EXPECT_GT(filled.drawn, wire.drawn) << filled.drawn << " vs " << wire.drawn;
 
-  vc.mnuModels[1]->trigger();
+  vc.modelActions[1]->trigger();
   const MiddleFifth ballStick = middleFifth(*view);
-  form.cbOP[0]->setChecked(false);
+  form.displayBoxes[0]->setChecked(false);
   const MiddleFifth bonds = middleFifth(*view);
   EXPECT_NE(bonds.image, ballStick.image);
   EXPECT_GT(bonds.drawn, 0) << ballStick.drawn;

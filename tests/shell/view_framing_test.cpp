@@ -1,7 +1,7 @@
 // Whatever the main window builds or imports is seen whole and large, after
 // the build and after Reset Orientation, and "+" and "-" zoom in and out.
 #include "drawn_frame.h"
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "shell/file_commands.h"
 #include "support/scratch_dir.h"
 #include "shell/special_commands.h"
@@ -22,7 +22,7 @@ namespace {
 
 using test::CurrentViewStub;
 using test::DrawnFrame;
-using test::Form1Rig;
+using test::MainWindowRig;
 
 struct Extent {
   double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
@@ -34,9 +34,9 @@ struct Extent {
 
 // One frame as the view draws it, and where its atoms land (x and y from
 // -1 to 1 across the view).
-Extent drawFrame(Form1Rig& rig)
+Extent drawFrame(MainWindowRig& rig)
 {
-  CXXX& scene = rig.form->scene();
+  Scene& scene = rig.form->scene();
   const std::size_t start = rig.gl.calls.size();
   hostFrameStart(rig.gl, rig.view->ViewWidth(), rig.view->ViewHeight(), rig.view->ownsProjection(),
                  scene.viewDepth());
@@ -64,10 +64,10 @@ QAction* menuItem(const Actions& items, const char* caption)
   return nullptr;
 }
 
-void buildCage(Form1Rig& rig, const char* t)
+void buildCage(MainWindowRig& rig, const char* t)
 {
-  menuItem(rig.form->mnuTool->actions(), "Virus Geometries")->trigger();
-  frmVirus& w = *rig.form->toolCommands().virusWindow();
+  menuItem(rig.form->toolsMenu->actions(), "Virus Geometries")->trigger();
+  VirusWindow& w = *rig.form->toolCommands().virusWindow();
   const auto found = w.lst->findItems(QString::fromLatin1(t), Qt::MatchExactly, 1);
   ASSERT_FALSE(found.isEmpty()) << t;
   w.lst->setCurrentItem(found.front());
@@ -76,32 +76,32 @@ void buildCage(Form1Rig& rig, const char* t)
 
 struct Structure {
   const char* name;
-  std::function<void(Form1Rig&)> build;
+  std::function<void(MainWindowRig&)> build;
 };
 
 const std::vector<Structure>& structures()
 {
   static const std::vector<Structure> table{
-      {"default tube", [](Form1Rig&) {}},
+      {"default tube", [](MainWindowRig&) {}},
       {"500 A tube",
-       [](Form1Rig& rig) {
+       [](MainWindowRig& rig) {
          rig.setField(2, "500");
          rig.pressCalculate();
        }},
-      {"C60", [](Form1Rig& rig) { rig.form->cmbTYP->setCurrentIndex(4); }},
+      {"C60", [](MainWindowRig& rig) { rig.form->structureTypeList->setCurrentIndex(4); }},
       {"Benzene part",
-       [](Form1Rig& rig) { menuItem(rig.form->specialCommands().mnuIMM, "Benzene")->trigger(); }},
+       [](MainWindowRig& rig) { menuItem(rig.form->specialCommands().partLibraryActions, "Benzene")->trigger(); }},
       {"Cysteine part",
-       [](Form1Rig& rig) { menuItem(rig.form->specialCommands().mnuIMM, "Cysteine")->trigger(); }},
-      {"T = 1 cage", [](Form1Rig& rig) { buildCage(rig, "T=1"); }},
-      {"T = 100 cage", [](Form1Rig& rig) { buildCage(rig, "T=100"); }},
+       [](MainWindowRig& rig) { menuItem(rig.form->specialCommands().partLibraryActions, "Cysteine")->trigger(); }},
+      {"T = 1 cage", [](MainWindowRig& rig) { buildCage(rig, "T=1"); }},
+      {"T = 100 cage", [](MainWindowRig& rig) { buildCage(rig, "T=100"); }},
       {"7-tube bundle",
-       [](Form1Rig& rig) {
+       [](MainWindowRig& rig) {
          rig.prompts.answerInput("1");
-         rig.form->specialCommands().itmFX[0]->trigger();
+         rig.form->specialCommands().specialActions[0]->trigger();
        }},
       {"3-wall tube",
-       [](Form1Rig& rig) {
+       [](MainWindowRig& rig) {
          rig.setField(4, "3");
          rig.pressCalculate();
        }},
@@ -127,9 +127,9 @@ void expectFramed(const Extent& e, double aspect, const std::string& what)
 TEST(ViewFramingTest, everyStructureIsSeenWholeAfterBuildAndAfterSpace)
 {
   for (const Structure& s : structures()) {
-    Form1Rig rig({}, new CurrentViewStub);
+    MainWindowRig rig({}, new CurrentViewStub);
     s.build(rig);
-    CXXX& scene = rig.form->scene();
+    Scene& scene = rig.form->scene();
     const double aspect = rig.view->ViewWidth() / rig.view->ViewHeight();
     expectFramed(drawFrame(rig), aspect, std::string(s.name) + " after the build");
 
@@ -154,12 +154,12 @@ TEST(ViewFramingTest, everyStructureIsSeenWholeAfterBuildAndAfterSpace)
 // nearly as it was, zoom included; an imported file is framed whatever the zoom before.
 TEST(ViewFramingTest, rebuildsKeepTheViewAndImportsAreFramed)
 {
-  Form1Rig rig({}, new CurrentViewStub);
-  CXXX& scene = rig.form->scene();
+  MainWindowRig rig({}, new CurrentViewStub);
+  Scene& scene = rig.form->scene();
   const double aspect = rig.view->ViewWidth() / rig.view->ViewHeight();
   scene.KeyPress('+');
   const Extent zoomed = drawFrame(rig);
-  rig.form->cmbRAD[0]->setCurrentIndex(rig.form->cmbRAD[0]->currentIndex() + 1);
+  rig.form->sizeLists[0]->setCurrentIndex(rig.form->sizeLists[0]->currentIndex() + 1);
   const Extent rebuilt = drawFrame(rig);
   EXPECT_NEAR(rebuilt.width(), zoomed.width(), 0.05 * zoomed.width());
   EXPECT_NEAR(rebuilt.height(), zoomed.height(), 0.05 * zoomed.height());
@@ -172,7 +172,7 @@ TEST(ViewFramingTest, rebuildsKeepTheViewAndImportsAreFramed)
     chain += "C " + std::to_string(1.42 * i) + " 0 0\r\n";
   rig.dialogs.answer(FileChoice{dir.write("chain.xyz", chain).string(), 2});
   rig.prompts.answerYesNo(false);
-  rig.form->fileCommands().mnuFile_421->trigger();
+  rig.form->fileCommands().importXmolAction->trigger();
   ASSERT_TRUE(rig.form->state().coordinateImportFlag);
   expectFramed(drawFrame(rig), aspect, "imported chain");
 }

@@ -1,5 +1,5 @@
 // Open Babel reads the exported virus cage with the bonds the cage has.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "user_folders.h"
 
 #include "runtime/split.h"
@@ -33,13 +33,13 @@ TEST(VirusCageOracleTest, openBabelReadsTheExportedCage)
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   test::UserFolders folders;
-  test::Form1Rig rig({}, nullptr, folders.startup);
-  Form1& form = *rig.form;
-  for (QAction* action : form.mnuTool->actions()) {
+  test::MainWindowRig rig({}, nullptr, folders.startup);
+  MainWindow& form = *rig.form;
+  for (QAction* action : form.toolsMenu->actions()) {
     if (action->text() == QStringLiteral("Virus Geometries"))
       action->trigger();
   }
-  frmVirus* window = form.toolCommands().virusWindow();
+  VirusWindow* window = form.toolCommands().virusWindow();
   ASSERT_NE(window, nullptr);
   window->btCreate->click();
   ASSERT_EQ(rig.model.structureKind, 8);
@@ -53,9 +53,9 @@ TEST(VirusCageOracleTest, openBabelReadsTheExportedCage)
     bool asksBondOrder;
     bool asksConnections;
   } cases[] = {
-      {form.fileCommands().mnuFile_10, "cage.xmol", "-ixyz", "192", nullptr, false, false},
-      {form.fileCommands().mnuFile_1, "cage.mol", nullptr, "180", "270", true, false},
-      {form.fileCommands().mnuFile_2, "cage.pdb", nullptr, "180", "270", false, true},
+      {form.fileCommands().exportXmolAction, "cage.xmol", "-ixyz", "192", nullptr, false, false},
+      {form.fileCommands().exportMolAction, "cage.mol", nullptr, "180", "270", true, false},
+      {form.fileCommands().exportPdbAction, "cage.pdb", nullptr, "180", "270", false, true},
   };
   for (const auto& c : cases) {
     const std::string path = folders.exportFile(c.file);

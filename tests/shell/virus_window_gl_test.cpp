@@ -1,5 +1,5 @@
 // The virus cage drawn by the real GL view.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "scene/scene_object.h"
 #include "shell/tool_commands.h"
@@ -21,15 +21,15 @@ TEST(VirusWindowGlTest, createDrawsTheCage)
 {
   test::FakePrompts viewPrompts;
   auto* host = new GlHost(viewPrompts);
-  test::Form1Rig rig({}, host);
-  Form1& form = *rig.form;
+  test::MainWindowRig rig({}, host);
+  MainWindow& form = *rig.form;
   rig.preferences.backgroundColor = packColor(0, 0, 0);
   form.applyBackgroundColor();
-  for (QAction* action : form.mnuTool->actions()) {
+  for (QAction* action : form.toolsMenu->actions()) {
     if (action->text() == QStringLiteral("Virus Geometries"))
       action->trigger();
   }
-  frmVirus* window = form.toolCommands().virusWindow();
+  VirusWindow* window = form.toolCommands().virusWindow();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   const QImage windowBefore = window->grab().toImage();

@@ -1,5 +1,5 @@
 // The virus geometry window and virus mode, driven from the main window.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "scene/scene_object.h"
 #include "scene/scene_records.h"
@@ -29,18 +29,18 @@
 namespace tarvek {
 namespace {
 
-using test::Form1Rig;
+using test::MainWindowRig;
 
-QAction* toolItem(Form1& form, const char* caption)
+QAction* toolItem(MainWindow& form, const char* caption)
 {
-  for (QAction* action : form.mnuTool->actions()) {
+  for (QAction* action : form.toolsMenu->actions()) {
     if (action->text() == QString::fromLatin1(caption))
       return action;
   }
   return nullptr;
 }
 
-frmVirus& openVirusWindow(Form1Rig& rig)
+VirusWindow& openVirusWindow(MainWindowRig& rig)
 {
   QAction* item = toolItem(*rig.form, "Virus Geometries");
   if (item == nullptr)
@@ -58,7 +58,7 @@ std::vector<std::string> fields(const std::string& line)
   return out;
 }
 
-std::vector<CylinderRecord> thinCylinders(const CXXX& scene)
+std::vector<CylinderRecord> thinCylinders(const Scene& scene)
 {
   std::vector<CylinderRecord> thin;
   for (const auto& list : scene.lists()) {
@@ -74,10 +74,10 @@ std::vector<CylinderRecord> thinCylinders(const CXXX& scene)
 // T = 9 with its face drawn; a second choice brings back the same window.
 TEST(VirusWindowTest, toolsItemOpensOneWindowOnTNine)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   EXPECT_EQ(rig.form->toolCommands().virusWindow(), nullptr);
-  frmVirus& w = openVirusWindow(rig);
-  EXPECT_EQ(toolItem(*rig.form, "Virus Geometries"), rig.form->toolCommands().mnuTool_14);
+  VirusWindow& w = openVirusWindow(rig);
+  EXPECT_EQ(toolItem(*rig.form, "Virus Geometries"), rig.form->toolCommands().virusAction);
   EXPECT_TRUE(w.isVisible());
   EXPECT_FALSE(w.isModal());
   EXPECT_EQ(w.parentWidget(), rig.form.get());
@@ -90,7 +90,7 @@ TEST(VirusWindowTest, toolsItemOpensOneWindowOnTNine)
   EXPECT_TRUE(w.btCreate->isEnabled());
   EXPECT_EQ(w.faceData().markedCount, 9);
   EXPECT_TRUE(w.tfICO->isHidden());
-  EXPECT_EQ(w.height(), frmVirus::kClientHeight);
+  EXPECT_EQ(w.height(), VirusWindow::kClientHeight);
   // The filled face and its marked points are drawn: grey (234) and (200).
   const QImage& picture = w.picture();
   EXPECT_EQ(picture.size(), QSize(383, 308));
@@ -114,12 +114,12 @@ TEST(VirusWindowTest, toolsItemOpensOneWindowOnTNine)
 // window rolls up and the next creation rolls it down again.
 TEST(VirusWindowTest, createShowsTheCageInVirusMode)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
-  frmVirus& w = openVirusWindow(rig);
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
+  VirusWindow& w = openVirusWindow(rig);
   QTest::mouseClick(w.btCreate, Qt::LeftButton);
   const std::string title = "Virus Geometry #6, T=9, (h,k) = (3,0)";
-  EXPECT_EQ(form.cmbTYP->currentText(), QStringLiteral("Virus Geometry"));
+  EXPECT_EQ(form.structureTypeList->currentText(), QStringLiteral("Virus Geometry"));
   EXPECT_EQ(rig.model.structureKind, 8);
   EXPECT_EQ(rig.model.atomCount, 192);
   EXPECT_EQ(rig.status(2), "180 Sites");
@@ -129,7 +129,7 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
   EXPECT_EQ(form.titleText().toStdString(), title);
   EXPECT_EQ(form.state().virusTitle, title);
   EXPECT_TRUE(form.fr1->isHidden());
-  EXPECT_EQ(form.lstXYZ->model()->rowCount(), 180);
+  EXPECT_EQ(form.coordinateTable->model()->rowCount(), 180);
   std::ifstream atoms(rig.display.sceneAtomFilePath);
   std::string first;
   std::getline(atoms, first);
@@ -140,10 +140,10 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
   for (const CylinderRecord& c : thin)
     EXPECT_EQ(c.rgb, (std::array<std::uint8_t, 3>{255, 0, 0}));
   EXPECT_EQ(rig.prompts.messages().size(), 0u);
-  EXPECT_EQ(w.height(), frmVirus::kRolledHeight);
+  EXPECT_EQ(w.height(), VirusWindow::kRolledHeight);
 
   QTest::mouseClick(w.btCreate, Qt::LeftButton);
-  EXPECT_EQ(w.height(), frmVirus::kClientHeight);
+  EXPECT_EQ(w.height(), VirusWindow::kClientHeight);
   EXPECT_TRUE(form.fr1->isHidden());
 
   w.lst->setCurrentItem(w.lst->topLevelItem(0));
@@ -154,7 +154,7 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
 
   // Showing the cage again (a material change, Enter) keeps its bonds and
   // its edge rods.
-  form.CALCULATE(false);
+  form.calculate(false);
   EXPECT_EQ(rig.model.bondCount, 60);
   EXPECT_EQ(rig.status(3), "60 Bonds");
   EXPECT_EQ(thinCylinders(form.scene()).size(), 30u);
@@ -168,9 +168,9 @@ TEST(VirusWindowTest, viewButtonsFaceTheirAxes)
 {
   for (const std::int16_t axis : {0, 1, 2}) {
     SCOPED_TRACE("defaultAxis " + std::to_string(axis));
-    Form1Rig rig;
+    MainWindowRig rig;
     rig.preferences.defaultAxis = axis;
-    frmVirus& w = openVirusWindow(rig);
+    VirusWindow& w = openVirusWindow(rig);
     ASSERT_EQ(rig.model.structureKind, 1);
     const Model& m = rig.model;
     const auto unit = [&](std::int32_t i) {
@@ -225,11 +225,11 @@ TEST(VirusWindowTest, viewButtonsFaceTheirAxes)
 // "Web Link" opens the window's address; the type list opens the window.
 TEST(VirusWindowTest, heightColourRollLinkAndTypeList)
 {
-  Form1Rig rig;
-  rig.form->cmbTYP->setCurrentIndex(7);
-  frmVirus* opened = rig.form->toolCommands().virusWindow();
+  MainWindowRig rig;
+  rig.form->structureTypeList->setCurrentIndex(7);
+  VirusWindow* opened = rig.form->toolCommands().virusWindow();
   ASSERT_NE(opened, nullptr);
-  frmVirus& w = *opened;
+  VirusWindow& w = *opened;
   EXPECT_TRUE(w.isVisible());
 
   w.cb2->click();
@@ -239,9 +239,9 @@ TEST(VirusWindowTest, heightColourRollLinkAndTypeList)
   EXPECT_TRUE(w.tfICO->isHidden());
 
   w.btROLL->click();
-  EXPECT_EQ(w.height(), frmVirus::kRolledHeight);
+  EXPECT_EQ(w.height(), VirusWindow::kRolledHeight);
   w.btROLL->click();
-  EXPECT_EQ(w.height(), frmVirus::kClientHeight);
+  EXPECT_EQ(w.height(), VirusWindow::kClientHeight);
 
   rig.colourChooser.answer(0x00FF00);
   QTest::mouseClick(w.btCOL, Qt::LeftButton);
@@ -254,7 +254,7 @@ TEST(VirusWindowTest, heightColourRollLinkAndTypeList)
   ASSERT_EQ(thin.size(), 30u);
   EXPECT_EQ(thin[0].rgb, (std::array<std::uint8_t, 3>{0, 255, 0}));
 
-  QTest::mouseClick(w.lbURL, Qt::LeftButton);
+  QTest::mouseClick(w.webLinkLabel, Qt::LeftButton);
   ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
   EXPECT_EQ(rig.shellOpen.calls[0].kind, test::FakeShellOpen::Kind::Address);
   EXPECT_EQ(rig.shellOpen.calls[0].target, rig.form->viewCommands().address("virus"));
@@ -265,15 +265,15 @@ TEST(VirusWindowTest, heightColourRollLinkAndTypeList)
 // kind change, no model change; a negative one counts by its size.
 TEST(VirusWindowTest, refusedHeightChangesNothing)
 {
-  Form1Rig rig;
-  frmVirus& w = openVirusWindow(rig);
+  MainWindowRig rig;
+  VirusWindow& w = openVirusWindow(rig);
   w.cb2->click();
   const Model before = rig.model;
   for (const char* bad : {"0", "0.5", "abc", "20000"}) {
     w.tfICO->setText(QString::fromLatin1(bad));
     QTest::mouseClick(w.btCreate, Qt::LeftButton);
     EXPECT_TRUE(rig.model == before) << bad;
-    EXPECT_EQ(w.height(), frmVirus::kClientHeight) << bad;
+    EXPECT_EQ(w.height(), VirusWindow::kClientHeight) << bad;
   }
   const auto messages = rig.prompts.messages();
   ASSERT_EQ(messages.size(), 4u);
@@ -289,8 +289,8 @@ TEST(VirusWindowTest, refusedHeightChangesNothing)
 // Moving the slider without a new drawing keeps the cage of the drawing.
 TEST(VirusWindowTest, sliderMovedAfterDrawingKeepsTheCage)
 {
-  Form1Rig rig;
-  frmVirus& w = openVirusWindow(rig);
+  MainWindowRig rig;
+  VirusWindow& w = openVirusWindow(rig);
   w.slA->setValue(50);
   QTest::mouseClick(w.btCreate, Qt::LeftButton);
   EXPECT_EQ(rig.model.cageBondStart, 270);
@@ -301,17 +301,17 @@ TEST(VirusWindowTest, sliderMovedAfterDrawingKeepsTheCage)
 // and hides the panels, and a second mode 2 leaves them hidden.
 TEST(VirusModeTest, modesWriteTitleCountsAndPanels)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   const std::vector<std::string> statusBefore{rig.status(0), rig.status(1), rig.status(2), rig.status(3)};
-  const int rowsBefore = form.lstXYZ->model()->rowCount();
+  const int rowsBefore = form.coordinateTable->model()->rowCount();
   form.setVirusMode(1, "X");
   EXPECT_EQ(form.titleText(), QStringLiteral("X"));
   EXPECT_EQ(form.state().virusTitle, "X");
   EXPECT_EQ(rig.model.structureKind, 8);
-  EXPECT_EQ(form.cmbTYP->currentIndex(), 7);
+  EXPECT_EQ(form.structureTypeList->currentIndex(), 7);
   EXPECT_EQ((std::vector<std::string>{rig.status(0), rig.status(1), rig.status(2), rig.status(3)}), statusBefore);
-  EXPECT_EQ(form.lstXYZ->model()->rowCount(), rowsBefore);
+  EXPECT_EQ(form.coordinateTable->model()->rowCount(), rowsBefore);
 
   form.scene().drawnAtomCount = 72;
   form.scene().drawnBondCount = 120;
@@ -329,11 +329,11 @@ TEST(VirusModeTest, modesWriteTitleCountsAndPanels)
 // build, mode 2 after, both with the title.
 TEST(VirusModeTest, windowCallsBothModesAroundTheBuild)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   test::FakeMainWindow main;
-  frmVirus w(rig.model, rig.form->scene(), main, rig.platform, "about:blank", nullptr);
+  VirusWindow w(rig.model, rig.form->scene(), main, rig.platform, "about:blank", nullptr);
   rig.model.structureKind = 8;
-  w.btCreate_Click();
+  w.createCage();
   const std::string title = "Virus Geometry #6, T=9, (h,k) = (3,0)";
   EXPECT_EQ(main.calls, (std::vector<std::string>{"setVirusMode 1 " + title, "setVirusMode 2 " + title}));
 }

@@ -1,6 +1,6 @@
 // Moving between imports, parts, tools and virus mode leaves the main window
 // in the mode it is in: title, panels, controls and questions.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "modal_dialog.h"
 #include "scene/scene_object.h"
 #include "shell/collapsible_frame.h"
@@ -26,27 +26,27 @@
 namespace tarvek {
 namespace {
 
-using test::Form1Rig;
+using test::MainWindowRig;
 
-QAction* toolItem(Form1& form, const char* caption)
+QAction* toolItem(MainWindow& form, const char* caption)
 {
-  for (QAction* action : form.mnuTool->actions()) {
+  for (QAction* action : form.toolsMenu->actions()) {
     if (action->text().trimmed() == QLatin1String(caption))
       return action;
   }
   return nullptr;
 }
 
-QAction* partItem(Form1& form, const char* caption)
+QAction* partItem(MainWindow& form, const char* caption)
 {
-  for (QAction* action : form.specialCommands().mnuIMM) {
+  for (QAction* action : form.specialCommands().partLibraryActions) {
     if (action != nullptr && action->text() == QLatin1String(caption))
       return action;
   }
   return nullptr;
 }
 
-void showCage(Form1Rig& rig)
+void showCage(MainWindowRig& rig)
 {
   toolItem(*rig.form, "Virus Geometries")->trigger();
   QTest::mouseClick(rig.form->toolCommands().virusWindow()->btCreate, Qt::LeftButton);
@@ -54,7 +54,7 @@ void showCage(Form1Rig& rig)
   ASSERT_TRUE(rig.form->fr1->isHidden());
 }
 
-std::size_t questionsAsked(const Form1Rig& rig, const std::string& text)
+std::size_t questionsAsked(const MainWindowRig& rig, const std::string& text)
 {
   std::size_t n = 0;
   for (const auto& call : rig.prompts.calls)
@@ -63,9 +63,9 @@ std::size_t questionsAsked(const Form1Rig& rig, const std::string& text)
 }
 
 // The toolbar action's widget as the user sees it: its place in the toolbar.
-bool bondControlsShown(Form1& form)
+bool bondControlsShown(MainWindow& form)
 {
-  return form.bondControls->isVisible() && form.cbOP[1]->isVisibleTo(form.Toolbar1);
+  return form.bondControls->isVisible() && form.displayBoxes[1]->isVisibleTo(form.mainToolBar);
 }
 
 // A part shown over an XMOL import is a part: its title, the part question
@@ -73,12 +73,12 @@ bool bondControlsShown(Form1& form)
 // shown and come back after it.
 TEST(WindowModesTest, partAfterAnXmolImport)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   const std::string xmol = rig.temp.path("chain.xmol");
   std::ofstream(xmol, std::ios::binary) << "3\r\nchain\r\nC 0 0 0\r\nC 1.4 0 0\r\nC 2.8 0 0\r\n";
   rig.dialogs.answer(FileChoice{xmol, 1});
   rig.prompts.answerYesNo(false);
-  rig.form->fileCommands().mnuFile_421->trigger();
+  rig.form->fileCommands().importXmolAction->trigger();
   ASSERT_TRUE(rig.form->state().coordinateImportFlag);
   ASSERT_TRUE(bondControlsShown(*rig.form));
 
@@ -108,23 +108,23 @@ TEST(WindowModesTest, partAfterAnXmolImport)
 TEST(WindowModesTest, leavingVirusMode)
 {
   {
-    Form1Rig rig;
+    MainWindowRig rig;
     showCage(rig);
-    rig.form->cmbTYP->setCurrentIndex(0);
+    rig.form->structureTypeList->setCurrentIndex(0);
     EXPECT_FALSE(rig.form->fr1->isHidden());
     EXPECT_FALSE(rig.form->fr2->isHidden());
     EXPECT_EQ(rig.model.structureKind, 1);
   }
-  Form1Rig rig;
+  MainWindowRig rig;
   showCage(rig);
   rig.prompts.calls.clear();
   toolItem(*rig.form, "Radius-Calculator")->trigger();
-  dlgRCALC& calculator = *rig.form->toolCommands().radiusCalculatorWindow();
+  RadiusCalculatorWindow& calculator = *rig.form->toolCommands().radiusCalculatorWindow();
   calculator.tfMW->setText(QStringLiteral("5,5 10,10"));
   QTest::mouseClick(calculator.OKButton[2], Qt::LeftButton);
   EXPECT_TRUE(rig.prompts.calls.empty()) << rig.prompts.calls.front().text;
   EXPECT_EQ(rig.model.structureKind, 1);
-  EXPECT_EQ(rig.form->cmbTYP->currentText(), "Nano - Tube");
+  EXPECT_EQ(rig.form->structureTypeList->currentText(), "Nano - Tube");
   EXPECT_EQ(rig.form->scene().getNO(), 2);
   EXPECT_FALSE(rig.form->fr1->isHidden());
 }
@@ -133,26 +133,26 @@ TEST(WindowModesTest, leavingVirusMode)
 // sheet width of an earlier build in the first status panel.
 TEST(WindowModesTest, panelsShowWhatWasBuilt)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   SpecialCommands& special = rig.form->specialCommands();
   special.capChooser = [] { return std::int16_t(2); };
-  special.itmCap[4]->trigger();
+  special.cappedTubeActions[4]->trigger();
   EXPECT_EQ(rig.form->tf[0]->text(), "10");
   EXPECT_EQ(rig.form->tf[1]->text(), "10");
   EXPECT_EQ(rig.model.tubeN, 10);
   EXPECT_EQ(rig.model.tubeM, 10);
 
-  rig.form->cmbTYP->setCurrentIndex(1);
+  rig.form->structureTypeList->setCurrentIndex(1);
   ASSERT_EQ(rig.status(0).rfind("Sheet Width", 0), 0u) << rig.status(0);
   rig.display.orthoProjection = true;
-  test::whenShown<dlgGRAPHENE>([](dlgGRAPHENE& d) {
+  test::whenShown<GrapheneLayersDialog>([](GrapheneLayersDialog& d) {
     d.tf[0]->setText(QStringLiteral("20"));
     d.tf[1]->setText(QStringLiteral("15"));
     d.tf[2]->setText(QStringLiteral("2"));
     d.rb[0]->click();
     d.OKButton->click();
   });
-  special.mnuTool_13->trigger();
+  special.grapheneLayersAction->trigger();
   EXPECT_EQ(rig.status(0).find("Sheet Width"), std::string::npos) << rig.status(0);
 }
 
@@ -162,15 +162,15 @@ TEST(WindowModesTest, panelsShowWhatWasBuilt)
 TEST(WindowModesTest, structuresOfSeveralParts)
 {
   {
-    Form1Rig rig;
+    MainWindowRig rig;
     rig.setField(4, "3");
     rig.pressCalculate();
-    const CXXX& scene = rig.form->scene();
+    const Scene& scene = rig.form->scene();
     ASSERT_EQ(scene.getNO(), 3);
     const std::int32_t atoms = scene.drawnAtomCount;
     const std::int32_t bonds = scene.drawnBondCount;
     toolItem(*rig.form, "Recalculate Bonds")->trigger();
-    dlgBondUser* window = rig.form->toolCommands().bondRangeWindow();
+    BondRangeWindow* window = rig.form->toolCommands().bondRangeWindow();
     ASSERT_NE(window, nullptr);
     window->tf[0]->setText(QStringLiteral("1.3"));
     window->tf[1]->setText(QStringLiteral("1.5"));
@@ -180,13 +180,13 @@ TEST(WindowModesTest, structuresOfSeveralParts)
     EXPECT_EQ(scene.drawnBondCount, bonds);
     EXPECT_EQ(rig.status(3), std::to_string(bonds) + " Bonds");
   }
-  Form1Rig rig;
+  MainWindowRig rig;
   rig.setField(2, "400");
   rig.setField(4, "3");
   rig.prompts.answerYesNo(false);
   rig.pressCalculate();
   EXPECT_EQ(questionsAsked(rig, ">3000 Atoms. Do you still wish to create bonds?"), 1u);
-  const CXXX& scene = rig.form->scene();
+  const Scene& scene = rig.form->scene();
   EXPECT_EQ(scene.getNO(), 3);
   EXPECT_GT(scene.drawnAtomCount, 3 * 3000);
   EXPECT_EQ(scene.drawnBondCount, 0);
@@ -196,7 +196,7 @@ TEST(WindowModesTest, structuresOfSeveralParts)
 // question is asked once and answered for it.
 TEST(WindowModesTest, theShortenedTubeAsksAboutBondsOnce)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   rig.setField(0, "100");
   rig.setField(1, "100");
   rig.setField(2, "600");
@@ -208,7 +208,7 @@ TEST(WindowModesTest, theShortenedTubeAsksAboutBondsOnce)
                                 "Do you wish to save coordinates?"),
             1u);
   EXPECT_EQ(rig.form->tf[2]->text().toStdString(), "25");
-  const CXXX& scene = rig.form->scene();
+  const Scene& scene = rig.form->scene();
   EXPECT_GT(scene.drawnAtomCount, 3000);
   EXPECT_GT(scene.drawnBondCount, scene.drawnAtomCount);
 }

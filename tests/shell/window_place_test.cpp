@@ -50,19 +50,19 @@ constexpr bool kFramed = false;
 #endif
 
 // Under a window manager: the window got its frame.
-bool framedAsExpected(const Form1& form)
+bool framedAsExpected(const MainWindow& form)
 {
   return !kFramed ||
          QTest::qWaitFor([&] { return form.frameGeometry().top() < form.geometry().top(); });
 }
 
 // Waits until the window stands at place with inner size size.
-bool standsAt(const Form1& form, QPoint place, QSize size)
+bool standsAt(const MainWindow& form, QPoint place, QSize size)
 {
   return QTest::qWaitFor([&] { return form.pos() == place && form.size() == size; });
 }
 
-std::string where(const Form1& form)
+std::string where(const MainWindow& form)
 {
   return std::to_string(form.x()) + "," + std::to_string(form.y()) + " " +
          std::to_string(form.width()) + "x" + std::to_string(form.height());
@@ -74,21 +74,21 @@ TEST(WindowPlaceTest, windowComesBackWhereItWasLeft)
 {
   struct Way {
     const char* name;
-    std::function<void(Form1&)> close;
+    std::function<void(MainWindow&)> close;
   };
   const Way ways[] = {
-      {"File > Exit", [](Form1& form) { test::clickMenuPath(form, {"&File", "E&xit"}); }},
+      {"File > Exit", [](MainWindow& form) { test::clickMenuPath(form, {"&File", "E&xit"}); }},
       // What the frame's close button asks of the window.
-      {"close button", [](Form1& form) { form.windowHandle()->close(); }},
+      {"close button", [](MainWindow& form) { form.windowHandle()->close(); }},
       // What a quit signal runs.
-      {"quit signal", [](Form1&) { QApplication::closeAllWindows(); }},
+      {"quit signal", [](MainWindow&) { QApplication::closeAllWindows(); }},
   };
   const QPoint place(150, 120);
   const QSize size(1000, 760);
   for (const Way& way : ways) {
     StartRig rig;
     {
-      Form1& form = rig.start();
+      MainWindow& form = rig.start();
       ASSERT_TRUE(framedAsExpected(form)) << way.name;
       form.move(place);
       form.resize(size);
@@ -99,7 +99,7 @@ TEST(WindowPlaceTest, windowComesBackWhereItWasLeft)
     }
     // Twice, so a place that creeps by a frame's width shows.
     for (int run = 1; run <= 2; ++run) {
-      Form1& again = rig.start();
+      MainWindow& again = rig.start();
       ASSERT_TRUE(framedAsExpected(again)) << way.name;
       EXPECT_TRUE(standsAt(again, place, size)) << way.name << " run " << run << ": " << where(again);
       again.close();
@@ -115,13 +115,13 @@ TEST(WindowPlaceTest, placeOffTheScreensFallsBackToTheDefault)
   QSize defaultSize;
   {
     StartRig rig;
-    Form1& form = rig.start();
+    MainWindow& form = rig.start();
     ASSERT_TRUE(framedAsExpected(form));
     defaultSize = form.size();
   }
   StartRig rig;
   rig.handWrite("COL0=12155392\nWNDO=\" 5000  4000  1000  760\"\nWNDS=0\n");
-  Form1& form = rig.start();
+  MainWindow& form = rig.start();
   ASSERT_TRUE(framedAsExpected(form));
   EXPECT_EQ(form.size(), defaultSize) << where(form);
   const QRect screen = form.screen()->availableGeometry();

@@ -1,6 +1,6 @@
 // Every window the menus reach, read at its default size and in the states that give it its
 // longest texts: no text cut off, no covered control.
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "window_reading.h"
 
 #include "imaging/ui/image_browser_window.h"
@@ -42,7 +42,7 @@ namespace tarvek {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Form1Rig;
+using test::MainWindowRig;
 using test::readingFaults;
 
 std::string joined(const std::vector<std::string>& faults)
@@ -137,7 +137,7 @@ std::set<QWidget*> shownWindows()
 struct ReadingRig {
   test::ScratchDir program;
   test::ScratchDir home;
-  std::unique_ptr<Form1Rig> rig;
+  std::unique_ptr<MainWindowRig> rig;
   std::vector<std::string> faults;
 
   // imagesUnder: the user's Images folder below home, as deep as wanted.
@@ -158,10 +158,10 @@ struct ReadingRig {
     startup.importFolder = (home.path() / "Import").string() + "/";
     for (const fs::path& folder : {imagesUnder, fs::path("Export"), fs::path("Import")})
       fs::create_directories(home.path() / folder);
-    rig = std::make_unique<Form1Rig>(Form1Seams{}, nullptr, startup, program.path().string() + "/");
+    rig = std::make_unique<MainWindowRig>(MainWindowSeams{}, nullptr, startup, program.path().string() + "/");
   }
 
-  Form1& form() { return *rig->form; }
+  MainWindow& form() { return *rig->form; }
 
   void read(QWidget& window)
   {
@@ -281,11 +281,11 @@ TEST(WindowReadingTest, everyWindowTheMenusReachReadsWholeAtItsDefaultSize)
 {
   ReadingRig r;
   r.read(r.form());
-  Form1& form = r.form();
-  form.cmbTYP->setCurrentIndex(2);
+  MainWindow& form = r.form();
+  form.structureTypeList->setCurrentIndex(2);
   form.fr5->onCaptionClick();
   r.read(form);
-  form.cmbTYP->setCurrentIndex(0);
+  form.structureTypeList->setCurrentIndex(0);
   r.readMenuItem("&Preferences ...", [&r](QWidget& window) { readTabs(r, window); });
   r.readMenuItem("Edit Colors");
   r.readMenuItem("Capped (9,0) Tube");
@@ -309,9 +309,9 @@ TEST(WindowReadingTest, everyWindowTheMenusReachReadsWholeAtItsDefaultSize)
 TEST(WindowReadingTest, virusModeWithTheWidestEntryReadsWhole)
 {
   ReadingRig r;
-  Form1& form = r.form();
+  MainWindow& form = r.form();
   r.runMenuItem("Virus Geometries");
-  frmVirus* virus = form.toolCommands().virusWindow();
+  VirusWindow* virus = form.toolCommands().virusWindow();
   ASSERT_NE(virus, nullptr);
   QTreeWidgetItem* widest = nullptr;
   for (int i = 0; i < virus->lst->topLevelItemCount(); ++i) {
@@ -334,8 +334,8 @@ TEST(WindowReadingTest, virusModeWithTheWidestEntryReadsWhole)
   const QString whole = form.titleText();
   EXPECT_TRUE(whole.startsWith(QStringLiteral("Virus Geometry #"))) << whole.toStdString();
   EXPECT_TRUE(whole.contains(QStringLiteral("T=100"))) << whole.toStdString();
-  EXPECT_TRUE(form.lbTIT->text().contains(QChar(0x2026))) << form.lbTIT->text().toStdString();
-  EXPECT_EQ(form.lbTIT->toolTip().toStdString(), whole.toStdString());
+  EXPECT_TRUE(form.titleLabel->text().contains(QChar(0x2026))) << form.titleLabel->text().toStdString();
+  EXPECT_EQ(form.titleLabel->toolTip().toStdString(), whole.toStdString());
 }
 
 // A tube of 500 A, built at the window's first size: the status bar's
@@ -343,13 +343,13 @@ TEST(WindowReadingTest, virusModeWithTheWidestEntryReadsWhole)
 TEST(WindowReadingTest, aLongTubeExplainsItsMissingBondsWhole)
 {
   ReadingRig r;
-  Form1& form = r.form();
+  MainWindow& form = r.form();
   r.rig->setField(2, "500");
   r.rig->pressCalculate();
   r.read(form);
   EXPECT_EQ(joined(r.faults), "");
-  EXPECT_TRUE(form.stbPanel[0]->text().contains(QStringLiteral("Recalculate Bonds")))
-      << form.stbPanel[0]->text().toStdString();
+  EXPECT_TRUE(form.statusPanels[0]->text().contains(QStringLiteral("Recalculate Bonds")))
+      << form.statusPanels[0]->text().toStdString();
 }
 
 // An XMOL comment far longer than the toolbar: the title is shortened, and
@@ -357,7 +357,7 @@ TEST(WindowReadingTest, aLongTubeExplainsItsMissingBondsWhole)
 TEST(WindowReadingTest, aLongImportedTitleIsShortenedAndWholeInItsTooltip)
 {
   ReadingRig r;
-  Form1& form = r.form();
+  MainWindow& form = r.form();
   const std::string comment =
       "Single-wall carbon nanotube (12,8) relaxed with a long range bond order potential, "
       "cut from the middle of a 90 A run";
@@ -365,15 +365,15 @@ TEST(WindowReadingTest, aLongImportedTitleIsShortenedAndWholeInItsTooltip)
   std::ofstream(file) << "3\r\n" << comment << "\r\nC 0 0 0\r\nC 1.42 0 0\r\nC 2.84 0 0\r\n";
   r.rig->dialogs.answer(FileChoice{file.string(), 1});
   r.rig->prompts.answerYesNo(true);
-  form.fileCommands().mnuFile_421->trigger();
+  form.fileCommands().importXmolAction->trigger();
   QApplication::processEvents();
   r.read(form);
   EXPECT_EQ(joined(r.faults), "");
 
   const QString whole = QString::fromStdString("XMOL: " + comment);
   EXPECT_EQ(form.titleText().toStdString(), whole.toStdString());
-  EXPECT_TRUE(form.lbTIT->text().contains(QChar(0x2026))) << form.lbTIT->text().toStdString();
-  EXPECT_EQ(form.lbTIT->toolTip().toStdString(), whole.toStdString() + "\nView " + file.string());
+  EXPECT_TRUE(form.titleLabel->text().contains(QChar(0x2026))) << form.titleLabel->text().toStdString();
+  EXPECT_EQ(form.titleLabel->toolTip().toStdString(), whole.toStdString() + "\nView " + file.string());
 }
 
 // The image browser over an Images folder eight folders deep, opened twice:
@@ -383,7 +383,7 @@ TEST(WindowReadingTest, theImageBrowserShowsADeepFolderEachTimeItOpens)
   ReadingRig r("Work/2026/12/W50/Tubes/Armchair/Images");
   for (int opening = 1; opening <= 2; ++opening) {
     r.runMenuItem("Browse Image Folder");
-    frmAIL* browser = r.form().imageCommands().imageBrowser();
+    ImageBrowserWindow* browser = r.form().imageCommands().imageBrowser();
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
     EXPECT_EQ(browser->Dir1->currentIndex().data().toString(), QStringLiteral("Images"));

@@ -1,4 +1,4 @@
-#include "form1_rig.h"
+#include "main_window_rig.h"
 #include "user_folders.h"
 
 #include "imaging/xy_file.h"
@@ -19,7 +19,7 @@
 namespace tarvek {
 namespace {
 
-using test::Form1Rig;
+using test::MainWindowRig;
 using test::readBytes;
 using test::UserFolders;
 
@@ -30,8 +30,8 @@ std::string fixture(const std::string& name)
 
 struct XYRig {
   UserFolders folders;
-  Form1Rig rig;
-  Form1& form;
+  MainWindowRig rig;
+  MainWindow& form;
 
   XYRig() : rig({}, nullptr, folders.startup), form(*rig.form) {}
 
@@ -43,9 +43,9 @@ struct XYRig {
     rig.prompts.answerYesNo(roll);
     if (manyAtoms)
       rig.prompts.answerYesNo(true);
-    form.fileCommands().mnuFile_43->trigger();
+    form.fileCommands().importXyAction->trigger();
   }
-  int rows() const { return form.lstXYZ->model()->rowCount(); }
+  int rows() const { return form.coordinateTable->model()->rowCount(); }
 };
 
 // The three points 2 apart at a bond length of 1.42, flat and rolled.
@@ -54,7 +54,7 @@ TEST(XYImportCommandTest, threePointsBuildASheetOrATube)
   XYRig r;
   Model& model = r.rig.model;
   r.rig.setField(3, "1.42");
-  r.form.cbOP[1]->setChecked(false);
+  r.form.displayBoxes[1]->setChecked(false);
   const std::string path = fixture("three_points.xy");
   r.import(path, false);
   const auto& call = r.rig.dialogs.calls.back();
@@ -62,8 +62,8 @@ TEST(XYImportCommandTest, threePointsBuildASheetOrATube)
   EXPECT_EQ(call.filter, "XY Coordinate File (*.xy)|*.xy");
   EXPECT_EQ(r.rig.prompts.calls.at(0).text, "Do you want to roll this XY-sheet into a tube?");
   EXPECT_EQ(r.rig.prompts.calls.at(0).icon, MessageIcon::Question);
-  EXPECT_EQ(r.form.cmbTYP->currentText(), "Graphene Sheet");
-  EXPECT_TRUE(r.form.cmbTYP->isEnabled());
+  EXPECT_EQ(r.form.structureTypeList->currentText(), "Graphene Sheet");
+  EXPECT_TRUE(r.form.structureTypeList->isEnabled());
   ASSERT_EQ(model.sheetCount, 3);
   const float xs[] = {0.0f, 1.42f, 2.84f};
   for (int i = 0; i < 3; ++i) {
@@ -77,13 +77,13 @@ TEST(XYImportCommandTest, threePointsBuildASheetOrATube)
   EXPECT_EQ(r.form.titleText(), "XY - Import");
   EXPECT_TRUE(r.form.state().xyImportFlag);
   EXPECT_EQ(r.form.state().xyFileName, path);
-  EXPECT_TRUE(r.form.cbOP[0]->isChecked() && r.form.cbOP[1]->isChecked());
+  EXPECT_TRUE(r.form.displayBoxes[0]->isChecked() && r.form.displayBoxes[1]->isChecked());
   EXPECT_TRUE(r.rig.display.atomsShown && r.rig.display.bondsShown);
   EXPECT_EQ(r.rows(), 3);
 
   r.import(path, true);
   EXPECT_EQ(r.rig.dialogs.calls.back().folder, fixture(""));
-  EXPECT_EQ(r.form.cmbTYP->currentText(), "Nano - Tube");
+  EXPECT_EQ(r.form.structureTypeList->currentText(), "Nano - Tube");
   ASSERT_EQ(model.atomCount, 3);
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(std::hypot(model.atomX[i], model.atomY[i]), 0.6477, 1e-4) << i;
@@ -195,8 +195,8 @@ struct Shown {
 
 Shown shown(XYRig& r)
 {
-  Shown s{r.form.cmbTYP->currentIndex(), r.form.cmbTYP->isEnabled(),
-          r.form.cbOP[0]->isChecked(), r.form.cbOP[1]->isChecked(), r.rig.model,
+  Shown s{r.form.structureTypeList->currentIndex(), r.form.structureTypeList->isEnabled(),
+          r.form.displayBoxes[0]->isChecked(), r.form.displayBoxes[1]->isChecked(), r.rig.model,
           r.form.scene().drawnAtomCount, r.form.scene().drawnBondCount, {}, r.rows(),
           r.form.titleText().toStdString()};
   for (int k = 0; k < 4; ++k)
@@ -209,7 +209,7 @@ Shown shown(XYRig& r)
 TEST(XYImportCommandTest, unbuildableFilesChangeNothing)
 {
   XYRig r;
-  r.form.cbOP[1]->setChecked(false);
+  r.form.displayBoxes[1]->setChecked(false);
   const struct {
     std::string path;
     const char* says;
@@ -228,7 +228,7 @@ TEST(XYImportCommandTest, unbuildableFilesChangeNothing)
     const Shown before = shown(r);
     const auto calls = r.rig.prompts.calls.size();
     r.rig.dialogs.answer(FileChoice{c.path, 1});
-    r.form.fileCommands().mnuFile_43->trigger();
+    r.form.fileCommands().importXyAction->trigger();
     ASSERT_EQ(r.rig.prompts.calls.size(), calls + 1) << c.path;
     const auto& message = r.rig.prompts.calls.back();
     EXPECT_EQ(message.kind, test::FakePrompts::Kind::Message) << c.path;
@@ -242,7 +242,7 @@ TEST(XYImportCommandTest, unbuildableFilesChangeNothing)
   const Shown before = shown(r);
   const auto calls = r.rig.prompts.calls.size();
   r.rig.dialogs.answer(std::nullopt);
-  r.form.fileCommands().mnuFile_43->trigger();
+  r.form.fileCommands().importXyAction->trigger();
   EXPECT_EQ(r.rig.prompts.calls.size(), calls);
   EXPECT_TRUE(shown(r) == before);
 }

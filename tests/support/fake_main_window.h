@@ -8,21 +8,21 @@
 namespace tarvek::test {
 
 // Records every call to the main window's services, in order, as text:
-// "CALCULATE 1", "toggleProjection", "setData 0", "RemoteSetData",
+// "calculate 1", "toggleProjection", "setData 0", "rebuildScene",
 // "tubeLength 5", "ShowHelp 0", "status 4 12 Bonds",
 // "setVirusMode 1 Virus Geometry #6, T=9, (h,k) = (3,0)".
 class FakeMainWindow : public MainWindowServices {
 public:
-  void CALCULATE(bool resetView) override
+  void calculate(bool resetView) override
   {
-    calls.push_back(std::string("CALCULATE ") + (resetView ? "1" : "0"));
+    calls.push_back(std::string("calculate ") + (resetView ? "1" : "0"));
   }
   void toggleProjection() override { calls.emplace_back("toggleProjection"); }
   void setData(bool noFill) override
   {
     calls.push_back(std::string("setData ") + (noFill ? "1" : "0"));
   }
-  void RemoteSetData() override { calls.emplace_back("RemoteSetData"); }
+  void rebuildScene() override { calls.emplace_back("rebuildScene"); }
   void setTubeLengthField(const std::string& text) override
   {
     calls.push_back("tubeLength " + text);

@@ -50,7 +50,7 @@ struct NanoHoleRig {
   test::FakeMainWindow services;
   Preferences preferences;
   RandomSource random;
-  frmNanoHoles window;
+  NanoHoleWindow window;
 };
 
 int whitePixels(const QImage& image)
@@ -70,16 +70,16 @@ QString cell(const QTableView& table, int row, int column)
 TEST(NanoHoleWindowTest, loadsTheStartPattern)
 {
   NanoHoleRig rig;
-  frmNanoHoles& w = rig.window;
+  NanoHoleWindow& w = rig.window;
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Nano-Hole Array Generator (Multi-Grid Method)"));
   EXPECT_EQ(w.lb[4]->text(), QStringLiteral("5"));
   EXPECT_EQ(w.lb[5]->text(), QStringLiteral("6"));
   EXPECT_EQ(w.lb[7]->text(), QStringLiteral("8"));
   EXPECT_EQ(w.lb[9]->text(), QStringLiteral("120"));
-  EXPECT_EQ(w.stbPanel[0]->text(), QStringLiteral("5-fold symmetry"));
-  EXPECT_EQ(w.stbPanel[1]->text(), QStringLiteral("2 tile types"));
-  EXPECT_EQ(w.stbPanel[2]->text(), QStringLiteral("705 tiles"));
-  EXPECT_EQ(w.stbPanel[3]->text(), QStringLiteral("570 unique vertices (in case of gaps increase loop order)"));
+  EXPECT_EQ(w.statusPanels[0]->text(), QStringLiteral("5-fold symmetry"));
+  EXPECT_EQ(w.statusPanels[1]->text(), QStringLiteral("2 tile types"));
+  EXPECT_EQ(w.statusPanels[2]->text(), QStringLiteral("705 tiles"));
+  EXPECT_EQ(w.statusPanels[3]->text(), QStringLiteral("570 unique vertices (in case of gaps increase loop order)"));
   for (int i = 0; i < 10; ++i) {
     const bool shown = i < 2 || i == 9;
     EXPECT_EQ(w.lt[i]->isVisible(), shown) << i;
@@ -90,7 +90,7 @@ TEST(NanoHoleWindowTest, loadsTheStartPattern)
   EXPECT_EQ(w.lt[9]->text(), QStringLiteral("Grid"));
   EXPECT_EQ(whitePixels(w.pb2->picture()), 570);
   EXPECT_EQ(w.views->currentWidget(), w.pb);
-  EXPECT_FALSE(w.lbBR1[0]->isVisible());
+  EXPECT_FALSE(w.brightnessButtons[0]->isVisible());
 }
 
 // Tabs: the same tab does nothing, the list fills once per pattern, the
@@ -98,7 +98,7 @@ TEST(NanoHoleWindowTest, loadsTheStartPattern)
 TEST(NanoHoleWindowTest, tabsFillAndTransformOncePerPattern)
 {
   NanoHoleRig rig;
-  frmNanoHoles& w = rig.window;
+  NanoHoleWindow& w = rig.window;
   w.tabChanged(0);
   EXPECT_EQ(w.currentTab, 1);
   w.tab1->setCurrentIndex(2);
@@ -113,10 +113,10 @@ TEST(NanoHoleWindowTest, tabsFillAndTransformOncePerPattern)
   EXPECT_EQ(w.lst->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("X"));
 
   w.tab1->setCurrentIndex(3);
-  EXPECT_TRUE(w.lbBR1[0]->isVisible());
-  EXPECT_TRUE(w.lbBR1[1]->isVisible());
-  EXPECT_EQ(w.lbBR1[0]->text(), QStringLiteral("[-]"));
-  EXPECT_EQ(w.lbBR1[1]->text(), QStringLiteral("[+]"));
+  EXPECT_TRUE(w.brightnessButtons[0]->isVisible());
+  EXPECT_TRUE(w.brightnessButtons[1]->isVisible());
+  EXPECT_EQ(w.brightnessButtons[0]->text(), QStringLiteral("[-]"));
+  EXPECT_EQ(w.brightnessButtons[1]->text(), QStringLiteral("[+]"));
   EXPECT_EQ(w.fourierRuns, 1);
   // Against a black picture, as an unpainted canvas shows: a new QImage's
   // pixels are whatever its memory held.
@@ -139,13 +139,13 @@ TEST(NanoHoleWindowTest, tabsFillAndTransformOncePerPattern)
   w.tab1->setCurrentIndex(0);
   w.scrZoom->setValue(3);
   EXPECT_EQ(w.lb[7]->text(), QStringLiteral("3"));
-  EXPECT_EQ(w.stbPanel[2]->text(), QStringLiteral("705 tiles"));
+  EXPECT_EQ(w.statusPanels[2]->text(), QStringLiteral("705 tiles"));
   w.tab1->setCurrentIndex(3);
   test::clickDrawn(*w.tb1, *w.tbButton[0]);
   EXPECT_EQ(w.currentTab, 1);
   EXPECT_EQ(w.tab1->currentIndex(), 0);
   EXPECT_EQ(w.fourierDone, 0);
-  EXPECT_NE(w.stbPanel[2]->text(), QStringLiteral("705 tiles"));
+  EXPECT_NE(w.statusPanels[2]->text(), QStringLiteral("705 tiles"));
   QTest::mouseClick(w.pb, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(w.lst->model()->rowCount(), 0);
   w.tab1->setCurrentIndex(3);
@@ -157,39 +157,39 @@ TEST(NanoHoleWindowTest, tabsFillAndTransformOncePerPattern)
 TEST(NanoHoleWindowTest, drawButtonRegeneratesWhenClickedAtItsCentre)
 {
   NanoHoleRig rig;
-  frmNanoHoles& w = rig.window;
+  NanoHoleWindow& w = rig.window;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.scrF->setValue(7);
-  ASSERT_NE(w.stbPanel[0]->text(), QStringLiteral("7-fold symmetry"));
+  ASSERT_NE(w.statusPanels[0]->text(), QStringLiteral("7-fold symmetry"));
   test::clickDrawn(*w.tb1, *w.tbButton[0]);
-  EXPECT_EQ(w.stbPanel[0]->text(), QStringLiteral("7-fold symmetry"));
+  EXPECT_EQ(w.statusPanels[0]->text(), QStringLiteral("7-fold symmetry"));
 }
 
 TEST(NanoHoleWindowTest, brightnessRepeatsWhileHeld)
 {
   NanoHoleRig rig;
-  frmNanoHoles& w = rig.window;
+  NanoHoleWindow& w = rig.window;
   w.tab1->setCurrentIndex(3);
   clComplexImage& c = w.workspace();
   ASSERT_EQ(Probe::brightness(c), 1.0f);
-  QTest::mousePress(w.lbBR1[1], Qt::LeftButton);
+  QTest::mousePress(w.brightnessButtons[1], Qt::LeftButton);
   EXPECT_EQ(Probe::brightness(c), 1.11f);
   EXPECT_TRUE(w.Timer1->isActive());
   // At most ten steps a second while held.
   EXPECT_GE(w.Timer1->interval(), 100);
   w.timerTick();
   EXPECT_EQ(Probe::brightness(c), 1.11f * 1.11f);
-  QTest::mouseRelease(w.lbBR1[1], Qt::LeftButton);
+  QTest::mouseRelease(w.brightnessButtons[1], Qt::LeftButton);
   EXPECT_FALSE(w.Timer1->isActive());
   EXPECT_EQ(w.timerTag, "");
   EXPECT_EQ(Probe::brightness(c), 1.11f * 1.11f);
 
   // A click shorter than a tick is one step; darker never goes below 0.5.
   c.RedrawFT(1, 0.5f);
-  QTest::mouseClick(w.lbBR1[1], Qt::LeftButton);
+  QTest::mouseClick(w.brightnessButtons[1], Qt::LeftButton);
   EXPECT_EQ(Probe::brightness(c), 0.5f * 1.11f);
   c.RedrawFT(1, 0.5f);
-  QTest::mouseClick(w.lbBR1[0], Qt::LeftButton);
+  QTest::mouseClick(w.brightnessButtons[0], Qt::LeftButton);
   EXPECT_EQ(Probe::brightness(c), 0.5f);
 
   // A tick with an empty tag switches the timer off.
@@ -201,7 +201,7 @@ TEST(NanoHoleWindowTest, brightnessRepeatsWhileHeld)
 TEST(NanoHoleWindowTest, probeShowsTheLineAndThePanel)
 {
   NanoHoleRig rig;
-  frmNanoHoles& w = rig.window;
+  NanoHoleWindow& w = rig.window;
   w.tab1->setCurrentIndex(3);
   QTest::mousePress(w.pb3, Qt::LeftButton, {}, QPoint(200, 40));
   EXPECT_TRUE(w.Line1->isVisible());
@@ -227,7 +227,7 @@ TEST(NanoHoleWindowTest, probeShowsTheLineAndThePanel)
 TEST(NanoHoleWindowTest, copyImageByTabAndHelp)
 {
   NanoHoleRig rig;
-  frmNanoHoles& w = rig.window;
+  NanoHoleWindow& w = rig.window;
   PixelView* const expected[] = {w.pb, w.pb2, w.pb2, w.pb3};
   for (int tab = 0; tab < 4; ++tab) {
     w.tab1->setCurrentIndex(tab);
@@ -245,7 +245,7 @@ TEST(NanoHoleWindowTest, saveCoordinates)
 {
   test::ScratchDir dir;
   NanoHoleRig rig(dir.path().string() + "/");
-  frmNanoHoles& w = rig.window;
+  NanoHoleWindow& w = rig.window;
   const std::filesystem::path path = dir.file("holes.xy");
 
   rig.dialogs.answer(FileChoice{path.string(), 1});
@@ -261,7 +261,7 @@ TEST(NanoHoleWindowTest, saveCoordinates)
   const std::string first = plain.substr(0, plain.find("\r\n"));
   EXPECT_EQ(first, holeCoordinateText(w.tiling().vertexX[0]) + " \t" +
                      holeCoordinateText(w.tiling().vertexY[0]));
-  EXPECT_EQ(w.stbPanel[3]->text().toStdString(), "Saved " + path.string());
+  EXPECT_EQ(w.statusPanels[3]->text().toStdString(), "Saved " + path.string());
 
   // The file exists now: replacing it is asked first.
   w.scrF->setValue(7);
@@ -381,7 +381,7 @@ TEST(NanoHoleWindowTest, longSavedPathIsElidedNotWidened)
   const std::filesystem::path folder = dir.path() / std::string(120, 'd');
   std::filesystem::create_directories(folder);
   NanoHoleRig rig(folder.string() + "/");
-  frmNanoHoles& w = rig.window;
+  NanoHoleWindow& w = rig.window;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   const int width = w.width();
   const std::string path = (folder / "holes.xy").string();
@@ -389,10 +389,10 @@ TEST(NanoHoleWindowTest, longSavedPathIsElidedNotWidened)
   test::clickDrawn(*w.tb1, *w.tbButton[2]);
   QApplication::processEvents();
   EXPECT_EQ(w.width(), width);
-  const QString shown = w.stbPanel[3]->text();
+  const QString shown = w.statusPanels[3]->text();
   EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
-  EXPECT_LE(w.stbPanel[3]->fontMetrics().horizontalAdvance(shown), w.stbPanel[3]->width());
-  EXPECT_EQ(w.stbPanel[3]->toolTip().toStdString(), "Saved " + path);
+  EXPECT_LE(w.statusPanels[3]->fontMetrics().horizontalAdvance(shown), w.statusPanels[3]->width());
+  EXPECT_EQ(w.statusPanels[3]->toolTip().toStdString(), "Saved " + path);
 }
 
 } // namespace

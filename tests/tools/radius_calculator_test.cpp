@@ -238,7 +238,7 @@ TEST(RadiusViewTest, wallTextGoesToTheMultiWallBuilder)
   EXPECT_EQ(calculator.mwntSequence(), "(10,10) (15,15)");
   EXPECT_EQ(model.tubeVariant, 8);
   EXPECT_EQ(model.mwntCount, 2);
-  EXPECT_EQ(window.calls, std::vector<std::string>{"CALCULATE 1"});
+  EXPECT_EQ(window.calls, std::vector<std::string>{"calculate 1"});
 
   model.tubeVariant = 0;
   calculator.view(" (2,0)", model, display, prompts, window);

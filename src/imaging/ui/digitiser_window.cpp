@@ -66,7 +66,7 @@ QImage greyImage(const std::vector<std::uint8_t>& grey, int width, int height)
 
 } // namespace
 
-frmXY::frmXY(Platform& platform, const Model& model, const Preferences& preferences,
+DigitiserWindow::DigitiserWindow(Platform& platform, const Model& model, const Preferences& preferences,
              std::string importFolder, RandomSource& random)
     : m_platform(platform), m_model(model), m_preferences(preferences),
       m_importFolder(std::move(importFolder)), m_digitiser(random)
@@ -122,22 +122,22 @@ frmXY::frmXY(Platform& platform, const Model& model, const Preferences& preferen
 
   stb = new QStatusBar(this);
   stb->setSizeGripEnabled(false);
-  stbPanel[0] = new QLabel;
-  stbPanel[0]->setMinimumWidth(120);
-  stbPanel[1] = new QLabel;
-  for (QLabel* panel : stbPanel)
+  statusPanels[0] = new QLabel;
+  statusPanels[0]->setMinimumWidth(120);
+  statusPanels[1] = new QLabel;
+  for (QLabel* panel : statusPanels)
     panel->setTextFormat(Qt::PlainText);
-  stb->addWidget(stbPanel[0]);
-  stb->addWidget(stbPanel[1], 1);
+  stb->addWidget(statusPanels[0]);
+  stb->addWidget(statusPanels[1], 1);
 
   connect(tab1, &QTabBar::currentChanged, this, [this](int index) { tabChanged(index); });
   loadDigitiser();
   holdTitle(*this);
 }
 
-frmXY::~frmXY() = default;
+DigitiserWindow::~DigitiserWindow() = default;
 
-void frmXY::loadDigitiser()
+void DigitiserWindow::loadDigitiser()
 {
   m_digitiser.clearFound();
   m_digitiser.digitiserMode = kImageSearch;
@@ -158,13 +158,13 @@ void frmXY::loadDigitiser()
   updateStatus();
 }
 
-void frmXY::resizeEvent(QResizeEvent* event)
+void DigitiserWindow::resizeEvent(QResizeEvent* event)
 {
   QWidget::resizeEvent(event);
   resizeDigitiser();
 }
 
-void frmXY::resizeDigitiser()
+void DigitiserWindow::resizeDigitiser()
 {
   if (isMinimized())
     return;
@@ -189,7 +189,7 @@ void frmXY::resizeDigitiser()
     redrawDiscs();
 }
 
-void frmXY::tabChanged(int index)
+void DigitiserWindow::tabChanged(int index)
 {
   m_digitiser.digitiserMode = index == 1 ? kManualAssembly : kImageSearch;
   const bool searching = m_digitiser.digitiserMode == kImageSearch;
@@ -201,7 +201,7 @@ void frmXY::tabChanged(int index)
   updateStatus();
 }
 
-void frmXY::buttonCommand(int i)
+void DigitiserWindow::buttonCommand(int i)
 {
   runCommand(m_platform, [this, i] {
     switch (i) {
@@ -225,24 +225,24 @@ void frmXY::buttonCommand(int i)
   updateStatus();
 }
 
-DigitiserPicture* frmXY::currentPicture() const
+DigitiserPicture* DigitiserWindow::currentPicture() const
 {
   return m_digitiser.digitiserMode == kManualAssembly ? pic[1] : pic[0];
 }
 
-float frmXY::atomSize() const
+float DigitiserWindow::atomSize() const
 {
   return fieldNumber(Text1->text().toStdString());
 }
 
-void frmXY::setStatusPanel(int panel, const std::string& text)
+void DigitiserWindow::setStatusPanel(int panel, const std::string& text)
 {
   if (statusChanged)
     statusChanged(panel, text);
-  stbPanel[static_cast<std::size_t>(panel)]->setText(QString::fromStdString(text));
+  statusPanels[static_cast<std::size_t>(panel)]->setText(QString::fromStdString(text));
 }
 
-void frmXY::updateStatus()
+void DigitiserWindow::updateStatus()
 {
   std::array<bool, 5> current{};
   for (std::size_t i = 0; i < bt.size(); ++i)
@@ -253,7 +253,7 @@ void frmXY::updateStatus()
   setStatusPanel(0, status.panel1);
 }
 
-void frmXY::openImageFile()
+void DigitiserWindow::openImageFile()
 {
   if (m_digitiser.digitiserMode != kImageSearch)
     return;
@@ -279,7 +279,7 @@ void frmXY::openImageFile()
   m_digitiser.takeImage(std::move(loaded.red));
 }
 
-void frmXY::doHoughTransform()
+void DigitiserWindow::doHoughTransform()
 {
   if (m_digitiser.digitiserMode != kImageSearch || !m_digitiser.imageLoaded())
     return;
@@ -307,7 +307,7 @@ void frmXY::doHoughTransform()
   redrawFound();
 }
 
-void frmXY::redrawFound()
+void DigitiserWindow::redrawFound()
 {
   updateStatus();
   DigitiserPicture* picture = currentPicture();
@@ -318,7 +318,7 @@ void frmXY::redrawFound()
   }
 }
 
-void frmXY::clearOrNewSet()
+void DigitiserWindow::clearOrNewSet()
 {
   if (m_digitiser.digitiserMode == kManualAssembly) {
     newDiscSet();
@@ -330,22 +330,22 @@ void frmXY::clearOrNewSet()
   m_digitiser.clearFound();
 }
 
-void frmXY::newDiscSet()
+void DigitiserWindow::newDiscSet()
 {
-  dlgXY1 dialog(this);
+  DiscSetDialog dialog(this);
   dialog.exec();
   if (tarvek::newDiscSet(m_digitiser.discs, m_model, dialog.result()))
     redrawDiscs();
 }
 
-void frmXY::redrawDiscs()
+void DigitiserWindow::redrawDiscs()
 {
   updateStatus();
   pic[1]->clearDrawings();
   pic[1]->showDrawings();
 }
 
-void frmXY::saveCoordinates()
+void DigitiserWindow::saveCoordinates()
 {
   if (const auto saved =
           saveXYFile(m_digitiser.savePoints(), m_platform.fileDialogs, m_platform.prompts,
@@ -353,7 +353,7 @@ void frmXY::saveCoordinates()
     setStatusPanel(1, savedText(*saved));
 }
 
-void frmXY::addFoundAtom(float x, float y)
+void DigitiserWindow::addFoundAtom(float x, float y)
 {
   if (!m_digitiser.addFoundAtom(x, y, atomSize()))
     return;
@@ -362,13 +362,13 @@ void frmXY::addFoundAtom(float x, float y)
   redrawFound();
 }
 
-void frmXY::removeFoundAtom(float x, float y)
+void DigitiserWindow::removeFoundAtom(float x, float y)
 {
   m_digitiser.removeFoundAtom(x, y, atomSize());
   redrawFound();
 }
 
-void frmXY::searchPictureMouseDown(QMouseEvent* event)
+void DigitiserWindow::searchPictureMouseDown(QMouseEvent* event)
 {
   const QPointF at = event->position();
   const auto x = static_cast<float>(at.x());
@@ -379,7 +379,7 @@ void frmXY::searchPictureMouseDown(QMouseEvent* event)
     removeFoundAtom(x, y);
 }
 
-void frmXY::searchPictureKeyDown(QKeyEvent* event)
+void DigitiserWindow::searchPictureKeyDown(QKeyEvent* event)
 {
   if (event->key() != Qt::Key_V || !modifierHeld(event))
     return;
@@ -387,7 +387,7 @@ void frmXY::searchPictureKeyDown(QKeyEvent* event)
   mem->raise();
 }
 
-void frmXY::assemblyMouseDown(QMouseEvent* event)
+void DigitiserWindow::assemblyMouseDown(QMouseEvent* event)
 {
   const QPointF at = event->position();
   const auto x = static_cast<float>(at.x());
@@ -401,7 +401,7 @@ void frmXY::assemblyMouseDown(QMouseEvent* event)
   });
 }
 
-void frmXY::assemblyMouseMove(QMouseEvent* event)
+void DigitiserWindow::assemblyMouseMove(QMouseEvent* event)
 {
   if (event->buttons() != Qt::LeftButton || m_digitiser.discs.dragIndex < 0)
     return;
@@ -410,7 +410,7 @@ void frmXY::assemblyMouseMove(QMouseEvent* event)
   redrawDiscs();
 }
 
-void frmXY::paintCircles(QPainter& painter) const
+void DigitiserWindow::paintCircles(QPainter& painter) const
 {
   if (!std::isfinite(m_circleRadius))
     return;
@@ -421,7 +421,7 @@ void frmXY::paintCircles(QPainter& painter) const
     painter.drawEllipse(QPointF(m_digitiser.foundX[i], m_digitiser.foundY[i]), r, r);
 }
 
-void frmXY::paintDiscs(QPainter& painter) const
+void DigitiserWindow::paintDiscs(QPainter& painter) const
 {
   for (const clBALL& disc : m_digitiser.discs.discs) {
     painter.setBrush(fromColourValue(disc.colour));

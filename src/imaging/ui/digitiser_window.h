@@ -31,13 +31,13 @@ struct Preferences;
 // Assembly" builds discs from the new-array dialog and lets clicks add,
 // remove and drag them. Reads the model's bond length and sheet and the LF
 // option of the preferences; writes only the file.
-class frmXY : public QWidget {
+class DigitiserWindow : public QWidget {
 public:
   // importFolder (ending in "/") is where the save dialog starts; random
   // places the discs before the generators set them.
-  frmXY(Platform& platform, const Model& model, const Preferences& preferences,
+  DigitiserWindow(Platform& platform, const Model& model, const Preferences& preferences,
         std::string importFolder, RandomSource& random);
-  ~frmXY() override;
+  ~DigitiserWindow() override;
 
   // The search button: the ring search over the loaded image with the atom
   // size of Text1 as radius. A size the search cannot use is refused with a
@@ -64,7 +64,7 @@ public:
   QLineEdit* Text1 = nullptr;
   std::array<QToolButton*, 5> bt{};
   QStatusBar* stb = nullptr;
-  std::array<QLabel*, 2> stbPanel{};
+  std::array<QLabel*, 2> statusPanels{};
   // Told every text a status panel (0 or 1) gets, before the window shows it.
   std::function<void(int, const std::string&)> statusChanged;
 

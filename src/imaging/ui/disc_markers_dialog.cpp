@@ -29,7 +29,7 @@ QGroupBox* fieldFrame(const char* title, const char* label0, QLineEdit* field0, 
 
 } // namespace
 
-dlgXY1::dlgXY1(QWidget* owner) : QDialog(owner)
+DiscSetDialog::DiscSetDialog(QWidget* owner) : QDialog(owner)
 {
   setWindowTitle(QStringLiteral(" Create New Atom Array"));
   const char* const initial[] = {"20", "15", "10", "10"};
@@ -54,7 +54,7 @@ dlgXY1::dlgXY1(QWidget* owner) : QDialog(owner)
   }
 }
 
-void dlgXY1::okClicked(int i)
+void DiscSetDialog::okClicked(int i)
 {
   auto number = [this](std::size_t field) {
     return double{fieldNumber(tf[field]->text().toStdString())};

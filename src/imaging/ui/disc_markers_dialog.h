@@ -16,9 +16,9 @@ namespace tarvek {
 // " Create New Atom Array": a graphene sheet (width and height in Å), a
 // square lattice (rows and columns) or the main window's sheet, each chosen
 // by its own button. Closed any other way it chooses nothing.
-class dlgXY1 : public QDialog {
+class DiscSetDialog : public QDialog {
 public:
-  explicit dlgXY1(QWidget* owner);
+  explicit DiscSetDialog(QWidget* owner);
 
   // OKButton(i): 0 the graphene sheet, 1 the lattice, 2 the main window's
   // sheet; reads the fields ("," as ".") and closes the dialog.

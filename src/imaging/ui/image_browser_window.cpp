@@ -78,7 +78,7 @@ bool isPngPath(const std::string& path)
 
 } // namespace
 
-frmAIL::frmAIL(Platform& platform, QWidget* parent) : QWidget(parent), m_platform(platform)
+ImageBrowserWindow::ImageBrowserWindow(Platform& platform, QWidget* parent) : QWidget(parent), m_platform(platform)
 {
   setWindowTitle(QStringLiteral("Image Browser"));
 
@@ -147,14 +147,14 @@ frmAIL::frmAIL(Platform& platform, QWidget* parent) : QWidget(parent), m_platfor
   stb->setSizeGripEnabled(false);
   // The last panel keeps the same margin from the window's edge as the view.
   stb->setContentsMargins(0, 0, kMargin, 0);
-  for (std::size_t i = 0; i < stbPanel.size(); ++i) {
-    stbPanel[i] = new QLabel(stb);
-    stbPanel[i]->setTextFormat(Qt::PlainText);
-    stbPanel[i]->installEventFilter(this);
-    stb->addWidget(stbPanel[i], i == 0 ? 1 : 0);
+  for (std::size_t i = 0; i < statusPanels.size(); ++i) {
+    statusPanels[i] = new QLabel(stb);
+    statusPanels[i]->setTextFormat(Qt::PlainText);
+    statusPanels[i]->installEventFilter(this);
+    stb->addWidget(statusPanels[i], i == 0 ? 1 : 0);
   }
   // A long path gives up room rather than squeeze the particulars.
-  stbPanel[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusPanels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   stb->installEventFilter(this);
 
   const char* const captions[] = {"Copy", "Close"};
@@ -170,9 +170,9 @@ frmAIL::frmAIL(Platform& platform, QWidget* parent) : QWidget(parent), m_platfor
   resize(848, 637);
 }
 
-frmAIL::~frmAIL() = default;
+ImageBrowserWindow::~ImageBrowserWindow() = default;
 
-void frmAIL::setPath(const std::string& folder)
+void ImageBrowserWindow::setPath(const std::string& folder)
 {
   const QString path = QDir::cleanPath(QString::fromStdString(folder));
   if (path == m_folderListPath)
@@ -189,7 +189,7 @@ void frmAIL::setPath(const std::string& folder)
   folderChange(path);
 }
 
-void frmAIL::showCurrentFolder()
+void ImageBrowserWindow::showCurrentFolder()
 {
   const QModelIndex current = Dir1->currentIndex();
   if (!current.isValid())
@@ -203,13 +203,13 @@ void frmAIL::showCurrentFolder()
   across->setValue(std::clamp(end - room, 0, std::max(0, start)));
 }
 
-void frmAIL::setFilter(const std::string& pattern)
+void ImageBrowserWindow::setFilter(const std::string& pattern)
 {
   m_filter = pattern;
   listFiles();
 }
 
-void frmAIL::doShow()
+void ImageBrowserWindow::doShow()
 {
   show();
   raise();
@@ -217,7 +217,7 @@ void frmAIL::doShow()
   startThumbnails();
 }
 
-void frmAIL::folderChange(const QString& path)
+void ImageBrowserWindow::folderChange(const QString& path)
 {
   if (path == m_folderListPath)
     return;
@@ -238,7 +238,7 @@ void frmAIL::folderChange(const QString& path)
     startThumbnails();
 }
 
-void frmAIL::listFiles()
+void ImageBrowserWindow::listFiles()
 {
   const QSignalBlocker blocker(File1);
   File1->clear();
@@ -251,7 +251,7 @@ void frmAIL::listFiles()
   File1->setCurrentRow(-1);
 }
 
-void frmAIL::startThumbnails()
+void ImageBrowserWindow::startThumbnails()
 {
   QStringList names;
   names.reserve(File1->count());
@@ -260,17 +260,17 @@ void frmAIL::startThumbnails()
   pb2->createThumbnails(m_folder, names);
 }
 
-void frmAIL::thumbnailRunEnded(bool newFolderDue)
+void ImageBrowserWindow::thumbnailRunEnded(bool newFolderDue)
 {
-  if (stbPanel[0]->text().contains(QStringLiteral("(ESC")))
+  if (statusPanels[0]->text().contains(QStringLiteral("(ESC")))
     setStatus("", 1, "");
   if (newFolderDue && isVisible())
     startThumbnails();
 }
 
-void frmAIL::setStatus(const std::string& text, int panel, const std::string& tip)
+void ImageBrowserWindow::setStatus(const std::string& text, int panel, const std::string& tip)
 {
-  QLabel* label = stbPanel.at(static_cast<std::size_t>(panel - 1));
+  QLabel* label = statusPanels.at(static_cast<std::size_t>(panel - 1));
   label->setText(QString::fromStdString(text));
   if (text.empty())
     setPlainToolTip(label, QString());
@@ -279,13 +279,13 @@ void frmAIL::setStatus(const std::string& text, int panel, const std::string& ti
   label->repaint();
 }
 
-void frmAIL::selectFile(std::int32_t index)
+void ImageBrowserWindow::selectFile(std::int32_t index)
 {
   if (index >= 0 && index < File1->count())
     File1->setCurrentRow(index);
 }
 
-void frmAIL::showFileInfo(const std::string& path)
+void ImageBrowserWindow::showFileInfo(const std::string& path)
 {
   std::optional<WaitCursor> wait;
   if (isPngPath(path))
@@ -309,7 +309,7 @@ void frmAIL::showFileInfo(const std::string& path)
   pb1->update();
 }
 
-void frmAIL::paintView(QPainter& painter)
+void ImageBrowserWindow::paintView(QPainter& painter)
 {
   if (m_picture.isNull())
     return;
@@ -332,12 +332,12 @@ void frmAIL::paintView(QPainter& painter)
   painter.drawRect(x - 1, y - 1, place.drawn.width + 1, place.drawn.height + 1);
 }
 
-void frmAIL::stepImage(std::int32_t d)
+void ImageBrowserWindow::stepImage(std::int32_t d)
 {
   selectFile(stepIndex(File1->currentRow(), d, File1->count()));
 }
 
-void frmAIL::copyImage()
+void ImageBrowserWindow::copyImage()
 {
   QGuiApplication::clipboard()->clear();
   if (!m_picture.isNull())
@@ -345,7 +345,7 @@ void frmAIL::copyImage()
   m_platform.prompts.beep();
 }
 
-void frmAIL::fillDrives()
+void ImageBrowserWindow::fillDrives()
 {
   Drive1->clear();
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
@@ -354,7 +354,7 @@ void frmAIL::fillDrives()
   Drive1->setCurrentIndex(Drive1->findText(m_folderListPath, Qt::MatchStartsWith));
 }
 
-void frmAIL::driveChosen(int index)
+void ImageBrowserWindow::driveChosen(int index)
 {
   const QString root = Drive1->itemText(index);
   const QFileInfo info(root);
@@ -364,7 +364,7 @@ void frmAIL::driveChosen(int index)
   setPath(root.toStdString());
 }
 
-bool frmAIL::eventFilter(QObject* watched, QEvent* event)
+bool ImageBrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched == Dir1->viewport()) {
     if (event->type() == QEvent::MouseMove) {
@@ -394,7 +394,7 @@ bool frmAIL::eventFilter(QObject* watched, QEvent* event)
   return QWidget::eventFilter(watched, event);
 }
 
-void frmAIL::showEvent(QShowEvent* event)
+void ImageBrowserWindow::showEvent(QShowEvent* event)
 {
   QWidget::showEvent(event);
   // The list has its final size only now; the folders may all be loaded
@@ -402,14 +402,14 @@ void frmAIL::showEvent(QShowEvent* event)
   showCurrentFolder();
 }
 
-void frmAIL::resizeEvent(QResizeEvent* event)
+void ImageBrowserWindow::resizeEvent(QResizeEvent* event)
 {
   QWidget::resizeEvent(event);
   if (!isMinimized())
     layoutBrowser();
 }
 
-void frmAIL::layoutBrowser()
+void ImageBrowserWindow::layoutBrowser()
 {
   const int w = width();
   const int h = height();
@@ -431,7 +431,7 @@ void frmAIL::layoutBrowser()
   pb1->update();
 }
 
-void frmAIL::closeEvent(QCloseEvent* event)
+void ImageBrowserWindow::closeEvent(QCloseEvent* event)
 {
   // The owner deletes the window; until then it holds no thumbnails.
   pb2->run().close();

@@ -31,10 +31,10 @@ struct Platform;
 // releases on the view step to the next and previous file; thumbnails of
 // the whole folder fill in while the window stays usable. Use: setPath,
 // then doShow. Reads files only through its own ImageToolkit.
-class frmAIL : public QWidget {
+class ImageBrowserWindow : public QWidget {
 public:
-  explicit frmAIL(Platform& platform, QWidget* parent = nullptr);
-  ~frmAIL() override;
+  explicit ImageBrowserWindow(Platform& platform, QWidget* parent = nullptr);
+  ~ImageBrowserWindow() override;
 
   // Browses folder: the folder change runs when it differs from the folder
   // list's path. Thumbnails are made only while the window is shown.
@@ -54,7 +54,7 @@ public:
   QWidget* pb1 = nullptr;
   ThumbnailStrip* pb2 = nullptr;
   QStatusBar* stb = nullptr;
-  std::array<QLabel*, 6> stbPanel{};
+  std::array<QLabel*, 6> statusPanels{};
   std::array<QPushButton*, 2> bt{};
 
 protected:

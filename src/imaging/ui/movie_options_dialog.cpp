@@ -41,7 +41,7 @@ const char* const kTypedInput = "Click for text input";
 
 } // namespace
 
-dlgMOVIE::dlgMOVIE(QWidget* owner, Prompts& prompts) : QDialog(owner), m_prompts(prompts)
+MovieOptionsDialog::MovieOptionsDialog(QWidget* owner, Prompts& prompts) : QDialog(owner), m_prompts(prompts)
 {
   setWindowTitle(QStringLiteral("  Animation Options"));
   setModal(true);
@@ -133,13 +133,13 @@ dlgMOVIE::dlgMOVIE(QWidget* owner, Prompts& prompts) : QDialog(owner), m_prompts
   buttons->addWidget(OKButton);
   buttons->addWidget(CancelButton);
   layout->addLayout(buttons);
-  connect(OKButton, &QPushButton::clicked, this, &dlgMOVIE::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &dlgMOVIE::reject);
+  connect(OKButton, &QPushButton::clicked, this, &MovieOptionsDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &MovieOptionsDialog::reject);
 
   updateSummary();
 }
 
-void dlgMOVIE::updateSummary()
+void MovieOptionsDialog::updateSummary()
 {
   const std::string summary = movieSummary(slQ->value(), slN->value(), slR->value());
   ta->setPlainText(QString::fromStdString(summary).replace(QStringLiteral("\r\n"),
@@ -148,7 +148,7 @@ void dlgMOVIE::updateSummary()
     OKButton->setFocus();
 }
 
-bool dlgMOVIE::eventFilter(QObject* watched, QEvent* event)
+bool MovieOptionsDialog::eventFilter(QObject* watched, QEvent* event)
 {
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == Frame1)
@@ -161,7 +161,7 @@ bool dlgMOVIE::eventFilter(QObject* watched, QEvent* event)
   return QDialog::eventFilter(watched, event);
 }
 
-void dlgMOVIE::askValue(QSlider* slider)
+void MovieOptionsDialog::askValue(QSlider* slider)
 {
   const std::string prompt = "Enter value [" + std::to_string(slider->minimum()) + "-"
                              + std::to_string(slider->maximum()) + "]";
@@ -171,7 +171,7 @@ void dlgMOVIE::askValue(QSlider* slider)
   slider->setValue(customSliderValue(answer, slider->minimum(), slider->maximum(), slider->value()));
 }
 
-void dlgMOVIE::accept()
+void MovieOptionsDialog::accept()
 {
   m_options.frameCount = slN->value();
   m_options.jpegQuality = slQ->value();
@@ -188,7 +188,7 @@ void dlgMOVIE::accept()
   QDialog::accept();
 }
 
-void dlgMOVIE::reject()
+void MovieOptionsDialog::reject()
 {
   m_options.frameCount = -1;
   QDialog::reject();

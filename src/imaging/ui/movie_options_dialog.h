@@ -27,9 +27,9 @@ class Prompts;
 // its value beside its slider. Make one per showing: it opens at the defaults of
 // MovieOptions. After exec(), options() holds what OK took, or frameCount -1
 // after Cancel.
-class dlgMOVIE : public QDialog {
+class MovieOptionsDialog : public QDialog {
 public:
-  dlgMOVIE(QWidget* owner, Prompts& prompts);
+  MovieOptionsDialog(QWidget* owner, Prompts& prompts);
 
   const MovieOptions& options() const { return m_options; }
 

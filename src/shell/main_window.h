@@ -30,7 +30,7 @@ namespace tarvek {
 
 class CollapsibleFrame;
 class CoordinateList;
-class CXXX;
+class Scene;
 class FileCommands;
 class GlApi;
 class HelpCommands;
@@ -41,7 +41,7 @@ class SpecialCommands;
 class ToolCommands;
 class ViewCommands;
 class ViewHost;
-class frmOptions;
+class OptionsWindow;
 
 // How saving the coordinates of an oversized structure ended.
 enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -59,7 +59,7 @@ struct PictureSave {
 // window's own commands too; the others stay empty until their commands
 // exist: their menu items are created disabled and an empty seam is never
 // called.
-struct Form1Seams {
+struct MainWindowSeams {
   std::function<void(int)> fillXyzList;
   std::function<void(const std::string&, bool quiet)> openXMOL;
   std::function<SaveOutcome()> saveCoordinatesAs;
@@ -109,7 +109,7 @@ struct MainWindowState {
 
 // The main window: the parameter column, the toolbar with the title, the
 // 3-D view and the status bar.
-class Form1 : public QMainWindow, public MainWindowSlots {
+class MainWindow : public QMainWindow, public MainWindowSlots {
   friend class ToolCommands;
   friend class ViewCommands;
   friend class HelpCommands;
@@ -124,23 +124,23 @@ class Form1 : public QMainWindow, public MainWindowSlots {
 public:
   // The view is placed in the window and owned by it; the scene is built
   // over gl and drawn in the view. programFolder ends in "/".
-  Form1(Platform& platform, Model& model, DisplaySettings& display, Preferences& preferences,
+  MainWindow(Platform& platform, Model& model, DisplaySettings& display, Preferences& preferences,
         ViewHost& view, GlApi& gl, StartupState startup, std::string programFolder,
-        Form1Seams seams = {});
-  ~Form1() override;
+        MainWindowSeams seams = {});
+  ~MainWindow() override;
 
   // Slots.
   void remoteResize() override {}
-  void CALCULATE(bool resetView) override;
+  void calculate(bool resetView) override;
   void setData(bool noFill) override;
-  void RemoteSetData() override;
+  void rebuildScene() override;
   void toggleProjection() override;
   void Apply() override;
   void setTubeLengthField(const std::string& text) override;
   void setStatusPanel(int panel, const std::string& text) override;
   void setVirusMode(int mode, const std::string& title) override;
 
-  // User commands: CALCULATE behind the error guard.
+  // User commands: calculate behind the error guard.
   void runCalculation();
   void showImportedStructure();
   bool refreshTitle(bool skipTitle);
@@ -164,13 +164,13 @@ public:
   // What every structure writer reads, from the model, the Preferences, the
   // scene and the clock.
   ExportContext exportContext() const;
-  void mnuView_3_Click();
-  void Label2_Click();
+  void toggleControls();
+  void resetDistortions();
   void panelClick(CollapsibleFrame* frame);
   // Tools › Preferences: the options window, modeless.
   void showPreferences();
   // Help › Clear Settings.
-  void clearRegistry();
+  void clearSettings();
   // Help › Contents: the manual in the desktop's browser. The argument is
   // not read.
   void ShowHelp(std::int32_t context) override;
@@ -183,46 +183,46 @@ public:
   // quality 1..100, 0 for 100.
   // Beeps when the file is written; shows nothing else, so the caller
   // decides what to tell.
-  PictureSave SavePIC(const std::string& mode, const std::string& fileName, float quality);
+  PictureSave writeViewPicture(const std::string& mode, const std::string& fileName, float quality);
   // Draws the view and writes it to target as a 24-bit bitmap, whole or not
   // at all; false when nothing was written.
   bool SaveOpenGLimage(const std::string& target);
-  void SaveRegistry();
+  void saveSettings();
 
   // Controls, for the tests and the later parts of the window.
-  CXXX& scene() { return *m_scene; }
+  Scene& scene() { return *m_scene; }
   MainWindowState& state() { return m_state; }
   const StartupState& startup() const { return m_startup; }
   QWidget* client() const { return m_client; }
-  QToolBar* Toolbar1 = nullptr;
+  QToolBar* mainToolBar = nullptr;
   CollapsibleFrame* fr1 = nullptr;
   CollapsibleFrame* fr2 = nullptr;
   CollapsibleFrame* fr3 = nullptr;
   CollapsibleFrame* fr4 = nullptr;
   CollapsibleFrame* fr5 = nullptr;
-  QComboBox* cmbTYP = nullptr;
-  QComboBox* cmb1 = nullptr;
-  QComboBox* cmb2 = nullptr;
-  std::array<QComboBox*, 2> cmbRAD{};
-  std::array<QCheckBox*, 2> cbOP{};
+  QComboBox* structureTypeList = nullptr;
+  QComboBox* materialList = nullptr;
+  QComboBox* coneAngleList = nullptr;
+  std::array<QComboBox*, 2> sizeLists{};
+  std::array<QCheckBox*, 2> displayBoxes{};
   // The toolbar's place of the Bonds box and the bond-width list.
   QAction* bondControls = nullptr;
-  QCheckBox* cbCAP = nullptr;
+  QCheckBox* autoCapBox = nullptr;
   std::array<QLineEdit*, 14> tf{};
   std::array<QLabel*, 11> Label1{};
   QLabel* Label2 = nullptr;
-  QLabel* lbTIT = nullptr;
+  QLabel* titleLabel = nullptr;
   std::string titleLink;
   // What a click on the title opens, shown as its tooltip and status text.
   QString titleHint;
-  QTableView* lstXYZ = nullptr;
-  std::array<QLabel*, 4> stbPanel{};
+  QTableView* coordinateTable = nullptr;
+  std::array<QLabel*, 4> statusPanels{};
   QFrame* stb = nullptr;
   std::array<QFrame*, 2> Line1{};
   QAction* runCalculationButton = nullptr;
-  QMenu* mnuView = nullptr;
-  QMenu* mnuTool = nullptr;
-  QMenu* mnuHelp = nullptr;
+  QMenu* viewMenu = nullptr;
+  QMenu* toolsMenu = nullptr;
+  QMenu* helpMenu = nullptr;
   ViewCommands& viewCommands() { return *m_viewCommands; }
   FileCommands& fileCommands() { return *m_fileCommands; }
   CoordinateList& coordinateList() { return *m_coordinateList; }
@@ -233,7 +233,7 @@ public:
   ToolCommands& toolCommands() { return *m_toolCommands; }
   PdfPage& pdfPage() { return *m_pdfPage; }
   QWidget* viewWidget() const;
-  frmOptions* optionsWindow() const { return m_options; }
+  OptionsWindow* optionsWindow() const { return m_options; }
   const Preferences& preferences() const { return m_preferences; }
 
 protected:
@@ -252,8 +252,8 @@ private:
   void buildSettingsMenus();
   void loadPreferences();
   void loadMaterialList();
-  void cmb1_Click();
-  void cmbTYP_Click();
+  void onMaterialChosen();
+  void onStructureTypeChosen();
   void checkParameterFields();
   // Builds the structure of the current kind, asking about oversized tubes.
   void buildStructure();
@@ -271,11 +271,11 @@ private:
   ViewHost& m_view;
   StartupState m_startup;
   std::string m_programFolder;
-  Form1Seams m_seams;
+  MainWindowSeams m_seams;
   RandomSource m_random;
   MainWindowState m_state;
   std::vector<Material> m_materials;
-  std::unique_ptr<CXXX> m_scene;
+  std::unique_ptr<Scene> m_scene;
   QWidget* m_client = nullptr;
   int m_fr1Top = 0;
   // True while a Special command selects the type its build needs, so the
@@ -290,7 +290,7 @@ private:
   OutsidePrograms* m_outsidePrograms = nullptr;
   ToolCommands* m_toolCommands = nullptr;
   PdfPage* m_pdfPage = nullptr;
-  frmOptions* m_options = nullptr;
+  OptionsWindow* m_options = nullptr;
   std::unique_ptr<SettingsContext> m_settings;
 };
 

@@ -1,4 +1,4 @@
-#include "shell/form1.h"
+#include "shell/main_window.h"
 
 #include "model/bond_search.h"
 #include "model/c60_builder.h"
@@ -96,9 +96,9 @@ bool unitCellTubeOverlong(std::int32_t n, std::int32_t m, std::int32_t cells, fl
 
 } // namespace
 
-Form1::Form1(Platform& platform, Model& model, DisplaySettings& display, Preferences& preferences,
+MainWindow::MainWindow(Platform& platform, Model& model, DisplaySettings& display, Preferences& preferences,
              ViewHost& view, GlApi& gl, StartupState startup, std::string programFolder,
-             Form1Seams seams)
+             MainWindowSeams seams)
     : m_platform(platform), m_model(model), m_display(display), m_preferences(preferences),
       m_view(view), m_startup(std::move(startup)), m_programFolder(std::move(programFolder)),
       m_seams(std::move(seams))
@@ -109,7 +109,7 @@ Form1::Form1(Platform& platform, Model& model, DisplaySettings& display, Prefere
   m_display.sceneAtomFilePath = m_platform.tempFolder.path("tmp.xyz");
   m_display.sceneBondFilePath = m_platform.tempFolder.path("tmp.zyx");
   m_scene =
-      std::make_unique<CXXX>(m_model, m_display, m_preferences, m_platform.abort, m_platform.pump,
+      std::make_unique<Scene>(m_model, m_display, m_preferences, m_platform.abort, m_platform.pump,
                              gl, m_view, m_display.sceneAtomFilePath, m_display.sceneBondFilePath);
   m_scene->attachHost(m_view);
   m_view.setScene(m_scene.get());
@@ -148,21 +148,21 @@ Form1::Form1(Platform& platform, Model& model, DisplaySettings& display, Prefere
   qApp->installEventFilter(this);
 }
 
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
   qApp->removeEventFilter(this);
   m_view.setScene(nullptr);
 }
 
-QWidget* Form1::viewWidget() const
+QWidget* MainWindow::viewWidget() const
 {
   return m_view.widget();
 }
 
-void Form1::buildControls()
+void MainWindow::buildControls()
 {
-  mnuView = menuBar()->addMenu(QStringLiteral("&View"));
-  mnuView->addAction(QStringLiteral("Toggle &Controls"), this, [this] { mnuView_3_Click(); });
+  viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+  viewMenu->addAction(QStringLiteral("Toggle &Controls"), this, [this] { toggleControls(); });
   buildSettingsMenus();
 
   m_client = new QWidget(this);
@@ -173,49 +173,49 @@ void Form1::buildControls()
   m_client->setFont(small);
   m_client->installEventFilter(this);
 
-  Toolbar1 = new QToolBar(m_client);
-  Toolbar1->setMovable(false);
-  runCalculationButton = Toolbar1->addAction(QStringLiteral("Run"));
+  mainToolBar = new QToolBar(m_client);
+  mainToolBar->setMovable(false);
+  runCalculationButton = mainToolBar->addAction(QStringLiteral("Run"));
   runCalculationButton->setToolTip(QStringLiteral("Run Calculation"));
   const char* const boxes[] = {"Atoms", "Bonds"};
   for (int i = 0; i < 2; ++i) {
-    auto* frame = new QWidget(Toolbar1);
+    auto* frame = new QWidget(mainToolBar);
     frame->setMinimumSize(px(105 * 15), px(20 * 15) + 4);
     // The title beside them takes the toolbar's spare width.
     frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 6, 0);
     row->setSpacing(2);
-    cbOP[i] = new QCheckBox(QString::fromLatin1(boxes[i]), frame);
-    cbOP[i]->setChecked(true);
-    cmbRAD[i] = new QComboBox(frame);
+    displayBoxes[i] = new QCheckBox(QString::fromLatin1(boxes[i]), frame);
+    displayBoxes[i]->setChecked(true);
+    sizeLists[i] = new QComboBox(frame);
     // The list is as wide as its widest item, so no percentage is cut short.
-    cmbRAD[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cmbRAD[i]->setStyleSheet(QStringLiteral("QComboBox { padding-left: 2px; }"));
-    row->addWidget(cbOP[i]);
-    row->addWidget(cmbRAD[i]);
+    sizeLists[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    sizeLists[i]->setStyleSheet(QStringLiteral("QComboBox { padding-left: 2px; }"));
+    row->addWidget(displayBoxes[i]);
+    row->addWidget(sizeLists[i]);
     row->addStretch();
     // A widget inside a toolbar is shown and hidden through its action.
-    QAction* const controls = Toolbar1->addWidget(frame);
+    QAction* const controls = mainToolBar->addWidget(frame);
     if (i == 1)
       bondControls = controls;
   }
-  auto* frame3 = new QWidget(Toolbar1);
+  auto* frame3 = new QWidget(mainToolBar);
   frame3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* titleRow = new QHBoxLayout(frame3);
   titleRow->setContentsMargins(6, 0, 0, 0);
-  lbTIT = new QLabel(frame3);
-  titleRow->addWidget(lbTIT);
+  titleLabel = new QLabel(frame3);
+  titleRow->addWidget(titleLabel);
   // The title and the status panels show comments and paths from files.
-  lbTIT->setTextFormat(Qt::PlainText);
-  QFont bold = lbTIT->font();
+  titleLabel->setTextFormat(Qt::PlainText);
+  QFont bold = titleLabel->font();
   bold.setBold(true);
-  lbTIT->setFont(bold);
-  QPalette teal = lbTIT->palette();
+  titleLabel->setFont(bold);
+  QPalette teal = titleLabel->palette();
   teal.setColor(QPalette::WindowText, QColor(0, 128, 128));
-  lbTIT->setPalette(teal);
+  titleLabel->setPalette(teal);
   showTitle(QStringLiteral("tarvek"));
-  Toolbar1->addWidget(frame3);
+  mainToolBar->addWidget(frame3);
 
   fr1 = new CollapsibleFrame(QStringLiteral("<<  Select Type"), m_client);
   fr2 = new CollapsibleFrame(QStringLiteral("<<  Nano - Tube"), m_client);
@@ -230,12 +230,12 @@ void Form1::buildControls()
   for (auto* frame : {fr1, fr2, fr3, fr4, fr5})
     frame->onCaptionClick = [this, frame] { panelClick(frame); };
 
-  cmbTYP = new QComboBox(fr1);
-  place(cmbTYP, 120, 270, 1800, 330);
-  cmbTYP->setToolTip(QStringLiteral("Choose Nano-Geometry"));
-  cmb1 = new QComboBox(fr1);
-  place(cmb1, 1965, 270, 930, 330);
-  cmb1->setToolTip(QStringLiteral("Choose Carbon or Boron-Nitride "));
+  structureTypeList = new QComboBox(fr1);
+  place(structureTypeList, 120, 270, 1800, 330);
+  structureTypeList->setToolTip(QStringLiteral("Choose Nano-Geometry"));
+  materialList = new QComboBox(fr1);
+  place(materialList, 1965, 270, 930, 330);
+  materialList->setToolTip(QStringLiteral("Choose Carbon or Boron-Nitride "));
 
   struct LabelSpec {
     int index;
@@ -286,19 +286,19 @@ void Form1::buildControls()
     tf[f.index]->setToolTip(QString::fromLatin1(f.hint));
   }
 
-  cbCAP = new QCheckBox(QStringLiteral("auto-cap"), fr2);
-  place(cbCAP, 1710, 30, 1020, 210);
-  cmb2 = new QComboBox(fr3);
-  place(cmb2, 1695, 285, 1170, 330);
+  autoCapBox = new QCheckBox(QStringLiteral("auto-cap"), fr2);
+  place(autoCapBox, 1710, 30, 1020, 210);
+  coneAngleList = new QComboBox(fr3);
+  place(coneAngleList, 1695, 285, 1170, 330);
   Label2 = new QLabel(QStringLiteral("Off"), fr5);
   place(Label2, 2550, 15, 345, 225);
   Label2->setToolTip(QStringLiteral("Reset Values to 1,1,0,0"));
   Label2->setCursor(Qt::PointingHandCursor);
   Label2->installEventFilter(this);
 
-  lstXYZ = new QTableView(fr4);
-  lstXYZ->setGeometry(8, 20, 184, 160);
-  lstXYZ->verticalHeader()->hide();
+  coordinateTable = new QTableView(fr4);
+  coordinateTable->setGeometry(8, 20, 184, 160);
+  coordinateTable->verticalHeader()->hide();
   m_coordinateList = new CoordinateList(*this);
 
   for (auto*& line : Line1) {
@@ -320,38 +320,38 @@ void Form1::buildControls()
                                "<L> Increase Atom Size, <R> Decrease Atom Size",
                                "<L> Increase Bond Width, <R> Decrease Bond Width"};
   for (int i = 0; i < 4; ++i) {
-    stbPanel[i] = new QLabel(stb);
-    stbPanel[i]->setTextFormat(Qt::PlainText);
-    stbPanel[i]->setFrameShape(QFrame::Panel);
-    stbPanel[i]->setFrameShadow(QFrame::Sunken);
-    stbPanel[i]->setMinimumWidth(widths[i]);
-    stbPanel[i]->setToolTip(QString::fromLatin1(hints[i]));
-    stbPanel[i]->setMargin(0);
-    stbPanel[i]->setIndent(2);
+    statusPanels[i] = new QLabel(stb);
+    statusPanels[i]->setTextFormat(Qt::PlainText);
+    statusPanels[i]->setFrameShape(QFrame::Panel);
+    statusPanels[i]->setFrameShadow(QFrame::Sunken);
+    statusPanels[i]->setMinimumWidth(widths[i]);
+    statusPanels[i]->setToolTip(QString::fromLatin1(hints[i]));
+    statusPanels[i]->setMargin(0);
+    statusPanels[i]->setIndent(2);
     if (i == 0)
-      stbPanel[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      statusPanels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     else
-      stbPanel[i]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    panels->addWidget(stbPanel[i], i == 0 ? 1 : 0);
+      statusPanels[i]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    panels->addWidget(statusPanels[i], i == 0 ? 1 : 0);
   }
   stb->resize(848, 22);
 
   QWidget* viewWidget = m_view.widget();
   viewWidget->setParent(m_client);
   viewWidget->setFocusPolicy(Qt::StrongFocus);
-  viewWidget->move(0, Toolbar1->sizeHint().height());
+  viewWidget->move(0, mainToolBar->sizeHint().height());
   viewWidget->show();
 
-  connect(cmb1, &QComboBox::currentIndexChanged, this, [this] {
-    if (cmb1->isEnabled())
-      runCommand(m_platform, [this] { cmb1_Click(); });
+  connect(materialList, &QComboBox::currentIndexChanged, this, [this] {
+    if (materialList->isEnabled())
+      runCommand(m_platform, [this] { onMaterialChosen(); });
   });
-  connect(cmbTYP, &QComboBox::currentIndexChanged, this, [this] {
-    if (cmbTYP->isEnabled())
-      runCommand(m_platform, [this] { cmbTYP_Click(); });
+  connect(structureTypeList, &QComboBox::currentIndexChanged, this, [this] {
+    if (structureTypeList->isEnabled())
+      runCommand(m_platform, [this] { onStructureTypeChosen(); });
   });
   new BusyInputGuard(m_platform.pump, m_platform.prompts,
-                     {cmbTYP, cmb1, cmb2, cbCAP, cbOP[0], cbOP[1], cmbRAD[0], cmbRAD[1]}, this);
+                     {structureTypeList, materialList, coneAngleList, autoCapBox, displayBoxes[0], displayBoxes[1], sizeLists[0], sizeLists[1]}, this);
   m_viewCommands = new ViewCommands(*this, m_programFolder);
   m_fileCommands = new FileCommands(*this, m_programFolder);
   m_specialCommands = new SpecialCommands(*this, m_programFolder);
@@ -361,21 +361,21 @@ void Form1::buildControls()
   m_toolCommands = new ToolCommands(*this);
 }
 
-void Form1::buildSettingsMenus()
+void MainWindow::buildSettingsMenus()
 {
-  mnuTool = menuBar()->addMenu(QStringLiteral("&Tools"));
-  connect(addToolItem(*mnuTool, ToolItem::Preferences, QStringLiteral("&Preferences ...")),
+  toolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+  connect(addToolItem(*toolsMenu, ToolItem::Preferences, QStringLiteral("&Preferences ...")),
           &QAction::triggered, this, [this] { showPreferences(); });
-  mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-  mnuHelp->addAction(QStringLiteral("Clear Settings"), this,
-                     [this] { runCommand(m_platform, [this] { clearRegistry(); }); });
+  helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+  helpMenu->addAction(QStringLiteral("Clear Settings"), this,
+                     [this] { runCommand(m_platform, [this] { clearSettings(); }); });
 }
 
 // The options window first, so the load can fill its controls.
-void Form1::loadPreferences()
+void MainWindow::loadPreferences()
 {
   m_preferences = blankPreferences();
-  m_options = new frmOptions(*this, m_platform, m_preferences, m_model);
+  m_options = new OptionsWindow(*this, m_platform, m_preferences, m_model);
   m_preferences.protrudeDz = optionNumber(m_options->tfINP[2]->text().toStdString());
   m_settings = std::make_unique<SettingsContext>(
       SettingsContext{m_preferences, m_platform.settings, *m_options, m_startup.manifestPath,
@@ -396,7 +396,7 @@ void Form1::loadPreferences()
   }
 }
 
-void Form1::showPreferences()
+void MainWindow::showPreferences()
 {
   m_options->show();
   m_options->raise();
@@ -404,12 +404,12 @@ void Form1::showPreferences()
   m_state.optionsWindowOpen = true;
 }
 
-void Form1::clearRegistry()
+void MainWindow::clearSettings()
 {
   Prompts& prompts = m_platform.prompts;
   if (!prompts.yesNo("Reset every setting to its default?", {}, MessageIcon::Question))
     return;
-  tarvek::clearRegistry(*m_settings);
+  tarvek::clearSettings(*m_settings);
   const bool kept = m_platform.settings.sync();
   // The view shows the default colours before the user reads what changed.
   Apply();
@@ -420,27 +420,27 @@ void Form1::clearRegistry()
                     MessageIcon::Exclamation);
 }
 
-void Form1::ShowHelp(std::int32_t)
+void MainWindow::ShowHelp(std::int32_t)
 {
   m_helpCommands->ShowHelp();
 }
 
-PictureSave Form1::SavePIC(const std::string& mode, const std::string& fileName, float quality)
+PictureSave MainWindow::writeViewPicture(const std::string& mode, const std::string& fileName, float quality)
 {
-  return m_imageCommands->SavePIC(mode, fileName, quality);
+  return m_imageCommands->writeViewPicture(mode, fileName, quality);
 }
 
-bool Form1::SaveOpenGLimage(const std::string& target)
+bool MainWindow::SaveOpenGLimage(const std::string& target)
 {
   return m_imageCommands->SaveOpenGLimage(target);
 }
 
-void Form1::SaveRegistry()
+void MainWindow::saveSettings()
 {
-  tarvek::SaveRegistry(*m_settings);
+  tarvek::saveSettings(*m_settings);
 }
 
-void Form1::formLoad()
+void MainWindow::formLoad()
 {
   loadPreferences();
   if (m_startup.manifestPresent)
@@ -451,10 +451,10 @@ void Form1::formLoad()
   m_seams.fillXyzList(1);
 
   {
-    const QSignalBlocker block(cmb2);
+    const QSignalBlocker block(coneAngleList);
     for (const char* item : {"60", "120", "180", "240", "300"})
-      cmb2->addItem(QString::fromLatin1(item));
-    cmb2->setCurrentIndex(3);
+      coneAngleList->addItem(QString::fromLatin1(item));
+    coneAngleList->setCurrentIndex(3);
   }
   fr1->expandedHeight = fr1->height();
   fr2->expandedHeight = fr2->height();
@@ -465,7 +465,7 @@ void Form1::formLoad()
     frame->setCaption(frame->caption().replace(QStringLiteral("<<"), QStringLiteral(">>")));
   }
   initElements(m_model);
-  for (auto* list : cmbRAD) {
+  for (auto* list : sizeLists) {
     const QSignalBlocker block(list);
     for (int p = 10; p <= 200; p += 10)
       list->addItem(QString::number(p) + QLatin1Char('%'));
@@ -476,37 +476,37 @@ void Form1::formLoad()
   fr3->resize(fr3->width(), 0);
   fr3->hide();
   {
-    const QSignalBlocker block(cmbTYP);
+    const QSignalBlocker block(structureTypeList);
     for (const char* item : kTypeItems)
-      cmbTYP->addItem(QString::fromLatin1(item));
-    cmbTYP->setCurrentIndex(0);
+      structureTypeList->addItem(QString::fromLatin1(item));
+    structureTypeList->setCurrentIndex(0);
   }
-  cmbTYP->setEnabled(true);
-  m_fr1Top = Toolbar1->sizeHint().height() + 4;
+  structureTypeList->setEnabled(true);
+  m_fr1Top = mainToolBar->sizeHint().height() + 4;
   formResize();
   m_specialCommands->buildImmMenu();
   runCalculation();
 }
 
-void Form1::loadMaterialList()
+void MainWindow::loadMaterialList()
 {
   MaterialList list = loadMaterialFile(m_programFolder + "tarvek.dat");
   if (!list.message.empty())
     m_platform.prompts.message(list.message, {}, MessageIcon::Exclamation);
   m_materials = std::move(list.materials);
   {
-    const QSignalBlocker block(cmb1);
-    cmb1->clear();
+    const QSignalBlocker block(materialList);
+    materialList->clear();
     for (const auto& m : m_materials)
-      cmb1->addItem(qs(m.item()));
-    cmb1->setCurrentIndex(0);
+      materialList->addItem(qs(m.item()));
+    materialList->setCurrentIndex(0);
   }
-  cmb1_Click();
+  onMaterialChosen();
 }
 
-void Form1::cmb1_Click()
+void MainWindow::onMaterialChosen()
 {
-  const int i = cmb1->currentIndex();
+  const int i = materialList->currentIndex();
   if (i < 0 || i >= static_cast<int>(m_materials.size()))
     return;
   const Material& material = m_materials[i];
@@ -517,17 +517,17 @@ void Form1::cmb1_Click()
   m_model.siteElement2 = elementIndex(m_model, material.symbol2, *m_scene, m_random);
   if (!m_state.xyImportFlag && !m_state.fullereneLibraryMode && !m_state.junctionShown &&
       !m_state.coordinateImportFlag && isVisible())
-    CALCULATE(false);
+    calculate(false);
 }
 
-void Form1::cmbTYP_Click()
+void MainWindow::onStructureTypeChosen()
 {
   // The chosen type is built on its own: a bundle, a wall list, stacked
   // cones or a capped preset of the type before ends here.
   if (!m_typeForSpecialBuild)
     m_model.tubeVariant = 0;
   showPanelsForType();
-  const int index = cmbTYP->currentIndex();
+  const int index = structureTypeList->currentIndex();
   m_state.fullereneLibraryMode = index == 5;
   if (m_model.structureKind == 8 && index != 7)
     m_model.structureKind = static_cast<std::int16_t>(index + 1);
@@ -539,21 +539,21 @@ void Form1::cmbTYP_Click()
     m_toolCommands->showVirusWindow();
   if (index >= 5)
     return;
-  cmb1->setEnabled(index < 4);
-  CALCULATE(false);
+  materialList->setEnabled(index < 4);
+  calculate(false);
 }
 
-double Form1::field(int index) const
+double MainWindow::field(int index) const
 {
   return fieldNumber(tf[index]->text().toStdString());
 }
 
-QString Form1::typeText() const
+QString MainWindow::typeText() const
 {
-  return cmbTYP->currentText();
+  return structureTypeList->currentText();
 }
 
-void Form1::checkParameterFields()
+void MainWindow::checkParameterFields()
 {
   ParameterFields texts;
   for (int i = 0; i < 14; ++i)
@@ -562,7 +562,7 @@ void Form1::checkParameterFields()
   context.structureKind = m_model.structureKind;
   context.tubeVariant = m_model.tubeVariant;
   context.unitCellMode = m_model.unitCellMode;
-  context.autoCapTicked = cbCAP->isChecked();
+  context.autoCapTicked = autoCapBox->isChecked();
   context.mwntIndices = m_model.mwntIndices;
   const ParameterCheck check = tarvek::checkParameterFields(texts, context);
   for (int i = 0; i < 14; ++i) {
@@ -583,20 +583,20 @@ void Form1::checkParameterFields()
     m_platform.prompts.message(kLongTubeMessage, {}, MessageIcon::None);
 }
 
-void Form1::runCalculation()
+void MainWindow::runCalculation()
 {
-  runCommand(m_platform, [this] { CALCULATE(true); });
+  runCommand(m_platform, [this] { calculate(true); });
 }
 
-void Form1::CALCULATE(bool resetView)
+void MainWindow::calculate(bool resetView)
 {
   WaitCursor wait(m_platform.prompts);
   const OneBondQuestion once(m_model);
   Prompts& prompts = m_platform.prompts;
   // A list of walls is always a tube, whatever is shown.
-  if (m_model.tubeVariant == 8 && !m_state.coordinateImportFlag && cmbTYP->currentIndex() != 0) {
-    const QSignalBlocker quiet(cmbTYP);
-    cmbTYP->setCurrentIndex(0);
+  if (m_model.tubeVariant == 8 && !m_state.coordinateImportFlag && structureTypeList->currentIndex() != 0) {
+    const QSignalBlocker quiet(structureTypeList);
+    structureTypeList->setCurrentIndex(0);
     showPanelsForType();
     m_toolCommands->leaveVirusMode();
   }
@@ -607,15 +607,15 @@ void Form1::CALCULATE(bool resetView)
     }
     m_state.coordinateImportFlag = false;
     m_model.structureKind = 1;
-    if (cmbTYP->currentIndex() == 0)
-      cmbTYP_Click();
+    if (structureTypeList->currentIndex() == 0)
+      onStructureTypeChosen();
     else
-      cmbTYP->setCurrentIndex(0);
+      structureTypeList->setCurrentIndex(0);
   } else if (refreshTitle(false) || m_state.fullereneLibraryMode) {
     if (!prompts.yesNo("Leave Import Mode?", {}, MessageIcon::Question))
       return;
     m_model.tubeVariant = 0;
-    m_model.structureKind = static_cast<std::int16_t>(cmbTYP->currentIndex() + 1);
+    m_model.structureKind = static_cast<std::int16_t>(structureTypeList->currentIndex() + 1);
   }
   resetImportMode();
   if (!resetView && m_model.structureKind >= 6) {
@@ -628,11 +628,11 @@ void Form1::CALCULATE(bool resetView)
   m_model.lastTubeDiameter = 0.0f;
   m_model.lastSheetWidth = 0.0f;
   m_model.tubeDiameter = 0.0f;
-  m_display.atomsShown = cbOP[0]->isChecked();
-  m_display.bondsShown = cbOP[1]->isChecked();
+  m_display.atomsShown = displayBoxes[0]->isChecked();
+  m_display.bondsShown = displayBoxes[1]->isChecked();
   const long stopsBefore = m_platform.abort.stops();
-  m_model.structureKind = static_cast<std::int16_t>(cmbTYP->currentIndex() + 1);
-  m_model.materialIndex = static_cast<std::int16_t>(std::max(0, cmb1->currentIndex()));
+  m_model.structureKind = static_cast<std::int16_t>(structureTypeList->currentIndex() + 1);
+  m_model.materialIndex = static_cast<std::int16_t>(std::max(0, materialList->currentIndex()));
   m_model.unitCellMode = m_preferences.optionFlags[8];
   m_model.placementX = m_model.placementY = m_model.placementZ = 0.0f;
 
@@ -643,7 +643,7 @@ void Form1::CALCULATE(bool resetView)
   if (m_model.sheetCount > 3000 && !m_display.orthoProjection) {
     toggleProjection();
     if (!m_display.atomsShown) {
-      cbOP[0]->setChecked(true);
+      displayBoxes[0]->setChecked(true);
       m_display.atomsShown = true;
     }
   }
@@ -678,8 +678,8 @@ void Form1::CALCULATE(bool resetView)
   // A long tube is built without bonds; the status says so and how to get them.
   const bool unbonded =
       kind == 1 && m_model.tubeLength >= kBondedTubeLengthLimit && m_scene->drawnBondCount == 0;
-  stbPanel[2]->setText(QString::number(m_scene->drawnAtomCount) + QStringLiteral(" Atoms"));
-  stbPanel[3]->setText(unbonded ? QStringLiteral("No Bonds")
+  statusPanels[2]->setText(QString::number(m_scene->drawnAtomCount) + QStringLiteral(" Atoms"));
+  statusPanels[3]->setText(unbonded ? QStringLiteral("No Bonds")
                                 : QString::number(m_scene->drawnBondCount) + QStringLiteral(" Bonds"));
   showAtomRadius();
   std::string description;
@@ -690,12 +690,12 @@ void Form1::CALCULATE(bool resetView)
     description = "Sheet Width " + Format(m_model.lastSheetWidth, "0.0##") + " A";
   if (unbonded)
     description += "  -  no bonds at 500 A and more: Tools > Recalculate Bonds";
-  stbPanel[0]->setText(qs(escapeNote(stopsBefore, description)));
+  statusPanels[0]->setText(qs(escapeNote(stopsBefore, description)));
   m_seams.fillXyzList(0);
   m_platform.pump.pumpEvents();
 }
 
-void Form1::buildStructure()
+void MainWindow::buildStructure()
 {
   Prompts& prompts = m_platform.prompts;
   AbortToken& abort = m_platform.abort;
@@ -737,7 +737,7 @@ void Form1::buildStructure()
       m_state.wallIncrementN = static_cast<float>(field(9));
       if (m_model.tubeVariant == 0 && m_state.wallCount >= 2)
         m_model.tubeVariant = 1;
-      buildCone(m_model, static_cast<float>((cmb2->currentIndex() + 1) * 60),
+      buildCone(m_model, static_cast<float>((coneAngleList->currentIndex() + 1) * 60),
                 static_cast<float>(field(7)), static_cast<float>(field(3)), 0.0f);
       createBonds(m_model, 0.0f, 0.0f, prompts, abort);
     }
@@ -753,13 +753,13 @@ void Form1::buildStructure()
   }
 }
 
-void Form1::saveOverlongStructure()
+void MainWindow::saveOverlongStructure()
 {
   if (m_seams.saveCoordinatesAs() == SaveOutcome::Failed)
     m_platform.prompts.message("The coordinates were not saved.", {}, MessageIcon::Exclamation);
 }
 
-void Form1::setData(bool noFill)
+void MainWindow::setData(bool noFill)
 {
   m_scene->setAtomData();
   m_scene->setBondData();
@@ -768,14 +768,14 @@ void Form1::setData(bool noFill)
   m_scene->Refresh();
 }
 
-void Form1::RemoteSetData()
+void MainWindow::rebuildScene()
 {
   m_scene->clearScene();
   m_scene->setBackground();
   setData(true);
 }
 
-void Form1::showImportedStructure()
+void MainWindow::showImportedStructure()
 {
   WaitCursor wait(m_platform.prompts);
   const long stopsBefore = m_platform.abort.stops();
@@ -795,26 +795,26 @@ void Form1::showImportedStructure()
   setData(false);
   m_model.placementX = m_model.placementY = m_model.placementZ = 0.0f;
   m_scene->frameStructure();
-  stbPanel[2]->setText(QString::number(m_model.atomCount) + QStringLiteral(" Atoms"));
-  stbPanel[3]->setText(QString::number(m_model.bondCount) + QStringLiteral(" Bonds"));
+  statusPanels[2]->setText(QString::number(m_model.atomCount) + QStringLiteral(" Atoms"));
+  statusPanels[3]->setText(QString::number(m_model.bondCount) + QStringLiteral(" Bonds"));
   showAtomRadius();
   std::string description;
   if (m_model.structureKind == 1)
     description = "Tube Diameter " + Format(m_model.lastTubeDiameter, "0.0##") + " A";
   else if (m_model.structureKind == 2)
     description = "Sheet Width " + Format(m_model.lastSheetWidth, "0.0##") + " A";
-  stbPanel[0]->setText(qs(escapeNote(stopsBefore, description)));
+  statusPanels[0]->setText(qs(escapeNote(stopsBefore, description)));
   m_platform.pump.pumpEvents();
 }
 
-std::string Form1::escapeNote(long stopsBefore, const std::string& description) const
+std::string MainWindow::escapeNote(long stopsBefore, const std::string& description) const
 {
   if (m_platform.abort.stops() == stopsBefore)
     return description;
   return kStoppedByEscapeNote;
 }
 
-bool Form1::refreshTitle(bool skipTitle)
+bool MainWindow::refreshTitle(bool skipTitle)
 {
   const bool importMode = m_model.partsFlag || m_state.xyImportFlag ||
                           m_state.coordinateImportFlag || m_state.junctionShown;
@@ -823,7 +823,7 @@ bool Form1::refreshTitle(bool skipTitle)
   return importMode;
 }
 
-void Form1::setTitleAndStatus()
+void MainWindow::setTitleAndStatus()
 {
   std::string title;
   std::string link;
@@ -854,33 +854,33 @@ void Form1::setTitleAndStatus()
   }
   titleHint = qs(hint);
   showTitle(qs(title));
-  lbTIT->unsetCursor();
+  titleLabel->unsetCursor();
   titleLink = link;
   if (refreshTitle(true))
-    stbPanel[0]->setText(qs(title));
+    statusPanels[0]->setText(qs(title));
 }
 
-void Form1::updateDisplayControls()
+void MainWindow::updateDisplayControls()
 {
   const bool parts = m_model.partsFlag;
-  cbOP[0]->setEnabled(!parts);
+  displayBoxes[0]->setEnabled(!parts);
   bondControls->setVisible(!parts);
   if (parts) {
     if (!m_display.atomsShown)
-      cbOP[0]->setChecked(true);
+      displayBoxes[0]->setChecked(true);
     m_display.atomRadiusScale = 1.0f;
-    const QSignalBlocker block(cmbRAD[0]);
-    cmbRAD[0]->setCurrentIndex(9);
+    const QSignalBlocker block(sizeLists[0]);
+    sizeLists[0]->setCurrentIndex(9);
     m_display.orthoProjection = true;
     m_display.bondsShown = false;
     m_display.atomsShown = true;
     m_model.bondCount = 0;
   } else {
-    m_display.atomRadiusScale = static_cast<float>((cmbRAD[0]->currentIndex() + 1) * 0.1);
+    m_display.atomRadiusScale = static_cast<float>((sizeLists[0]->currentIndex() + 1) * 0.1);
   }
 }
 
-void Form1::resetImportMode()
+void MainWindow::resetImportMode()
 {
   m_state.xyImportFlag = false;
   m_state.junctionShown = false;
@@ -890,7 +890,7 @@ void Form1::resetImportMode()
   updateDisplayControls();
 }
 
-void Form1::toggleProjection()
+void MainWindow::toggleProjection()
 {
   m_display.orthoProjection = !m_display.orthoProjection;
   if (m_display.orthoProjection) {
@@ -906,36 +906,36 @@ void Form1::toggleProjection()
   m_platform.pump.pumpEvents();
 }
 
-void Form1::showTitle(const QString& title)
+void MainWindow::showTitle(const QString& title)
 {
-  showElided(*lbTIT, title, titleHint);
+  showElided(*titleLabel, title, titleHint);
 }
 
-QString Form1::titleText() const
+QString MainWindow::titleText() const
 {
-  return elidedWhole(*lbTIT);
+  return elidedWhole(*titleLabel);
 }
 
-void Form1::setStatusText(const std::string& text)
+void MainWindow::setStatusText(const std::string& text)
 {
-  stbPanel[0]->setText(qs(text));
-  stbPanel[0]->repaint();
+  statusPanels[0]->setText(qs(text));
+  statusPanels[0]->repaint();
 }
 
-void Form1::showAtomRadius()
+void MainWindow::showAtomRadius()
 {
-  stbPanel[1]->setText(QStringLiteral("Atom Radius ") +
+  statusPanels[1]->setText(QStringLiteral("Atom Radius ") +
                        qs(Format(m_display.atomRadiusScale, "0%")));
 }
 
-void Form1::applyBackgroundColor()
+void MainWindow::applyBackgroundColor()
 {
   const std::uint32_t back = m_preferences.backgroundColor;
   m_scene->setBackColorGL((back & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
                           ((back >> 16) & 0xFF) / 255.0);
 }
 
-ExportContext Form1::exportContext() const
+ExportContext MainWindow::exportContext() const
 {
   ExportContext ctx{m_model, m_platform.prompts};
   ctx.atomTypeLabel1 = m_state.atomTypeLabel1;
@@ -955,7 +955,7 @@ ExportContext Form1::exportContext() const
   return ctx;
 }
 
-void Form1::Apply()
+void MainWindow::Apply()
 {
   if (m_state.junctionShown || m_model.structureKind == 8 || m_model.partsFlag) {
     m_scene->clearScene();
@@ -967,26 +967,26 @@ void Form1::Apply()
   if (m_model.structureKind >= 6)
     showImportedStructure();
   else
-    CALCULATE(false);
+    calculate(false);
 }
 
-void Form1::setTubeLengthField(const std::string& text)
+void MainWindow::setTubeLengthField(const std::string& text)
 {
   tf[2]->setText(qs(text));
 }
 
-void Form1::setStatusPanel(int panel, const std::string& text)
+void MainWindow::setStatusPanel(int panel, const std::string& text)
 {
-  if (panel >= 1 && panel <= static_cast<int>(stbPanel.size()))
-    stbPanel[static_cast<std::size_t>(panel - 1)]->setText(qs(text));
+  if (panel >= 1 && panel <= static_cast<int>(statusPanels.size()))
+    statusPanels[static_cast<std::size_t>(panel - 1)]->setText(qs(text));
 }
 
-void Form1::setVirusMode(int mode, const std::string& title)
+void MainWindow::setVirusMode(int mode, const std::string& title)
 {
   m_toolCommands->setVirusMode(mode, title);
 }
 
-void Form1::setLengthCaptions()
+void MainWindow::setLengthCaptions()
 {
   if (m_preferences.optionFlags[8]) {
     if (Label1[1]->text().contains(QStringLiteral("Unit")))
@@ -994,28 +994,28 @@ void Form1::setLengthCaptions()
     Label1[1]->setText(QStringLiteral("Unit-cells"));
     tf[2]->setToolTip(QStringLiteral("Translational Units [1-..]"));
     tf[2]->setText(QStringLiteral("5"));
-    if (cmb1->count() > 0) {
-      if (cmb1->currentIndex() == 0)
-        cmb1_Click();
+    if (materialList->count() > 0) {
+      if (materialList->currentIndex() == 0)
+        onMaterialChosen();
       else
-        cmb1->setCurrentIndex(0);
+        materialList->setCurrentIndex(0);
     }
-    cmb1->setEnabled(false);
+    materialList->setEnabled(false);
   } else {
     if (Label1[1]->text().contains(QStringLiteral("Tube")))
       return;
     Label1[1]->setText(QStringLiteral("Tube length [A]"));
     tf[2]->setToolTip(QStringLiteral("Nano-Tube Length in [A]"));
     tf[2]->setText(QStringLiteral("25"));
-    cmb1->setEnabled(true);
+    materialList->setEnabled(true);
   }
 }
 
-void Form1::showPanelsForType()
+void MainWindow::showPanelsForType()
 {
   if (fr1->isHidden())
     return;
-  const int index = cmbTYP->currentIndex();
+  const int index = structureTypeList->currentIndex();
   fr2->setVisible(index == 0 || index == 1);
   fr5->setVisible(!fr2->isHidden() || (m_state.coordinateImportFlag && m_state.xmolIsTube));
   fr3->setVisible(index == 2 || index == 3);
@@ -1029,7 +1029,7 @@ void Form1::showPanelsForType()
   formResize();
 }
 
-void Form1::mnuView_3_Click()
+void MainWindow::toggleControls()
 {
   if (!fr1->isHidden()) {
     for (auto* frame : {fr1, fr2, fr3, fr4, fr5})
@@ -1041,7 +1041,7 @@ void Form1::mnuView_3_Click()
   formResize();
 }
 
-void Form1::panelClick(CollapsibleFrame* frame)
+void MainWindow::panelClick(CollapsibleFrame* frame)
 {
   if (frame == fr4) {
     if (fr4->collapsedByUser) {
@@ -1062,7 +1062,7 @@ void Form1::panelClick(CollapsibleFrame* frame)
   formResize();
 }
 
-void Form1::Label2_Click()
+void MainWindow::resetDistortions()
 {
   const std::array<int, 4> fields{6, 10, 11, 12};
   const std::array<const char*, 4> neutral{"1", "1", "0", "0"};
@@ -1078,14 +1078,14 @@ void Form1::Label2_Click()
   m_platform.pump.pumpEvents();
 }
 
-void Form1::formResize()
+void MainWindow::formResize()
 {
   if (isMinimized() || m_client == nullptr)
     return;
   const int width = m_client->width();
   const int height = m_client->height();
-  const int toolbarHeight = Toolbar1->sizeHint().height();
-  Toolbar1->setGeometry(0, 0, width, toolbarHeight);
+  const int toolbarHeight = mainToolBar->sizeHint().height();
+  mainToolBar->setGeometry(0, 0, width, toolbarHeight);
 
   const int stbHeight = stb->height();
   const int stbTop = height - stbHeight;
@@ -1104,9 +1104,9 @@ void Form1::formResize()
     if (h >= 0)
       fr4->resize(fr4->width(), h);
   }
-  const int listHeight = fr4->height() - lstXYZ->y() - lstXYZ->x();
+  const int listHeight = fr4->height() - coordinateTable->y() - coordinateTable->x();
   if (listHeight >= 0)
-    lstXYZ->resize(lstXYZ->width(), listHeight);
+    coordinateTable->resize(coordinateTable->width(), listHeight);
 
   QWidget* view = m_view.widget();
   const int viewHeight = std::max(0, stbTop - view->y());
@@ -1126,25 +1126,25 @@ void Form1::formResize()
   Label2->setVisible(fr5->expandedCaption());
 }
 
-void Form1::fitPanelsToList(int listWidth)
+void MainWindow::fitPanelsToList(int listWidth)
 {
-  const int width = std::max(px(3000), listWidth + 2 * lstXYZ->x());
+  const int width = std::max(px(3000), listWidth + 2 * coordinateTable->x());
   if (width == fr4->width())
     return;
   for (auto* frame : {fr1, fr2, fr3, fr4, fr5})
     frame->resize(width, frame->height());
-  lstXYZ->resize(width - 2 * lstXYZ->x(), lstXYZ->height());
+  coordinateTable->resize(width - 2 * coordinateTable->x(), coordinateTable->height());
   formResize();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched == m_client && event->type() == QEvent::Resize) {
     formResize();
     return false;
   }
   if (watched == Label2 && event->type() == QEvent::MouseButtonRelease) {
-    Label2_Click();
+    resetDistortions();
     return true;
   }
   const auto type = event->type();
@@ -1163,7 +1163,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
   return type == QEvent::KeyPress ? keyDown(key) : keyUp(key);
 }
 
-bool Form1::keyDown(QKeyEvent* event)
+bool MainWindow::keyDown(QKeyEvent* event)
 {
   if (event->key() == Qt::Key_Shift) {
     m_display.shiftKeyDown = true;
@@ -1174,14 +1174,14 @@ bool Form1::keyDown(QKeyEvent* event)
     // running build's variant alone.
     runCommand(m_platform, [this] {
       m_model.tubeVariant = 0;
-      CALCULATE(true);
+      calculate(true);
     });
     return true;
   }
   return false;
 }
 
-bool Form1::keyUp(QKeyEvent* event)
+bool MainWindow::keyUp(QKeyEvent* event)
 {
   if (event->isAutoRepeat())
     return false;
@@ -1206,14 +1206,14 @@ bool Form1::keyUp(QKeyEvent* event)
   return false;
 }
 
-void Form1::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && !isMinimized())
     formResize();
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
   for (const auto& path : {m_display.sceneAtomFilePath, m_display.sceneBondFilePath}) {
     std::error_code ignored;

@@ -1,4 +1,4 @@
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "runtime/line_reader.h"
 #include "runtime/split.h"
@@ -15,16 +15,16 @@ namespace {
 
 // Open Babel perceives the default tube's atoms and bonds from the scene
 // atom file alone.
-TEST(Form1OracleTest, defaultTubeSceneFileReadsAsTheTube)
+TEST(MainWindowOracleTest, defaultTubeSceneFileReadsAsTheTube)
 {
   if (!test::requireTool("obabel", "openbabel"))
     return;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
-  char name[] = "form1_oracle";
+  char name[] = "main_window_oracle";
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
-  test::Form1Rig rig;
+  test::MainWindowRig rig;
 
   std::string body;
   int atoms = 0;

@@ -6,7 +6,7 @@
 #include "platform/temp_folder.h"
 #include "scene/gl_host.h"
 #include "scene/gl_recording.h"
-#include "shell/form1.h"
+#include "shell/main_window.h"
 #include "support/click_drawn.h"
 #include "support/fake_abort.h"
 #include "support/fake_clock.h"
@@ -39,7 +39,7 @@ public:
 
 // The main window over scripted platform layers, the view stand-in and a
 // recording GL, shown and laid out.
-struct Form1Rig {
+struct MainWindowRig {
   FakePrompts prompts;
   FakeFileDialogs dialogs;
   FakeShellOpen shellOpen;
@@ -56,14 +56,14 @@ struct Form1Rig {
   Preferences preferences;
   RecordingGl gl;
   ViewHost* view = nullptr;
-  std::unique_ptr<Form1> form;
+  std::unique_ptr<MainWindow> form;
 
   // The window owns the view; a test may pass its own stand-in or a real GL
   // view, program folder (ending in "/"; the source tree's data folder when
   // empty) and real process layer in place of the fake (kept by the caller).
   // A stand-in draws into the recording GL, a real view into its own.
   // storedSettings fills the settings store before the window loads it.
-  explicit Form1Rig(Form1Seams seams = {}, ViewHost* stub = nullptr, StartupState startup = {},
+  explicit MainWindowRig(MainWindowSeams seams = {}, ViewHost* stub = nullptr, StartupState startup = {},
                     std::string programFolder = {}, Processes* realProcesses = nullptr,
                     std::map<std::string, std::string> storedSettings = {})
       : platform{prompts, dialogs, shellOpen, realProcesses != nullptr ? *realProcesses : processes,
@@ -76,7 +76,7 @@ struct Form1Rig {
     if (programFolder.empty())
       programFolder = std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/";
     GlApi& viewGl = dynamic_cast<ViewStub*>(view) != nullptr ? gl : view->gl();
-    form = std::make_unique<Form1>(platform, model, display, preferences, *view, viewGl, startup,
+    form = std::make_unique<MainWindow>(platform, model, display, preferences, *view, viewGl, startup,
                                    programFolder, std::move(seams));
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
@@ -85,8 +85,8 @@ struct Form1Rig {
 
   // Text files with CR LF line ends: the LF option unticked after the first start.
   void useCrLf() { preferences.optionFlags[7] = false; }
-  void pressCalculate() { clickDrawn(*form->Toolbar1, *form->runCalculationButton); }
-  std::string status(int panel) const { return form->stbPanel[panel]->text().toStdString(); }
+  void pressCalculate() { clickDrawn(*form->mainToolBar, *form->runCalculationButton); }
+  std::string status(int panel) const { return form->statusPanels[panel]->text().toStdString(); }
   void setField(int index, const char* text)
   {
     form->tf[index]->setText(QString::fromLatin1(text));

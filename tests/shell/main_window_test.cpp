@@ -1,4 +1,4 @@
-#include "form1_rig.h"
+#include "main_window_rig.h"
 
 #include "scene/scene_object.h"
 #include "shell/collapsible_frame.h"
@@ -24,27 +24,27 @@ namespace tarvek {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Form1Rig;
+using test::MainWindowRig;
 
-void enableType(Form1& form, int index)
+void enableType(MainWindow& form, int index)
 {
-  qobject_cast<QStandardItemModel*>(form.cmbTYP->model())->item(index)->setEnabled(true);
+  qobject_cast<QStandardItemModel*>(form.structureTypeList->model())->item(index)->setEnabled(true);
 }
 
-TEST(Form1Test, loadShowsTheDefaultTube)
+TEST(MainWindowTest, loadShowsTheDefaultTube)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   EXPECT_EQ(form.client()->size(), QSize(848, 637));
-  EXPECT_EQ(form.cmbTYP->currentText(), "Nano - Tube");
-  EXPECT_EQ(form.cmbTYP->count(), 8);
-  EXPECT_EQ(form.cmb1->currentText(), "C - C");
-  EXPECT_EQ(form.cmb1->count(), 4);
-  EXPECT_EQ(form.cmb2->currentText(), "240");
+  EXPECT_EQ(form.structureTypeList->currentText(), "Nano - Tube");
+  EXPECT_EQ(form.structureTypeList->count(), 8);
+  EXPECT_EQ(form.materialList->currentText(), "C - C");
+  EXPECT_EQ(form.materialList->count(), 4);
+  EXPECT_EQ(form.coneAngleList->currentText(), "240");
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(form.cmbRAD[i]->currentText(), "50%") << i;
-    EXPECT_EQ(form.cmbRAD[i]->count(), 20) << i;
-    EXPECT_TRUE(form.cbOP[i]->isChecked()) << i;
+    EXPECT_EQ(form.sizeLists[i]->currentText(), "50%") << i;
+    EXPECT_EQ(form.sizeLists[i]->count(), 20) << i;
+    EXPECT_TRUE(form.displayBoxes[i]->isChecked()) << i;
   }
   EXPECT_EQ(form.tf[3]->text(), "1.421");
   EXPECT_TRUE(form.fr1->caption().startsWith("<<  Select Type"));
@@ -54,7 +54,7 @@ TEST(Form1Test, loadShowsTheDefaultTube)
   EXPECT_TRUE(form.fr3->isHidden());
   EXPECT_EQ(form.fr3->height(), 0);
   EXPECT_EQ(form.titleText(), "Nano - Tube");
-  const auto* headers = form.lstXYZ->model();
+  const auto* headers = form.coordinateTable->model();
   const char* const names[] = {"#", "X", "Y", "Z", ""};
   for (int c = 0; c < 5; ++c) {
     EXPECT_EQ(headers->headerData(c, Qt::Horizontal).toString(), names[c]) << c;
@@ -70,11 +70,11 @@ TEST(Form1Test, loadShowsTheDefaultTube)
   EXPECT_EQ(rig.prompts.waitDepth, 0);
 }
 
-TEST(Form1Test, panelsStackDownTheLeftColumn)
+TEST(MainWindowTest, panelsStackDownTheLeftColumn)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
-  const int H = form.Toolbar1->height();
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
+  const int H = form.mainToolBar->height();
   const int T = form.fr1->y();
   // The column is the design's 200 pixels wide, or wider where the
   // coordinate list needs more to show its Z column.
@@ -107,31 +107,31 @@ TEST(Form1Test, panelsStackDownTheLeftColumn)
   form.panelClick(form.fr4);
   EXPECT_EQ(form.fr4->y() + form.fr4->height(), form.stb->y() - 3);
 
-  form.mnuView_3_Click();
+  form.toggleControls();
   EXPECT_EQ(form.viewWidget()->x(), 0);
   EXPECT_EQ(form.viewWidget()->width(), form.client()->width());
-  form.mnuView_3_Click();
+  form.toggleControls();
   EXPECT_FALSE(form.fr2->isHidden());
   EXPECT_TRUE(form.fr3->isHidden());
   EXPECT_EQ(form.viewWidget()->x(), 8 + W + 3);
 
-  form.cmbTYP->setCurrentIndex(2);
-  form.mnuView_3_Click();
-  form.mnuView_3_Click();
+  form.structureTypeList->setCurrentIndex(2);
+  form.toggleControls();
+  form.toggleControls();
   EXPECT_TRUE(form.fr2->isHidden());
   EXPECT_TRUE(form.fr5->isHidden());
   EXPECT_FALSE(form.fr3->isHidden());
   EXPECT_EQ(form.fr3->height(), 91);
 }
 
-TEST(Form1Test, smallAndMinimisedWindowsKeepSizesValid)
+TEST(MainWindowTest, smallAndMinimisedWindowsKeepSizesValid)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   form.resize(848, 200);
   QApplication::processEvents();
   for (QWidget* w :
-       {static_cast<QWidget*>(form.fr4), static_cast<QWidget*>(form.lstXYZ), form.viewWidget()})
+       {static_cast<QWidget*>(form.fr4), static_cast<QWidget*>(form.coordinateTable), form.viewWidget()})
     EXPECT_GE(w->height(), 0);
   form.showMinimized();
   QApplication::processEvents();
@@ -143,14 +143,14 @@ TEST(Form1Test, smallAndMinimisedWindowsKeepSizesValid)
 
 // The window opens at the stored place and size when that place lies on a
 // screen, and where a window with nothing stored opens otherwise.
-TEST(Form1Test, storedPlaceAndSizeComeBackOnlyOnAScreen)
+TEST(MainWindowTest, storedPlaceAndSizeComeBackOnlyOnAScreen)
 {
   // Stored as x() and y() give the frame's place, and the inner size.
-  const auto placement = [](const Form1& form) { return QRect(form.pos(), form.size()); };
+  const auto placement = [](const MainWindow& form) { return QRect(form.pos(), form.size()); };
   std::map<std::string, std::string> stored;
   QRect fresh;
   {
-    Form1Rig first;
+    MainWindowRig first;
     fresh = placement(*first.form);
     stored = first.settings.values;
   }
@@ -161,7 +161,7 @@ TEST(Form1Test, storedPlaceAndSizeComeBackOnlyOnAScreen)
                                                  {" 120 -400  700  500", fresh}};
   for (const auto& [text, expected] : cases) {
     stored["WNDO"] = text;
-    Form1Rig rig({}, nullptr, {}, {}, nullptr, stored);
+    MainWindowRig rig({}, nullptr, {}, {}, nullptr, stored);
     EXPECT_EQ(placement(*rig.form), expected) << text;
   }
 }
@@ -175,7 +175,7 @@ struct StatusCase {
   const char* bonds;
 };
 
-TEST(Form1Test, calculateWritesTheStatusBar)
+TEST(MainWindowTest, calculateWritesTheStatusBar)
 {
   const StatusCase cases[] = {
       {"default", 0, {}, "(10,0) Tube Diameter 7.834 A", "240 Atoms", "340 Bonds"},
@@ -188,8 +188,8 @@ TEST(Form1Test, calculateWritesTheStatusBar)
                                  "Tools > Recalculate Bonds", nullptr, "No Bonds"},
   };
   for (const auto& c : cases) {
-    Form1Rig rig;
-    rig.form->cmbTYP->setCurrentIndex(c.type);
+    MainWindowRig rig;
+    rig.form->structureTypeList->setCurrentIndex(c.type);
     for (const auto& [i, text] : c.fields)
       rig.setField(i, text);
     rig.pressCalculate();
@@ -208,9 +208,9 @@ TEST(Form1Test, calculateWritesTheStatusBar)
 
 // A build cut short by Escape says so where the description would stand;
 // the next build, with no press, shows the description again.
-TEST(Form1Test, aBuildStoppedByEscapeSaysSo)
+TEST(MainWindowTest, aBuildStoppedByEscapeSaysSo)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   rig.abort.pressAfter = 3;
   rig.pressCalculate();
   EXPECT_EQ(rig.status(0), "Stopped by Escape: the structure shown is incomplete.");
@@ -221,45 +221,45 @@ TEST(Form1Test, aBuildStoppedByEscapeSaysSo)
   EXPECT_EQ(rig.status(2), "240 Atoms");
 }
 
-TEST(Form1Test, coneTakesItsAngleFromTheList)
+TEST(MainWindowTest, coneTakesItsAngleFromTheList)
 {
-  Form1Rig rig;
-  rig.form->cmbTYP->setCurrentIndex(2);
-  rig.form->cmb2->setCurrentIndex(3);
+  MainWindowRig rig;
+  rig.form->structureTypeList->setCurrentIndex(2);
+  rig.form->coneAngleList->setCurrentIndex(3);
   rig.pressCalculate();
   EXPECT_FLOAT_EQ(rig.model.coneDisclination, 240.0f);
   EXPECT_EQ(rig.status(0), "");
   EXPECT_GT(rig.form->scene().drawnAtomCount, 0);
 }
 
-TEST(Form1Test, largeSheetTurnsOrthographicAndShowsAtoms)
+TEST(MainWindowTest, largeSheetTurnsOrthographicAndShowsAtoms)
 {
-  Form1Rig rig;
-  rig.form->cmbTYP->setCurrentIndex(1);
-  rig.form->cbOP[0]->setChecked(false);
+  MainWindowRig rig;
+  rig.form->structureTypeList->setCurrentIndex(1);
+  rig.form->displayBoxes[0]->setChecked(false);
   rig.setField(0, "20");
   rig.setField(1, "20");
   rig.setField(2, "200");
   rig.prompts.answerYesNo(false);
   rig.pressCalculate();
   EXPECT_TRUE(rig.display.orthoProjection);
-  EXPECT_TRUE(rig.form->cbOP[0]->isChecked());
+  EXPECT_TRUE(rig.form->displayBoxes[0]->isChecked());
   EXPECT_TRUE(rig.display.atomsShown);
   EXPECT_GT(rig.form->scene().drawnAtomCount, 3000);
   EXPECT_EQ(rig.status(0), "Sheet Width 85.26 A");
   EXPECT_EQ(rig.prompts.calls.size(), 1u);
 }
 
-TEST(Form1Test, overlongTubeAsksOnceAndFallsBackToTheDefaultLength)
+TEST(MainWindowTest, overlongTubeAsksOnceAndFallsBackToTheDefaultLength)
 {
   for (const bool save : {false, true}) {
     int saves = 0;
-    Form1Seams seams;
+    MainWindowSeams seams;
     seams.saveCoordinatesAs = [&saves] {
       ++saves;
       return SaveOutcome::Failed;
     };
-    Form1Rig rig(seams);
+    MainWindowRig rig(seams);
     rig.setField(2, "600");
     rig.prompts.answerYesNo(save);
     rig.pressCalculate();
@@ -279,19 +279,19 @@ TEST(Form1Test, overlongTubeAsksOnceAndFallsBackToTheDefaultLength)
 
 // Counted in cells, a tube far beyond the limit is never built unless the
 // user wants it saved.
-TEST(Form1Test, overlongCellCountFallsBackToOneCell)
+TEST(MainWindowTest, overlongCellCountFallsBackToOneCell)
 {
   int saves = 0;
-  Form1Seams seams;
+  MainWindowSeams seams;
   seams.saveCoordinatesAs = [&saves] {
     ++saves;
     return SaveOutcome::Saved;
   };
-  Form1Rig rig(seams);
+  MainWindowRig rig(seams);
   rig.preferences.optionFlags[8] = true;
   rig.form->Apply();
   EXPECT_EQ(rig.form->Label1[1]->text(), "Unit-cells");
-  EXPECT_FALSE(rig.form->cmb1->isEnabled());
+  EXPECT_FALSE(rig.form->materialList->isEnabled());
   rig.setField(2, "70000");
   rig.prompts.answerYesNo(false);
   rig.pressCalculate();
@@ -308,57 +308,57 @@ TEST(Form1Test, overlongCellCountFallsBackToOneCell)
   EXPECT_EQ(rig.prompts.calls.size(), 2u);
 }
 
-TEST(Form1Test, importedStructuresAreShownAgainWithoutARebuild)
+TEST(MainWindowTest, importedStructuresAreShownAgainWithoutARebuild)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   enableType(form, 6);
   {
-    const QSignalBlocker block(form.cmbTYP);
-    form.cmbTYP->setCurrentIndex(6);
+    const QSignalBlocker block(form.structureTypeList);
+    form.structureTypeList->setCurrentIndex(6);
   }
   rig.model.structureKind = 7;
   rig.model.tubeLength = 600.0f;
-  form.CALCULATE(true);
+  form.calculate(true);
   EXPECT_TRUE(rig.prompts.calls.empty());
   EXPECT_EQ(rig.status(2), "240 Atoms");
   EXPECT_EQ(rig.status(3), "340 Bonds");
 
   enableType(form, 7);
   {
-    const QSignalBlocker block(form.cmbTYP);
-    form.cmbTYP->setCurrentIndex(7);
+    const QSignalBlocker block(form.structureTypeList);
+    form.structureTypeList->setCurrentIndex(7);
   }
   rig.model.structureKind = 8;
   rig.model.atomX[0] += 0.25f;
   const auto atoms = rig.model.atomX;
-  form.CALCULATE(true);
+  form.calculate(true);
   EXPECT_EQ(rig.model.atomX, atoms);
   EXPECT_GT(form.scene().drawnAtomCount, 200);
   EXPECT_EQ(rig.status(2), std::to_string(form.scene().drawnAtomCount) + " Atoms");
   EXPECT_EQ(rig.model.structureKind, 8);
   // Kind 8 keeps the bonds it has; the other imported kinds search afresh.
   rig.model.bondCount = 0;
-  form.CALCULATE(false);
+  form.calculate(false);
   EXPECT_EQ(rig.model.bondCount, 0);
   EXPECT_EQ(rig.status(3), "0 Bonds");
   rig.model.structureKind = 7;
-  form.CALCULATE(false);
+  form.calculate(false);
   EXPECT_EQ(rig.model.bondCount, 340);
   EXPECT_EQ(rig.status(3), "340 Bonds");
   EXPECT_EQ(rig.prompts.waitDepth, 0);
 }
 
-TEST(Form1Test, leavingAnImportModeIsAsked)
+TEST(MainWindowTest, leavingAnImportModeIsAsked)
 {
   std::vector<std::pair<std::string, bool>> opened;
-  Form1Seams seams;
+  MainWindowSeams seams;
   seams.openXMOL = [&opened](const std::string& file, bool quiet) {
     opened.emplace_back(file, quiet);
   };
-  Form1Rig rig(seams);
-  Form1& form = *rig.form;
-  form.cmbTYP->setCurrentIndex(1);
+  MainWindowRig rig(seams);
+  MainWindow& form = *rig.form;
+  form.structureTypeList->setCurrentIndex(1);
   const std::string sheetStatus = rig.status(0);
 
   form.state().coordinateImportFlag = true;
@@ -374,7 +374,7 @@ TEST(Form1Test, leavingAnImportModeIsAsked)
   rig.prompts.answerYesNo(true);
   rig.pressCalculate();
   EXPECT_FALSE(form.state().coordinateImportFlag);
-  EXPECT_EQ(form.cmbTYP->currentIndex(), 0);
+  EXPECT_EQ(form.structureTypeList->currentIndex(), 0);
   EXPECT_EQ(rig.status(0), "(10,0) Tube Diameter 7.834 A");
 
   form.state().fullereneLibraryMode = true;
@@ -390,10 +390,10 @@ TEST(Form1Test, leavingAnImportModeIsAsked)
   EXPECT_EQ(rig.prompts.waitDepth, 0);
 }
 
-TEST(Form1Test, keysRecomputeAndDriveTheView)
+TEST(MainWindowTest, keysRecomputeAndDriveTheView)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
@@ -408,7 +408,7 @@ TEST(Form1Test, keysRecomputeAndDriveTheView)
   rig.pressCalculate();
   EXPECT_EQ(rig.model.tubeVariant, 1);
   rig.setField(4, "1");
-  form.CALCULATE(false);
+  form.calculate(false);
   EXPECT_EQ(rig.model.tubeVariant, 1);
   QTest::keyClick(form.tf[0], Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(rig.model.tubeVariant, 0);
@@ -431,11 +431,11 @@ TEST(Form1Test, keysRecomputeAndDriveTheView)
   EXPECT_EQ(rig.prompts.waitDepth, 0);
 }
 
-TEST(Form1Test, materialChoiceSetsTheBondLengthAndRecomputes)
+TEST(MainWindowTest, materialChoiceSetsTheBondLengthAndRecomputes)
 {
-  Form1Rig rig;
-  Form1& form = *rig.form;
-  form.cmb1->setCurrentIndex(1);
+  MainWindowRig rig;
+  MainWindow& form = *rig.form;
+  form.materialList->setCurrentIndex(1);
   EXPECT_EQ(form.tf[3]->text(), "1.47");
   EXPECT_EQ(rig.model.siteElement1, 5);
   EXPECT_EQ(rig.model.siteElement2, 7);
@@ -443,23 +443,23 @@ TEST(Form1Test, materialChoiceSetsTheBondLengthAndRecomputes)
   EXPECT_EQ(rig.model.materialIndex, 1);
 
   form.state().fullereneLibraryMode = true;
-  form.cmb1->setCurrentIndex(2);
+  form.materialList->setCurrentIndex(2);
   EXPECT_EQ(form.state().atomTypeLabel1, "Ga");
   EXPECT_EQ(rig.model.siteElement1, 31);
   EXPECT_FLOAT_EQ(rig.model.bondLength, 1.47f);
   EXPECT_TRUE(rig.prompts.calls.empty());
 }
 
-TEST(Form1Test, offLabelResetsTheDistortionFieldsOnly)
+TEST(MainWindowTest, offLabelResetsTheDistortionFieldsOnly)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   rig.clock.stepPerRead = 0.05;
   const char* const typed[] = {"2", "3", "4", "5"};
   const int fields[] = {6, 10, 11, 12};
   for (int k = 0; k < 4; ++k)
     rig.setField(fields[k], typed[k]);
   const auto drawn = rig.gl.calls.size();
-  rig.form->Label2_Click();
+  rig.form->resetDistortions();
   const char* const neutral[] = {"1", "1", "0", "0"};
   for (int k = 0; k < 4; ++k)
     EXPECT_EQ(rig.form->tf[fields[k]]->text(), neutral[k]) << fields[k];
@@ -468,9 +468,9 @@ TEST(Form1Test, offLabelResetsTheDistortionFieldsOnly)
   EXPECT_FLOAT_EQ(rig.model.stretchFactor, 1.0f);
 }
 
-TEST(Form1Test, closingDeletesTheSceneFiles)
+TEST(MainWindowTest, closingDeletesTheSceneFiles)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   ASSERT_TRUE(fs::exists(rig.display.sceneAtomFilePath));
   ASSERT_TRUE(fs::exists(rig.display.sceneBondFilePath));
   rig.form->close();
@@ -479,9 +479,9 @@ TEST(Form1Test, closingDeletesTheSceneFiles)
   EXPECT_TRUE(rig.form->state().appClosing);
 }
 
-TEST(Form1Test, unwritableSceneFileEndsTheCommandWithOneMessage)
+TEST(MainWindowTest, unwritableSceneFileEndsTheCommandWithOneMessage)
 {
-  Form1Rig rig;
+  MainWindowRig rig;
   fs::remove_all(rig.temp.folder());
   rig.pressCalculate();
   ASSERT_EQ(rig.prompts.calls.size(), 1u);
