@@ -22,9 +22,9 @@ BenchWindow::BenchWindow(const benchmark::State& state)
                                    startup, appPath());
   m_mainWindow->show();
   const auto n = std::to_string(state.range(0));
-  m_mainWindow->tf[0]->setText(QString::fromStdString(n));
-  m_mainWindow->tf[1]->setText(QString::fromStdString(state.range(1) != 0 ? n : "0"));
-  m_mainWindow->tf[2]->setText(QString::number(state.range(2)));
+  m_mainWindow->parameterFields[0]->setText(QString::fromStdString(n));
+  m_mainWindow->parameterFields[1]->setText(QString::fromStdString(state.range(1) != 0 ? n : "0"));
+  m_mainWindow->parameterFields[2]->setText(QString::number(state.range(2)));
 }
 
 void windowTubeRows(benchmark::internal::Benchmark* bench)

@@ -50,9 +50,9 @@ struct Window {
   explicit Window(const benchmark::State& state)
       : window(prompts, dialogs, help, preferences, "/tmp/", random, nullptr)
   {
-    window.scrF->setValue(static_cast<int>(state.range(0)));
-    window.scrN->setValue(static_cast<int>(state.range(1)));
-    window.scrZoom->setValue(static_cast<int>(state.range(2)));
+    window.symmetryBar->setValue(static_cast<int>(state.range(0)));
+    window.loopOrderBar->setValue(static_cast<int>(state.range(1)));
+    window.scaleBar->setValue(static_cast<int>(state.range(2)));
     window.generateTiling();
     window.show();
   }
@@ -75,11 +75,11 @@ void patterns(benchmark::internal::Benchmark* b)
 void BM_brightnessStep(benchmark::State& state)
 {
   Window w(state);
-  w.window.tab1->setCurrentIndex(3);
+  w.window.tabBar->setCurrentIndex(3);
   std::int16_t step = 1;
   for (auto _ : state) {
     w.window.workspace().ChangeBrightness(step);
-    w.window.pb3->repaint();
+    w.window.profileView->repaint();
     step = static_cast<std::int16_t>(-step);
   }
 }
@@ -90,7 +90,7 @@ BENCHMARK(BM_brightnessStep)->Args({5, 6, 8})->Unit(benchmark::kMillisecond);
 void BM_fillCoordinateList(benchmark::State& state)
 {
   Window w(state);
-  QAbstractItemModel& rows = *w.window.lst->model();
+  QAbstractItemModel& rows = *w.window.holeTable->model();
   const std::int64_t holes = w.window.tiling().vertexCount;
   for (auto _ : state) {
     w.window.fillCoordinateList();

@@ -19,9 +19,9 @@ void BM_multiWallTube(benchmark::State& state)
 {
   BenchWindow window(state);
   MainWindow& form = window.form();
-  form.tf[4]->setText(QString::number(state.range(3)));
-  form.tf[5]->setText(QStringLiteral("5"));
-  form.tf[13]->setText(QStringLiteral("0"));
+  form.parameterFields[4]->setText(QString::number(state.range(3)));
+  form.parameterFields[5]->setText(QStringLiteral("5"));
+  form.parameterFields[13]->setText(QStringLiteral("0"));
   for (auto _ : state) {
     window.gl().clear();
     form.calculate(true);

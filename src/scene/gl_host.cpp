@@ -153,7 +153,7 @@ void GlHost::initializeGL()
   m_gl.enable(GlCapability::DepthTest);
   if (m_scene != nullptr) {
     m_scene->init();
-    m_scene->InitGL();
+    m_scene->initGl();
   }
   m_inGlEvent = false;
   emit glReady();
@@ -197,7 +197,7 @@ void GlHost::renderFrame()
                  m_scene != nullptr ? m_scene->viewDepth() : ViewDepth{});
   if (m_scene != nullptr) {
     m_scene->compilePendingLists();
-    m_scene->DRAW();
+    m_scene->drawScene();
   }
   m_inGlEvent = false;
 }

@@ -32,7 +32,7 @@ void hostFrameStart(GlApi& gl, float width, float height, bool ownsProjection, c
   gl.lookAt(0.0, 0.0, depth.eye, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 }
 
-void Scene::InitGL()
+void Scene::initGl()
 {
   m_gl.light1(GlLightParam::Ambient, {0.0f, 0.0f, 0.0f, 1.0f});
   m_gl.light1(GlLightParam::Diffuse, m_lightColour);
@@ -62,7 +62,7 @@ void Scene::applyProjection()
   }
 }
 
-void Scene::DRAW()
+void Scene::drawScene()
 {
   m_gl.shadeModelSmooth();
   m_gl.translatef(0.0f, 0.0f, zoom);

@@ -138,7 +138,7 @@ void Scene::setBackColorGL(double r, double g, double b)
 
 void Scene::init() { m_dragMode = 1; }
 
-void Scene::UNITYVECTOR(V3& v)
+void Scene::makeUnit(V3& v)
 {
   const auto length = static_cast<float>(std::sqrt(square(v[1]) + square(v[2]) + square(v[0])));
   if (length == 0.0f) {
@@ -151,8 +151,8 @@ void Scene::UNITYVECTOR(V3& v)
 
 float Scene::angle(V3& a, V3& b)
 {
-  UNITYVECTOR(a);
-  UNITYVECTOR(b);
+  makeUnit(a);
+  makeUnit(b);
   float dot = 0.0f;
   V3Dotf(dot, a, b);
   return static_cast<float>(ArcCosine(dot));

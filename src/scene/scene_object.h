@@ -76,8 +76,8 @@ public:
   // Drawing. InitGL: once per new context, after which the lists, clear
   // colour, light colour and projection the scene holds are in GL. DRAW:
   // one frame onto the host's cleared buffers and start matrix.
-  void InitGL();
-  void DRAW();
+  void initGl();
+  void drawScene();
   // Projections: orthographic (or the stereo-pair perspective), and the
   // perspective of the stereo modes. Nothing while the view is 0 wide or
   // high.
@@ -197,7 +197,7 @@ public:
   // writes.
   using V3 = std::array<float, 3>;
   // v to unit length; (0, 0, 0) stays.
-  static void UNITYVECTOR(V3& v);
+  static void makeUnit(V3& v);
   // Makes a and b unit vectors, then their angle in radians.
   static float angle(V3& a, V3& b);
   static void V3Subf(V3& r, const V3& a, const V3& b);

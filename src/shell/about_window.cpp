@@ -41,40 +41,40 @@ AboutWindow::AboutWindow(QWidget* owner, ShellOpen& shellOpen, std::string maker
   setFixedSize(kPictureWidth, kPictureHeight + kBandHeight);
   setStyleSheet(QStringLiteral("QDialog { background: white; }"));
 
-  Image1 = new QLabel(this);
-  Image1->setPixmap(QPixmap(QStringLiteral(":/shell/about.png")));
-  Image1->setGeometry(0, 0, kPictureWidth, kPictureHeight);
+  pictureLabel = new QLabel(this);
+  pictureLabel->setPixmap(QPixmap(QStringLiteral(":/shell/about.png")));
+  pictureLabel->setGeometry(0, 0, kPictureWidth, kPictureHeight);
 
-  img = new QLabel(this);
-  img->setPixmap(QPixmap(QStringLiteral(":/shell/cursor_link.png")));
-  img->hide();
+  linkCursorImage = new QLabel(this);
+  linkCursorImage->setPixmap(QPixmap(QStringLiteral(":/shell/cursor_link.png")));
+  linkCursorImage->hide();
 
   const QString maker = QString::fromStdString(m_makerAddress);
-  Label9 = textLabel(this, QStringLiteral("tarvek"), 12, kPictureHeight + 4, 200, 36);
+  nameLabel = textLabel(this, QStringLiteral("tarvek"), 12, kPictureHeight + 4, 200, 36);
   QFont serif(QStringLiteral("Times New Roman"), 22);
   serif.setBold(true);
-  Label9->setFont(serif);
+  nameLabel->setFont(serif);
   // The teal of the main window's title.
-  QPalette teal = Label9->palette();
+  QPalette teal = nameLabel->palette();
   teal.setColor(QPalette::WindowText, QColor(0, 128, 128));
-  Label9->setPalette(teal);
-  Label9->setToolTip(maker);
-  Label9->setCursor(QCursor(img->pixmap(), 3, 1));
+  nameLabel->setPalette(teal);
+  nameLabel->setToolTip(maker);
+  nameLabel->setCursor(QCursor(linkCursorImage->pixmap(), 3, 1));
 
-  Label6[2] = textLabel(this, QString::fromStdString(programVersionText()), 14,
+  infoLabels[2] = textLabel(this, QString::fromStdString(programVersionText()), 14,
                         kPictureHeight + 40, 180, 18);
-  Label6[0] = textLabel(this, maker, 200, kPictureHeight + 40, 190, 18);
-  Label6[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label2 = textLabel(this, QStringLiteral("[OK]"), 340, kPictureHeight + 10, 50, 22);
-  Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label2->setCursor(Qt::PointingHandCursor);
+  infoLabels[0] = textLabel(this, maker, 200, kPictureHeight + 40, 190, 18);
+  infoLabels[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  okLabel = textLabel(this, QStringLiteral("[OK]"), 340, kPictureHeight + 10, 50, 22);
+  okLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  okLabel->setCursor(Qt::PointingHandCursor);
   noteLabel = textLabel(this, QString(), 200, kPictureHeight + 10, 130, 22);
 
-  for (QLabel* label : {Image1, Label9, Label2})
+  for (QLabel* label : {pictureLabel, nameLabel, okLabel})
     label->installEventFilter(this);
 }
 
-void AboutWindow::FADEOUT(std::int16_t)
+void AboutWindow::dismiss(std::int16_t)
 {
   close();
 }
@@ -83,11 +83,11 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
 {
   if (event->type() != QEvent::MouseButtonRelease)
     return QDialog::eventFilter(watched, event);
-  if (watched == Image1 || watched == Label2) {
-    FADEOUT(2);
+  if (watched == pictureLabel || watched == okLabel) {
+    dismiss(2);
     return true;
   }
-  if (watched == Label9) {
+  if (watched == nameLabel) {
     openURL(m_makerAddress, m_shellOpen);
     return true;
   }
@@ -96,7 +96,7 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
 
 void AboutWindow::keyPressEvent(QKeyEvent*)
 {
-  FADEOUT(2);
+  dismiss(2);
 }
 
 // Centred on the available area of the screen the window opens on.

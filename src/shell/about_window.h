@@ -24,16 +24,16 @@ public:
   AboutWindow(QWidget* owner, ShellOpen& shellOpen, std::string makerAddress);
 
   // Closes the window; the argument is not read.
-  void FADEOUT(std::int16_t mode);
+  void dismiss(std::int16_t mode);
 
-  QLabel* Image1 = nullptr;
-  QLabel* Label9 = nullptr;
+  QLabel* pictureLabel = nullptr;
+  QLabel* nameLabel = nullptr;
   // Index 0 the maker's address, 2 the version; 1 is unused.
-  std::array<QLabel*, 3> Label6{};
-  QLabel* Label2 = nullptr;
+  std::array<QLabel*, 3> infoLabels{};
+  QLabel* okLabel = nullptr;
   QLabel* noteLabel = nullptr;
   // The name's mouse cursor, kept hidden.
-  QLabel* img = nullptr;
+  QLabel* linkCursorImage = nullptr;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

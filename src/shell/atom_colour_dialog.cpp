@@ -66,11 +66,11 @@ AtomColourDialog::AtomColourDialog(MainWindow& form, const Model& model, ColourC
   const char* const captions[] = {"Apply", "Close"};
   auto* buttons = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
-    bt[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-    buttons->addWidget(bt[i]);
+    applyCloseButtons[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+    buttons->addWidget(applyCloseButtons[i]);
   }
-  connect(bt[0], &QPushButton::clicked, this, [this] { m_mainWindow.Apply(); });
-  connect(bt[1], &QPushButton::clicked, this, &QDialog::accept);
+  connect(applyCloseButtons[0], &QPushButton::clicked, this, [this] { m_mainWindow.Apply(); });
+  connect(applyCloseButtons[1], &QPushButton::clicked, this, &QDialog::accept);
   if (m_mainWindow.startup().manifestPresent)
     installXPButtons(this);
   auto* layout = new QVBoxLayout(this);

@@ -21,7 +21,7 @@ public:
 
   static constexpr int kRows = 89;
   QTableWidget* table = nullptr;
-  std::array<QPushButton*, 2> bt{};
+  std::array<QPushButton*, 2> applyCloseButtons{};
 
 private:
   void cellClicked(int row, int column);

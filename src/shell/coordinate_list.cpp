@@ -178,7 +178,7 @@ SaveOutcome CoordinateList::saveCoordinatesAs()
 {
   MainWindow& form = m_mainWindow;
   Platform& platform = form.m_platform;
-  const std::string length = form.tf[2]->text().trimmed().toStdString();
+  const std::string length = form.parameterFields[2]->text().trimmed().toStdString();
   const auto choice = askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {},
                                   form.m_startup.exportFolder, kCoordinatesFilter,
                                   form.fileCommands().defaultExportName() + "_" + length);

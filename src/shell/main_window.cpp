@@ -140,7 +140,7 @@ MainWindow::MainWindow(Platform& platform, Model& model, DisplaySettings& displa
   builder(m_seams.buildStackedCones, &SpecialCommands::buildStackedCones);
   builder(m_seams.makeTubeBundle, &SpecialCommands::makeTubeBundle);
   builder(m_seams.buildCustomMultiWall, &SpecialCommands::buildCustomMultiWall);
-  for (QWidget* panel : {fr1, fr2, fr3, fr4, fr5})
+  for (QWidget* panel : {typePanel, tubePanel, conePanel, coordinatesPanel, distortionsPanel})
     widenToText(*panel);
   resize(848, 637 + menuBar()->sizeHint().height());
   holdTitle(*this);
@@ -217,23 +217,23 @@ void MainWindow::buildControls()
   showTitle(QStringLiteral("tarvek"));
   mainToolBar->addWidget(frame3);
 
-  fr1 = new CollapsibleFrame(QStringLiteral("<<  Select Type"), m_client);
-  fr2 = new CollapsibleFrame(QStringLiteral("<<  Nano - Tube"), m_client);
-  fr3 = new CollapsibleFrame(QStringLiteral("<<  Nano - Cone"), m_client);
-  fr5 = new CollapsibleFrame(QStringLiteral("<<  Tube Distortions"), m_client);
-  fr4 = new CollapsibleFrame(QStringLiteral("<<  Atom Coordinates"), m_client);
-  place(fr1, 120, 480, 3000, 705);
-  place(fr2, 120, 1260, 3000, 1635);
-  place(fr3, 120, 3000, 3000, 1365);
-  place(fr5, 120, 6060, 3000, 1665);
-  place(fr4, 120, 4410, 3000, 3000);
-  for (auto* frame : {fr1, fr2, fr3, fr4, fr5})
+  typePanel = new CollapsibleFrame(QStringLiteral("<<  Select Type"), m_client);
+  tubePanel = new CollapsibleFrame(QStringLiteral("<<  Nano - Tube"), m_client);
+  conePanel = new CollapsibleFrame(QStringLiteral("<<  Nano - Cone"), m_client);
+  distortionsPanel = new CollapsibleFrame(QStringLiteral("<<  Tube Distortions"), m_client);
+  coordinatesPanel = new CollapsibleFrame(QStringLiteral("<<  Atom Coordinates"), m_client);
+  place(typePanel, 120, 480, 3000, 705);
+  place(tubePanel, 120, 1260, 3000, 1635);
+  place(conePanel, 120, 3000, 3000, 1365);
+  place(distortionsPanel, 120, 6060, 3000, 1665);
+  place(coordinatesPanel, 120, 4410, 3000, 3000);
+  for (auto* frame : {typePanel, tubePanel, conePanel, coordinatesPanel, distortionsPanel})
     frame->onCaptionClick = [this, frame] { panelClick(frame); };
 
-  structureTypeList = new QComboBox(fr1);
+  structureTypeList = new QComboBox(typePanel);
   place(structureTypeList, 120, 270, 1800, 330);
   structureTypeList->setToolTip(QStringLiteral("Choose Nano-Geometry"));
-  materialList = new QComboBox(fr1);
+  materialList = new QComboBox(typePanel);
   place(materialList, 1965, 270, 930, 330);
   materialList->setToolTip(QStringLiteral("Choose Carbon or Boron-Nitride "));
 
@@ -243,20 +243,20 @@ void MainWindow::buildControls()
     int top;
     const char* caption;
   };
-  const LabelSpec labels[] = {{0, fr2, 330, "Chirality  (n, m)"},
-                              {1, fr2, 630, "Tube length [A]"},
-                              {2, fr2, 945, "Bond length [A]"},
-                              {3, fr2, 1260, "MWNT"},
-                              {5, fr3, 360, "Disclination Angle"},
-                              {6, fr3, 660, "Cone height [A]"},
-                              {7, fr3, 990, "MWNC"},
-                              {4, fr5, 270, "Z-distortion"},
-                              {10, fr5, 630, "XY-distortion"},
-                              {8, fr5, 960, "Twist [deg/A]"},
-                              {9, fr5, 1275, "Bend"}};
+  const LabelSpec labels[] = {{0, tubePanel, 330, "Chirality  (n, m)"},
+                              {1, tubePanel, 630, "Tube length [A]"},
+                              {2, tubePanel, 945, "Bond length [A]"},
+                              {3, tubePanel, 1260, "MWNT"},
+                              {5, conePanel, 360, "Disclination Angle"},
+                              {6, conePanel, 660, "Cone height [A]"},
+                              {7, conePanel, 990, "MWNC"},
+                              {4, distortionsPanel, 270, "Z-distortion"},
+                              {10, distortionsPanel, 630, "XY-distortion"},
+                              {8, distortionsPanel, 960, "Twist [deg/A]"},
+                              {9, distortionsPanel, 1275, "Bend"}};
   for (const auto& l : labels) {
-    Label1[l.index] = new QLabel(QString::fromLatin1(l.caption), l.frame);
-    place(Label1[l.index], 120, l.top, 1350, 255);
+    fieldCaptions[l.index] = new QLabel(QString::fromLatin1(l.caption), l.frame);
+    place(fieldCaptions[l.index], 120, l.top, 1350, 255);
   }
 
   struct FieldSpec {
@@ -266,53 +266,53 @@ void MainWindow::buildControls()
     const char* hint;
     const char* text;
   };
-  const FieldSpec fields[] = {{0, fr2, 1695, 270, 570, "Nanotube Index (n,..)", "10"},
-                              {1, fr2, 2295, 270, 570, "Nanotube Index (..,m)", "0"},
-                              {2, fr2, 1695, 585, 570, "Nano-Tube Length", "25"},
-                              {3, fr2, 1695, 900, 570, "Graphene-Sheet Bond Length", "1.41"},
-                              {4, fr2, 1695, 1215, 570, "Number of walls", "1"},
-                              {5, fr2, 2295, 1215, 270, "(n,..) Increment per Wall", "2"},
-                              {13, fr2, 2610, 1215, 270, "(..,m) Increment per Wall", "0"},
-                              {7, fr3, 1695, 615, 570, "Nano-Cone Height", "20"},
-                              {8, fr3, 1695, 930, 570, "Number of Stacked Nano-Cones", "1"},
-                              {9, fr3, 2295, 930, 570, "z-Translation per Cone", "5"},
-                              {6, fr5, 1695, 270, 570, "Stretch Factor (0.5 to 10)", "1"},
-                              {10, fr5, 1695, 585, 570, "Ellipse Ratio (0.5 to 20)", "1"},
-                              {11, fr5, 1695, 900, 570, "Screw Distortion (0 to 50)", "0"},
-                              {12, fr5, 1695, 1215, 570, "Bending Angle (0 to 90)", "0"}};
+  const FieldSpec fields[] = {{0, tubePanel, 1695, 270, 570, "Nanotube Index (n,..)", "10"},
+                              {1, tubePanel, 2295, 270, 570, "Nanotube Index (..,m)", "0"},
+                              {2, tubePanel, 1695, 585, 570, "Nano-Tube Length", "25"},
+                              {3, tubePanel, 1695, 900, 570, "Graphene-Sheet Bond Length", "1.41"},
+                              {4, tubePanel, 1695, 1215, 570, "Number of walls", "1"},
+                              {5, tubePanel, 2295, 1215, 270, "(n,..) Increment per Wall", "2"},
+                              {13, tubePanel, 2610, 1215, 270, "(..,m) Increment per Wall", "0"},
+                              {7, conePanel, 1695, 615, 570, "Nano-Cone Height", "20"},
+                              {8, conePanel, 1695, 930, 570, "Number of Stacked Nano-Cones", "1"},
+                              {9, conePanel, 2295, 930, 570, "z-Translation per Cone", "5"},
+                              {6, distortionsPanel, 1695, 270, 570, "Stretch Factor (0.5 to 10)", "1"},
+                              {10, distortionsPanel, 1695, 585, 570, "Ellipse Ratio (0.5 to 20)", "1"},
+                              {11, distortionsPanel, 1695, 900, 570, "Screw Distortion (0 to 50)", "0"},
+                              {12, distortionsPanel, 1695, 1215, 570, "Bending Angle (0 to 90)", "0"}};
   for (const auto& f : fields) {
-    tf[f.index] = new QLineEdit(QString::fromLatin1(f.text), f.frame);
-    place(tf[f.index], f.left, f.top, f.width, 315);
-    tf[f.index]->setToolTip(QString::fromLatin1(f.hint));
+    parameterFields[f.index] = new QLineEdit(QString::fromLatin1(f.text), f.frame);
+    place(parameterFields[f.index], f.left, f.top, f.width, 315);
+    parameterFields[f.index]->setToolTip(QString::fromLatin1(f.hint));
   }
 
-  autoCapBox = new QCheckBox(QStringLiteral("auto-cap"), fr2);
+  autoCapBox = new QCheckBox(QStringLiteral("auto-cap"), tubePanel);
   place(autoCapBox, 1710, 30, 1020, 210);
-  coneAngleList = new QComboBox(fr3);
+  coneAngleList = new QComboBox(conePanel);
   place(coneAngleList, 1695, 285, 1170, 330);
-  Label2 = new QLabel(QStringLiteral("Off"), fr5);
-  place(Label2, 2550, 15, 345, 225);
-  Label2->setToolTip(QStringLiteral("Reset Values to 1,1,0,0"));
-  Label2->setCursor(Qt::PointingHandCursor);
-  Label2->installEventFilter(this);
+  distortionsResetLabel = new QLabel(QStringLiteral("Off"), distortionsPanel);
+  place(distortionsResetLabel, 2550, 15, 345, 225);
+  distortionsResetLabel->setToolTip(QStringLiteral("Reset Values to 1,1,0,0"));
+  distortionsResetLabel->setCursor(Qt::PointingHandCursor);
+  distortionsResetLabel->installEventFilter(this);
 
-  coordinateTable = new QTableView(fr4);
+  coordinateTable = new QTableView(coordinatesPanel);
   coordinateTable->setGeometry(8, 20, 184, 160);
   coordinateTable->verticalHeader()->hide();
   m_coordinateList = new CoordinateList(*this);
 
-  for (auto*& line : Line1) {
+  for (auto*& line : separatorLines) {
     line = new QFrame(m_client);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
   }
 
-  stb = new QFrame(m_client);
-  stb->setFrameShape(QFrame::StyledPanel);
+  statusFrame = new QFrame(m_client);
+  statusFrame->setFrameShape(QFrame::StyledPanel);
   // The design's panel widths are least widths: a panel grows with its text,
   // and the first takes what the others leave.
   const int widths[] = {537, 96, 96, 96};
-  auto* panels = new QHBoxLayout(stb);
+  auto* panels = new QHBoxLayout(statusFrame);
   panels->setContentsMargins(0, 1, 0, 1);
   panels->setSpacing(2);
   const char* const hints[] = {"<L> Preferences, <R> XYZ Summary",
@@ -320,7 +320,7 @@ void MainWindow::buildControls()
                                "<L> Increase Atom Size, <R> Decrease Atom Size",
                                "<L> Increase Bond Width, <R> Decrease Bond Width"};
   for (int i = 0; i < 4; ++i) {
-    statusPanels[i] = new QLabel(stb);
+    statusPanels[i] = new QLabel(statusFrame);
     statusPanels[i]->setTextFormat(Qt::PlainText);
     statusPanels[i]->setFrameShape(QFrame::Panel);
     statusPanels[i]->setFrameShadow(QFrame::Sunken);
@@ -334,7 +334,7 @@ void MainWindow::buildControls()
       statusPanels[i]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     panels->addWidget(statusPanels[i], i == 0 ? 1 : 0);
   }
-  stb->resize(848, 22);
+  statusFrame->resize(848, 22);
 
   QWidget* viewWidget = m_view.widget();
   viewWidget->setParent(m_client);
@@ -376,7 +376,7 @@ void MainWindow::loadPreferences()
 {
   m_preferences = blankPreferences();
   m_options = new OptionsWindow(*this, m_platform, m_preferences, m_model);
-  m_preferences.protrudeDz = optionNumber(m_options->tfINP[2]->text().toStdString());
+  m_preferences.protrudeDz = optionNumber(m_options->generalFields[2]->text().toStdString());
   m_settings = std::make_unique<SettingsContext>(
       SettingsContext{m_preferences, m_platform.settings, *m_options, m_startup.manifestPath,
                       QCoreApplication::applicationFilePath().toStdString(), [this] {
@@ -456,11 +456,11 @@ void MainWindow::formLoad()
       coneAngleList->addItem(QString::fromLatin1(item));
     coneAngleList->setCurrentIndex(3);
   }
-  fr1->expandedHeight = fr1->height();
-  fr2->expandedHeight = fr2->height();
-  fr3->expandedHeight = fr3->height();
-  fr5->expandedHeight = fr5->height();
-  for (auto* frame : {fr3, fr5}) {
+  typePanel->expandedHeight = typePanel->height();
+  tubePanel->expandedHeight = tubePanel->height();
+  conePanel->expandedHeight = conePanel->height();
+  distortionsPanel->expandedHeight = distortionsPanel->height();
+  for (auto* frame : {conePanel, distortionsPanel}) {
     frame->resize(frame->width(), CollapsibleFrame::kCollapsedHeight);
     frame->setCaption(frame->caption().replace(QStringLiteral("<<"), QStringLiteral(">>")));
   }
@@ -473,8 +473,8 @@ void MainWindow::formLoad()
   }
   m_display.bondWidthScale = 0.5f;
   m_display.atomRadiusScale = 0.5f;
-  fr3->resize(fr3->width(), 0);
-  fr3->hide();
+  conePanel->resize(conePanel->width(), 0);
+  conePanel->hide();
   {
     const QSignalBlocker block(structureTypeList);
     for (const char* item : kTypeItems)
@@ -482,7 +482,7 @@ void MainWindow::formLoad()
     structureTypeList->setCurrentIndex(0);
   }
   structureTypeList->setEnabled(true);
-  m_fr1Top = mainToolBar->sizeHint().height() + 4;
+  m_typePanelTop = mainToolBar->sizeHint().height() + 4;
   formResize();
   m_specialCommands->buildImmMenu();
   runCalculation();
@@ -510,7 +510,7 @@ void MainWindow::onMaterialChosen()
   if (i < 0 || i >= static_cast<int>(m_materials.size()))
     return;
   const Material& material = m_materials[i];
-  tf[3]->setText(qs(plainNumber(material.bondLength)));
+  parameterFields[3]->setText(qs(plainNumber(material.bondLength)));
   m_state.atomTypeLabel1 = material.symbol1;
   m_state.atomTypeLabel2 = material.symbol2;
   m_model.siteElement1 = elementIndex(m_model, material.symbol1, *m_scene, m_random);
@@ -545,7 +545,7 @@ void MainWindow::onStructureTypeChosen()
 
 double MainWindow::field(int index) const
 {
-  return fieldNumber(tf[index]->text().toStdString());
+  return fieldNumber(parameterFields[index]->text().toStdString());
 }
 
 QString MainWindow::typeText() const
@@ -557,7 +557,7 @@ void MainWindow::checkParameterFields()
 {
   ParameterFields texts;
   for (int i = 0; i < 14; ++i)
-    texts[i] = tf[i]->text().toStdString();
+    texts[i] = parameterFields[i]->text().toStdString();
   ParameterContext context;
   context.structureKind = m_model.structureKind;
   context.tubeVariant = m_model.tubeVariant;
@@ -567,7 +567,7 @@ void MainWindow::checkParameterFields()
   const ParameterCheck check = tarvek::checkParameterFields(texts, context);
   for (int i = 0; i < 14; ++i) {
     if (texts[i] != check.fields[i])
-      tf[i]->setText(qs(check.fields[i]));
+      parameterFields[i]->setText(qs(check.fields[i]));
   }
   m_model.distortionActive = false;
   if (check.distortions) {
@@ -728,7 +728,7 @@ void MainWindow::buildStructure()
           buildTubes(m_model, n, m, static_cast<float>(field(2)), a, prompts, abort);
           saveOverlongStructure();
         }
-        tf[2]->setText(QStringLiteral("1"));
+        parameterFields[2]->setText(QStringLiteral("1"));
         continue;
       }
       buildTubes(m_model, n, m, static_cast<float>(field(2)), a, prompts, abort);
@@ -749,7 +749,7 @@ void MainWindow::buildStructure()
     }
     if (prompts.yesNo(kOverlongQuestion, {}, MessageIcon::Information))
       saveOverlongStructure();
-    tf[2]->setText(m_model.unitCellMode ? QStringLiteral("1") : QStringLiteral("25"));
+    parameterFields[2]->setText(m_model.unitCellMode ? QStringLiteral("1") : QStringLiteral("25"));
   }
 }
 
@@ -972,7 +972,7 @@ void MainWindow::Apply()
 
 void MainWindow::setTubeLengthField(const std::string& text)
 {
-  tf[2]->setText(qs(text));
+  parameterFields[2]->setText(qs(text));
 }
 
 void MainWindow::setStatusPanel(int panel, const std::string& text)
@@ -989,11 +989,11 @@ void MainWindow::setVirusMode(int mode, const std::string& title)
 void MainWindow::setLengthCaptions()
 {
   if (m_preferences.optionFlags[8]) {
-    if (Label1[1]->text().contains(QStringLiteral("Unit")))
+    if (fieldCaptions[1]->text().contains(QStringLiteral("Unit")))
       return;
-    Label1[1]->setText(QStringLiteral("Unit-cells"));
-    tf[2]->setToolTip(QStringLiteral("Translational Units [1-..]"));
-    tf[2]->setText(QStringLiteral("5"));
+    fieldCaptions[1]->setText(QStringLiteral("Unit-cells"));
+    parameterFields[2]->setToolTip(QStringLiteral("Translational Units [1-..]"));
+    parameterFields[2]->setText(QStringLiteral("5"));
     if (materialList->count() > 0) {
       if (materialList->currentIndex() == 0)
         onMaterialChosen();
@@ -1002,25 +1002,25 @@ void MainWindow::setLengthCaptions()
     }
     materialList->setEnabled(false);
   } else {
-    if (Label1[1]->text().contains(QStringLiteral("Tube")))
+    if (fieldCaptions[1]->text().contains(QStringLiteral("Tube")))
       return;
-    Label1[1]->setText(QStringLiteral("Tube length [A]"));
-    tf[2]->setToolTip(QStringLiteral("Nano-Tube Length in [A]"));
-    tf[2]->setText(QStringLiteral("25"));
+    fieldCaptions[1]->setText(QStringLiteral("Tube length [A]"));
+    parameterFields[2]->setToolTip(QStringLiteral("Nano-Tube Length in [A]"));
+    parameterFields[2]->setText(QStringLiteral("25"));
     materialList->setEnabled(true);
   }
 }
 
 void MainWindow::showPanelsForType()
 {
-  if (fr1->isHidden())
+  if (typePanel->isHidden())
     return;
   const int index = structureTypeList->currentIndex();
-  fr2->setVisible(index == 0 || index == 1);
-  fr5->setVisible(!fr2->isHidden() || (m_state.coordinateImportFlag && m_state.xmolIsTube));
-  fr3->setVisible(index == 2 || index == 3);
-  fr4->setVisible(true);
-  for (auto* frame : {fr2, fr3, fr5}) {
+  tubePanel->setVisible(index == 0 || index == 1);
+  distortionsPanel->setVisible(!tubePanel->isHidden() || (m_state.coordinateImportFlag && m_state.xmolIsTube));
+  conePanel->setVisible(index == 2 || index == 3);
+  coordinatesPanel->setVisible(true);
+  for (auto* frame : {tubePanel, conePanel, distortionsPanel}) {
     const int height = frame->isHidden() ? 0 : frame->expandedHeight;
     frame->resize(frame->width(), height);
     if (height > CollapsibleFrame::kCollapsedHeight)
@@ -1031,11 +1031,11 @@ void MainWindow::showPanelsForType()
 
 void MainWindow::toggleControls()
 {
-  if (!fr1->isHidden()) {
-    for (auto* frame : {fr1, fr2, fr3, fr4, fr5})
+  if (!typePanel->isHidden()) {
+    for (auto* frame : {typePanel, tubePanel, conePanel, coordinatesPanel, distortionsPanel})
       frame->hide();
   } else {
-    fr1->show();
+    typePanel->show();
     showPanelsForType();
   }
   formResize();
@@ -1043,14 +1043,14 @@ void MainWindow::toggleControls()
 
 void MainWindow::panelClick(CollapsibleFrame* frame)
 {
-  if (frame == fr4) {
-    if (fr4->collapsedByUser) {
-      fr4->collapsedByUser = false;
-      fr4->setCaption(fr4->caption().replace(QStringLiteral(">>"), QStringLiteral("<<")));
+  if (frame == coordinatesPanel) {
+    if (coordinatesPanel->collapsedByUser) {
+      coordinatesPanel->collapsedByUser = false;
+      coordinatesPanel->setCaption(coordinatesPanel->caption().replace(QStringLiteral(">>"), QStringLiteral("<<")));
     } else {
-      fr4->collapsedByUser = true;
-      fr4->resize(fr4->width(), CollapsibleFrame::kCollapsedHeight);
-      fr4->setCaption(fr4->caption().replace(QStringLiteral("<<"), QStringLiteral(">>")));
+      coordinatesPanel->collapsedByUser = true;
+      coordinatesPanel->resize(coordinatesPanel->width(), CollapsibleFrame::kCollapsedHeight);
+      coordinatesPanel->setCaption(coordinatesPanel->caption().replace(QStringLiteral("<<"), QStringLiteral(">>")));
     }
   } else if (frame->expandedHeight > frame->height()) {
     frame->resize(frame->width(), frame->expandedHeight);
@@ -1067,14 +1067,14 @@ void MainWindow::resetDistortions()
   const std::array<int, 4> fields{6, 10, 11, 12};
   const std::array<const char*, 4> neutral{"1", "1", "0", "0"};
   for (int i : fields)
-    tf[i]->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0)"));
+    parameterFields[i]->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0)"));
   m_platform.pump.pumpEvents();
   pause(0.1f, m_platform.clock, m_platform.pump);
   for (std::size_t k = 0; k < fields.size(); ++k)
-    tf[fields[k]]->setText(QString::fromLatin1(neutral[k]));
+    parameterFields[fields[k]]->setText(QString::fromLatin1(neutral[k]));
   m_platform.prompts.beep();
   for (int i : fields)
-    tf[i]->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255)"));
+    parameterFields[i]->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255)"));
   m_platform.pump.pumpEvents();
 }
 
@@ -1087,32 +1087,32 @@ void MainWindow::formResize()
   const int toolbarHeight = mainToolBar->sizeHint().height();
   mainToolBar->setGeometry(0, 0, width, toolbarHeight);
 
-  const int stbHeight = stb->height();
+  const int stbHeight = statusFrame->height();
   const int stbTop = height - stbHeight;
-  stb->setGeometry(0, stbTop, width, stbHeight);
+  statusFrame->setGeometry(0, stbTop, width, stbHeight);
 
-  int top = m_fr1Top;
-  fr1->move(fr1->x(), top);
-  CollapsibleFrame* previous = fr1;
-  for (auto* frame : {fr2, fr3, fr5, fr4}) {
+  int top = m_typePanelTop;
+  typePanel->move(typePanel->x(), top);
+  CollapsibleFrame* previous = typePanel;
+  for (auto* frame : {tubePanel, conePanel, distortionsPanel, coordinatesPanel}) {
     top = previous->y() + previous->height() + kPanelGap;
     frame->move(frame->x(), top);
     previous = frame;
   }
-  if (!fr4->collapsedByUser) {
-    const int h = stbTop - fr4->y() - 3;
+  if (!coordinatesPanel->collapsedByUser) {
+    const int h = stbTop - coordinatesPanel->y() - 3;
     if (h >= 0)
-      fr4->resize(fr4->width(), h);
+      coordinatesPanel->resize(coordinatesPanel->width(), h);
   }
-  const int listHeight = fr4->height() - coordinateTable->y() - coordinateTable->x();
+  const int listHeight = coordinatesPanel->height() - coordinateTable->y() - coordinateTable->x();
   if (listHeight >= 0)
     coordinateTable->resize(coordinateTable->width(), listHeight);
 
   QWidget* view = m_view.widget();
   const int viewHeight = std::max(0, stbTop - view->y());
-  if (!fr1->isHidden())
-    view->setGeometry(fr1->x() + fr1->width() + 3, toolbarHeight,
-                      std::max(0, width - fr1->width() - fr1->x() - kPanelGap), viewHeight);
+  if (!typePanel->isHidden())
+    view->setGeometry(typePanel->x() + typePanel->width() + 3, toolbarHeight,
+                      std::max(0, width - typePanel->width() - typePanel->x() - kPanelGap), viewHeight);
   else
     view->setGeometry(0, toolbarHeight, width, viewHeight);
 
@@ -1120,18 +1120,18 @@ void MainWindow::formResize()
     m_scene->zoomOrtho();
   else
     m_scene->Refresh();
-  Line1[0]->setGeometry(0, toolbarHeight, view->x(), 2);
-  Line1[1]->setGeometry(0, toolbarHeight + 2, view->x(), 2);
+  separatorLines[0]->setGeometry(0, toolbarHeight, view->x(), 2);
+  separatorLines[1]->setGeometry(0, toolbarHeight + 2, view->x(), 2);
   m_scene->resize();
-  Label2->setVisible(fr5->expandedCaption());
+  distortionsResetLabel->setVisible(distortionsPanel->expandedCaption());
 }
 
 void MainWindow::fitPanelsToList(int listWidth)
 {
   const int width = std::max(px(3000), listWidth + 2 * coordinateTable->x());
-  if (width == fr4->width())
+  if (width == coordinatesPanel->width())
     return;
-  for (auto* frame : {fr1, fr2, fr3, fr4, fr5})
+  for (auto* frame : {typePanel, tubePanel, conePanel, coordinatesPanel, distortionsPanel})
     frame->resize(width, frame->height());
   coordinateTable->resize(width - 2 * coordinateTable->x(), coordinateTable->height());
   formResize();
@@ -1143,7 +1143,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     formResize();
     return false;
   }
-  if (watched == Label2 && event->type() == QEvent::MouseButtonRelease) {
+  if (watched == distortionsResetLabel && event->type() == QEvent::MouseButtonRelease) {
     resetDistortions();
     return true;
   }

@@ -195,11 +195,11 @@ public:
   const StartupState& startup() const { return m_startup; }
   QWidget* client() const { return m_client; }
   QToolBar* mainToolBar = nullptr;
-  CollapsibleFrame* fr1 = nullptr;
-  CollapsibleFrame* fr2 = nullptr;
-  CollapsibleFrame* fr3 = nullptr;
-  CollapsibleFrame* fr4 = nullptr;
-  CollapsibleFrame* fr5 = nullptr;
+  CollapsibleFrame* typePanel = nullptr;
+  CollapsibleFrame* tubePanel = nullptr;
+  CollapsibleFrame* conePanel = nullptr;
+  CollapsibleFrame* coordinatesPanel = nullptr;
+  CollapsibleFrame* distortionsPanel = nullptr;
   QComboBox* structureTypeList = nullptr;
   QComboBox* materialList = nullptr;
   QComboBox* coneAngleList = nullptr;
@@ -208,17 +208,17 @@ public:
   // The toolbar's place of the Bonds box and the bond-width list.
   QAction* bondControls = nullptr;
   QCheckBox* autoCapBox = nullptr;
-  std::array<QLineEdit*, 14> tf{};
-  std::array<QLabel*, 11> Label1{};
-  QLabel* Label2 = nullptr;
+  std::array<QLineEdit*, 14> parameterFields{};
+  std::array<QLabel*, 11> fieldCaptions{};
+  QLabel* distortionsResetLabel = nullptr;
   QLabel* titleLabel = nullptr;
   std::string titleLink;
   // What a click on the title opens, shown as its tooltip and status text.
   QString titleHint;
   QTableView* coordinateTable = nullptr;
   std::array<QLabel*, 4> statusPanels{};
-  QFrame* stb = nullptr;
-  std::array<QFrame*, 2> Line1{};
+  QFrame* statusFrame = nullptr;
+  std::array<QFrame*, 2> separatorLines{};
   QAction* runCalculationButton = nullptr;
   QMenu* viewMenu = nullptr;
   QMenu* toolsMenu = nullptr;
@@ -277,7 +277,7 @@ private:
   std::vector<Material> m_materials;
   std::unique_ptr<Scene> m_scene;
   QWidget* m_client = nullptr;
-  int m_fr1Top = 0;
+  int m_typePanelTop = 0;
   // True while a Special command selects the type its build needs, so the
   // type's handler keeps the build's variant.
   bool m_typeForSpecialBuild = false;

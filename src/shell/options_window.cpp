@@ -97,28 +97,28 @@ OptionsWindow::OptionsWindow(MainWindow& form, Platform& platform, Preferences& 
     : QDialog(&form), m_mainWindow(form), m_platform(platform), m_preferences(preferences), m_model(model)
 {
   setWindowTitle(QStringLiteral(" Preferences"));
-  tbsOptions = new QTabWidget(this);
-  tbsOptions->addTab(viewersPage(), QStringLiteral("Viewers"));
-  tbsOptions->addTab(colorsPage(), QStringLiteral("Colors"));
-  tbsOptions->addTab(generalPage(), QStringLiteral("General"));
-  tbsOptions->addTab(shortcutsPage(), QStringLiteral("Shortcuts"));
-  tbsOptions->setCurrentIndex(0);
+  pages = new QTabWidget(this);
+  pages->addTab(viewersPage(), QStringLiteral("Viewers"));
+  pages->addTab(colorsPage(), QStringLiteral("Colors"));
+  pages->addTab(generalPage(), QStringLiteral("General"));
+  pages->addTab(shortcutsPage(), QStringLiteral("Shortcuts"));
+  pages->setCurrentIndex(0);
 
-  cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cmdApply = new QPushButton(QStringLiteral("Apply"), this);
-  connect(cmdOK, &QPushButton::clicked, this, [this] {
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  applyButton = new QPushButton(QStringLiteral("Apply"), this);
+  connect(okButton, &QPushButton::clicked, this, [this] {
     applyOptions();
     close();
   });
-  connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
-  connect(cmdApply, &QPushButton::clicked, this, &OptionsWindow::applyOptions);
+  connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(applyButton, &QPushButton::clicked, this, &OptionsWindow::applyOptions);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  for (auto* button : {cmdOK, cmdCancel, cmdApply})
+  for (auto* button : {okButton, cancelButton, applyButton})
     buttons->addWidget(button);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(tbsOptions);
+  layout->addWidget(pages);
   layout->addLayout(buttons);
 
   if (m_mainWindow.startup().manifestPresent)
@@ -135,12 +135,12 @@ QWidget* OptionsWindow::viewersPage()
   const char* const labels[] = {"*.MOL", "*.PDB", "*.CIF", "*.VRML"};
   auto* grid = new QGridLayout;
   for (int i = 0; i < 4; ++i) {
-    tfTOOL[i] = new QLineEdit;
-    btDIR[i] = new QPushButton(QStringLiteral("..."));
+    viewerPathFields[i] = new QLineEdit;
+    browseButtons[i] = new QPushButton(QStringLiteral("..."));
     grid->addWidget(new QLabel(qs(labels[i])), i, 0);
-    grid->addWidget(tfTOOL[i], i, 1);
-    grid->addWidget(btDIR[i], i, 2);
-    connect(btDIR[i], &QPushButton::clicked, this, [this, i] { chooseViewer(i); });
+    grid->addWidget(viewerPathFields[i], i, 1);
+    grid->addWidget(browseButtons[i], i, 2);
+    connect(browseButtons[i], &QPushButton::clicked, this, [this, i] { chooseViewer(i); });
   }
   auto* note = new QLabel(QStringLiteral("The export functions are provided so you may use a "
                                          "structure viewer of your choice to do the rendering."));
@@ -156,29 +156,29 @@ QWidget* OptionsWindow::colorsPage()
                                 "Atom Color for Site 2", "Atom Color for Carbon", "Bond Color"};
   auto* grid = new QGridLayout;
   for (int i = 0; i < 5; ++i) {
-    btCOL[i] = new QPushButton;
-    btCOL[i]->setFixedWidth(40);
+    colourButtons[i] = new QPushButton;
+    colourButtons[i]->setFixedWidth(40);
     grid->addWidget(new QLabel(qs(labels[i])), i, 0);
-    grid->addWidget(btCOL[i], i, 1);
-    connect(btCOL[i], &QPushButton::clicked, this, [this, i] {
+    grid->addWidget(colourButtons[i], i, 1);
+    connect(colourButtons[i], &QPushButton::clicked, this, [this, i] {
       m_colours[i] = getNewColor(m_colours[i]);
-      paintFace(btCOL[i], m_colours[i]);
+      paintFace(colourButtons[i], m_colours[i]);
     });
   }
   for (int i = 0; i < 11; ++i) {
-    cbWHITE[i] = new QCheckBox(qs(kWhiteCaptions[i]));
-    connect(cbWHITE[i], &QCheckBox::clicked, this, [this, i] { whiteClicked(i); });
+    whiteBoxes[i] = new QCheckBox(qs(kWhiteCaptions[i]));
+    connect(whiteBoxes[i], &QCheckBox::clicked, this, [this, i] { whiteClicked(i); });
   }
   grid->addWidget(new QLabel(QStringLiteral("Use White Background")), 0, 2);
   for (int i = 0; i < 3; ++i)
-    grid->addWidget(cbWHITE[i], i + 1, 2);
+    grid->addWidget(whiteBoxes[i], i + 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Multi-Colored Bonds")), 4, 2);
-  grid->addWidget(cbWHITE[3], 5, 2);
-  grid->addWidget(cbWHITE[4], 6, 2);
-  btATCOL = new QPushButton(QStringLiteral("Change"));
-  connect(btATCOL, &QPushButton::clicked, this, &OptionsWindow::showAtomColours);
+  grid->addWidget(whiteBoxes[3], 5, 2);
+  grid->addWidget(whiteBoxes[4], 6, 2);
+  atomColoursButton = new QPushButton(QStringLiteral("Change"));
+  connect(atomColoursButton, &QPushButton::clicked, this, &OptionsWindow::showAtomColours);
   grid->addWidget(new QLabel(QStringLiteral("PDB Import Colors")), 6, 0);
-  grid->addWidget(btATCOL, 6, 1);
+  grid->addWidget(atomColoursButton, 6, 1);
   grid->setRowStretch(7, 1);
   return framedPage("Specify Colors", grid);
 }
@@ -186,11 +186,11 @@ QWidget* OptionsWindow::colorsPage()
 QWidget* OptionsWindow::generalPage()
 {
   auto* grid = new QGridLayout;
-  tfINP[0] = new QLineEdit(QStringLiteral("1.0"));
-  tfINP[1] = new QLineEdit(QStringLiteral("5 5 0"));
-  tfINP[1]->setToolTip(QStringLiteral("Input three values separated by SPACE"));
-  tfINP[2] = new QLineEdit(QStringLiteral("4.0"));
-  tfINP[2]->setToolTip(QStringLiteral("Protruding translation in Angstrom"));
+  generalFields[0] = new QLineEdit(QStringLiteral("1.0"));
+  generalFields[1] = new QLineEdit(QStringLiteral("5 5 0"));
+  generalFields[1]->setToolTip(QStringLiteral("Input three values separated by SPACE"));
+  generalFields[2] = new QLineEdit(QStringLiteral("4.0"));
+  generalFields[2]->setToolTip(QStringLiteral("Protruding translation in Angstrom"));
   axisList = new QComboBox;
   {
     const QSignalBlocker block(axisList);
@@ -200,48 +200,48 @@ QWidget* OptionsWindow::generalPage()
   connect(axisList, &QComboBox::currentIndexChanged, this, &OptionsWindow::axisChanged);
   grid->addWidget(
       new QLabel(QStringLiteral("Angle step [deg] for Arrow-key rotation and animation")), 0, 0);
-  grid->addWidget(tfINP[0], 0, 1);
+  grid->addWidget(generalFields[0], 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("Default Orientation Axis")), 1, 0);
   grid->addWidget(axisList, 1, 1);
   grid->addWidget(
       new QLabel(QStringLiteral("Bounding box padding along x,y,z in [A] for CIF export")), 2, 0);
-  grid->addWidget(tfINP[1], 2, 1);
+  grid->addWidget(generalFields[1], 2, 1);
   auto* protrude = new QHBoxLayout;
-  protrude->addWidget(cbWHITE[5]);
-  protrude->addWidget(tfINP[2]);
+  protrude->addWidget(whiteBoxes[5]);
+  protrude->addWidget(generalFields[2]);
   protrude->addWidget(new QLabel(QStringLiteral("A")));
   protrude->addStretch();
   grid->addLayout(protrude, 3, 0, 1, 2);
   for (int i = 6; i < 11; ++i)
-    grid->addWidget(cbWHITE[i], i - 2, 0, 1, 2);
+    grid->addWidget(whiteBoxes[i], i - 2, 0, 1, 2);
   grid->setRowStretch(9, 1);
   return framedPage("General Options", grid);
 }
 
 QWidget* OptionsWindow::shortcutsPage()
 {
-  taKEY = new QPlainTextEdit;
-  taKEY->setReadOnly(true);
-  taKEY->setPlainText(QString::fromStdString(keyShortcutText()));
+  shortcutsText = new QPlainTextEdit;
+  shortcutsText->setReadOnly(true);
+  shortcutsText->setPlainText(QString::fromStdString(keyShortcutText()));
   auto* layout = new QVBoxLayout;
-  layout->addWidget(taKEY);
+  layout->addWidget(shortcutsText);
   return framedPage("Key-Shortcuts", layout);
 }
 
 void OptionsWindow::setColorOption(int index, std::uint32_t colour)
 {
   m_colours[index] = colour;
-  paintFace(btCOL[index], colour);
+  paintFace(colourButtons[index], colour);
 }
 
 void OptionsWindow::setToolPath(int index, const std::string& path)
 {
-  tfTOOL[index]->setText(QString::fromStdString(std::string(trimBlanks(path))));
+  viewerPathFields[index]->setText(QString::fromStdString(std::string(trimBlanks(path))));
 }
 
 void OptionsWindow::setInpOption(int index, const std::string& text)
 {
-  tfINP[index]->setText(QString::fromStdString(text));
+  generalFields[index]->setText(QString::fromStdString(text));
 }
 
 void OptionsWindow::setAxis(std::int16_t axis)
@@ -257,7 +257,7 @@ void OptionsWindow::setAxis(std::int16_t axis)
 void OptionsWindow::setWhites()
 {
   for (int i = 0; i < 11; ++i)
-    cbWHITE[i]->setChecked(m_preferences.optionFlags[i]);
+    whiteBoxes[i]->setChecked(m_preferences.optionFlags[i]);
 }
 
 std::uint32_t OptionsWindow::getNewColor(std::uint32_t colour)
@@ -269,19 +269,19 @@ void OptionsWindow::applyOptions()
 {
   Preferences& p = m_preferences;
   for (int i = 0; i < 4; ++i)
-    p.viewerPaths[i] = std::string(trimBlanks(tfTOOL[i]->text().toStdString()));
+    p.viewerPaths[i] = std::string(trimBlanks(viewerPathFields[i]->text().toStdString()));
   p.backgroundColor = m_colours[0];
   p.site1Color = m_colours[1];
   p.site2Color = m_colours[2];
   p.carbonColor = m_colours[3];
   p.bondColor = m_colours[4];
-  p.rotationStep = optionNumber(tfINP[0]->text().toStdString());
-  p.protrudeDz = optionNumber(tfINP[2]->text().toStdString());
-  const std::vector<std::string> parts = paddingParts(tfINP[1]->text().toStdString());
+  p.rotationStep = optionNumber(generalFields[0]->text().toStdString());
+  p.protrudeDz = optionNumber(generalFields[2]->text().toStdString());
+  const std::vector<std::string> parts = paddingParts(generalFields[1]->text().toStdString());
   for (std::size_t i = 0; i < parts.size(); ++i)
     p.cifPadding[i] = optionNumber(parts[i]);
   for (int i = 0; i < 11; ++i)
-    p.optionFlags[i] = cbWHITE[i]->isChecked();
+    p.optionFlags[i] = whiteBoxes[i]->isChecked();
   m_mainWindow.saveSettings();
   // A user must not believe a setting was kept when it was not.
   if (!m_platform.settings.sync())
@@ -294,17 +294,17 @@ void OptionsWindow::chooseViewer(int index)
 {
   const auto choice = m_platform.fileDialogs.open("Select Viewer Program", "/usr/bin", "All files (*)|*", {}, 1);
   if (choice && !choice->path.empty())
-    tfTOOL[index]->setText(QString::fromStdString(choice->path));
+    viewerPathFields[index]->setText(QString::fromStdString(choice->path));
 }
 
 void OptionsWindow::whiteClicked(int index)
 {
   for (int i = 0; i < 11; ++i)
-    m_preferences.optionFlags[i] = cbWHITE[i]->isChecked();
+    m_preferences.optionFlags[i] = whiteBoxes[i]->isChecked();
   if (index != 6)
     return;
   const std::string& marker = m_mainWindow.startup().manifestPath;
-  if (cbWHITE[6]->isChecked())
+  if (whiteBoxes[6]->isChecked())
     deleteManifest(marker);
   else
     static_cast<void>(writeManifest(marker));

@@ -43,18 +43,18 @@ public:
   // The controls into the record, saved and shown.
   void applyOptions();
 
-  QTabWidget* tbsOptions = nullptr;
-  std::array<QLineEdit*, 4> tfTOOL{};
-  std::array<QPushButton*, 4> btDIR{};
-  std::array<QPushButton*, 5> btCOL{};
-  std::array<QCheckBox*, 11> cbWHITE{};
-  std::array<QLineEdit*, 3> tfINP{};
+  QTabWidget* pages = nullptr;
+  std::array<QLineEdit*, 4> viewerPathFields{};
+  std::array<QPushButton*, 4> browseButtons{};
+  std::array<QPushButton*, 5> colourButtons{};
+  std::array<QCheckBox*, 11> whiteBoxes{};
+  std::array<QLineEdit*, 3> generalFields{};
   QComboBox* axisList = nullptr;
-  QPlainTextEdit* taKEY = nullptr;
-  QPushButton* btATCOL = nullptr;
-  QPushButton* cmdOK = nullptr;
-  QPushButton* cmdCancel = nullptr;
-  QPushButton* cmdApply = nullptr;
+  QPlainTextEdit* shortcutsText = nullptr;
+  QPushButton* atomColoursButton = nullptr;
+  QPushButton* okButton = nullptr;
+  QPushButton* cancelButton = nullptr;
+  QPushButton* applyButton = nullptr;
 
 protected:
   void closeEvent(QCloseEvent* event) override;

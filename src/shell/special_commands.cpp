@@ -196,8 +196,8 @@ void SpecialCommands::buildCappedTube(int index)
   // The panel shows the tube that is built.
   const std::optional<TubeIndices> indices = capCodeIndices(model.tubeVariant);
   assert(indices);
-  m_mainWindow.tf[0]->setText(QString::number(indices->n));
-  m_mainWindow.tf[1]->setText(QString::number(indices->m));
+  m_mainWindow.parameterFields[0]->setText(QString::number(indices->n));
+  m_mainWindow.parameterFields[1]->setText(QString::number(indices->m));
   if (m_mainWindow.structureTypeList->currentIndex() == 0)
     m_mainWindow.calculate(false);
   else
@@ -239,7 +239,7 @@ void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
     m = CInt(m_mainWindow.field(1));
     if (state.wallIncrementN < 1.0f) {
       state.wallIncrementN = 2.0f;
-      m_mainWindow.tf[5]->setText(QStringLiteral("2"));
+      m_mainWindow.parameterFields[5]->setText(QStringLiteral("2"));
     }
   }
   const auto length = static_cast<float>(m_mainWindow.field(2));

@@ -102,7 +102,7 @@ void ToolCommands::leaveVirusMode()
   if (!m_mainWindow.m_state.virusHidControls)
     return;
   m_mainWindow.m_state.virusHidControls = false;
-  if (m_mainWindow.fr1->isHidden())
+  if (m_mainWindow.typePanel->isHidden())
     m_mainWindow.toggleControls();
 }
 
@@ -118,7 +118,7 @@ void ToolCommands::setVirusMode(int mode, const std::string& title)
     m_mainWindow.statusPanels[3]->setText(QString::number(m_mainWindow.m_scene->drawnBondCount) + QStringLiteral(" Bonds"));
     m_mainWindow.showAtomRadius();
     m_mainWindow.statusPanels[0]->setText(caption);
-    if (!m_mainWindow.fr1->isHidden()) {
+    if (!m_mainWindow.typePanel->isHidden()) {
       m_mainWindow.toggleControls();
       m_mainWindow.m_state.virusHidControls = true;
     }

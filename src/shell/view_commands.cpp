@@ -172,19 +172,19 @@ void ViewCommands::buildTitleAndLogo()
 {
   m_mainWindow.titleLabel->setMouseTracking(true);
   m_mainWindow.titleLabel->installEventFilter(this);
-  Image2 = new QLabel(m_mainWindow.fr2);
-  Image2->setPixmap(QPixmap(QStringLiteral(":/shell/logo.png")));
-  Image2->setGeometry(157, 43, 32, 32);
-  Image2->setCursor(Qt::PointingHandCursor);
-  Image2->setToolTip(qs("Goto " + address("home")));
-  Image2->setMouseTracking(true);
-  Image2->installEventFilter(this);
+  logoLabel = new QLabel(m_mainWindow.tubePanel);
+  logoLabel->setPixmap(QPixmap(QStringLiteral(":/shell/logo.png")));
+  logoLabel->setGeometry(157, 43, 32, 32);
+  logoLabel->setCursor(Qt::PointingHandCursor);
+  logoLabel->setToolTip(qs("Goto " + address("home")));
+  logoLabel->setMouseTracking(true);
+  logoLabel->installEventFilter(this);
 }
 
 void ViewCommands::watchStatusBar()
 {
-  m_mainWindow.stb->setMouseTracking(true);
-  m_mainWindow.stb->installEventFilter(this);
+  m_mainWindow.statusFrame->setMouseTracking(true);
+  m_mainWindow.statusFrame->installEventFilter(this);
   for (QLabel* panel : m_mainWindow.statusPanels) {
     panel->setMouseTracking(true);
     panel->installEventFilter(this);
@@ -422,8 +422,8 @@ bool ViewCommands::statusBarMouse(QObject* watched, QEvent* event)
 {
   auto* mouse = static_cast<QMouseEvent*>(event);
   QPoint at = mouse->position().toPoint();
-  if (watched != m_mainWindow.stb)
-    at = static_cast<QWidget*>(watched)->mapTo(m_mainWindow.stb, at);
+  if (watched != m_mainWindow.statusFrame)
+    at = static_cast<QWidget*>(watched)->mapTo(m_mainWindow.statusFrame, at);
   if (event->type() == QEvent::MouseButtonPress)
     runCommand(m_mainWindow.m_platform,
                [this, mouse, at] { statusPanelPressed(sceneButtons(mouse->button()), at.x()); });
@@ -456,7 +456,7 @@ bool ViewCommands::eventFilter(QObject* watched, QEvent* event)
       toolbarRightPress(mouse->position().toPoint().x());
     return false;
   }
-  if (watched == m_mainWindow.titleLabel || watched == Image2) {
+  if (watched == m_mainWindow.titleLabel || watched == logoLabel) {
     const auto* label = static_cast<QLabel*>(watched);
     if (move) {
       const QString hint = watched == m_mainWindow.titleLabel ? m_mainWindow.titleHint : plainToolTip(label);
@@ -468,14 +468,14 @@ bool ViewCommands::eventFilter(QObject* watched, QEvent* event)
           m_mainWindow.titleLabel->setCursor(Qt::PointingHandCursor);
       }
     } else if (release && mouse->button() == Qt::LeftButton) {
-      if (watched == Image2)
+      if (watched == logoLabel)
         openHomePage();
       else
         openTitleLink();
     }
     return false;
   }
-  if (watched == m_mainWindow.stb || m_mainWindow.statusPanels.end() != std::find(m_mainWindow.statusPanels.begin(),
+  if (watched == m_mainWindow.statusFrame || m_mainWindow.statusPanels.end() != std::find(m_mainWindow.statusPanels.begin(),
                                                                   m_mainWindow.statusPanels.end(), watched)) {
     if (press || move)
       return statusBarMouse(watched, event);

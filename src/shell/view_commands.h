@@ -54,7 +54,7 @@ public:
   const LinkTable& links() const { return m_links; }
 
   QAction* messageAction = nullptr;
-  QLabel* Image2 = nullptr;
+  QLabel* logoLabel = nullptr;
   // The toolbar's slots 1..15 (index 0 unused); separators included.
   std::array<QAction*, 16> toolbarSlots{};
   QAction* toggleAtomsAction = nullptr;

@@ -32,23 +32,23 @@ BondRangeWindow::BondRangeWindow(Model& model, Scene& scene, Prompts& prompts, A
   const double factors[] = {0.95, 1.05};
   auto* frame = new QGroupBox(QStringLiteral("Custom Bondlength Range"), this);
   auto* grid = new QGridLayout(frame);
-  for (std::size_t i = 0; i < tf.size(); ++i) {
+  for (std::size_t i = 0; i < rangeFields.size(); ++i) {
     const double limit = static_cast<double>(model.bondLength) * factors[i];
-    tf[i] = new QLineEdit(
+    rangeFields[i] = new QLineEdit(
         std::isfinite(limit) ? QString::fromStdString(Format(limit, "0.0##")) : QString(), frame);
-    tf[i]->setToolTip(QString::fromLatin1(tips[i]));
-    tf[i]->setMaximumWidth(70);
-    selectAllOnFocus(*tf[i]);
-    connect(tf[i], &QLineEdit::returnPressed, this, [this] { applyRange(); });
+    rangeFields[i]->setToolTip(QString::fromLatin1(tips[i]));
+    rangeFields[i]->setMaximumWidth(70);
+    selectAllOnFocus(*rangeFields[i]);
+    connect(rangeFields[i], &QLineEdit::returnPressed, this, [this] { applyRange(); });
   }
   grid->addWidget(new QLabel(QStringLiteral("L1 [A]"), frame), 0, 0);
-  grid->addWidget(tf[0], 0, 1);
+  grid->addWidget(rangeFields[0], 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("L2 [A]"), frame), 1, 0);
-  grid->addWidget(tf[1], 1, 1);
-  bt[3] = new QPushButton(QStringLiteral("OK"), frame);
-  bt[3]->setToolTip(QStringLiteral("Calculate Bonds"));
-  grid->addWidget(bt[3], 0, 2, 2, 1);
-  connect(bt[3], &QPushButton::clicked, this, [this] { applyRange(); });
+  grid->addWidget(rangeFields[1], 1, 1);
+  rangeButtons[3] = new QPushButton(QStringLiteral("OK"), frame);
+  rangeButtons[3]->setToolTip(QStringLiteral("Calculate Bonds"));
+  grid->addWidget(rangeButtons[3], 0, 2, 2, 1);
+  connect(rangeButtons[3], &QPushButton::clicked, this, [this] { applyRange(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
   holdTitle(*this);
@@ -57,9 +57,9 @@ BondRangeWindow::BondRangeWindow(Model& model, Scene& scene, Prompts& prompts, A
 void BondRangeWindow::applyRange()
 {
   runCommand(m_prompts, m_pump, [this] {
-    const BondRange range = readBondRange(tf[0]->text().toStdString(), tf[1]->text().toStdString());
-    tf[0]->setText(QString::fromStdString(range.text1));
-    tf[1]->setText(QString::fromStdString(range.text2));
+    const BondRange range = readBondRange(rangeFields[0]->text().toStdString(), rangeFields[1]->text().toStdString());
+    rangeFields[0]->setText(QString::fromStdString(range.text1));
+    rangeFields[1]->setText(QString::fromStdString(range.text2));
     WaitCursor wait(m_prompts);
     const long stopsBefore = m_abort.stops();
     if (m_scene.getNO() > 1) {

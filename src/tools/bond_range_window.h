@@ -30,8 +30,8 @@ public:
   // changes nothing.
   void applyRange();
 
-  std::array<QLineEdit*, 2> tf{};
-  std::array<QPushButton*, 4> bt{};
+  std::array<QLineEdit*, 2> rangeFields{};
+  std::array<QPushButton*, 4> rangeButtons{};
 
 private:
   Model& m_model;

@@ -26,20 +26,20 @@ CapChoiceDialog::CapChoiceDialog(QWidget* owner) : QDialog(owner)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Which caps shall be generated?"), this));
   const char* const captions[] = {"Both Ends", "Cap #1", "Cap #2"};
-  for (std::size_t i = 0; i < op.size(); ++i) {
-    op[i] = new QRadioButton(QString::fromLatin1(captions[i]), this);
-    layout->addWidget(op[i]);
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    choices[i] = new QRadioButton(QString::fromLatin1(captions[i]), this);
+    layout->addWidget(choices[i]);
   }
-  op[0]->setChecked(true);
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setDefault(true);
-  layout->addWidget(OKButton, 0, Qt::AlignHCenter);
-  connect(OKButton, &QPushButton::clicked, this, [this] { confirm(); });
+  choices[0]->setChecked(true);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setDefault(true);
+  layout->addWidget(okButton, 0, Qt::AlignHCenter);
+  connect(okButton, &QPushButton::clicked, this, [this] { confirm(); });
 }
 
 void CapChoiceDialog::confirm()
 {
-  capChoice = capChoiceOf({op[0]->isChecked(), op[1]->isChecked(), op[2]->isChecked()});
+  capChoice = capChoiceOf({choices[0]->isChecked(), choices[1]->isChecked(), choices[2]->isChecked()});
   accept();
 }
 
@@ -48,51 +48,51 @@ GrapheneLayersDialog::GrapheneLayersDialog(QWidget* owner) : QDialog(owner)
   setWindowTitle(QStringLiteral(" Multi-Layer Graphene "));
   setModal(true);
   const char* const initial[] = {"15", "15", "2", "3.395", "30"};
-  for (std::size_t i = 0; i < tf.size(); ++i) {
-    tf[i] = new QLineEdit(QString::fromLatin1(initial[i]), this);
-    tf[i]->setMaximumWidth(70);
-    selectAllOnFocus(*tf[i]);
+  for (std::size_t i = 0; i < layerFields.size(); ++i) {
+    layerFields[i] = new QLineEdit(QString::fromLatin1(initial[i]), this);
+    layerFields[i]->setMaximumWidth(70);
+    selectAllOnFocus(*layerFields[i]);
   }
 
   auto* size = new QGroupBox(QStringLiteral("Layer Width and Height [A]"), this);
   auto* sizeRow = new QHBoxLayout(size);
-  sizeRow->addWidget(tf[0]);
+  sizeRow->addWidget(layerFields[0]);
   sizeRow->addWidget(new QLabel(QStringLiteral("x"), size));
-  sizeRow->addWidget(tf[1]);
+  sizeRow->addWidget(layerFields[1]);
   sizeRow->addStretch();
   auto* count = new QGroupBox(QStringLiteral("Number of Layers and Distance [A] "), this);
   auto* countRow = new QHBoxLayout(count);
-  countRow->addWidget(tf[2]);
-  countRow->addWidget(tf[3]);
+  countRow->addWidget(layerFields[2]);
+  countRow->addWidget(layerFields[3]);
   countRow->addStretch();
 
   const char* const options[] = {"Identical Layers", "Apply Layer Shift as in Graphite ",
                                  "Apply Layer Rotation;  angle ="};
-  for (std::size_t i = 0; i < rb.size(); ++i)
-    rb[i] = new QRadioButton(QString::fromLatin1(options[i]), this);
-  rb[0]->setChecked(true);
+  for (std::size_t i = 0; i < stackingOptions.size(); ++i)
+    stackingOptions[i] = new QRadioButton(QString::fromLatin1(options[i]), this);
+  stackingOptions[0]->setChecked(true);
   auto* rotationRow = new QHBoxLayout;
-  rotationRow->addWidget(rb[2]);
-  rotationRow->addWidget(tf[4]);
+  rotationRow->addWidget(stackingOptions[2]);
+  rotationRow->addWidget(layerFields[4]);
   rotationRow->addStretch();
 
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setDefault(true);
+  cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(size);
   layout->addWidget(count);
-  layout->addWidget(rb[0]);
-  layout->addWidget(rb[1]);
+  layout->addWidget(stackingOptions[0]);
+  layout->addWidget(stackingOptions[1]);
   layout->addLayout(rotationRow);
   layout->addLayout(buttons);
-  connect(OKButton, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okButton, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void GrapheneLayersDialog::showEvent(QShowEvent* event)
@@ -106,9 +106,9 @@ void GrapheneLayersDialog::confirm()
 {
   okPressed = 1;
   std::array<std::string, 5> texts;
-  for (std::size_t i = 0; i < tf.size(); ++i)
-    texts[i] = tf[i]->text().toStdString();
-  const int option = rb[1]->isChecked() ? 1 : rb[2]->isChecked() ? 2 : 0;
+  for (std::size_t i = 0; i < layerFields.size(); ++i)
+    texts[i] = layerFields[i]->text().toStdString();
+  const int option = stackingOptions[1]->isChecked() ? 1 : stackingOptions[2]->isChecked() ? 2 : 0;
   try {
     const GrapheneDialogValues values = readGrapheneDialog(texts, option);
     layerWidth = values.layerWidth;
@@ -137,31 +137,31 @@ JunctionDialog::JunctionDialog(Prompts& prompts, const std::string& junctionAddr
     grid->addWidget(new QLabel(QStringLiteral("n                 m            length"), frame), 0, 0, 1, 3);
     for (std::size_t k = 0; k < 3; ++k) {
       const std::size_t i = 3 * f + k;
-      Text1[i] = new QLineEdit(QString::fromLatin1(initial[i]), frame);
-      Text1[i]->setMaximumWidth(60);
-      grid->addWidget(Text1[i], 1, static_cast<int>(k));
+      indexFields[i] = new QLineEdit(QString::fromLatin1(initial[i]), frame);
+      indexFields[i]->setMaximumWidth(60);
+      grid->addWidget(indexFields[i], 1, static_cast<int>(k));
     }
     layout->addWidget(frame);
   }
-  Label2 = new QLabel(QStringLiteral("The XYZ-coordinates will be created by the CoNTub Applet. "
+  noteLabel = new QLabel(QStringLiteral("The XYZ-coordinates will be created by the CoNTub Applet. "
                                      "CoNTub: an algorithm for connecting two arbitrary carbon "
                                      "nanotubes. S. Melchor, J. A. Dobado, J. Chem. Inf. Comput. "
                                      "Sci. 44 (2004) 1639\u20131646. ") +
                           QString::fromStdString(junctionAddress),
                       this);
-  Label2->setWordWrap(true);
-  Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(Label2);
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  noteLabel->setWordWrap(true);
+  noteLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(noteLabel);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setDefault(true);
+  cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
   layout->addLayout(buttons);
-  connect(OKButton, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okButton, &QPushButton::clicked, this, [this] { confirm(); });
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   holdTitle(*this);
 }
 
@@ -174,8 +174,8 @@ void JunctionDialog::showEvent(QShowEvent* event)
 void JunctionDialog::confirm()
 {
   std::array<std::string, 6> texts;
-  for (std::size_t i = 0; i < Text1.size(); ++i)
-    texts[i] = Text1[i]->text().toStdString();
+  for (std::size_t i = 0; i < indexFields.size(); ++i)
+    texts[i] = indexFields[i]->text().toStdString();
   JunctionValues values;
   try {
     values = junctionValues(texts);

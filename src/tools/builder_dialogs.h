@@ -25,8 +25,8 @@ public:
   explicit CapChoiceDialog(QWidget* owner);
 
   std::int16_t capChoice = 0;
-  std::array<QRadioButton*, 3> op{};
-  QPushButton* OKButton = nullptr;
+  std::array<QRadioButton*, 3> choices{};
+  QPushButton* okButton = nullptr;
 
 private:
   void confirm();
@@ -50,10 +50,10 @@ public:
   float layerRotation = 0.0f;
   std::string readError;
 
-  std::array<QLineEdit*, 5> tf{};
-  std::array<QRadioButton*, 3> rb{};
-  QPushButton* OKButton = nullptr;
-  QPushButton* CancelButton = nullptr;
+  std::array<QLineEdit*, 5> layerFields{};
+  std::array<QRadioButton*, 3> stackingOptions{};
+  QPushButton* okButton = nullptr;
+  QPushButton* cancelButton = nullptr;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -79,10 +79,10 @@ public:
   std::int16_t junctionM2 = 0;
   std::int16_t junctionLength2 = 0;
 
-  std::array<QLineEdit*, 6> Text1{};
-  QLabel* Label2 = nullptr;
-  QPushButton* OKButton = nullptr;
-  QPushButton* CancelButton = nullptr;
+  std::array<QLineEdit*, 6> indexFields{};
+  QLabel* noteLabel = nullptr;
+  QPushButton* okButton = nullptr;
+  QPushButton* cancelButton = nullptr;
 
 protected:
   void showEvent(QShowEvent* event) override;

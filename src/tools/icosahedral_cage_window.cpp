@@ -61,115 +61,115 @@ VirusWindow::VirusWindow(Model& model, Scene& scene, MainWindowServices& mainWin
     l->adjustSize();
     return l;
   };
-  lbTop[0] = label(QString(), 6, 6);
-  lbTop[1] = label(QStringLiteral("Axis:"), 442, 6);
+  topLabels[0] = label(QString(), 6, 6);
+  topLabels[1] = label(QStringLiteral("Axis:"), 442, 6);
   const std::array<const char*, 3> axes{"2", "3", "5"};
   for (int i = 0; i < 3; ++i) {
-    bt2[i] = new QPushButton(QString::fromLatin1(axes[i]), this);
-    bt2[i]->setGeometry(474 + 28 * i, 4, 24, 18);
-    bt2[i]->setToolTip(QStringLiteral("View along %1-fold axis").arg(QString::fromLatin1(axes[i])));
-    connect(bt2[i], &QPushButton::clicked, this,
+    axisButtons[i] = new QPushButton(QString::fromLatin1(axes[i]), this);
+    axisButtons[i]->setGeometry(474 + 28 * i, 4, 24, 18);
+    axisButtons[i]->setToolTip(QStringLiteral("View along %1-fold axis").arg(QString::fromLatin1(axes[i])));
+    connect(axisButtons[i], &QPushButton::clicked, this,
             [this, i] { runCommand(m_platform, [this, i] { viewAlongAxis(i); }); });
   }
-  btROLL = new QToolButton(this);
-  btROLL->setGeometry(565, 4, 17, 18);
-  btROLL->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-  btROLL->setToolTip(QStringLiteral("Roll Window Up/Down"));
-  connect(btROLL, &QToolButton::clicked, this, [this] { rollWindow(); });
+  rollButton = new QToolButton(this);
+  rollButton->setGeometry(565, 4, 17, 18);
+  rollButton->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+  rollButton->setToolTip(QStringLiteral("Roll Window Up/Down"));
+  connect(rollButton, &QToolButton::clicked, this, [this] { rollWindow(); });
 
-  lst = new QTreeWidget(this);
-  lst->setGeometry(4, 25, 189, 312);
-  lst->setColumnCount(3);
-  lst->setHeaderHidden(true);
-  lst->setRootIsDecorated(false);
-  lst->setIndentation(0);
-  lst->header()->setStretchLastSection(true);
-  lst->setColumnWidth(0, 28);
-  lst->setColumnWidth(1, 50);
-  lst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  connect(lst, &QTreeWidget::itemSelectionChanged, this, [this] { pairChosen(); });
+  pairList = new QTreeWidget(this);
+  pairList->setGeometry(4, 25, 189, 312);
+  pairList->setColumnCount(3);
+  pairList->setHeaderHidden(true);
+  pairList->setRootIsDecorated(false);
+  pairList->setIndentation(0);
+  pairList->header()->setStretchLastSection(true);
+  pairList->setColumnWidth(0, 28);
+  pairList->setColumnWidth(1, 50);
+  pairList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(pairList, &QTreeWidget::itemSelectionChanged, this, [this] { pairChosen(); });
 
-  pb = new QLabel(this);
-  pb->setGeometry(196, 25, 387, 312);
-  pb->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  pb->setLineWidth(2);
-  pb->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  pictureLabel = new QLabel(this);
+  pictureLabel->setGeometry(196, 25, 387, 312);
+  pictureLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  pictureLabel->setLineWidth(2);
+  pictureLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  slA = new QSlider(Qt::Horizontal, this);
-  slA->setGeometry(230, 306, 125, 20);
-  slA->setRange(11, 50);
-  cb1 = new QCheckBox(this);
-  cb1->move(203, 310);
-  cb1->setChecked(true);
-  cb1->hide();
-  connect(cb1, &QCheckBox::clicked, this, [this] { gridBoxClicked(); });
+  sizeSlider = new QSlider(Qt::Horizontal, this);
+  sizeSlider->setGeometry(230, 306, 125, 20);
+  sizeSlider->setRange(11, 50);
+  gridBox = new QCheckBox(this);
+  gridBox->move(203, 310);
+  gridBox->setChecked(true);
+  gridBox->hide();
+  connect(gridBox, &QCheckBox::clicked, this, [this] { gridBoxClicked(); });
 
-  btCreate = new QPushButton(QStringLiteral("Create 3D"), this);
-  btCreate->setGeometry(5, 345, 91, 23);
-  btCreate->setEnabled(false);
-  connect(btCreate, &QPushButton::clicked, this,
+  createButton = new QPushButton(QStringLiteral("Create 3D"), this);
+  createButton->setGeometry(5, 345, 91, 23);
+  createButton->setEnabled(false);
+  connect(createButton, &QPushButton::clicked, this,
           [this] { runCommand(m_platform, [this] { createCage(); }); });
   webLinkLabel = label(QStringLiteral("Web Link"), 111, 349);
   webLinkLabel->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255)"));
   webLinkLabel->setCursor(Qt::PointingHandCursor);
   webLinkLabel->installEventFilter(this);
-  cb3 = new QCheckBox(QStringLiteral("Create Icosahedral Cage"), this);
-  cb3->move(196, 350);
-  cb3->setChecked(true);
-  cb3->adjustSize();
-  btCOL = new QLabel(this);
-  btCOL->setGeometry(338, 349, 16, 16);
-  btCOL->setToolTip(QStringLiteral("Cage Color"));
-  btCOL->setAutoFillBackground(true);
-  btCOL->installEventFilter(this);
+  cageBox = new QCheckBox(QStringLiteral("Create Icosahedral Cage"), this);
+  cageBox->move(196, 350);
+  cageBox->setChecked(true);
+  cageBox->adjustSize();
+  colourSwatch = new QLabel(this);
+  colourSwatch->setGeometry(338, 349, 16, 16);
+  colourSwatch->setToolTip(QStringLiteral("Cage Color"));
+  colourSwatch->setAutoFillBackground(true);
+  colourSwatch->installEventFilter(this);
   showSwatch();
-  Label1 = label(QStringLiteral("Icosahedron Height"), 416, 350);
-  cb2 = new QCheckBox(QStringLiteral("Automatic"), this);
-  cb2->move(515, 350);
-  cb2->setChecked(true);
-  cb2->adjustSize();
-  connect(cb2, &QCheckBox::clicked, this, [this] { automaticHeightClicked(); });
-  tfICO = new QLineEdit(QStringLiteral("10"), this);
-  tfICO->setGeometry(532, 348, 51, 21);
-  tfICO->hide();
+  heightLabel = label(QStringLiteral("Icosahedron Height"), 416, 350);
+  automaticHeightBox = new QCheckBox(QStringLiteral("Automatic"), this);
+  automaticHeightBox->move(515, 350);
+  automaticHeightBox->setChecked(true);
+  automaticHeightBox->adjustSize();
+  connect(automaticHeightBox, &QCheckBox::clicked, this, [this] { automaticHeightClicked(); });
+  heightField = new QLineEdit(QStringLiteral("10"), this);
+  heightField->setGeometry(532, 348, 51, 21);
+  heightField->hide();
 
   // The slider sits over the picture's lower edge.
-  slA->raise();
+  sizeSlider->raise();
   setFixedWidth(590);
   resize(590, kClientHeight);
-  Form_Load();
+  loadWindow();
 }
 
 VirusWindow::~VirusWindow() = default;
 
-void VirusWindow::Form_Load()
+void VirusWindow::loadWindow()
 {
-  InitGUI();
+  buildControls();
   m_rotations = getMatrices();
-  lst->setCurrentItem(lst->topLevelItem(5));
+  pairList->setCurrentItem(pairList->topLevelItem(5));
 }
 
-void VirusWindow::InitGUI()
+void VirusWindow::buildControls()
 {
-  lbTop[0]->setText(QStringLiteral("Select T-parameter  (T=h*h+hk+k*k)"));
-  lbTop[0]->adjustSize();
-  const QSignalBlocker block(lst);
+  topLabels[0]->setText(QStringLiteral("Select T-parameter  (T=h*h+hk+k*k)"));
+  topLabels[0]->adjustSize();
+  const QSignalBlocker block(pairList);
   for (std::int32_t i = 0; i < kTNumberCount; ++i) {
     const QString text = QString::fromStdString(tNumberText(i));
-    auto* item = new QTreeWidgetItem(lst, text.split(QLatin1Char('\t')));
+    auto* item = new QTreeWidgetItem(pairList, text.split(QLatin1Char('\t')));
     item->setData(0, Qt::UserRole, text);
   }
 }
 
 std::string VirusWindow::selectedText() const
 {
-  const QTreeWidgetItem* item = lst->currentItem();
+  const QTreeWidgetItem* item = pairList->currentItem();
   return item ? item->data(0, Qt::UserRole).toString().toStdString() : std::string();
 }
 
 void VirusWindow::pairChosen()
 {
-  QTreeWidgetItem* item = lst->currentItem();
+  QTreeWidgetItem* item = pairList->currentItem();
   if (!item)
     return;
   const auto pair = parseLatticePair(selectedText());
@@ -178,17 +178,17 @@ void VirusWindow::pairChosen()
   m_h = pair->first;
   m_k = pair->second;
   m_pairLabel = "(" + std::to_string(m_h) + "," + std::to_string(m_k) + ")";
-  slA->setValue(defaultSliderValue(lst->indexOfTopLevelItem(item)));
-  DrawGrid();
-  btCreate->setEnabled(true);
+  sizeSlider->setValue(defaultSliderValue(pairList->indexOfTopLevelItem(item)));
+  drawGrid();
+  createButton->setEnabled(true);
 }
 
-void VirusWindow::DrawGrid()
+void VirusWindow::drawGrid()
 {
-  const int width = pb->contentsRect().width();
-  const int height = pb->contentsRect().height();
-  const bool faceShown = cb1->isChecked();
-  const std::int32_t step = slA->value();
+  const int width = pictureLabel->contentsRect().width();
+  const int height = pictureLabel->contentsRect().height();
+  const bool faceShown = gridBox->isChecked();
+  const std::int32_t step = sizeSlider->value();
   m_picture = QImage(width, height, QImage::Format_RGB32);
   m_picture.fill(Qt::white);
   m_face = latticePoints(width, height, step);
@@ -243,16 +243,16 @@ void VirusWindow::DrawGrid()
       p.drawEllipse(QPointF(m_face.points[row].x, m_face.points[row].y), radius, radius);
   }
   p.end();
-  pb->setPixmap(QPixmap::fromImage(m_picture));
+  pictureLabel->setPixmap(QPixmap::fromImage(m_picture));
 }
 
 std::optional<CageOptions> VirusWindow::cageOptions()
 {
   CageOptions options;
-  options.automatic = cb2->isChecked();
-  options.withEdges = cb3->isChecked();
+  options.automatic = automaticHeightBox->isChecked();
+  options.withEdges = cageBox->isChecked();
   if (!options.automatic) {
-    const std::optional<float> height = manualCageHeight(tfICO->text().toStdString());
+    const std::optional<float> height = manualCageHeight(heightField->text().toStdString());
     if (!height) {
       m_platform.prompts.message("The icosahedron height must be between 1 and 10000 A.", {},
                                  MessageIcon::Exclamation);
@@ -319,9 +319,9 @@ void VirusWindow::chooseCageColour()
 
 void VirusWindow::showSwatch()
 {
-  QPalette palette = btCOL->palette();
+  QPalette palette = colourSwatch->palette();
   palette.setColor(QPalette::Window, toQColor(m_cageColour));
-  btCOL->setPalette(palette);
+  colourSwatch->setPalette(palette);
 }
 
 // The window manager adds the frame to the client height set here.
@@ -330,9 +330,9 @@ void VirusWindow::rollWindow()
   resize(width(), height() == kClientHeight ? kRolledHeight : kClientHeight);
 }
 
-void VirusWindow::automaticHeightClicked() { tfICO->setVisible(!cb2->isChecked()); }
+void VirusWindow::automaticHeightClicked() { heightField->setVisible(!automaticHeightBox->isChecked()); }
 
-void VirusWindow::gridBoxClicked() { DrawGrid(); }
+void VirusWindow::gridBoxClicked() { drawGrid(); }
 
 void VirusWindow::openWebLink() { openURL(m_webAddress, m_platform.shellOpen); }
 
@@ -343,7 +343,7 @@ bool VirusWindow::eventFilter(QObject* watched, QEvent* event)
       openWebLink();
       return true;
     }
-    if (watched == btCOL) {
+    if (watched == colourSwatch) {
       chooseCageColour();
       return true;
     }

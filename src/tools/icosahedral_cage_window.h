@@ -46,7 +46,7 @@ public:
 
   // Lattice, face triangle and face points for the selected entry and the
   // slider's value, drawn into the picture.
-  void DrawGrid();
+  void drawGrid();
   // Builds the cage from the last drawing with the height settings; false
   // (and a message, nothing changed) when a typed height is refused.
   bool create3D();
@@ -66,27 +66,27 @@ public:
   // The swatch's colour, red + 256 × green + 65536 × blue.
   std::uint32_t cageColour() const { return m_cageColour; }
 
-  std::array<QLabel*, 2> lbTop{};
-  std::array<QPushButton*, 3> bt2{};
-  QToolButton* btROLL = nullptr;
-  QTreeWidget* lst = nullptr;
-  QLabel* pb = nullptr;
-  QSlider* slA = nullptr;
-  QCheckBox* cb1 = nullptr;
-  QPushButton* btCreate = nullptr;
+  std::array<QLabel*, 2> topLabels{};
+  std::array<QPushButton*, 3> axisButtons{};
+  QToolButton* rollButton = nullptr;
+  QTreeWidget* pairList = nullptr;
+  QLabel* pictureLabel = nullptr;
+  QSlider* sizeSlider = nullptr;
+  QCheckBox* gridBox = nullptr;
+  QPushButton* createButton = nullptr;
   QLabel* webLinkLabel = nullptr;
-  QCheckBox* cb3 = nullptr;
-  QLabel* btCOL = nullptr;
-  QLabel* Label1 = nullptr;
-  QLineEdit* tfICO = nullptr;
-  QCheckBox* cb2 = nullptr;
+  QCheckBox* cageBox = nullptr;
+  QLabel* colourSwatch = nullptr;
+  QLabel* heightLabel = nullptr;
+  QLineEdit* heightField = nullptr;
+  QCheckBox* automaticHeightBox = nullptr;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void InitGUI();
-  void Form_Load();
+  void buildControls();
+  void loadWindow();
   void showSwatch();
   // The height settings, or nothing (after the message) for a refused
   // typed height.

@@ -149,20 +149,20 @@ void NanoHoleWindow::buildControls()
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(2);
 
-  tb1 = new QToolBar(this);
-  tb1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  toolBar = new QToolBar(this);
+  toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QStyle* s = style();
-  tbButton[0] = tb1->addAction(s->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Draw "));
-  tbButton[1] = tb1->addSeparator();
-  tbButton[2] = tb1->addAction(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save Coordinates"));
-  tbButton[3] = tb1->addAction(s->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Copy Image"));
-  tbButton[4] = tb1->addSeparator();
-  tbButton[5] = tb1->addAction(s->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Help"));
-  connect(tbButton[0], &QAction::triggered, this, [this] { generateTiling(); });
-  connect(tbButton[2], &QAction::triggered, this, [this] { saveXYData(); });
-  connect(tbButton[3], &QAction::triggered, this, [this] { copyViewImage(); });
-  connect(tbButton[5], &QAction::triggered, this, [this] { m_services.ShowHelp(0); });
-  outer->addWidget(tb1);
+  toolButtons[0] = toolBar->addAction(s->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Draw "));
+  toolButtons[1] = toolBar->addSeparator();
+  toolButtons[2] = toolBar->addAction(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save Coordinates"));
+  toolButtons[3] = toolBar->addAction(s->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Copy Image"));
+  toolButtons[4] = toolBar->addSeparator();
+  toolButtons[5] = toolBar->addAction(s->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Help"));
+  connect(toolButtons[0], &QAction::triggered, this, [this] { generateTiling(); });
+  connect(toolButtons[2], &QAction::triggered, this, [this] { saveXYData(); });
+  connect(toolButtons[3], &QAction::triggered, this, [this] { copyViewImage(); });
+  connect(toolButtons[5], &QAction::triggered, this, [this] { m_services.ShowHelp(0); });
+  outer->addWidget(toolBar);
 
   auto* body = new QHBoxLayout;
   body->setContentsMargins(4, 0, 4, 0);
@@ -170,61 +170,61 @@ void NanoHoleWindow::buildControls()
 
   auto* left = new QVBoxLayout;
   body->addLayout(left);
-  tab1 = new QTabBar(this);
+  tabBar = new QTabBar(this);
   const char* const tabs[][2] = {{"Tiling", "Quasiperiodic Tiling"},
                                  {"Holes", "Holes Array (Vertices)"},
                                  {"List", "Table of unique XY Coordinates"},
                                  {"FT", "Fourier Transform of Holes Image"}};
   for (const auto& t : tabs) {
-    const int i = tab1->addTab(QString::fromLatin1(t[0]));
-    tab1->setTabToolTip(i, QString::fromLatin1(t[1]));
+    const int i = tabBar->addTab(QString::fromLatin1(t[0]));
+    tabBar->setTabToolTip(i, QString::fromLatin1(t[1]));
   }
-  left->addWidget(tab1);
+  left->addWidget(tabBar);
   views = new QStackedWidget(this);
-  pb = new PixelView(kViewSide, kViewSide, views);
-  pb2 = new PixelView(kViewSide, kViewSide, views);
-  pb2->showCanvas(m_holes);
-  lst = new QTableView(views);
-  lst->setModel(m_rows.get());
-  lst->verticalHeader()->hide();
-  lst->setFixedSize(kViewSide, kViewSide);
-  pb3 = new PixelView(kViewSide, kViewSide, views);
-  pb3->showCanvas(m_fourier);
-  views->addWidget(pb);
-  views->addWidget(pb2);
-  views->addWidget(lst);
-  views->addWidget(pb3);
+  holesView = new PixelView(kViewSide, kViewSide, views);
+  fourierView = new PixelView(kViewSide, kViewSide, views);
+  fourierView->showCanvas(m_holes);
+  holeTable = new QTableView(views);
+  holeTable->setModel(m_rows.get());
+  holeTable->verticalHeader()->hide();
+  holeTable->setFixedSize(kViewSide, kViewSide);
+  profileView = new PixelView(kViewSide, kViewSide, views);
+  profileView->showCanvas(m_fourier);
+  views->addWidget(holesView);
+  views->addWidget(fourierView);
+  views->addWidget(holeTable);
+  views->addWidget(profileView);
   views->setFixedSize(kViewSide, kViewSide);
   left->addWidget(views);
   left->addStretch(1);
 
-  Line1 = new QFrame(pb3);
-  Line1->setGeometry(0, 0, kViewSide, 1);
-  Line1->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0);"));
-  Line1->hide();
-  dummy = new PixelView(kViewSide, kProfileHeight, pb3);
-  dummy->showCanvas(m_profile);
-  dummy->hide();
-  dummy->onPress = [this](QMouseEvent&) { dummy->hide(); };
+  separatorLine = new QFrame(profileView);
+  separatorLine->setGeometry(0, 0, kViewSide, 1);
+  separatorLine->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0);"));
+  separatorLine->hide();
+  profileStrip = new PixelView(kViewSide, kProfileHeight, profileView);
+  profileStrip->showCanvas(m_profile);
+  profileStrip->hide();
+  profileStrip->onPress = [this](QMouseEvent&) { profileStrip->hide(); };
 
   auto* right = new QVBoxLayout;
   body->addLayout(right);
   for (int i = 0; i < 10; ++i)
-    lb[i] = new QLabel(this);
+    barLabels[i] = new QLabel(this);
   // Label 2 has no caption and no place in the layout; shown, it would lie
   // over the toolbar's first button and take its clicks.
-  lb[2]->hide();
-  Frame1 = new QGroupBox(QStringLiteral("Tiling Options"), this);
-  auto* frameLayout = new QVBoxLayout(Frame1);
-  lb[1]->setText(QStringLiteral("Multi-Grid Shifts"));
-  frameLayout->addWidget(lb[1]);
+  barLabels[2]->hide();
+  tilingOptionsGroup = new QGroupBox(QStringLiteral("Tiling Options"), this);
+  auto* frameLayout = new QVBoxLayout(tilingOptionsGroup);
+  barLabels[1]->setText(QStringLiteral("Multi-Grid Shifts"));
+  frameLayout->addWidget(barLabels[1]);
   const char* const options[] = {"Symmetry Type 1", "Symmetry Type 2", "Random Tiling"};
   for (int i = 0; i < 3; ++i) {
-    rb[i] = new QRadioButton(QString::fromLatin1(options[i]), Frame1);
-    frameLayout->addWidget(rb[i]);
+    tilingOptions[i] = new QRadioButton(QString::fromLatin1(options[i]), tilingOptionsGroup);
+    frameLayout->addWidget(tilingOptions[i]);
   }
-  rb[0]->setChecked(true);
-  right->addWidget(Frame1);
+  tilingOptions[0]->setChecked(true);
+  right->addWidget(tilingOptionsGroup);
 
   struct Bar {
     QScrollBar** bar;
@@ -235,36 +235,36 @@ void NanoHoleWindow::buildControls()
     int max;
     int start;
   };
-  const Bar bars[] = {{&scrF, 0, "Symmetry", 4, 5, 20, 5},
-                      {&scrN, 3, "Loop Order", 5, 1, 40, 6},
-                      {&scrZoom, 6, "Scale", 7, 1, 10, 8},
-                      {&scrB, 8, "Brightness", 9, 100, 220, 120}};
+  const Bar bars[] = {{&symmetryBar, 0, "Symmetry", 4, 5, 20, 5},
+                      {&loopOrderBar, 3, "Loop Order", 5, 1, 40, 6},
+                      {&scaleBar, 6, "Scale", 7, 1, 10, 8},
+                      {&brightnessBar, 8, "Brightness", 9, 100, 220, 120}};
   for (const Bar& b : bars) {
     auto* bar = new QScrollBar(Qt::Horizontal, this);
     bar->setRange(b.min, b.max);
     bar->setValue(b.start);
     *b.bar = bar;
-    lb[b.caption]->setText(QString::fromLatin1(b.text));
+    barLabels[b.caption]->setText(QString::fromLatin1(b.text));
     auto* row = new QHBoxLayout;
-    row->addWidget(lb[b.caption]);
+    row->addWidget(barLabels[b.caption]);
     row->addStretch(1);
-    row->addWidget(lb[b.valueLabel]);
+    row->addWidget(barLabels[b.valueLabel]);
     right->addLayout(row);
     right->addWidget(bar);
-    QLabel* value = lb[b.valueLabel];
+    QLabel* value = barLabels[b.valueLabel];
     connect(bar, &QScrollBar::valueChanged, this, [value](int v) { value->setText(QString::number(v)); });
   }
 
   auto* legend = new QGridLayout;
   for (int i = 0; i < 10; ++i) {
-    lbcol[i] = new QLabel(this);
-    lbcol[i]->setFixedSize(24, 14);
-    lt[i] = new QLabel(this);
-    legend->addWidget(lbcol[i], i, 0);
-    legend->addWidget(lt[i], i, 1);
+    legendSwatches[i] = new QLabel(this);
+    legendSwatches[i]->setFixedSize(24, 14);
+    legendTexts[i] = new QLabel(this);
+    legend->addWidget(legendSwatches[i], i, 0);
+    legend->addWidget(legendTexts[i], i, 1);
   }
-  lt[9]->setText(QStringLiteral("Grid"));
-  setSwatch(*lbcol[9], Qt::black);
+  legendTexts[9]->setText(QStringLiteral("Grid"));
+  setSwatch(*legendSwatches[9], Qt::black);
   right->addLayout(legend);
 
   auto* brightness = new QHBoxLayout;
@@ -286,49 +286,49 @@ void NanoHoleWindow::buildControls()
   right->addWidget(messageLabel);
   right->addStretch(1);
 
-  Timer1 = new QTimer(this);
+  fourierTimer = new QTimer(this);
   // At most ten brightness steps a second while a button is held.
-  Timer1->setInterval(100);
-  connect(Timer1, &QTimer::timeout, this, [this] { timerTick(); });
+  fourierTimer->setInterval(100);
+  connect(fourierTimer, &QTimer::timeout, this, [this] { timerTick(); });
 
-  stb = new QStatusBar(this);
+  statusBar = new QStatusBar(this);
   for (auto& panel : statusPanels) {
-    panel = new QLabel(stb);
+    panel = new QLabel(statusBar);
     panel->setTextFormat(Qt::PlainText);
-    stb->addWidget(panel, &panel == &statusPanels[3] ? 1 : 0);
+    statusBar->addWidget(panel, &panel == &statusPanels[3] ? 1 : 0);
   }
-  outer->addWidget(stb);
+  outer->addWidget(statusBar);
 
-  pb->onRelease = [this](QMouseEvent&) { generateTiling(); };
-  pb2->onRelease = [this](QMouseEvent&) { generateTiling(); };
-  pb3->onPress = [this](QMouseEvent& e) {
+  holesView->onRelease = [this](QMouseEvent&) { generateTiling(); };
+  fourierView->onRelease = [this](QMouseEvent&) { generateTiling(); };
+  profileView->onPress = [this](QMouseEvent& e) {
     if (e.button() == Qt::LeftButton)
       probeAt(e);
   };
-  pb3->onMove = [this](QMouseEvent& e) {
+  profileView->onMove = [this](QMouseEvent& e) {
     if (e.buttons() & Qt::LeftButton)
       probeAt(e);
   };
-  pb3->onRelease = [this](QMouseEvent&) {
-    dummy->hide();
-    Line1->hide();
+  profileView->onRelease = [this](QMouseEvent&) {
+    profileStrip->hide();
+    separatorLine->hide();
   };
-  connect(tab1, &QTabBar::currentChanged, this, [this](int index) { tabChanged(index); });
+  connect(tabBar, &QTabBar::currentChanged, this, [this](int index) { tabChanged(index); });
 }
 
 void NanoHoleWindow::loadWindow()
 {
   if (m_mainWindow != nullptr)
     setWindowIcon(m_mainWindow->windowIcon());
-  currentTab = tab1->currentIndex() + 1;
-  lb[4]->setText(QString::number(scrF->value()));
-  lb[5]->setText(QString::number(scrN->value()));
-  lb[7]->setText(QString::number(scrZoom->value()));
-  lb[9]->setText(QString::number(scrB->value()));
+  currentTab = tabBar->currentIndex() + 1;
+  barLabels[4]->setText(QString::number(symmetryBar->value()));
+  barLabels[5]->setText(QString::number(loopOrderBar->value()));
+  barLabels[7]->setText(QString::number(scaleBar->value()));
+  barLabels[9]->setText(QString::number(brightnessBar->value()));
   for (int i = 0; i < 9; ++i) {
-    lt[i]->setText(QStringLiteral("Tile %1").arg(i + 1));
-    lt[i]->hide();
-    lbcol[i]->hide();
+    legendTexts[i]->setText(QStringLiteral("Tile %1").arg(i + 1));
+    legendTexts[i]->hide();
+    legendSwatches[i]->hide();
   }
   m_workspace.SetMessageLabel([this](const std::string& text) { messageLabel->setText(QString::fromStdString(text)); });
   m_workspace.SetCanvas(m_holes, m_fourier, m_profile);
@@ -340,7 +340,7 @@ void NanoHoleWindow::loadWindow()
 int NanoHoleWindow::shiftOptionChosen() const
 {
   for (int i = 0; i < 3; ++i)
-    if (rb[i]->isChecked())
+    if (tilingOptions[i]->isChecked())
       return i;
   return 0;
 }
@@ -349,33 +349,33 @@ void NanoHoleWindow::generateTiling()
 {
   WaitCursor wait(m_prompts);
   if (currentTab >= 3)
-    tab1->setCurrentIndex(0);
+    tabBar->setCurrentIndex(0);
   TilingParameters p;
-  p.foldCount = scrF->value();
-  p.loopOrder = scrN->value();
-  p.zoom = scrZoom->value();
+  p.foldCount = symmetryBar->value();
+  p.loopOrder = loopOrderBar->value();
+  p.zoom = scaleBar->value();
   p.shiftOption = shiftOptionChosen();
-  p.tileBrightness = scrB->value();
-  p.gridColour = swatchPixel(*lbcol[9]);
+  p.tileBrightness = brightnessBar->value();
+  p.gridColour = swatchPixel(*legendSwatches[9]);
   p.canvasWidth = kViewSide;
   p.canvasHeight = kViewSide;
 
-  pb->image().fill(Qt::black);
+  holesView->image().fill(Qt::black);
   m_fourier.clear(0);
   static_cast<HoleTableModel*>(m_rows.get())->setFilled(false);
   fourierDone = 0;
   m_tiling = tarvek::generateTiling(p, m_holes, m_random);
   m_shiftOption = p.shiftOption;
-  paintTiling(pb->image(), m_tiling);
-  pb->update();
+  paintTiling(holesView->image(), m_tiling);
+  holesView->update();
   m_holes.refresh();
   m_fourier.refresh();
   for (int i = 0; i < 9; ++i) {
     const bool used = i < m_tiling.tileTypeCount;
     if (used && static_cast<std::size_t>(i + 1) < m_tiling.tileColours.size())
-      setSwatch(*lbcol[i], QColor::fromRgb(m_tiling.tileColours[i + 1]));
-    lt[i]->setVisible(used);
-    lbcol[i]->setVisible(used);
+      setSwatch(*legendSwatches[i], QColor::fromRgb(m_tiling.tileColours[i + 1]));
+    legendTexts[i]->setVisible(used);
+    legendSwatches[i]->setVisible(used);
   }
   for (int i = 0; i < 3; ++i)
     statusPanels[i]->setText(QString::fromStdString(m_tiling.statusTexts[i]));
@@ -394,18 +394,18 @@ void NanoHoleWindow::tabChanged(int index)
   brightnessButtons[1]->hide();
   switch (tab) {
   case 1:
-    views->setCurrentWidget(pb);
+    views->setCurrentWidget(holesView);
     break;
   case 2:
-    views->setCurrentWidget(pb2);
+    views->setCurrentWidget(fourierView);
     break;
   case 3:
     if (m_rows->rowCount() == 0)
       fillCoordinateList();
-    views->setCurrentWidget(lst);
+    views->setCurrentWidget(holeTable);
     break;
   case 4:
-    views->setCurrentWidget(pb3);
+    views->setCurrentWidget(profileView);
     brightnessButtons[0]->show();
     brightnessButtons[1]->show();
     showFourierView();
@@ -434,16 +434,16 @@ void NanoHoleWindow::probeAt(QMouseEvent& event)
 {
   const QPoint at = event.position().toPoint();
   showProfile(at.x(), at.y());
-  dummy->move(0, profilePanelTop(at.y(), dummy->height(), dummy->height()));
-  dummy->show();
-  dummy->raise();
+  profileStrip->move(0, profilePanelTop(at.y(), profileStrip->height(), profileStrip->height()));
+  profileStrip->show();
+  profileStrip->raise();
 }
 
 void NanoHoleWindow::showProfile(int x, int y)
 {
-  Line1->move(0, y);
-  Line1->show();
-  Line1->raise();
+  separatorLine->move(0, y);
+  separatorLine->show();
+  separatorLine->raise();
   // The probe never stops the user: a failure leaves the panel as it was.
   try {
     std::vector<float> profileValues(kViewSide + 1, 0.0f);
@@ -478,14 +478,14 @@ void NanoHoleWindow::copyViewImage()
   clipboard->clear();
   switch (currentTab) {
   case 1:
-    clipboard->setImage(pb->picture());
+    clipboard->setImage(holesView->picture());
     break;
   case 2:
   case 3:
-    clipboard->setImage(pb2->picture());
+    clipboard->setImage(fourierView->picture());
     break;
   case 4:
-    clipboard->setImage(pb3->picture());
+    clipboard->setImage(profileView->picture());
     break;
   default:
     break;
@@ -498,7 +498,7 @@ void NanoHoleWindow::saveXYData()
   const std::optional<FileChoice> choice =
     askSavePath(m_dialogs, m_prompts, "Save XY Data", m_exportFolder,
                 "XY-File (*.xy)|*.xy|XY-File {Center at (0,0)} (*.xy)|*.xy",
-                proposedHoleFileName(scrF->value(), scrN->value(), scrZoom->value(), m_shiftOption));
+                proposedHoleFileName(symmetryBar->value(), loopOrderBar->value(), scaleBar->value(), m_shiftOption));
   if (!choice)
     return;
   HoleLayout layout = HoleLayout::Plain;
@@ -525,14 +525,14 @@ void NanoHoleWindow::saveXYData()
 void NanoHoleWindow::brightnessPressed(int index)
 {
   timerTag.assign(1, index == 0 ? '1' : '2');
-  Timer1->start();
+  fourierTimer->start();
   m_workspace.ChangeBrightness(index == 0 ? -1 : 1);
 }
 
 void NanoHoleWindow::brightnessReleased()
 {
   timerTag.clear();
-  Timer1->stop();
+  fourierTimer->stop();
 }
 
 void NanoHoleWindow::timerTick()
@@ -545,7 +545,7 @@ void NanoHoleWindow::timerTick()
     m_workspace.ChangeBrightness(1);
     break;
   case BrightnessTick::Stop:
-    Timer1->stop();
+    fourierTimer->stop();
     break;
   case BrightnessTick::Nothing:
     break;

@@ -85,57 +85,57 @@ RadiusCalculatorWindow::RadiusCalculatorWindow(Model& model, const DisplaySettin
   const char* const tips[] = {"Graphene sheet bond length [A] ", "Lowest tube index (n,..)",
                               "Highest tube index (n,..)", "Diameter of innermost tube in [A]",
                               "Wall spacing in [A]", "Number of tubes (i.e.walls)"};
-  for (std::size_t i = 0; i < tf.size(); ++i) {
-    tf[i] = new QLineEdit(latin(initial[i]), this);
-    tf[i]->setToolTip(latin(tips[i]));
-    tf[i]->setMaximumWidth(64);
+  for (std::size_t i = 0; i < inputFields.size(); ++i) {
+    inputFields[i] = new QLineEdit(latin(initial[i]), this);
+    inputFields[i]->setToolTip(latin(tips[i]));
+    inputFields[i]->setMaximumWidth(64);
   }
-  tfMW = new QLineEdit(this);
-  tfMW->setToolTip(QStringLiteral("Generated MWNT sequence"));
+  sequenceField = new QLineEdit(this);
+  sequenceField->setToolTip(QStringLiteral("Generated MWNT sequence"));
   const char* const captions[] = {"Calc", "Find", "View"};
   const char* const buttonTips[] = {"Generate radius table", "Generate MWNT sequence",
                                     "Generate MWNT in viewer "};
-  for (std::size_t i = 0; i < OKButton.size(); ++i) {
-    OKButton[i] = new QPushButton(latin(captions[i]), this);
-    OKButton[i]->setToolTip(latin(buttonTips[i]));
+  for (std::size_t i = 0; i < commandButtons.size(); ++i) {
+    commandButtons[i] = new QPushButton(latin(captions[i]), this);
+    commandButtons[i]->setToolTip(latin(buttonTips[i]));
     const int index = static_cast<int>(i);
-    connect(OKButton[i], &QPushButton::clicked, this, [this, index] { commandButtonClicked(index); });
+    connect(commandButtons[i], &QPushButton::clicked, this, [this, index] { commandButtonClicked(index); });
   }
-  cb = new QCheckBox(QStringLiteral("sort list by radius"), this);
+  sortByRadiusBox = new QCheckBox(QStringLiteral("sort list by radius"), this);
 
   auto* generation = new QGroupBox(QStringLiteral("Tube Generation"), this);
   auto* generationGrid = new QGridLayout(generation);
   generationGrid->addWidget(new QLabel(QStringLiteral("From n =             to n ="), generation), 0, 0, 1, 2);
-  generationGrid->addWidget(tf[1], 1, 0);
-  generationGrid->addWidget(tf[2], 1, 1);
+  generationGrid->addWidget(inputFields[1], 1, 0);
+  generationGrid->addWidget(inputFields[2], 1, 1);
   generationGrid->addWidget(new QLabel(QStringLiteral("Bond =               A, "), generation), 2, 0, 1, 2);
-  generationGrid->addWidget(tf[0], 3, 0);
-  generationGrid->addWidget(OKButton[0], 3, 1);
-  generationGrid->addWidget(cb, 4, 0, 1, 2);
+  generationGrid->addWidget(inputFields[0], 3, 0);
+  generationGrid->addWidget(commandButtons[0], 3, 1);
+  generationGrid->addWidget(sortByRadiusBox, 4, 0, 1, 2);
 
   auto* finder = new QGroupBox(QStringLiteral("Find MWNT Sequence"), this);
   auto* finderGrid = new QGridLayout(finder);
   finderGrid->addWidget(
       new QLabel(QStringLiteral("Inner d ~                spacing ~             walls"), finder), 0, 0, 1, 3);
-  finderGrid->addWidget(tf[3], 1, 0);
-  finderGrid->addWidget(tf[4], 1, 1);
-  finderGrid->addWidget(tf[5], 1, 2);
-  finderGrid->addWidget(OKButton[1], 2, 0);
-  finderGrid->addWidget(OKButton[2], 2, 1);
+  finderGrid->addWidget(inputFields[3], 1, 0);
+  finderGrid->addWidget(inputFields[4], 1, 1);
+  finderGrid->addWidget(inputFields[5], 1, 2);
+  finderGrid->addWidget(commandButtons[1], 2, 0);
+  finderGrid->addWidget(commandButtons[2], 2, 1);
   finderGrid->addWidget(new QLabel(QStringLiteral("MWNT:"), finder), 3, 0);
-  finderGrid->addWidget(tfMW, 4, 0, 1, 3);
+  finderGrid->addWidget(sequenceField, 4, 0, 1, 3);
 
   m_list = new RadiusListModel(this);
-  lst = new QTableView(this);
-  lst->setModel(m_list);
-  lst->setToolTip(QStringLiteral(" Right-click for COPY; Click on header to flip sorting by index/radius"));
-  lst->verticalHeader()->hide();
-  lst->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lst->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lst->horizontalHeader()->setSectionsClickable(true);
-  lst->horizontalHeader()->setStretchLastSection(true);
-  lst->viewport()->installEventFilter(this);
-  connect(lst->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { headerClick(); });
+  radiusListView = new QTableView(this);
+  radiusListView->setModel(m_list);
+  radiusListView->setToolTip(QStringLiteral(" Right-click for COPY; Click on header to flip sorting by index/radius"));
+  radiusListView->verticalHeader()->hide();
+  radiusListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  radiusListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  radiusListView->horizontalHeader()->setSectionsClickable(true);
+  radiusListView->horizontalHeader()->setStretchLastSection(true);
+  radiusListView->viewport()->installEventFilter(this);
+  connect(radiusListView->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { headerClick(); });
 
   auto* controls = new QVBoxLayout;
   controls->addWidget(generation);
@@ -143,39 +143,39 @@ RadiusCalculatorWindow::RadiusCalculatorWindow(Model& model, const DisplaySettin
   controls->addStretch();
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(controls);
-  layout->addWidget(lst, 1);
+  layout->addWidget(radiusListView, 1);
   resize(620, 420);
-  lst->resizeColumnsToContents();
+  radiusListView->resizeColumnsToContents();
   formLoad();
 }
 
 void RadiusCalculatorWindow::formLoad()
 {
   if (std::isfinite(m_model.bondLength))
-    tf[0]->setText(QString::fromStdString(Format(m_model.bondLength, "0.0##")));
-  tf[1]->setText(QString::number(m_model.tubeN));
+    inputFields[0]->setText(QString::fromStdString(Format(m_model.bondLength, "0.0##")));
+  inputFields[1]->setText(QString::number(m_model.tubeN));
   if (m_model.tubeDiameter > 0.0f && std::isfinite(m_model.tubeDiameter))
-    tf[3]->setText(QString::fromStdString(Format(m_model.tubeDiameter, "0.0##")));
+    inputFields[3]->setText(QString::fromStdString(Format(m_model.tubeDiameter, "0.0##")));
 }
 
 void RadiusCalculatorWindow::commandButtonClicked(int index)
 {
   std::array<std::string, 6> fields;
-  for (std::size_t i = 0; i < tf.size(); ++i) {
-    QString text = tf[i]->text();
+  for (std::size_t i = 0; i < inputFields.size(); ++i) {
+    QString text = inputFields[i]->text();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
-    tf[i]->setText(text);
+    inputFields[i]->setText(text);
     fields[i] = text.toStdString();
   }
   runCommand(m_prompts, m_pump, [&] {
     if (index == 2) {
-      m_calculator.view(tfMW->text().toStdString(), m_model, m_display, m_prompts, m_window);
+      m_calculator.view(sequenceField->text().toStdString(), m_model, m_display, m_prompts, m_window);
       return;
     }
     const RadiusInputs inputs = readRadiusFields(fields);
-    m_calculator.calcAll(static_cast<std::int16_t>(index), cb->isChecked(), inputs);
+    m_calculator.calcAll(static_cast<std::int16_t>(index), sortByRadiusBox->isChecked(), inputs);
     if (index == 1)
-      tfMW->setText(QString::fromStdString(m_calculator.mwntSequence()));
+      sequenceField->setText(QString::fromStdString(m_calculator.mwntSequence()));
     showList();
     // A search that found nothing says so instead of leaving an empty list.
     if (index == 1 && m_calculator.list().empty())
@@ -187,7 +187,7 @@ void RadiusCalculatorWindow::commandButtonClicked(int index)
 void RadiusCalculatorWindow::showList()
 {
   m_list->setRows(m_calculator.list());
-  lst->resizeColumnsToContents();
+  radiusListView->resizeColumnsToContents();
 }
 
 void RadiusCalculatorWindow::headerClick()
@@ -210,7 +210,7 @@ void RadiusCalculatorWindow::copyListToClipboard()
 
 bool RadiusCalculatorWindow::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched == lst->viewport() && event->type() == QEvent::MouseButtonPress &&
+  if (watched == radiusListView->viewport() && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
     copyListToClipboard();
     return true;

@@ -58,11 +58,11 @@ public:
 
   const RadiusCalculator& calculator() const { return m_calculator; }
 
-  std::array<QLineEdit*, 6> tf{};
-  QLineEdit* tfMW = nullptr;
-  std::array<QPushButton*, 3> OKButton{};
-  QCheckBox* cb = nullptr;
-  QTableView* lst = nullptr;
+  std::array<QLineEdit*, 6> inputFields{};
+  QLineEdit* sequenceField = nullptr;
+  std::array<QPushButton*, 3> commandButtons{};
+  QCheckBox* sortByRadiusBox = nullptr;
+  QTableView* radiusListView = nullptr;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

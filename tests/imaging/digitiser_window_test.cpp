@@ -111,14 +111,14 @@ struct DigitiserRig {
       ADD_FAILURE() << "the digitiser was not exposed";
   }
 
-  DigitiserPicture& search() { return *window->pic[0]; }
-  DigitiserPicture& assembly() { return *window->pic[1]; }
+  DigitiserPicture& search() { return *window->pictureViews[0]; }
+  DigitiserPicture& assembly() { return *window->pictureViews[1]; }
   DigitiserModel& state() { return window->digitiser(); }
   std::string status() const { return window->statusPanels[0]->text().toStdString(); }
 
   void press(int button)
   {
-    QTest::mouseClick(window->bt[static_cast<std::size_t>(button)], Qt::LeftButton);
+    QTest::mouseClick(window->toolButtons[static_cast<std::size_t>(button)], Qt::LeftButton);
   }
   void open(const std::filesystem::path& path)
   {
@@ -127,7 +127,7 @@ struct DigitiserRig {
   }
   void runSearch(const char* size)
   {
-    window->Text1->setText(QString::fromLatin1(size));
+    window->atomSizeField->setText(QString::fromLatin1(size));
     press(2);
   }
   std::filesystem::path save(const std::string& name)
@@ -189,21 +189,21 @@ TEST(DigitiserWindowTest, startsWithItsCaptionTipsAndInstructions)
                               "Redraw Current XY Set"};
   const bool enabled[] = {true, false, false, true, false};
   for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(w.bt[i]->toolTip().toStdString(), tips[i]);
-    EXPECT_EQ(w.bt[i]->isEnabled(), enabled[i]) << i;
-    EXPECT_FALSE(w.bt[i]->icon().isNull()) << i;
+    EXPECT_EQ(w.toolButtons[i]->toolTip().toStdString(), tips[i]);
+    EXPECT_EQ(w.toolButtons[i]->isEnabled(), enabled[i]) << i;
+    EXPECT_FALSE(w.toolButtons[i]->icon().isNull()) << i;
   }
-  EXPECT_EQ(w.Text1->text(), QStringLiteral("5"));
-  EXPECT_EQ(w.Text1->toolTip(), QStringLiteral("\"Atom\" size in image [Pixel]"));
-  EXPECT_EQ(w.tab1->tabText(0), QStringLiteral("Image Search"));
-  EXPECT_EQ(w.tab1->tabText(1), QStringLiteral("Manual Assembly"));
+  EXPECT_EQ(w.atomSizeField->text(), QStringLiteral("5"));
+  EXPECT_EQ(w.atomSizeField->toolTip(), QStringLiteral("\"Atom\" size in image [Pixel]"));
+  EXPECT_EQ(w.tabBar->tabText(0), QStringLiteral("Image Search"));
+  EXPECT_EQ(w.tabBar->tabText(1), QStringLiteral("Manual Assembly"));
   EXPECT_EQ(w.statusPanels[1]->text(), QStringLiteral("Add/Remove atoms by Left/Right mouse clicking"));
   EXPECT_EQ(rig.status(), "0 atoms");
   EXPECT_TRUE(rig.search().isVisible());
   EXPECT_FALSE(rig.assembly().isVisible());
   EXPECT_TRUE(rig.search().instructionsShown());
-  EXPECT_FALSE(w.mem->isVisible());
-  EXPECT_EQ(w.mem->pos(), QPoint(483, 43));
+  EXPECT_FALSE(w.memoryLabel->isVisible());
+  EXPECT_EQ(w.memoryLabel->pos(), QPoint(483, 43));
   // Instruction text in blue from (20, 20) on.
   const QImage shot = rig.search().grab().toImage();
   bool blue = false;
@@ -236,7 +236,7 @@ TEST(DigitiserWindowTest, ringSearchFindsTheTwentyDiscsOfEachFormat)
     EXPECT_FALSE(rig.search().instructionsShown());
     EXPECT_EQ(rig.state().loadedWidth, 200.0f);
     EXPECT_EQ(rig.state().loadedHeight, 160.0f);
-    EXPECT_TRUE(rig.window->bt[2]->isEnabled());
+    EXPECT_TRUE(rig.window->toolButtons[2]->isEnabled());
     rig.panel1.clear();
     const long pumpsBefore = rig.abort.pumps;
     rig.runSearch("6");
@@ -255,7 +255,7 @@ TEST(DigitiserWindowTest, ringSearchFindsTheTwentyDiscsOfEachFormat)
     for (const QPoint& c : gridCentres())
       EXPECT_EQ(shot.pixelColor(c.x() + 6, c.y()), QColor(255, 0, 0)) << c.x() << "," << c.y();
     // mem holds the vote map, as large as the picture.
-    const QPixmap map = rig.window->mem->pixmap();
+    const QPixmap map = rig.window->memoryLabel->pixmap();
     EXPECT_EQ(map.size(), QSize(200, 160));
     EXPECT_TRUE(map.toImage().isGrayscale());
     if (format.write == writeBmp)
@@ -325,12 +325,12 @@ TEST(DigitiserWindowTest, clicksAndKeysOnTheSearchPicture)
   EXPECT_EQ(rig.status(), "19 atoms");
 
   QTest::keyClick(&rig.search(), Qt::Key_V);
-  EXPECT_FALSE(rig.window->mem->isVisible());
+  EXPECT_FALSE(rig.window->memoryLabel->isVisible());
   QTest::keyClick(&rig.search(), Qt::Key_V, Qt::ShiftModifier);
-  EXPECT_TRUE(rig.window->mem->isVisible());
-  EXPECT_TRUE(rig.window->mem->pixmap().toImage().isGrayscale());
+  EXPECT_TRUE(rig.window->memoryLabel->isVisible());
+  EXPECT_TRUE(rig.window->memoryLabel->pixmap().toImage().isGrayscale());
   QTest::keyClick(&rig.search(), Qt::Key_V, Qt::ControlModifier);
-  EXPECT_FALSE(rig.window->mem->isVisible());
+  EXPECT_FALSE(rig.window->memoryLabel->isVisible());
 }
 
 // Files that cannot be used leave the picture and the atoms as they were;
@@ -415,20 +415,20 @@ TEST(DigitiserWindowTest, atomSizesTheSearchCannotUseAreRefused)
 TEST(DigitiserWindowTest, manualAssemblyBuildsDragsRemovesAndSaves)
 {
   DigitiserRig rig;
-  rig.window->tab1->setCurrentIndex(1);
+  rig.window->tabBar->setCurrentIndex(1);
   EXPECT_FALSE(rig.search().isVisible());
   EXPECT_TRUE(rig.assembly().isVisible());
   EXPECT_TRUE(rig.assembly().instructionsShown());
-  EXPECT_FALSE(rig.window->bt[0]->isEnabled());
-  EXPECT_FALSE(rig.window->bt[2]->isEnabled());
+  EXPECT_FALSE(rig.window->toolButtons[0]->isEnabled());
+  EXPECT_FALSE(rig.window->toolButtons[2]->isEnabled());
   // No set yet: clicks add nothing.
   QTest::mouseClick(&rig.assembly(), Qt::LeftButton, {}, QPoint(200, 200));
   EXPECT_EQ(rig.state().discs.discCount(), 0);
 
   rig.newArray([](DiscSetDialog& dialog) {
-    EXPECT_EQ(dialog.tf[0]->text(), QStringLiteral("20"));
-    EXPECT_EQ(dialog.tf[1]->text(), QStringLiteral("15"));
-    QTest::mouseClick(dialog.OKButton[0], Qt::LeftButton);
+    EXPECT_EQ(dialog.sizeFields[0]->text(), QStringLiteral("20"));
+    EXPECT_EQ(dialog.sizeFields[1]->text(), QStringLiteral("15"));
+    QTest::mouseClick(dialog.choiceButtons[0], Qt::LeftButton);
   });
   EXPECT_EQ(rig.status(), "98 atoms");
   EXPECT_FALSE(rig.assembly().instructionsShown());
@@ -466,18 +466,18 @@ TEST(DigitiserWindowTest, manualAssemblyBuildsDragsRemovesAndSaves)
   EXPECT_TRUE(rig.prompts.messages().empty());
 
   rig.newArray([](DiscSetDialog& dialog) {
-    dialog.tf[2]->setText(QStringLiteral("200"));
-    dialog.tf[3]->setText(QStringLiteral("200"));
-    QTest::mouseClick(dialog.OKButton[1], Qt::LeftButton);
+    dialog.sizeFields[2]->setText(QStringLiteral("200"));
+    dialog.sizeFields[3]->setText(QStringLiteral("200"));
+    QTest::mouseClick(dialog.choiceButtons[1], Qt::LeftButton);
   });
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_NE(rig.prompts.messages()[0].text.find("40000"), std::string::npos);
   EXPECT_EQ(rig.state().discs.discCount(), 97);
 
   rig.newArray([](DiscSetDialog& dialog) {
-    dialog.tf[2]->setText(QStringLiteral("2"));
-    dialog.tf[3]->setText(QStringLiteral("3,4"));
-    QTest::mouseClick(dialog.OKButton[1], Qt::LeftButton);
+    dialog.sizeFields[2]->setText(QStringLiteral("2"));
+    dialog.sizeFields[3]->setText(QStringLiteral("3,4"));
+    QTest::mouseClick(dialog.choiceButtons[1], Qt::LeftButton);
   });
   EXPECT_EQ(rig.status(), "6 atoms");
 }
@@ -488,11 +488,11 @@ TEST(DigitiserWindowTest, redrawButtonFromTheSearchTabBlanksTheAssembly)
 {
   DigitiserRig rig;
   QTest::mouseClick(&rig.search(), Qt::LeftButton, {}, QPoint(100, 100));
-  ASSERT_TRUE(rig.window->bt[4]->isEnabled());
-  rig.window->tab1->setCurrentIndex(1);
-  rig.newArray([](DiscSetDialog& dialog) { QTest::mouseClick(dialog.OKButton[1], Qt::LeftButton); });
+  ASSERT_TRUE(rig.window->toolButtons[4]->isEnabled());
+  rig.window->tabBar->setCurrentIndex(1);
+  rig.newArray([](DiscSetDialog& dialog) { QTest::mouseClick(dialog.choiceButtons[1], Qt::LeftButton); });
   ASSERT_EQ(rig.status(), "100 atoms");
-  ASSERT_TRUE(rig.window->bt[4]->isEnabled());
+  ASSERT_TRUE(rig.window->toolButtons[4]->isEnabled());
   rig.press(4);
   EXPECT_FALSE(rig.assembly().drawingsShown());
   EXPECT_EQ(rig.assembly().grab().toImage().pixelColor(50, 50), QColor(255, 255, 225));
@@ -501,7 +501,7 @@ TEST(DigitiserWindowTest, redrawButtonFromTheSearchTabBlanksTheAssembly)
   EXPECT_EQ(rig.status(), "101 atoms");
   EXPECT_EQ(rig.assembly().grab().toImage().pixelColor(50, 50), QColor(0, 0, 255));
   // Back in the search tab the atom is still there.
-  rig.window->tab1->setCurrentIndex(0);
+  rig.window->tabBar->setCurrentIndex(0);
   EXPECT_EQ(rig.status(), "1 atoms");
 }
 

@@ -123,7 +123,7 @@ struct BrowserRig {
   BrowserRig()
   {
     window = std::make_unique<ImageBrowserWindow>(platform);
-    window->pb2->setTicksByHand(true);
+    window->thumbnailStrip->setTicksByHand(true);
   }
 
   fs::path folder(const std::string& name) const
@@ -143,7 +143,7 @@ struct BrowserRig {
   int tick(int n = -1)
   {
     int ran = 0;
-    while ((n < 0 || ran < n) && window->pb2->thumbnailTick())
+    while ((n < 0 || ran < n) && window->thumbnailStrip->thumbnailTick())
       ++ran;
     return ran;
   }
@@ -152,12 +152,12 @@ struct BrowserRig {
   std::vector<std::string> files() const
   {
     std::vector<std::string> names;
-    for (int i = 0; i < window->File1->count(); ++i)
-      names.push_back(window->File1->item(i)->text().toStdString());
+    for (int i = 0; i < window->fileList->count(); ++i)
+      names.push_back(window->fileList->item(i)->text().toStdString());
     return names;
   }
-  QImage view() const { return window->pb1->grab().toImage(); }
-  ThumbnailStrip& strip() const { return *window->pb2; }
+  QImage view() const { return window->pictureView->grab().toImage(); }
+  ThumbnailStrip& strip() const { return *window->thumbnailStrip; }
   QColor stripBackground() const { return strip().palette().color(strip().backgroundRole()); }
 };
 
@@ -208,7 +208,7 @@ TEST(ImageBrowserWindowTest, listsPicturesByNameShowsTheFirstAndFillsThePanels)
   EXPECT_EQ(r.tick(), 3);
   EXPECT_EQ(r.strip().thumbnailCount(), 4);
 
-  r.window->File1->setCurrentRow(1);
+  r.window->fileList->setCurrentRow(1);
   EXPECT_EQ(r.panel(5), "PNG");
   EXPECT_EQ(r.prompts.waitCount, 1);
   EXPECT_EQ(r.prompts.waitDepth, 0);
@@ -221,7 +221,7 @@ TEST(ImageBrowserWindowTest, folderTreeOpensAtTheBrowsedFolder)
   BrowserRig r;
   const fs::path folder = r.folder("tarvek/Images");
   r.open(folder);
-  QTreeView& tree = *r.window->Dir1;
+  QTreeView& tree = *r.window->folderTree;
   const QModelIndex current = tree.currentIndex();
   ASSERT_TRUE(current.isValid());
   const auto* folders = static_cast<const QFileSystemModel*>(tree.model());
@@ -254,7 +254,7 @@ TEST(ImageBrowserWindowTest, viewCentresSmallPicturesAndScalesLargeOnesToFiveSpa
 
   // The larger picture: the outline lies 4 pixels in along its limiting
   // direction, so 5 pixels are spare outside the picture on each side.
-  r.window->File1->setCurrentRow(1);
+  r.window->fileList->setCurrentRow(1);
   const auto outlineEdges = [](const QImage& image) {
     const bool heightLimits = image.width() * 900 > image.height() * 1200;
     const int length = heightLimits ? image.height() : image.width();
@@ -275,7 +275,7 @@ TEST(ImageBrowserWindowTest, viewCentresSmallPicturesAndScalesLargeOnesToFiveSpa
     EXPECT_EQ(whites[1], length - 5) << size.width();
   }
   // Enlarged past the picture, the file's own pixels are drawn unscaled.
-  r.window->File1->setCurrentRow(0);
+  r.window->fileList->setCurrentRow(0);
   r.window->resize(250, 300); // a view narrower than the picture
   r.view();
   r.window->resize(848, 637);
@@ -292,11 +292,11 @@ TEST(ImageBrowserWindowTest, buttonReleasesOnTheViewStepWithWrapAround)
     writeFlatPng(folder / name, 4, 4);
   r.open(folder);
   const auto shown = [&] { return fs::path(r.window->currentFile()).filename().string(); };
-  QTest::mouseClick(r.window->pb1, Qt::RightButton);
+  QTest::mouseClick(r.window->pictureView, Qt::RightButton);
   EXPECT_EQ(shown(), "c.png");
-  QTest::mouseClick(r.window->pb1, Qt::LeftButton);
+  QTest::mouseClick(r.window->pictureView, Qt::LeftButton);
   EXPECT_EQ(shown(), "a.png");
-  QTest::mouseClick(r.window->pb1, Qt::LeftButton);
+  QTest::mouseClick(r.window->pictureView, Qt::LeftButton);
   EXPECT_EQ(shown(), "b.png");
 }
 
@@ -309,7 +309,7 @@ TEST(ImageBrowserWindowTest, copyPutsThePictureOnTheClipboardAndBeeps)
     writeFlatPng(folder / "a.png", 9, 7);
     r.open(folder);
     clipboard->clear();
-    QTest::mouseClick(r.window->bt[0], Qt::LeftButton);
+    QTest::mouseClick(r.window->copyCloseButtons[0], Qt::LeftButton);
     const QImage copied = clipboard->image();
     ASSERT_EQ(copied.size(), QSize(9, 7));
     EXPECT_EQ(copied.pixelColor(4, 3), kRed);
@@ -320,7 +320,7 @@ TEST(ImageBrowserWindowTest, copyPutsThePictureOnTheClipboardAndBeeps)
   QImage stale(3, 3, QImage::Format_RGB888);
   stale.fill(Qt::green);
   clipboard->setImage(stale);
-  QTest::mouseClick(r.window->bt[0], Qt::LeftButton);
+  QTest::mouseClick(r.window->copyCloseButtons[0], Qt::LeftButton);
   EXPECT_TRUE(clipboard->image().isNull());
   EXPECT_TRUE(clipboard->text().isEmpty());
   EXPECT_EQ(r.prompts.beeps, 1);
@@ -356,18 +356,18 @@ TEST(ImageBrowserWindowTest, thumbnailsFillInTickByTickWithTooltipsAndProgress)
   EXPECT_TRUE(near(third.pixelColor(21, 50), kRed));
   EXPECT_TRUE(near(third.pixelColor(78, 50), kRed));
   EXPECT_EQ(third.pixelColor(81, 50), r.stripBackground());
-  const QImage painted = r.window->pb2->grab().toImage();
+  const QImage painted = r.window->thumbnailStrip->grab().toImage();
   const QRect place = strip.thumbnailRect(2);
   EXPECT_EQ(place.topLeft(), QPoint(107, 1));
   EXPECT_EQ(painted.pixelColor(place.topLeft()), Qt::white);
   EXPECT_TRUE(near(painted.pixelColor(place.center()), kRed));
 
-  QTest::mouseClick(r.window->pb2, Qt::LeftButton, {}, strip.thumbnailRect(5).center());
+  QTest::mouseClick(r.window->thumbnailStrip, Qt::LeftButton, {}, strip.thumbnailRect(5).center());
   EXPECT_EQ(fs::path(r.window->currentFile()).filename(), "e.png");
-  EXPECT_EQ(r.window->File1->currentRow(), 4);
+  EXPECT_EQ(r.window->fileList->currentRow(), 4);
 
   // Scrolled, the strip starts at the thumbnail of the scroll value.
-  r.window->pb2->scr->setValue(5);
+  r.window->thumbnailStrip->scr->setValue(5);
   EXPECT_EQ(strip.thumbnailAt(QPoint(3, 50)), 5);
   EXPECT_EQ(strip.tooltipAt(QPoint(3, 50)), "e.png [5/12]");
 }
@@ -375,7 +375,7 @@ TEST(ImageBrowserWindowTest, thumbnailsFillInTickByTickWithTooltipsAndProgress)
 TEST(ImageBrowserWindowTest, emptyFolderMakesNoThumbnailsAndKeepsTheScrollRange)
 {
   BrowserRig r;
-  const QScrollBar* scr = r.window->pb2->scr;
+  const QScrollBar* scr = r.window->thumbnailStrip->scr;
   const int minimum = scr->minimum();
   const int maximum = scr->maximum();
   r.open(r.folder("none"));
@@ -400,15 +400,15 @@ TEST(ImageBrowserWindowTest, escapeStopsTheRunAndABackgroundClickMakesThemAll)
   EXPECT_EQ(r.panel(0), "");
 
   // A click on a thumbnail only shows its file.
-  QTest::mouseClick(r.window->pb2, Qt::LeftButton, {}, r.strip().thumbnailRect(2).center());
+  QTest::mouseClick(r.window->thumbnailStrip, Qt::LeftButton, {}, r.strip().thumbnailRect(2).center());
   EXPECT_FALSE(r.strip().run().running());
   r.abort.pressAfter = LONG_MAX;
-  QTest::mouseClick(r.window->pb2, Qt::LeftButton, {}, r.strip().thumbnailRect(7).center());
+  QTest::mouseClick(r.window->thumbnailStrip, Qt::LeftButton, {}, r.strip().thumbnailRect(7).center());
   EXPECT_TRUE(r.strip().run().running());
   r.tick();
   EXPECT_EQ(r.strip().thumbnailCount(), 12);
   // All made: the background starts no further run.
-  QTest::mouseClick(r.window->pb2, Qt::LeftButton, {}, QPoint(r.window->pb2->width() - 3, 50));
+  QTest::mouseClick(r.window->thumbnailStrip, Qt::LeftButton, {}, QPoint(r.window->thumbnailStrip->width() - 3, 50));
   EXPECT_FALSE(r.strip().run().running());
 }
 
@@ -421,7 +421,7 @@ TEST(ImageBrowserWindowTest, statusBarClickStopsTheRunAndTheNextRunIsWhole)
   EXPECT_EQ(r.tick(), 0);
   EXPECT_EQ(r.strip().thumbnailCount(), 2);
   EXPECT_EQ(r.panel(0), "");
-  QTest::mouseClick(r.window->pb2, Qt::LeftButton, {}, r.strip().thumbnailRect(5).center());
+  QTest::mouseClick(r.window->thumbnailStrip, Qt::LeftButton, {}, r.strip().thumbnailRect(5).center());
   r.tick();
   EXPECT_EQ(r.strip().thumbnailCount(), 12);
 }
@@ -450,7 +450,7 @@ TEST(ImageBrowserWindowTest, closingDuringARunStopsIt)
   BrowserRig r;
   r.open(twelvePictures(r, "twelve"));
   r.tick(2);
-  QTest::mouseClick(r.window->bt[1], Qt::LeftButton);
+  QTest::mouseClick(r.window->copyCloseButtons[1], Qt::LeftButton);
   EXPECT_FALSE(r.window->isVisible());
   EXPECT_FALSE(r.strip().run().running());
   EXPECT_EQ(r.tick(), 0);
@@ -483,7 +483,7 @@ TEST(ImageBrowserWindowTest, hostileFilesAreListedAndLeaveViewAndPanelsAlone)
   for (int i = 0; i < 6; ++i)
     panels.push_back(r.panel(i));
   for (int row = 1; row <= 3; ++row) {
-    r.window->File1->setCurrentRow(row);
+    r.window->fileList->setCurrentRow(row);
     EXPECT_EQ(r.view(), view) << row;
     for (int i = 0; i < 6; ++i)
       EXPECT_EQ(r.panel(i), panels[static_cast<std::size_t>(i)]) << row << ", panel " << i + 1;
@@ -495,30 +495,30 @@ TEST(ImageBrowserWindowTest, driveListShowsNearTheFolderListTopAndOpensAVolume)
 {
   BrowserRig r;
   r.open(r.folder("drives"));
-  QWidget* viewport = r.window->Dir1->viewport();
+  QWidget* viewport = r.window->folderTree->viewport();
   const auto move = [&](int y, Qt::KeyboardModifiers modifiers, QEvent::Type type) {
-    const QPoint local = viewport->mapFrom(r.window->Dir1, QPoint(20, y));
+    const QPoint local = viewport->mapFrom(r.window->folderTree, QPoint(20, y));
     QMouseEvent event(type, local, viewport->mapToGlobal(local),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, modifiers);
     QApplication::sendEvent(viewport, &event);
   };
-  EXPECT_FALSE(r.window->Drive1->isVisible());
+  EXPECT_FALSE(r.window->driveList->isVisible());
   move(10, {}, QEvent::MouseMove);
-  EXPECT_TRUE(r.window->Drive1->isVisible());
-  EXPECT_NE(r.window->Drive1->findText(QStringLiteral("/")), -1);
+  EXPECT_TRUE(r.window->driveList->isVisible());
+  EXPECT_NE(r.window->driveList->findText(QStringLiteral("/")), -1);
   move(60, {}, QEvent::MouseMove);
-  EXPECT_FALSE(r.window->Drive1->isVisible());
+  EXPECT_FALSE(r.window->driveList->isVisible());
   move(60, Qt::ControlModifier, QEvent::MouseButtonPress);
-  EXPECT_TRUE(r.window->Drive1->isVisible());
+  EXPECT_TRUE(r.window->driveList->isVisible());
   move(60, Qt::ShiftModifier, QEvent::MouseButtonPress);
-  EXPECT_FALSE(r.window->Drive1->isVisible());
+  EXPECT_FALSE(r.window->driveList->isVisible());
 
   move(10, {}, QEvent::MouseMove);
-  const int root = r.window->Drive1->findText(QStringLiteral("/"));
+  const int root = r.window->driveList->findText(QStringLiteral("/"));
   ASSERT_NE(root, -1);
-  r.window->Drive1->setCurrentIndex(root);
-  emit r.window->Drive1->activated(root);
+  r.window->driveList->setCurrentIndex(root);
+  emit r.window->driveList->activated(root);
   EXPECT_EQ(r.window->windowTitle(), QStringLiteral("Image Browser  [/]"));
   EXPECT_EQ(r.window->folder(), "/");
 }

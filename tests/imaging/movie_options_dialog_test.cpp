@@ -34,10 +34,10 @@ TEST(MovieOptionsDialogTest, opensWithTheTableSettings)
     QSlider* slider;
     int minimum, maximum, value, single, page, ticks;
   } sliders[] = {
-    {dialog.slN, 2, 100, 10, 1, 5, 10},
-    {dialog.slQ, 70, 100, 90, 5, 10, 5},
-    {dialog.slR, 5, 360, 45, 5, 10, 50},
-    {dialog.slD, 50, 1000, 150, 50, 50, 100},
+    {dialog.framesSlider, 2, 100, 10, 1, 5, 10},
+    {dialog.qualitySlider, 70, 100, 90, 5, 10, 5},
+    {dialog.rangeSlider, 5, 360, 45, 5, 10, 50},
+    {dialog.delaySlider, 50, 1000, 150, 50, 50, 100},
   };
   for (const auto& s : sliders) {
     const std::string name = s.slider->toolTip().toStdString();
@@ -48,19 +48,19 @@ TEST(MovieOptionsDialogTest, opensWithTheTableSettings)
     EXPECT_EQ(s.slider->pageStep(), s.page) << name;
     EXPECT_EQ(s.slider->tickInterval(), s.ticks) << name;
   }
-  EXPECT_EQ(dialog.Frame1->title(), QStringLiteral("Number Of Frames"));
-  EXPECT_EQ(dialog.Frame3->toolTip(), QStringLiteral("Click for text input"));
-  EXPECT_TRUE(dialog.Frame4->toolTip().isEmpty());
-  EXPECT_TRUE(dialog.cb1->isChecked());
-  EXPECT_EQ(dialog.tf->text(), QStringLiteral("Enter Title"));
-  EXPECT_TRUE(dialog.ta->isReadOnly());
-  EXPECT_EQ(dialog.ta->toPlainText(), shownSummary(90, 10, 45));
+  EXPECT_EQ(dialog.framesGroup->title(), QStringLiteral("Number Of Frames"));
+  EXPECT_EQ(dialog.rangeGroup->toolTip(), QStringLiteral("Click for text input"));
+  EXPECT_TRUE(dialog.delayGroup->toolTip().isEmpty());
+  EXPECT_TRUE(dialog.atomTableBox->isChecked());
+  EXPECT_EQ(dialog.titleField->text(), QStringLiteral("Enter Title"));
+  EXPECT_TRUE(dialog.commentText->isReadOnly());
+  EXPECT_EQ(dialog.commentText->toPlainText(), shownSummary(90, 10, 45));
   const char* const tooltips[] = {"Rotate to the left", "Rotate up", "Rotate to the right",
                                   "Rotate down"};
-  for (std::size_t i = 0; i < dialog.op.size(); ++i) {
-    EXPECT_EQ(dialog.op[i]->toolTip(), QString::fromLatin1(tooltips[i]));
-    EXPECT_TRUE(dialog.op[i]->text().isEmpty());
-    EXPECT_EQ(dialog.op[i]->isChecked(), i == 0);
+  for (std::size_t i = 0; i < dialog.directionButtons.size(); ++i) {
+    EXPECT_EQ(dialog.directionButtons[i]->toolTip(), QString::fromLatin1(tooltips[i]));
+    EXPECT_TRUE(dialog.directionButtons[i]->text().isEmpty());
+    EXPECT_EQ(dialog.directionButtons[i]->isChecked(), i == 0);
   }
 }
 
@@ -72,23 +72,23 @@ TEST(MovieOptionsDialogTest, clickOnAFrameTakesATypedValue)
   MovieOptionsDialog dialog(nullptr, prompts);
   dialog.show();
   prompts.answerInput("12.6");
-  QTest::mouseClick(dialog.Frame1, Qt::LeftButton);
-  EXPECT_EQ(dialog.slN->value(), 13);
-  EXPECT_EQ(dialog.ta->toPlainText(), shownSummary(90, 13, 45));
+  QTest::mouseClick(dialog.framesGroup, Qt::LeftButton);
+  EXPECT_EQ(dialog.framesSlider->value(), 13);
+  EXPECT_EQ(dialog.commentText->toPlainText(), shownSummary(90, 13, 45));
   ASSERT_EQ(prompts.calls.size(), 1u);
   EXPECT_EQ(prompts.calls[0].text, "Enter value [2-100]");
   EXPECT_EQ(prompts.calls[0].title, "Custom Value");
   EXPECT_EQ(prompts.calls[0].defaultText, "10");
 
   prompts.answerInput("400");
-  QTest::mouseClick(dialog.Frame3, Qt::LeftButton);
-  EXPECT_EQ(dialog.slR->value(), 45);
+  QTest::mouseClick(dialog.rangeGroup, Qt::LeftButton);
+  EXPECT_EQ(dialog.rangeSlider->value(), 45);
   prompts.answerInput(std::nullopt);
-  QTest::mouseClick(dialog.Frame2, Qt::LeftButton);
-  EXPECT_EQ(dialog.slQ->value(), 90);
+  QTest::mouseClick(dialog.qualityGroup, Qt::LeftButton);
+  EXPECT_EQ(dialog.qualitySlider->value(), 90);
   EXPECT_EQ(prompts.calls[2].text, "Enter value [70-100]");
   // The delay takes no typed value.
-  QTest::mouseClick(dialog.Frame4, Qt::LeftButton);
+  QTest::mouseClick(dialog.delayGroup, Qt::LeftButton);
   EXPECT_EQ(prompts.calls.size(), 3u);
 }
 
@@ -98,20 +98,20 @@ TEST(MovieOptionsDialogTest, cancelAndOkHandBackTheirValues)
   {
     MovieOptionsDialog dialog(nullptr, prompts);
     dialog.show();
-    dialog.slN->setValue(40);
-    QTest::mouseClick(dialog.CancelButton, Qt::LeftButton);
+    dialog.framesSlider->setValue(40);
+    QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
     EXPECT_EQ(dialog.options().frameCount, -1);
   }
   MovieOptionsDialog dialog(nullptr, prompts);
   dialog.show();
-  QTest::mouseClick(dialog.op[1], Qt::LeftButton);
-  dialog.tf->setText(QStringLiteral(" My Tube "));
-  dialog.slN->setValue(20);
-  dialog.slQ->setValue(75);
-  dialog.slR->setValue(180);
-  dialog.slD->setValue(300);
-  dialog.cb1->setChecked(false);
-  QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
+  QTest::mouseClick(dialog.directionButtons[1], Qt::LeftButton);
+  dialog.titleField->setText(QStringLiteral(" My Tube "));
+  dialog.framesSlider->setValue(20);
+  dialog.qualitySlider->setValue(75);
+  dialog.rangeSlider->setValue(180);
+  dialog.delaySlider->setValue(300);
+  dialog.atomTableBox->setChecked(false);
+  QTest::mouseClick(dialog.okButton, Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   const MovieOptions& options = dialog.options();
   EXPECT_EQ(options.rotationDirection, 1);
@@ -121,7 +121,7 @@ TEST(MovieOptionsDialogTest, cancelAndOkHandBackTheirValues)
   EXPECT_EQ(options.rotationRange, 180);
   EXPECT_EQ(options.frameDelay, 300);
   EXPECT_EQ(options.includeAtomTable, 0);
-  EXPECT_FALSE(dialog.op[0]->isChecked());
+  EXPECT_FALSE(dialog.directionButtons[0]->isChecked());
 }
 
 } // namespace

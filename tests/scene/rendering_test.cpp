@@ -93,7 +93,7 @@ struct ViewRig : SceneRig {
   Calls draw()
   {
     gl.calls.clear();
-    scene.DRAW();
+    scene.drawScene();
     return gl.calls;
   }
 };
@@ -118,7 +118,7 @@ TEST(RenderingTest, initGlCompilesWaitingListsAndAppliesEarlierRequests)
   ASSERT_EQ(rig.scene.lists().at(0).glId, 0u);
 
   rig.context.available = true;
-  rig.scene.InitGL();
+  rig.scene.initGl();
   const Calls& calls = rig.gl.calls;
   const Calls head(calls.begin(), calls.begin() + std::min<std::size_t>(7, calls.size()));
   EXPECT_EQ(head,
@@ -139,7 +139,7 @@ TEST(RenderingTest, initGlWithoutRequestsKeepsItsClearColourAndTheHostsProjectio
 {
   ViewRig rig;
   rig.host.ownsOwnProjection = false;
-  rig.scene.InitGL();
+  rig.scene.initGl();
   EXPECT_EQ(matching(rig.gl.calls, "clearColor"), (Calls{"clearColor(0,0.5,0.5,0)"}));
   EXPECT_TRUE(rig.host.ownsOwnProjection);
 }

@@ -106,13 +106,13 @@ TEST(SceneObjectTest, vectorMethods)
 {
   using V3 = Scene::V3;
   V3 zero{0, 0, 0};
-  Scene::UNITYVECTOR(zero);
+  Scene::makeUnit(zero);
   EXPECT_EQ(zero, (V3{0, 0, 0}));
   Scene::V3Normalizef(zero);
   EXPECT_EQ(zero, (V3{0, 0, 0}));
 
   V3 v{3, 0, 4};
-  Scene::UNITYVECTOR(v);
+  Scene::makeUnit(v);
   EXPECT_EQ(v, (V3{0.6f, 0, 0.8f}));
   V3 w{0, 0, 2};
   Scene::V3Normalizef(w);

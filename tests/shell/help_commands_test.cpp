@@ -161,25 +161,25 @@ TEST(AboutWindowTest, showsNameVersionAndMakerCentredAndModal)
                    const QPoint centre = splash.frameGeometry().center();
                    EXPECT_LE(std::abs(centre.x() - screen.center().x()), 1);
                    EXPECT_LE(std::abs(centre.y() - screen.center().y()), 1);
-                   EXPECT_EQ(splash.Label6[2]->text(), "Version 0.1.0");
-                   EXPECT_EQ(splash.Label6[0]->text().toStdString(), maker);
-                   EXPECT_EQ(splash.Label9->text(), "tarvek");
-                   EXPECT_EQ(splash.Label9->font().family(), "Times New Roman");
-                   EXPECT_EQ(splash.Label9->toolTip().toStdString(), maker);
-                   EXPECT_EQ(splash.Label9->cursor().shape(), Qt::BitmapCursor);
-                   EXPECT_EQ(splash.Label9->cursor().pixmap().toImage(),
-                             splash.img->pixmap().toImage());
-                   EXPECT_FALSE(splash.img->isVisible());
-                   EXPECT_EQ(splash.Label2->text(), "[OK]");
+                   EXPECT_EQ(splash.infoLabels[2]->text(), "Version 0.1.0");
+                   EXPECT_EQ(splash.infoLabels[0]->text().toStdString(), maker);
+                   EXPECT_EQ(splash.nameLabel->text(), "tarvek");
+                   EXPECT_EQ(splash.nameLabel->font().family(), "Times New Roman");
+                   EXPECT_EQ(splash.nameLabel->toolTip().toStdString(), maker);
+                   EXPECT_EQ(splash.nameLabel->cursor().shape(), Qt::BitmapCursor);
+                   EXPECT_EQ(splash.nameLabel->cursor().pixmap().toImage(),
+                             splash.linkCursorImage->pixmap().toImage());
+                   EXPECT_FALSE(splash.linkCursorImage->isVisible());
+                   EXPECT_EQ(splash.okLabel->text(), "[OK]");
                    EXPECT_TRUE(splash.noteLabel->text().isEmpty());
-                   EXPECT_FALSE(splash.Image1->pixmap().isNull());
+                   EXPECT_FALSE(splash.pictureLabel->pixmap().isNull());
 
-                   QTest::mouseClick(splash.Label9, Qt::LeftButton);
+                   QTest::mouseClick(splash.nameLabel, Qt::LeftButton);
                    ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
                    EXPECT_EQ(rig.shellOpen.calls[0].kind, FakeShellOpen::Kind::Address);
                    EXPECT_EQ(rig.shellOpen.calls[0].target, maker);
                    EXPECT_TRUE(splash.isVisible());
-                   QTest::mouseClick(splash.Label2, Qt::LeftButton);
+                   QTest::mouseClick(splash.okLabel, Qt::LeftButton);
                  }};
   about.run();
 }
@@ -191,7 +191,7 @@ TEST(AboutWindowTest, pictureClickAndAnyKeyClose)
     const char* what;
     std::function<void(AboutWindow&)> act;
   } cases[] = {
-      {"picture", [](AboutWindow& s) { QTest::mouseClick(s.Image1, Qt::LeftButton); }},
+      {"picture", [](AboutWindow& s) { QTest::mouseClick(s.pictureLabel, Qt::LeftButton); }},
       {"key", [](AboutWindow& s) { QTest::keyClick(&s, Qt::Key_A); }},
       {"close box", [](AboutWindow& s) { s.close(); }},
   };

@@ -75,7 +75,7 @@ TEST(HelpManualTest, manualNamesWhatTheWindowShows)
     texts.insert(form.structureTypeList->itemText(i).toStdString());
 
   // The file dialogs' filters, recorded as the commands open them.
-  for (QPushButton* button : form.optionsWindow()->btDIR) {
+  for (QPushButton* button : form.optionsWindow()->browseButtons) {
     rig.dialogs.answer(std::nullopt);
     button->click();
   }

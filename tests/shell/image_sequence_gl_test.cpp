@@ -40,9 +40,9 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
   QTimer::singleShot(0, [] {
     auto* dialog = dynamic_cast<MovieOptionsDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    dialog->slN->setValue(3);
-    dialog->slR->setValue(90);
-    dialog->OKButton->click();
+    dialog->framesSlider->setValue(3);
+    dialog->rangeSlider->setValue(90);
+    dialog->okButton->click();
   });
   form.imageCommands().imageSequenceAction->trigger();
 

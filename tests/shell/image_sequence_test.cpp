@@ -101,11 +101,11 @@ struct SequenceRig {
         return;
       shown = true;
       if (!options) {
-        dialog->CancelButton->click();
+        dialog->cancelButton->click();
         return;
       }
       (*options)(*dialog);
-      dialog->OKButton->click();
+      dialog->okButton->click();
     });
     answer.start(0);
     form().imageCommands().imageSequenceAction->trigger();
@@ -118,9 +118,9 @@ struct SequenceRig {
 std::function<void(MovieOptionsDialog&)> frames(int count, int range = 45, int direction = 0)
 {
   return [=](MovieOptionsDialog& dialog) {
-    dialog.slN->setValue(count);
-    dialog.slR->setValue(range);
-    dialog.op[static_cast<std::size_t>(direction)]->click();
+    dialog.framesSlider->setValue(count);
+    dialog.rangeSlider->setValue(range);
+    dialog.directionButtons[static_cast<std::size_t>(direction)]->click();
   };
 }
 
@@ -174,7 +174,7 @@ TEST(ImageSequenceTest, gifFollowsTheFrameDelayAndAWholeTurnRepeatsNoPose)
   SequenceRig r;
   r.run(FileChoice{r.images() + "turn.gif", 3}, [](MovieOptionsDialog& dialog) {
     frames(10, 360)(dialog);
-    dialog.slD->setValue(150);
+    dialog.delaySlider->setValue(150);
   });
   QImageReader gif(QString::fromStdString(r.images() + "turn.gif"));
   ASSERT_EQ(gif.imageCount(), 10);

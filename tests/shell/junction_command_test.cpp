@@ -40,7 +40,7 @@ void whenDialogShows(std::function<void(JunctionDialog&)> act)
 
 void pressOk(JunctionDialog& dialog)
 {
-  QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
+  QTest::mouseClick(dialog.okButton, Qt::LeftButton);
 }
 
 // The dialog hands back its values after OK only; a value that does not fit
@@ -57,15 +57,15 @@ TEST(JunctionDialogTest, okCancelCloseBoxAndAValueThatDoesNotFit)
                               dialog.junctionLength2};
   };
   EXPECT_EQ(show(pressOk), (std::array<int, 7>{1, 5, 5, 15, 10, 10, 15}));
-  EXPECT_EQ(show([](JunctionDialog& d) { QTest::mouseClick(d.CancelButton, Qt::LeftButton); })[0], 0);
+  EXPECT_EQ(show([](JunctionDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); })[0], 0);
   EXPECT_EQ(show([](JunctionDialog& d) { d.close(); })[0], 0);
 
   bool stayed = false;
   const auto refused = show([&stayed](JunctionDialog& d) {
-    d.Text1[2]->setText(QStringLiteral("40000"));
+    d.indexFields[2]->setText(QStringLiteral("40000"));
     pressOk(d);
     stayed = d.isVisible();
-    QTest::mouseClick(d.CancelButton, Qt::LeftButton);
+    QTest::mouseClick(d.cancelButton, Qt::LeftButton);
   });
   EXPECT_TRUE(stayed);
   EXPECT_EQ(refused[0], 0);
@@ -73,7 +73,7 @@ TEST(JunctionDialogTest, okCancelCloseBoxAndAValueThatDoesNotFit)
 
   JunctionDialog dialog(rig.prompts, "http://junction.example/", rig.form.get());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create Hetero-Junction"));
-  const std::string credits = dialog.Label2->text().toStdString();
+  const std::string credits = dialog.noteLabel->text().toStdString();
   for (const char* part : {"The XYZ-coordinates will be created by the CoNTub Applet. CoNTub: "
                            "an algorithm for connecting two arbitrary carbon nanotubes. ",
                            "http://junction.example/"})
@@ -169,7 +169,7 @@ TEST(JunctionCommandTest, cancelMissingJavaAndFailedRunsChangeNothing)
   {
     JunctionRig j;
     j.import.write("contub.xyz", kThreeAtoms);
-    whenDialogShows([](JunctionDialog& d) { QTest::mouseClick(d.CancelButton, Qt::LeftButton); });
+    whenDialogShows([](JunctionDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); });
     j.item()->trigger();
     EXPECT_TRUE(j.rig->processes.calls.empty());
     EXPECT_TRUE(fs::exists(j.xyz()));

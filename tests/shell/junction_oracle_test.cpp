@@ -61,7 +61,7 @@ TEST(JunctionOracleTest, stubArchiveJoinsThroughJava)
   QTimer::singleShot(0, [] {
     auto* dialog = dynamic_cast<JunctionDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    dialog->OKButton->click();
+    dialog->okButton->click();
   });
   item->trigger();
 

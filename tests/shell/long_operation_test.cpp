@@ -101,12 +101,12 @@ TEST(LongOperationTest, aToolWindowSearchStoppedByEscapeSaysSo)
   };
   const Case cases[] = {
       {"bond range", "Recalculate Bonds ",
-       [](MainWindowRig& rig) { return rig.form->toolCommands().bondRangeWindow()->bt[3]; },
+       [](MainWindowRig& rig) { return rig.form->toolCommands().bondRangeWindow()->rangeButtons[3]; },
        [](MainWindowRig&) {}},
       {"virus cage", "Virus Geometries",
-       [](MainWindowRig& rig) { return rig.form->toolCommands().virusWindow()->btCreate; },
+       [](MainWindowRig& rig) { return rig.form->toolCommands().virusWindow()->createButton; },
        // A creation rolls the window up; its roll button rolls it down.
-       [](MainWindowRig& rig) { clickDrawn(*rig.form->toolCommands().virusWindow()->btROLL); }},
+       [](MainWindowRig& rig) { clickDrawn(*rig.form->toolCommands().virusWindow()->rollButton); }},
   };
   for (const Case& c : cases) {
     MainWindowRig rig;
@@ -144,14 +144,14 @@ TEST(LongOperationTest, aSecondBuildFromInsideARunningOneStartsNothing)
   };
   const Case cases[] = {
       {"Run", [](MainWindowRig& rig) { rig.pressCalculate(); }},
-      {"Enter", [](MainWindowRig& rig) { QTest::keyClick(rig.form->tf[0], Qt::Key_Return); }},
+      {"Enter", [](MainWindowRig& rig) { QTest::keyClick(rig.form->parameterFields[0], Qt::Key_Return); }},
       {"type list", [](MainWindowRig& rig) { QTest::keyClick(rig.form->structureTypeList, Qt::Key_Down); }},
   };
   for (const Case& c : cases) {
     MainWindowRig rig;
     rig.form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(rig.form.get()));
-    rig.form->tf[0]->setFocus();
+    rig.form->parameterFields[0]->setFocus();
     rig.setField(4, "2");
     const long clearsBefore = rig.abort.clears;
     rig.pressCalculate();

@@ -89,7 +89,7 @@ struct MainWindowRig {
   std::string status(int panel) const { return form->statusPanels[panel]->text().toStdString(); }
   void setField(int index, const char* text)
   {
-    form->tf[index]->setText(QString::fromLatin1(text));
+    form->parameterFields[index]->setText(QString::fromLatin1(text));
   }
 };
 

@@ -46,13 +46,13 @@ TEST(MainWindowTest, loadShowsTheDefaultTube)
     EXPECT_EQ(form.sizeLists[i]->count(), 20) << i;
     EXPECT_TRUE(form.displayBoxes[i]->isChecked()) << i;
   }
-  EXPECT_EQ(form.tf[3]->text(), "1.421");
-  EXPECT_TRUE(form.fr1->caption().startsWith("<<  Select Type"));
-  EXPECT_TRUE(form.fr2->caption().startsWith("<<  Nano - Tube"));
-  EXPECT_EQ(form.fr5->caption(), ">>  Tube Distortions");
-  EXPECT_EQ(form.fr5->height(), 18);
-  EXPECT_TRUE(form.fr3->isHidden());
-  EXPECT_EQ(form.fr3->height(), 0);
+  EXPECT_EQ(form.parameterFields[3]->text(), "1.421");
+  EXPECT_TRUE(form.typePanel->caption().startsWith("<<  Select Type"));
+  EXPECT_TRUE(form.tubePanel->caption().startsWith("<<  Nano - Tube"));
+  EXPECT_EQ(form.distortionsPanel->caption(), ">>  Tube Distortions");
+  EXPECT_EQ(form.distortionsPanel->height(), 18);
+  EXPECT_TRUE(form.conePanel->isHidden());
+  EXPECT_EQ(form.conePanel->height(), 0);
   EXPECT_EQ(form.titleText(), "Nano - Tube");
   const auto* headers = form.coordinateTable->model();
   const char* const names[] = {"#", "X", "Y", "Z", ""};
@@ -75,53 +75,53 @@ TEST(MainWindowTest, panelsStackDownTheLeftColumn)
   MainWindowRig rig;
   MainWindow& form = *rig.form;
   const int H = form.mainToolBar->height();
-  const int T = form.fr1->y();
+  const int T = form.typePanel->y();
   // The column is the design's 200 pixels wide, or wider where the
   // coordinate list needs more to show its Z column.
-  const int W = form.fr1->width();
+  const int W = form.typePanel->width();
   EXPECT_GE(W, 200);
   EXPECT_EQ(T, H + 4);
-  EXPECT_EQ(form.fr1->geometry(), QRect(8, T, W, 47));
-  EXPECT_EQ(form.fr2->geometry(), QRect(8, T + 52, W, 109));
-  EXPECT_EQ(form.fr3->y(), T + 166);
-  EXPECT_EQ(form.fr5->geometry(), QRect(8, T + 171, W, 18));
-  EXPECT_EQ(form.fr4->y(), T + 194);
-  EXPECT_EQ(form.fr4->width(), W);
-  EXPECT_EQ(form.fr4->y() + form.fr4->height(), form.stb->y() - 3);
-  EXPECT_EQ(form.viewWidget()->geometry(), QRect(8 + W + 3, H, 848 - W - 13, form.stb->y() - H));
-  EXPECT_TRUE(form.Label2->isHidden());
+  EXPECT_EQ(form.typePanel->geometry(), QRect(8, T, W, 47));
+  EXPECT_EQ(form.tubePanel->geometry(), QRect(8, T + 52, W, 109));
+  EXPECT_EQ(form.conePanel->y(), T + 166);
+  EXPECT_EQ(form.distortionsPanel->geometry(), QRect(8, T + 171, W, 18));
+  EXPECT_EQ(form.coordinatesPanel->y(), T + 194);
+  EXPECT_EQ(form.coordinatesPanel->width(), W);
+  EXPECT_EQ(form.coordinatesPanel->y() + form.coordinatesPanel->height(), form.statusFrame->y() - 3);
+  EXPECT_EQ(form.viewWidget()->geometry(), QRect(8 + W + 3, H, 848 - W - 13, form.statusFrame->y() - H));
+  EXPECT_TRUE(form.distortionsResetLabel->isHidden());
 
-  form.panelClick(form.fr5);
-  EXPECT_EQ(form.fr5->height(), 111);
-  EXPECT_FALSE(form.Label2->isHidden());
-  EXPECT_EQ(form.fr4->y(), T + 171 + 111 + 5);
-  form.panelClick(form.fr5);
-  EXPECT_EQ(form.fr5->height(), 18);
-  EXPECT_TRUE(form.Label2->isHidden());
+  form.panelClick(form.distortionsPanel);
+  EXPECT_EQ(form.distortionsPanel->height(), 111);
+  EXPECT_FALSE(form.distortionsResetLabel->isHidden());
+  EXPECT_EQ(form.coordinatesPanel->y(), T + 171 + 111 + 5);
+  form.panelClick(form.distortionsPanel);
+  EXPECT_EQ(form.distortionsPanel->height(), 18);
+  EXPECT_TRUE(form.distortionsResetLabel->isHidden());
 
-  form.panelClick(form.fr4);
-  EXPECT_EQ(form.fr4->height(), 18);
+  form.panelClick(form.coordinatesPanel);
+  EXPECT_EQ(form.coordinatesPanel->height(), 18);
   form.resize(form.width(), form.height() + 40);
   QApplication::processEvents();
-  EXPECT_EQ(form.fr4->height(), 18);
-  form.panelClick(form.fr4);
-  EXPECT_EQ(form.fr4->y() + form.fr4->height(), form.stb->y() - 3);
+  EXPECT_EQ(form.coordinatesPanel->height(), 18);
+  form.panelClick(form.coordinatesPanel);
+  EXPECT_EQ(form.coordinatesPanel->y() + form.coordinatesPanel->height(), form.statusFrame->y() - 3);
 
   form.toggleControls();
   EXPECT_EQ(form.viewWidget()->x(), 0);
   EXPECT_EQ(form.viewWidget()->width(), form.client()->width());
   form.toggleControls();
-  EXPECT_FALSE(form.fr2->isHidden());
-  EXPECT_TRUE(form.fr3->isHidden());
+  EXPECT_FALSE(form.tubePanel->isHidden());
+  EXPECT_TRUE(form.conePanel->isHidden());
   EXPECT_EQ(form.viewWidget()->x(), 8 + W + 3);
 
   form.structureTypeList->setCurrentIndex(2);
   form.toggleControls();
   form.toggleControls();
-  EXPECT_TRUE(form.fr2->isHidden());
-  EXPECT_TRUE(form.fr5->isHidden());
-  EXPECT_FALSE(form.fr3->isHidden());
-  EXPECT_EQ(form.fr3->height(), 91);
+  EXPECT_TRUE(form.tubePanel->isHidden());
+  EXPECT_TRUE(form.distortionsPanel->isHidden());
+  EXPECT_FALSE(form.conePanel->isHidden());
+  EXPECT_EQ(form.conePanel->height(), 91);
 }
 
 TEST(MainWindowTest, smallAndMinimisedWindowsKeepSizesValid)
@@ -131,14 +131,14 @@ TEST(MainWindowTest, smallAndMinimisedWindowsKeepSizesValid)
   form.resize(848, 200);
   QApplication::processEvents();
   for (QWidget* w :
-       {static_cast<QWidget*>(form.fr4), static_cast<QWidget*>(form.coordinateTable), form.viewWidget()})
+       {static_cast<QWidget*>(form.coordinatesPanel), static_cast<QWidget*>(form.coordinateTable), form.viewWidget()})
     EXPECT_GE(w->height(), 0);
   form.showMinimized();
   QApplication::processEvents();
   form.showNormal();
   form.resize(848, 637 + form.menuBar()->height());
   QApplication::processEvents();
-  EXPECT_EQ(form.fr4->y() + form.fr4->height(), form.stb->y() - 3);
+  EXPECT_EQ(form.coordinatesPanel->y() + form.coordinatesPanel->height(), form.statusFrame->y() - 3);
 }
 
 // The window opens at the stored place and size when that place lies on a
@@ -267,7 +267,7 @@ TEST(MainWindowTest, overlongTubeAsksOnceAndFallsBackToTheDefaultLength)
     EXPECT_EQ(
         rig.prompts.calls[0].text,
         "Tube longer than 500 A (too large for display).\r\nDo you wish to save coordinates?");
-    EXPECT_EQ(rig.form->tf[2]->text(), "25");
+    EXPECT_EQ(rig.form->parameterFields[2]->text(), "25");
     EXPECT_LE(rig.model.tubeLength, 30.0f);
     EXPECT_EQ(saves, save ? 1 : 0);
     EXPECT_EQ(rig.prompts.calls.size(), save ? 2u : 1u);
@@ -290,12 +290,12 @@ TEST(MainWindowTest, overlongCellCountFallsBackToOneCell)
   MainWindowRig rig(seams);
   rig.preferences.optionFlags[8] = true;
   rig.form->Apply();
-  EXPECT_EQ(rig.form->Label1[1]->text(), "Unit-cells");
+  EXPECT_EQ(rig.form->fieldCaptions[1]->text(), "Unit-cells");
   EXPECT_FALSE(rig.form->materialList->isEnabled());
   rig.setField(2, "70000");
   rig.prompts.answerYesNo(false);
   rig.pressCalculate();
-  EXPECT_EQ(rig.form->tf[2]->text(), "1");
+  EXPECT_EQ(rig.form->parameterFields[2]->text(), "1");
   EXPECT_EQ(rig.prompts.calls.size(), 1u);
   EXPECT_LT(rig.model.atomCount, 100);
   EXPECT_LT(rig.model.atomX.capacity(), 100000u);
@@ -304,7 +304,7 @@ TEST(MainWindowTest, overlongCellCountFallsBackToOneCell)
   rig.prompts.answerYesNo(true);
   rig.pressCalculate();
   EXPECT_EQ(saves, 1);
-  EXPECT_EQ(rig.form->tf[2]->text(), "1");
+  EXPECT_EQ(rig.form->parameterFields[2]->text(), "1");
   EXPECT_EQ(rig.prompts.calls.size(), 2u);
 }
 
@@ -399,8 +399,8 @@ TEST(MainWindowTest, keysRecomputeAndDriveTheView)
 
   rig.model.tubeVariant = 2;
   rig.setField(0, "8");
-  form.tf[0]->setFocus();
-  QTest::keyClick(form.tf[0], Qt::Key_Return);
+  form.parameterFields[0]->setFocus();
+  QTest::keyClick(form.parameterFields[0], Qt::Key_Return);
   EXPECT_EQ(rig.model.tubeVariant, 0);
   EXPECT_EQ(rig.model.tubeN, 8);
 
@@ -410,12 +410,12 @@ TEST(MainWindowTest, keysRecomputeAndDriveTheView)
   rig.setField(4, "1");
   form.calculate(false);
   EXPECT_EQ(rig.model.tubeVariant, 1);
-  QTest::keyClick(form.tf[0], Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(form.parameterFields[0], Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(rig.model.tubeVariant, 0);
 
   const bool fog = form.scene().fogOn;
-  QTest::keyClick(form.tf[0], Qt::Key_F);
-  QTest::keyClick(form.tf[0], Qt::Key_S);
+  QTest::keyClick(form.parameterFields[0], Qt::Key_F);
+  QTest::keyClick(form.parameterFields[0], Qt::Key_S);
   EXPECT_EQ(form.scene().fogOn, fog);
   EXPECT_EQ(form.scene().stereoMode, 0);
   form.viewWidget()->setFocus();
@@ -436,7 +436,7 @@ TEST(MainWindowTest, materialChoiceSetsTheBondLengthAndRecomputes)
   MainWindowRig rig;
   MainWindow& form = *rig.form;
   form.materialList->setCurrentIndex(1);
-  EXPECT_EQ(form.tf[3]->text(), "1.47");
+  EXPECT_EQ(form.parameterFields[3]->text(), "1.47");
   EXPECT_EQ(rig.model.siteElement1, 5);
   EXPECT_EQ(rig.model.siteElement2, 7);
   EXPECT_FLOAT_EQ(rig.model.bondLength, 1.47f);
@@ -462,7 +462,7 @@ TEST(MainWindowTest, offLabelResetsTheDistortionFieldsOnly)
   rig.form->resetDistortions();
   const char* const neutral[] = {"1", "1", "0", "0"};
   for (int k = 0; k < 4; ++k)
-    EXPECT_EQ(rig.form->tf[fields[k]]->text(), neutral[k]) << fields[k];
+    EXPECT_EQ(rig.form->parameterFields[fields[k]]->text(), neutral[k]) << fields[k];
   EXPECT_EQ(rig.prompts.beeps, 1);
   EXPECT_EQ(rig.gl.calls.size(), drawn);
   EXPECT_FLOAT_EQ(rig.model.stretchFactor, 1.0f);

@@ -69,11 +69,11 @@ TEST(OptionsWindowTest, opensModelessAndHidesOnClose)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   EXPECT_EQ(window->windowTitle(), " Preferences");
   EXPECT_FALSE(window->isModal());
-  ASSERT_EQ(window->tbsOptions->count(), 4);
+  ASSERT_EQ(window->pages->count(), 4);
   const char* const tabs[] = {"Viewers", "Colors", "General", "Shortcuts"};
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(window->tbsOptions->tabText(i), tabs[i]);
-  EXPECT_EQ(window->tbsOptions->currentIndex(), 0);
+    EXPECT_EQ(window->pages->tabText(i), tabs[i]);
+  EXPECT_EQ(window->pages->currentIndex(), 0);
   EXPECT_TRUE(rig.form->state().optionsWindowOpen);
 
   EXPECT_FALSE(window->close());
@@ -88,10 +88,10 @@ TEST(OptionsWindowTest, opensModelessAndHidesOnClose)
   EXPECT_FALSE(rig.form->state().optionsWindowOpen);
 
   rig.open();
-  window->tbsOptions->setCurrentIndex(3);
-  window->taKEY->setFocus();
-  QTest::keyClick(window->taKEY, Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(window->tbsOptions->currentIndex(), 0);
+  window->pages->setCurrentIndex(3);
+  window->shortcutsText->setFocus();
+  QTest::keyClick(window->shortcutsText, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(window->pages->currentIndex(), 0);
 
   rig.form->state().appClosing = true;
   EXPECT_TRUE(window->close());
@@ -110,7 +110,7 @@ TEST(OptionsWindowTest, clearRegistryFromTheHelpMenu)
   EXPECT_EQ(rig.settings.values["COL2"], "65280");
   EXPECT_EQ(rig.settings.values["TOOL1"], "");
   EXPECT_FALSE(rig.preferences.optionFlags[3]);
-  EXPECT_FALSE(rig.options.cbWHITE[3]->isChecked());
+  EXPECT_FALSE(rig.options.whiteBoxes[3]->isChecked());
   EXPECT_TRUE(fs::exists(rig.marker()));
   ASSERT_EQ(rig.prompts.calls.size(), 2u);
   EXPECT_EQ(rig.prompts.calls[0].kind, test::FakePrompts::Kind::YesNo);
@@ -137,7 +137,7 @@ TEST(OptionsWindowTest, clearSettingsAnsweredNoChangesNothing)
   EXPECT_EQ(rig.prompts.calls[0].text, "Reset every setting to its default?");
   EXPECT_EQ(rig.settings.values, stored);
   EXPECT_TRUE(rig.preferences.optionFlags[3]);
-  EXPECT_TRUE(rig.options.cbWHITE[3]->isChecked());
+  EXPECT_TRUE(rig.options.whiteBoxes[3]->isChecked());
   EXPECT_EQ(rig.preferences.backgroundColor, background);
   EXPECT_FALSE(fs::exists(rig.marker()));
 }
@@ -169,8 +169,8 @@ TEST(OptionsWindowTest, keyShortcutsAreThirteenLines)
             "Right-Mousebutton-Drag on Right Side of Display:  Zooming\r\n"
             "Left-Mousebutton-Drag + Shift Key: Panning");
   OptionsRig rig;
-  EXPECT_EQ(rig.options.taKEY->document()->blockCount(), 13);
-  EXPECT_TRUE(rig.options.taKEY->isReadOnly());
+  EXPECT_EQ(rig.options.shortcutsText->document()->blockCount(), 13);
+  EXPECT_TRUE(rig.options.shortcutsText->isReadOnly());
 }
 
 TEST(OptionsWindowTest, storedAxisSelectsTheList)
@@ -201,7 +201,7 @@ TEST(OptionsWindowTest, checkBoxesActAtOnceAndTheMarkerFollowsBoxSix)
   fs::remove(rig.marker());
   rig.preferences.optionFlags[6] = true;
   o.setWhites();
-  EXPECT_TRUE(o.cbWHITE[6]->isChecked());
+  EXPECT_TRUE(o.whiteBoxes[6]->isChecked());
   EXPECT_FALSE(fs::exists(rig.marker()));
   rig.preferences.optionFlags[6] = false;
   o.setWhites();
@@ -209,33 +209,33 @@ TEST(OptionsWindowTest, checkBoxesActAtOnceAndTheMarkerFollowsBoxSix)
   EXPECT_FALSE(rig.preferences.optionFlags[6]);
 
   rig.open();
-  o.tbsOptions->setCurrentIndex(2);
-  o.cbWHITE[6]->click();
+  o.pages->setCurrentIndex(2);
+  o.whiteBoxes[6]->click();
   EXPECT_TRUE(rig.preferences.optionFlags[6]);
   EXPECT_FALSE(fs::exists(rig.marker()));
-  o.cbWHITE[6]->click();
+  o.whiteBoxes[6]->click();
   EXPECT_TRUE(fs::exists(rig.marker()));
-  o.cmdCancel->click();
+  o.cancelButton->click();
   EXPECT_TRUE(fs::exists(rig.marker()));
 
   // Tube length by unit cells.
   rig.open();
-  o.cbWHITE[8]->click();
+  o.whiteBoxes[8]->click();
   EXPECT_TRUE(rig.preferences.optionFlags[8]);
-  o.cmdOK->click();
+  o.okButton->click();
   EXPECT_EQ(rig.settings.values["WHITE"], "00000001100");
-  EXPECT_EQ(rig.form->Label1[1]->text(), "Unit-cells");
-  EXPECT_EQ(rig.form->tf[2]->text(), "5");
+  EXPECT_EQ(rig.form->fieldCaptions[1]->text(), "Unit-cells");
+  EXPECT_EQ(rig.form->parameterFields[2]->text(), "5");
   EXPECT_EQ(rig.form->materialList->currentIndex(), 0);
   EXPECT_FALSE(rig.form->materialList->isEnabled());
   // Five translational cells of (10,0), 40 atoms each.
   EXPECT_EQ(rig.status(2), std::to_string(5 * 40) + " Atoms");
 
   rig.open();
-  o.cbWHITE[8]->click();
-  o.cmdApply->click();
-  EXPECT_EQ(rig.form->Label1[1]->text(), "Tube length [A]");
-  EXPECT_EQ(rig.form->tf[2]->text(), "25");
+  o.whiteBoxes[8]->click();
+  o.applyButton->click();
+  EXPECT_EQ(rig.form->fieldCaptions[1]->text(), "Tube length [A]");
+  EXPECT_EQ(rig.form->parameterFields[2]->text(), "25");
 }
 
 // A first start ticks the LF box, so text files leave without CR; unticking it
@@ -246,7 +246,7 @@ TEST(OptionsWindowTest, firstStartWritesLfLineEndsAndUntickingGivesCrLf)
   test::MainWindowRig rig({}, nullptr, folders.startup);
   OptionsWindow& o = *rig.form->optionsWindow();
   EXPECT_EQ(rig.settings.values["WHITE"], "000000010000");
-  EXPECT_TRUE(o.cbWHITE[7]->isChecked());
+  EXPECT_TRUE(o.whiteBoxes[7]->isChecked());
   const auto saveXmol = [&](const std::string& name) {
     rig.dialogs.answer(FileChoice{folders.exportFile(name), 1});
     rig.form->fileCommands().exportXmolAction->trigger();
@@ -258,8 +258,8 @@ TEST(OptionsWindowTest, firstStartWritesLfLineEndsAndUntickingGivesCrLf)
   EXPECT_EQ(lf.find('\r'), std::string::npos);
 
   rig.form->showPreferences();
-  o.cbWHITE[7]->click();
-  o.cmdOK->click();
+  o.whiteBoxes[7]->click();
+  o.okButton->click();
   EXPECT_FALSE(rig.preferences.optionFlags[7]);
   EXPECT_EQ(rig.settings.values["WHITE"], "00000000000");
   const std::string crlf = saveXmol("crlf");
@@ -278,20 +278,20 @@ TEST(OptionsWindowTest, colourButtonsReachTheRecordAtApply)
   ASSERT_EQ(o.colorOption(0), blue);
   rig.open();
   rig.colourChooser.answer(packColor(255, 255, 255));
-  o.btCOL[0]->click();
+  o.colourButtons[0]->click();
   EXPECT_EQ(rig.colourChooser.initials, std::vector<std::uint32_t>{blue});
   EXPECT_EQ(o.colorOption(0), 16777215u);
   EXPECT_EQ(rig.preferences.backgroundColor, blue);
-  o.cmdCancel->click();
+  o.cancelButton->click();
   EXPECT_EQ(rig.preferences.backgroundColor, blue);
   rig.open();
   EXPECT_EQ(o.colorOption(0), 16777215u);
 
   rig.colourChooser.answer(std::nullopt);
-  o.btCOL[1]->click();
+  o.colourButtons[1]->click();
   EXPECT_EQ(o.colorOption(1), 255u);
 
-  o.cmdApply->click();
+  o.applyButton->click();
   EXPECT_EQ(rig.preferences.backgroundColor, 16777215u);
   EXPECT_EQ(rig.settings.values["COL0"], "16777215");
   EXPECT_EQ(rig.preferences.site1Color, 255u);
@@ -303,25 +303,25 @@ TEST(OptionsWindowTest, typedValuesAtApply)
   OptionsRig rig;
   OptionsWindow& o = rig.options;
   rig.open();
-  o.tfINP[0]->setText("2,5");
-  o.tfINP[1]->setText("7");
-  o.tfTOOL[2]->setText("  /usr/bin/jmol  ");
-  o.cmdApply->click();
+  o.generalFields[0]->setText("2,5");
+  o.generalFields[1]->setText("7");
+  o.viewerPathFields[2]->setText("  /usr/bin/jmol  ");
+  o.applyButton->click();
   EXPECT_EQ(rig.preferences.rotationStep, 2.5f);
   EXPECT_EQ(rig.settings.values["INP1"], "2.5");
   EXPECT_EQ(rig.preferences.cifPadding, (std::array<float, 3>{7, 5, 0}));
   EXPECT_EQ(rig.preferences.viewerPaths[2], "/usr/bin/jmol");
   EXPECT_EQ(rig.preferences.protrudeDz, 4.0f);
 
-  o.tfINP[0]->setText("abc");
-  o.cmdApply->click();
+  o.generalFields[0]->setText("abc");
+  o.applyButton->click();
   EXPECT_EQ(rig.preferences.rotationStep, 0.0f);
   EXPECT_EQ(rig.settings.values["INP1"], "0");
 
   // Failures reach the user once; the choice holds for the run.
   rig.settings.syncFails = true;
-  o.tfINP[0]->setText("3");
-  o.cmdApply->click();
+  o.generalFields[0]->setText("3");
+  o.applyButton->click();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, "The settings could not be saved to memory.");
   EXPECT_EQ(rig.preferences.rotationStep, 3.0f);
@@ -333,13 +333,13 @@ TEST(OptionsWindowTest, viewerChooser)
   OptionsWindow& o = rig.options;
   rig.open();
   rig.dialogs.answer(FileChoice{"/usr/bin/rasmol", 1});
-  o.btDIR[1]->click();
-  EXPECT_EQ(o.tfTOOL[1]->text(), "/usr/bin/rasmol");
+  o.browseButtons[1]->click();
+  EXPECT_EQ(o.viewerPathFields[1]->text(), "/usr/bin/rasmol");
   rig.dialogs.answer(FileChoice{"", 1});
-  o.btDIR[1]->click();
+  o.browseButtons[1]->click();
   rig.dialogs.answer(std::nullopt);
-  o.btDIR[1]->click();
-  EXPECT_EQ(o.tfTOOL[1]->text(), "/usr/bin/rasmol");
+  o.browseButtons[1]->click();
+  EXPECT_EQ(o.viewerPathFields[1]->text(), "/usr/bin/rasmol");
   ASSERT_EQ(rig.dialogs.calls.size(), 3u);
   EXPECT_EQ(rig.dialogs.calls[0].title, "Select Viewer Program");
   EXPECT_EQ(rig.dialogs.calls[0].folder, "/usr/bin");
@@ -394,7 +394,7 @@ TEST(OptionsWindowTest, atomColourDialog)
 
   // Apply rebuilds the tube from the fields.
   rig.setField(0, "12");
-  dialog.bt[0]->click();
+  dialog.applyCloseButtons[0]->click();
   EXPECT_EQ(rig.status(0).rfind("(12,0)", 0), 0u) << rig.status(0);
 }
 
@@ -411,7 +411,7 @@ TEST(OptionsWindowTest, atomColoursOpenModalOverTheOptionsWindow)
       shown->close();
     }
   });
-  rig.options.btATCOL->click();
+  rig.options.atomColoursButton->click();
   EXPECT_EQ(title, " Atom Colors");
   EXPECT_EQ(owner, &rig.options);
 }
@@ -423,11 +423,11 @@ TEST(OptionsWindowTest, swatchesShowTheirColourExactly)
   OptionsRig rig;
   OptionsWindow& o = rig.options;
   rig.open();
-  o.tbsOptions->setCurrentIndex(1);
+  o.pages->setCurrentIndex(1);
   rig.colourChooser.answer(packColor(255, 0, 0));
-  QTest::mouseClick(o.btCOL[0], Qt::LeftButton);
+  QTest::mouseClick(o.colourButtons[0], Qt::LeftButton);
   QApplication::processEvents();
-  const QImage face = o.btCOL[0]->grab().toImage();
+  const QImage face = o.colourButtons[0]->grab().toImage();
   EXPECT_EQ(QColor(face.pixel(face.width() / 2, face.height() / 2)), QColor(255, 0, 0));
 
   QColor cellColour;
@@ -449,7 +449,7 @@ TEST(OptionsWindowTest, swatchesShowTheirColourExactly)
     highlight = table.palette().color(QPalette::Highlight);
     dialog->close();
   });
-  o.btATCOL->click();
+  o.atomColoursButton->click();
   ASSERT_TRUE(cellColour.isValid()) << "the atom colours did not open";
   EXPECT_EQ(cellCentre, cellColour);
   EXPECT_EQ(cellEdge, highlight);
@@ -478,16 +478,16 @@ TEST(OptionsWindowTest, startStyleAndHoveredButtons)
     StartupState themedStart;
     themedStart.manifestPresent = true;
     test::MainWindowRig themed({}, nullptr, themedStart);
-    EXPECT_TRUE(themed.form->optionsWindow()->cmdOK->testAttribute(Qt::WA_Hover));
+    EXPECT_TRUE(themed.form->optionsWindow()->okButton->testAttribute(Qt::WA_Hover));
     test::MainWindowRig unthemed;
-    EXPECT_FALSE(unthemed.form->optionsWindow()->cmdOK->testAttribute(Qt::WA_Hover));
+    EXPECT_FALSE(unthemed.form->optionsWindow()->okButton->testAttribute(Qt::WA_Hover));
   }
 
   chooseStartStyle(false);
   EXPECT_EQ(QApplication::style()->name(), "fusion");
 
   OptionsRig rig;
-  QPushButton& button = *rig.options.cmdApply;
+  QPushButton& button = *rig.options.applyButton;
   installXPButtons(&rig.options);
   EXPECT_TRUE(button.testAttribute(Qt::WA_Hover));
   const QImage rest = button.grab().toImage();

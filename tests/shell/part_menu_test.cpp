@@ -134,7 +134,7 @@ TEST(PartMenuTest, editColorsThenThePartsOwnColours)
     title = dialog->windowTitle();
     owner = dialog->parentWidget();
     emit dialog->table->cellClicked(0, 1);
-    dialog->bt[1]->click();
+    dialog->applyCloseButtons[1]->click();
   });
   special.partLibraryActions.back()->trigger();
   EXPECT_EQ(title, " Atom Colors");

@@ -342,7 +342,7 @@ TextCommand nanoHoles(const char* name, const char* file, int index,
             answer(rig.prompts);
             test::clickMenuItem(*rig.form->menuBar(), *rig.form->toolCommands().nanoHoleAction);
             NanoHoleWindow& window = *rig.form->toolCommands().nanoHoleWindow();
-            test::clickDrawn(*window.tb1, *window.tbButton[2]);
+            test::clickDrawn(*window.toolBar, *window.toolButtons[2]);
             window.close();
             return folder + file;
           }};
@@ -357,11 +357,11 @@ std::string digitisedAtoms(MainWindowRig& rig, const std::string& folder)
   test::clickMenuItem(*rig.form->menuBar(), *rig.form->toolCommands().xySheetAction);
   DigitiserWindow& window = *rig.form->toolCommands().digitiserWindow();
   rig.dialogs.answer(FileChoice{picture, 1});
-  QTest::mouseClick(window.bt[0], Qt::LeftButton);
-  window.Text1->setText(QStringLiteral("6"));
-  QTest::mouseClick(window.bt[2], Qt::LeftButton);
+  QTest::mouseClick(window.toolButtons[0], Qt::LeftButton);
+  window.atomSizeField->setText(QStringLiteral("6"));
+  QTest::mouseClick(window.toolButtons[2], Qt::LeftButton);
   rig.dialogs.answer(FileChoice{folder + "atoms.xy", 1});
-  QTest::mouseClick(window.bt[1], Qt::LeftButton);
+  QTest::mouseClick(window.toolButtons[1], Qt::LeftButton);
   window.close();
   return folder + "atoms.xy";
 }
@@ -372,11 +372,11 @@ std::string writeLargeGraphene(MainWindowRig& rig, const std::string&)
 {
   const std::string path = rig.form->startup().exportFolder + "MultiLayer_100x100x6 layers.txt";
   test::whenShown<GrapheneLayersDialog>([](GrapheneLayersDialog& d) {
-    d.tf[0]->setText("100");
-    d.tf[1]->setText("100");
-    d.tf[2]->setText("6");
-    d.rb[0]->click();
-    d.OKButton->click();
+    d.layerFields[0]->setText("100");
+    d.layerFields[1]->setText("100");
+    d.layerFields[2]->setText("6");
+    d.stackingOptions[0]->click();
+    d.okButton->click();
   });
   rig.prompts.answerYesNo(true);
   if (fs::exists(path))

@@ -80,7 +80,7 @@ TEST(SettingsStartTest, whiteBackgroundAtApplyAndAfterARestart)
     form.showPreferences();
     OptionsWindow& options = *form.optionsWindow();
     options.setColorOption(0, packColor(255, 255, 255));
-    options.cmdApply->click();
+    options.applyButton->click();
     EXPECT_TRUE(near(cornerPixel(form), Qt::white, 2)) << cornerPixel(form).name().toStdString();
     rig.program.reset();
   }
@@ -113,7 +113,7 @@ TEST(SettingsStartTest, unsavableSettingsAreReportedOnce)
     }
   });
   answer.start(20);
-  options.cmdApply->click();
+  options.applyButton->click();
   QTest::qWait(200);
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].startsWith("The settings could not be saved to ")) << shown[0].toStdString();

@@ -274,7 +274,7 @@ TEST(SpecialCommandsTest, multiWallBuilderMendsItsSteps)
   ASSERT_EQ(passes.size(), 2u);
   EXPECT_EQ(passes[0].n, 12);
   EXPECT_EQ(passes[1].n, 14);
-  EXPECT_EQ(rig.form->tf[5]->text(), "2");
+  EXPECT_EQ(rig.form->parameterFields[5]->text(), "2");
   EXPECT_EQ(state.wallIncrementN, 2.0f);
 
   rig.setField(0, "10");
@@ -347,8 +347,8 @@ TEST(SpecialCommandsTest, capPresetsSetTheirCodes)
     EXPECT_EQ(asked, 1) << i;
     EXPECT_EQ(rig.model.tubeVariant, codes[i]) << i;
     EXPECT_EQ(rig.model.capEnds, 2) << i;
-    EXPECT_EQ(rig.form->tf[0]->text().toStdString(), indices[i][0]) << i;
-    EXPECT_EQ(rig.form->tf[1]->text().toStdString(), indices[i][1]) << i;
+    EXPECT_EQ(rig.form->parameterFields[0]->text().toStdString(), indices[i][0]) << i;
+    EXPECT_EQ(rig.form->parameterFields[1]->text().toStdString(), indices[i][1]) << i;
   }
   special.cappedTubeActions[1]->trigger();
   EXPECT_EQ(rig.model.tubeN, 5);
@@ -375,15 +375,15 @@ TEST(SpecialCommandsTest, capDialogOverTheViewCorner)
   whenShown<CapChoiceDialog>([&shownAt](CapChoiceDialog& d) {
     shownAt = d.pos();
     EXPECT_EQ(d.windowTitle(), " Cap Choices");
-    EXPECT_TRUE(d.op[0]->isChecked());
-    d.op[2]->click();
-    d.OKButton->click();
+    EXPECT_TRUE(d.choices[0]->isChecked());
+    d.choices[2]->click();
+    d.okButton->click();
   });
   special.cappedTubeActions[1]->trigger();
   EXPECT_EQ(shownAt, corner);
   EXPECT_EQ(rig.model.capEnds, 2);
   whenShown<CapChoiceDialog>([](CapChoiceDialog& d) {
-    d.op[1]->click();
+    d.choices[1]->click();
     d.close();
   });
   EXPECT_EQ(special.showCapsDialog(), 0);
@@ -425,7 +425,7 @@ TEST(SpecialCommandsTest, grapheneDialogHandsBackItsValues)
     dialog->exec();
     return dialog;
   };
-  auto plain = run([](GrapheneLayersDialog& d) { d.OKButton->click(); });
+  auto plain = run([](GrapheneLayersDialog& d) { d.okButton->click(); });
   EXPECT_EQ(plain->okPressed, 1);
   EXPECT_EQ(plain->layerWidth, 15.0f);
   EXPECT_EQ(plain->layerHeight, 15.0f);
@@ -434,29 +434,29 @@ TEST(SpecialCommandsTest, grapheneDialogHandsBackItsValues)
   EXPECT_EQ(plain->graphiteShift, 0);
   EXPECT_EQ(plain->layerRotation, 0.0f);
   auto turned = run([](GrapheneLayersDialog& d) {
-    d.rb[2]->click();
-    d.OKButton->click();
+    d.stackingOptions[2]->click();
+    d.okButton->click();
   });
   EXPECT_EQ(turned->layerRotation, -30.0f);
   EXPECT_EQ(turned->graphiteShift, 0);
   auto shifted = run([](GrapheneLayersDialog& d) {
-    d.rb[1]->click();
-    d.tf[3]->setText("3,395");
-    d.OKButton->click();
+    d.stackingOptions[1]->click();
+    d.layerFields[3]->setText("3,395");
+    d.okButton->click();
   });
   EXPECT_EQ(shifted->graphiteShift, 1);
   EXPECT_EQ(shifted->layerRotation, 0.0f);
   EXPECT_EQ(shifted->layerDistance, 3.395f);
-  EXPECT_EQ(run([](GrapheneLayersDialog& d) { d.CancelButton->click(); })->okPressed, 0);
+  EXPECT_EQ(run([](GrapheneLayersDialog& d) { d.cancelButton->click(); })->okPressed, 0);
   EXPECT_EQ(run([](GrapheneLayersDialog& d) { d.close(); })->okPressed, 0);
 
   // A field gets the focus with its whole text selected.
   run([](GrapheneLayersDialog& d) {
     QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(d.tf[3], &focusIn);
+    QApplication::sendEvent(d.layerFields[3], &focusIn);
     QApplication::processEvents();
-    EXPECT_EQ(d.tf[3]->selectedText(), "3.395");
-    d.CancelButton->click();
+    EXPECT_EQ(d.layerFields[3]->selectedText(), "3.395");
+    d.cancelButton->click();
   });
 }
 
@@ -465,12 +465,12 @@ void answerGraphene(const char* w, const char* h, const char* layers, int option
                     const char* angle = "30")
 {
   whenShown<GrapheneLayersDialog>([=](GrapheneLayersDialog& d) {
-    d.tf[0]->setText(w);
-    d.tf[1]->setText(h);
-    d.tf[2]->setText(layers);
-    d.tf[4]->setText(angle);
-    d.rb[std::size_t(option)]->click();
-    d.OKButton->click();
+    d.layerFields[0]->setText(w);
+    d.layerFields[1]->setText(h);
+    d.layerFields[2]->setText(layers);
+    d.layerFields[4]->setText(angle);
+    d.stackingOptions[std::size_t(option)]->click();
+    d.okButton->click();
   });
 }
 

@@ -95,13 +95,13 @@ TEST(ToolCommandsTest, xySheetGeneratorOpensOneDigitiserOverTheMainWindow)
   EXPECT_EQ(window->windowTitle(), QStringLiteral("XY - Sheet Generator"));
   EXPECT_EQ(window->geometry(), form.geometry());
 
-  window->Text1->setText(QStringLiteral("7"));
+  window->atomSizeField->setText(QStringLiteral("7"));
   window->close();
   EXPECT_FALSE(window->isVisible());
   item->trigger();
   EXPECT_EQ(form.toolCommands().digitiserWindow(), window);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->Text1->text(), QStringLiteral("7"));
+  EXPECT_EQ(window->atomSizeField->text(), QStringLiteral("7"));
 }
 
 // The atoms a search found, saved by the digitiser, come back through
@@ -116,13 +116,13 @@ TEST(ToolCommandsTest, savedSearchImportsAsASheet)
   form.toolCommands().xySheetAction->trigger();
   DigitiserWindow& window = *form.toolCommands().digitiserWindow();
   rig.dialogs.answer(FileChoice{picture.string(), 1});
-  QTest::mouseClick(window.bt[0], Qt::LeftButton);
-  window.Text1->setText(QStringLiteral("6"));
-  QTest::mouseClick(window.bt[2], Qt::LeftButton);
+  QTest::mouseClick(window.toolButtons[0], Qt::LeftButton);
+  window.atomSizeField->setText(QStringLiteral("6"));
+  QTest::mouseClick(window.toolButtons[2], Qt::LeftButton);
   ASSERT_EQ(window.statusPanels[0]->text(), QStringLiteral("20 atoms"));
   const std::filesystem::path saved = dir.file("atoms.xy");
   rig.dialogs.answer(FileChoice{saved.string(), 1});
-  QTest::mouseClick(window.bt[1], Qt::LeftButton);
+  QTest::mouseClick(window.toolButtons[1], Qt::LeftButton);
   ASSERT_TRUE(std::filesystem::exists(saved));
 
   rig.dialogs.answer(FileChoice{saved.string(), 1});
@@ -156,7 +156,7 @@ TEST(ToolCommandsTest, nanoHoleArrayMinimisesTheMainWindowUntilClosed)
   EXPECT_EQ(window->statusPanels[2]->text(), QStringLiteral("705 tiles"));
 
   // Help opens the manual through the main window.
-  test::clickDrawn(*window->tb1, *window->tbButton[5]);
+  test::clickDrawn(*window->toolBar, *window->toolButtons[5]);
   ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
   EXPECT_TRUE(rig.shellOpen.calls[0].target.ends_with("/help/index.html")) << rig.shellOpen.calls[0].target;
 
@@ -180,7 +180,7 @@ TEST(ToolCommandsTest, savedHolesImportAsASheet)
   NanoHoleWindow& window = *form.toolCommands().nanoHoleWindow();
   const std::filesystem::path saved = dir.file("holes.xy");
   rig.dialogs.answer(FileChoice{saved.string(), 1});
-  test::clickDrawn(*window.tb1, *window.tbButton[2]);
+  test::clickDrawn(*window.toolBar, *window.toolButtons[2]);
   ASSERT_TRUE(std::filesystem::exists(saved));
   window.close();
 

@@ -46,28 +46,28 @@ RadiusCalculatorWindow& openCalculator(MainWindowRig& rig)
 
 QString cell(const RadiusCalculatorWindow& window, int row, int column)
 {
-  return window.lst->model()->index(row, column).data().toString();
+  return window.radiusListView->model()->index(row, column).data().toString();
 }
 
 QColor colour(const RadiusCalculatorWindow& window, int row)
 {
-  return window.lst->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
+  return window.radiusListView->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
 }
 
 void setFields(RadiusCalculatorWindow& window, std::initializer_list<std::pair<int, const char*>> fields)
 {
   for (const auto& [index, text] : fields)
-    window.tf[static_cast<std::size_t>(index)]->setText(QString::fromLatin1(text));
+    window.inputFields[static_cast<std::size_t>(index)]->setText(QString::fromLatin1(text));
 }
 
 void clickHeader(RadiusCalculatorWindow& window)
 {
-  emit window.lst->horizontalHeader()->sectionClicked(2);
+  emit window.radiusListView->horizontalHeader()->sectionClicked(2);
 }
 
 void rightClickList(RadiusCalculatorWindow& window)
 {
-  QTest::mouseClick(window.lst->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+  QTest::mouseClick(window.radiusListView->viewport(), Qt::RightButton, {}, QPoint(10, 10));
 }
 
 // Opening reads the shown tube; one window serves every opening.
@@ -80,10 +80,10 @@ TEST(RadiusCalculatorWindowTest, opensWithTheShownTubeAndStaysOneWindow)
   EXPECT_TRUE(window.isWindow());
   EXPECT_EQ(window.parentWidget(), rig.form.get());
   const char* const expected[] = {"1.421", "10", "70", "7.834", "3.4", "5"};
-  for (std::size_t i = 0; i < window.tf.size(); ++i)
-    EXPECT_EQ(window.tf[i]->text().toStdString(), expected[i]) << i;
-  EXPECT_EQ(window.lst->model()->columnCount(), 4);
-  EXPECT_EQ(window.lst->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("( n , m )"));
+  for (std::size_t i = 0; i < window.inputFields.size(); ++i)
+    EXPECT_EQ(window.inputFields[i]->text().toStdString(), expected[i]) << i;
+  EXPECT_EQ(window.radiusListView->model()->columnCount(), 4);
+  EXPECT_EQ(window.radiusListView->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("( n , m )"));
 
   window.close();
   toolItem(*rig.form, "Radius-Calculator")->trigger();
@@ -98,9 +98,9 @@ TEST(RadiusCalculatorWindowTest, calcSortCopyAndAFieldThatDoesNotFit)
   MainWindowRig rig;
   RadiusCalculatorWindow& window = openCalculator(rig);
   setFields(window, {{0, "1,41"}, {1, "5"}});
-  QTest::mouseClick(window.OKButton[0], Qt::LeftButton);
-  EXPECT_EQ(window.tf[0]->text(), QStringLiteral("1.41"));
-  ASSERT_EQ(window.lst->model()->rowCount(), 2541);
+  QTest::mouseClick(window.commandButtons[0], Qt::LeftButton);
+  EXPECT_EQ(window.inputFields[0]->text(), QStringLiteral("1.41"));
+  ASSERT_EQ(window.radiusListView->model()->rowCount(), 2541);
   for (int row = 0; row < 3; ++row)
     EXPECT_EQ(cell(window, row, 0), QString::number(row + 1));
   EXPECT_EQ(cell(window, 0, 1), QStringLiteral("( 5 , 0 )"));
@@ -126,12 +126,12 @@ TEST(RadiusCalculatorWindowTest, calcSortCopyAndAFieldThatDoesNotFit)
   EXPECT_EQ(rig.prompts.waitDepth, 0);
 
   setFields(window, {{2, "40000"}});
-  QTest::mouseClick(window.OKButton[0], Qt::LeftButton);
+  QTest::mouseClick(window.commandButtons[0], Qt::LeftButton);
   EXPECT_EQ(rig.prompts.messages().size(), 2u);
-  EXPECT_EQ(window.lst->model()->rowCount(), 2541);
-  QTest::mouseClick(window.OKButton[1], Qt::LeftButton);
+  EXPECT_EQ(window.radiusListView->model()->rowCount(), 2541);
+  QTest::mouseClick(window.commandButtons[1], Qt::LeftButton);
   EXPECT_EQ(rig.prompts.messages().size(), 3u);
-  EXPECT_TRUE(window.tfMW->text().isEmpty());
+  EXPECT_TRUE(window.sequenceField->text().isEmpty());
 }
 
 // Find lists the walls in the default colour; View builds them.
@@ -140,24 +140,24 @@ TEST(RadiusCalculatorWindowTest, findThenViewBuildsTheWalls)
   MainWindowRig rig;
   RadiusCalculatorWindow& window = openCalculator(rig);
   setFields(window, {{0, "1.41"}, {1, "5"}, {3, "3.89"}});
-  QTest::mouseClick(window.OKButton[1], Qt::LeftButton);
-  ASSERT_EQ(window.lst->model()->rowCount(), 5);
+  QTest::mouseClick(window.commandButtons[1], Qt::LeftButton);
+  ASSERT_EQ(window.radiusListView->model()->rowCount(), 5);
   for (int row = 0; row < 5; ++row) {
     EXPECT_EQ(cell(window, row, 0), QString::number(row + 1));
     EXPECT_FALSE(colour(window, row).isValid()) << row;
   }
-  EXPECT_EQ(window.tfMW->text(), QStringLiteral(" (5,0) (12,3) (18,7) (20,16) (36,7)"));
+  EXPECT_EQ(window.sequenceField->text(), QStringLiteral(" (5,0) (12,3) (18,7) (20,16) (36,7)"));
 
-  window.tfMW->setText(QStringLiteral(" (10,10) (15,15)"));
-  QTest::mouseClick(window.OKButton[2], Qt::LeftButton);
+  window.sequenceField->setText(QStringLiteral(" (10,10) (15,15)"));
+  QTest::mouseClick(window.commandButtons[2], Qt::LeftButton);
   EXPECT_TRUE(rig.prompts.messages().empty());
   EXPECT_EQ(rig.model.tubeVariant, 8);
   EXPECT_EQ(rig.model.mwntCount, 2);
   EXPECT_EQ(rig.form->scene().getNO(), 2);
 
   rig.model.tubeVariant = 0;
-  window.tfMW->clear();
-  QTest::mouseClick(window.OKButton[2], Qt::LeftButton);
+  window.sequenceField->clear();
+  QTest::mouseClick(window.commandButtons[2], Qt::LeftButton);
   EXPECT_EQ(rig.model.tubeVariant, 0);
 }
 
@@ -166,15 +166,15 @@ TEST(RadiusCalculatorWindowTest, emptyRangeListsAndCopiesNothingAndFindSaysSo)
 {
   MainWindowRig rig;
   RadiusCalculatorWindow& window = openCalculator(rig);
-  QTest::mouseClick(window.OKButton[0], Qt::LeftButton);
-  ASSERT_GT(window.lst->model()->rowCount(), 0);
+  QTest::mouseClick(window.commandButtons[0], Qt::LeftButton);
+  ASSERT_GT(window.radiusListView->model()->rowCount(), 0);
   setFields(window, {{1, "71"}, {2, "70"}, {3, "7.8"}});
-  QTest::mouseClick(window.OKButton[0], Qt::LeftButton);
-  EXPECT_EQ(window.lst->model()->rowCount(), 0);
+  QTest::mouseClick(window.commandButtons[0], Qt::LeftButton);
+  EXPECT_EQ(window.radiusListView->model()->rowCount(), 0);
   EXPECT_TRUE(rig.prompts.calls.empty());
   // A search that finds nothing says so.
-  QTest::mouseClick(window.OKButton[1], Qt::LeftButton);
-  EXPECT_TRUE(window.tfMW->text().isEmpty());
+  QTest::mouseClick(window.commandButtons[1], Qt::LeftButton);
+  EXPECT_TRUE(window.sequenceField->text().isEmpty());
   ASSERT_EQ(rig.prompts.calls.size(), 1u);
   EXPECT_EQ(rig.prompts.calls[0].text, "No tube fits inside d = 7.8 with these limits.");
   clickHeader(window);
@@ -215,8 +215,8 @@ BondRangeWindow& openBondRange(MainWindowRig& rig)
 
 void setLimits(BondRangeWindow& window, const char* l1, const char* l2)
 {
-  window.tf[0]->setText(QString::fromLatin1(l1));
-  window.tf[1]->setText(QString::fromLatin1(l2));
+  window.rangeFields[0]->setText(QString::fromLatin1(l1));
+  window.rangeFields[1]->setText(QString::fromLatin1(l2));
 }
 
 // The fields open at 0.95 and 1.05 times the bond length.
@@ -226,21 +226,21 @@ TEST(BondRangeWindowTest, opensWithTheBondLengthWindow)
   BondRangeWindow& window = openBondRange(rig);
   EXPECT_EQ(window.windowTitle(), QStringLiteral(" Recalculate Bonds"));
   EXPECT_EQ(window.parentWidget(), rig.form.get());
-  EXPECT_EQ(window.tf[0]->text(), QStringLiteral("1.35"));
-  EXPECT_EQ(window.tf[1]->text(), QStringLiteral("1.492"));
+  EXPECT_EQ(window.rangeFields[0]->text(), QStringLiteral("1.35"));
+  EXPECT_EQ(window.rangeFields[1]->text(), QStringLiteral("1.492"));
   toolItem(*rig.form, "Recalculate Bonds ")->trigger();
   EXPECT_EQ(rig.form->toolCommands().bondRangeWindow(), &window);
   // A click into a field selects all of it, not just places the cursor.
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  QTest::mouseClick(window.tf[1], Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseClick(window.rangeFields[1], Qt::LeftButton, {}, QPoint(3, 3));
   QTest::qWait(20);
-  EXPECT_EQ(window.tf[1]->selectedText(), QStringLiteral("1.492"));
+  EXPECT_EQ(window.rangeFields[1]->selectedText(), QStringLiteral("1.492"));
 
   MainWindowRig other;
   other.model.bondLength = 1.42f;
   BondRangeWindow& fresh = openBondRange(other);
-  EXPECT_EQ(fresh.tf[0]->text(), QStringLiteral("1.349"));
-  EXPECT_EQ(fresh.tf[1]->text(), QStringLiteral("1.491"));
+  EXPECT_EQ(fresh.rangeFields[0]->text(), QStringLiteral("1.349"));
+  EXPECT_EQ(fresh.rangeFields[1]->text(), QStringLiteral("1.491"));
 }
 
 // OK and Enter search with the typed range; afterwards the builders use
@@ -251,21 +251,21 @@ TEST(BondRangeWindowTest, recalculatesTheShownStructure)
   BondRangeWindow& window = openBondRange(rig);
   showHexagon(rig);
   setLimits(window, "1.3", "1.5");
-  QTest::mouseClick(window.bt[3], Qt::LeftButton);
+  QTest::mouseClick(window.rangeButtons[3], Qt::LeftButton);
   EXPECT_EQ(rig.model.bondCount, 6);
   EXPECT_EQ(rig.status(3), "6 Bonds");
 
   setLimits(window, "1,3", "2,5");
-  QTest::keyClick(window.tf[1], Qt::Key_Return);
-  EXPECT_EQ(window.tf[0]->text(), QStringLiteral("1.3"));
-  EXPECT_EQ(window.tf[1]->text(), QStringLiteral("2.5"));
+  QTest::keyClick(window.rangeFields[1], Qt::Key_Return);
+  EXPECT_EQ(window.rangeFields[0]->text(), QStringLiteral("1.3"));
+  EXPECT_EQ(window.rangeFields[1]->text(), QStringLiteral("2.5"));
   EXPECT_EQ(rig.model.bondCount, 12);
   EXPECT_EQ(rig.status(3), "12 Bonds");
 
   setLimits(window, "2.5", "1.3");
-  QTest::mouseClick(window.bt[3], Qt::LeftButton);
+  QTest::mouseClick(window.rangeButtons[3], Qt::LeftButton);
   EXPECT_EQ(rig.model.bondCount, 12);
-  EXPECT_EQ(window.tf[0]->text(), QStringLiteral("2.5"));
+  EXPECT_EQ(window.rangeFields[0]->text(), QStringLiteral("2.5"));
   EXPECT_FALSE(rig.model.useUserBondLimits);
   EXPECT_EQ(rig.prompts.waitDepth, 0);
   EXPECT_TRUE(rig.prompts.messages().empty());
@@ -288,16 +288,16 @@ TEST(BondRangeWindowTest, keepsPartBondsAndRefusesHugeLimits)
   rig.model.bondAtom2 = {1, 3};
   rig.model.bondCount = 2;
   setLimits(window, "1.3", "3");
-  QTest::mouseClick(window.bt[3], Qt::LeftButton);
+  QTest::mouseClick(window.rangeButtons[3], Qt::LeftButton);
   EXPECT_EQ(rig.model.bondCount, 2);
   EXPECT_EQ(rig.model.bondAtom2, (std::vector<std::int32_t>{1, 3}));
 
   setLimits(window, "1e39", "1.5");
-  QTest::mouseClick(window.bt[3], Qt::LeftButton);
+  QTest::mouseClick(window.rangeButtons[3], Qt::LeftButton);
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, "L1 and L2 must be lengths in A.");
   EXPECT_EQ(rig.model.bondCount, 2);
-  EXPECT_EQ(window.tf[0]->text(), QStringLiteral("1e39"));
+  EXPECT_EQ(window.rangeFields[0]->text(), QStringLiteral("1e39"));
 }
 
 } // namespace

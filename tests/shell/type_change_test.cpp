@@ -27,7 +27,7 @@ using test::MainWindowRig;
 // panel expanded first, and ends it with Enter (which recomputes).
 void enterField(MainWindowRig& rig, int index, const QString& text)
 {
-  QLineEdit& field = *rig.form->tf[index];
+  QLineEdit& field = *rig.form->parameterFields[index];
   auto* panel = dynamic_cast<CollapsibleFrame*>(field.parentWidget());
   ASSERT_NE(panel, nullptr);
   if (!panel->expandedCaption())

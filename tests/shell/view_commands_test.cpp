@@ -302,7 +302,7 @@ TEST(ViewCommandsTest, toggleAtomsRedrawsWithoutRebuilding)
   EXPECT_EQ(scene.drawnBondCount, bonds);
   EXPECT_EQ(fileText(rig.display.sceneAtomFilePath), atomFile);
   EXPECT_EQ(std::count(rig.gl.calls.begin(), rig.gl.calls.end(), std::string("endList()")), 0);
-  scene.DRAW();
+  scene.drawScene();
   int drawnLists = 0;
   for (const auto& call : rig.gl.calls) {
     EXPECT_EQ(atomCalls.count(call), 0u) << call;
@@ -365,7 +365,7 @@ TEST(ViewCommandsTest, newAtomRadiusRebuildsAtTheNewSize)
   MainWindowRig rig(seams);
   MainWindow& form = *rig.form;
   Scene& scene = form.scene();
-  form.tf[0]->setFocus();
+  form.parameterFields[0]->setFocus();
   const SceneRecord* before = atomRecord(scene);
   ASSERT_NE(before, nullptr);
   const auto spheres = before->spheres;
@@ -424,7 +424,7 @@ TEST(ViewCommandsTest, statusBarClicksStepTheLists)
   for (const auto& c : cases) {
     lists[c.list]->setCurrentIndex(c.from);
     rig.form->statusPanels[0]->setText("panel 1");
-    QTest::mouseClick(form.stb, c.button, {}, c.point);
+    QTest::mouseClick(form.statusFrame, c.button, {}, c.point);
     EXPECT_EQ(lists[c.list]->currentIndex(), c.to) << c.what;
     EXPECT_EQ(rig.status(0), "panel 1") << c.what;
   }
@@ -432,10 +432,10 @@ TEST(ViewCommandsTest, statusBarClicksStepTheLists)
   lists[0]->setCurrentIndex(4);
   EXPECT_EQ(rig.status(1), "Atom Radius 50%");
 
-  QTest::mouseClick(form.stb, Qt::RightButton, {}, at(0));
+  QTest::mouseClick(form.statusFrame, Qt::RightButton, {}, at(0));
   EXPECT_EQ(rig.status(0).rfind("Bond Length = 1.421, Bounding Box [", 0), 0u) << rig.status(0);
   EXPECT_FALSE(preferencesShown());
-  QTest::mouseClick(form.stb, Qt::LeftButton, {}, at(0));
+  QTest::mouseClick(form.statusFrame, Qt::LeftButton, {}, at(0));
   EXPECT_TRUE(preferencesShown());
   EXPECT_TRUE(form.state().optionsWindowOpen);
   EXPECT_TRUE(rig.prompts.calls.empty());
@@ -450,7 +450,7 @@ TEST(ViewCommandsTest, statusBarHoverShowsThePanelHints)
                                "<L> Increase Atom Size, <R> Decrease Atom Size",
                                "<L> Increase Bond Width, <R> Decrease Bond Width"};
   for (int panel : {3, 0, 2, 1}) {
-    QTest::mouseMove(form.stb, form.statusPanels[panel]->geometry().center());
+    QTest::mouseMove(form.statusFrame, form.statusPanels[panel]->geometry().center());
     EXPECT_EQ(message(form), hints[panel] + kBlanks) << panel;
   }
   form.viewCommands().messageAction->trigger();
@@ -555,9 +555,9 @@ TEST(ViewCommandsTest, logoLinksToTheHomePage)
 {
   MainWindowRig rig;
   MainWindow& form = *rig.form;
-  QLabel* logo = form.viewCommands().Image2;
+  QLabel* logo = form.viewCommands().logoLabel;
   const std::string home = form.viewCommands().address("home");
-  EXPECT_EQ(logo->parentWidget(), form.fr2);
+  EXPECT_EQ(logo->parentWidget(), form.tubePanel);
   EXPECT_EQ(logo->geometry(), QRect(157, 43, 32, 32));
   EXPECT_EQ(logo->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_FALSE(logo->pixmap().isNull());

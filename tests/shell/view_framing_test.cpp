@@ -40,7 +40,7 @@ Extent drawFrame(MainWindowRig& rig)
   const std::size_t start = rig.gl.calls.size();
   hostFrameStart(rig.gl, rig.view->ViewWidth(), rig.view->ViewHeight(), rig.view->ownsProjection(),
                  scene.viewDepth());
-  scene.DRAW();
+  scene.drawScene();
   const DrawnFrame frame(rig.gl.calls, start, scene);
   Extent e;
   e.behind = frame.behind;
@@ -68,10 +68,10 @@ void buildCage(MainWindowRig& rig, const char* t)
 {
   menuItem(rig.form->toolsMenu->actions(), "Virus Geometries")->trigger();
   VirusWindow& w = *rig.form->toolCommands().virusWindow();
-  const auto found = w.lst->findItems(QString::fromLatin1(t), Qt::MatchExactly, 1);
+  const auto found = w.pairList->findItems(QString::fromLatin1(t), Qt::MatchExactly, 1);
   ASSERT_FALSE(found.isEmpty()) << t;
-  w.lst->setCurrentItem(found.front());
-  QTest::mouseClick(w.btCreate, Qt::LeftButton);
+  w.pairList->setCurrentItem(found.front());
+  QTest::mouseClick(w.createButton, Qt::LeftButton);
 }
 
 struct Structure {

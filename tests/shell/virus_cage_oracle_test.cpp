@@ -41,7 +41,7 @@ TEST(VirusCageOracleTest, openBabelReadsTheExportedCage)
   }
   VirusWindow* window = form.toolCommands().virusWindow();
   ASSERT_NE(window, nullptr);
-  window->btCreate->click();
+  window->createButton->click();
   ASSERT_EQ(rig.model.structureKind, 8);
 
   const struct {

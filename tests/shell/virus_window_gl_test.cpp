@@ -33,7 +33,7 @@ TEST(VirusWindowGlTest, createDrawsTheCage)
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   const QImage windowBefore = window->grab().toImage();
-  window->btCreate->click();
+  window->createButton->click();
   ASSERT_EQ(rig.model.structureKind, 8);
   QTest::qWait(100);
 

@@ -82,14 +82,14 @@ TEST(VirusWindowTest, toolsItemOpensOneWindowOnTNine)
   EXPECT_FALSE(w.isModal());
   EXPECT_EQ(w.parentWidget(), rig.form.get());
   EXPECT_EQ(w.windowTitle(), QStringLiteral(" Virus Geometries (Icosahedron Generator)"));
-  EXPECT_EQ(w.lst->topLevelItemCount(), 61);
-  EXPECT_EQ(w.lst->indexOfTopLevelItem(w.lst->currentItem()), 5);
-  EXPECT_EQ(w.lst->currentItem()->text(1), QStringLiteral("T=9"));
-  EXPECT_EQ(w.lst->currentItem()->text(2), QStringLiteral("(h,k) = (3,0)"));
-  EXPECT_EQ(w.slA->value(), 35);
-  EXPECT_TRUE(w.btCreate->isEnabled());
+  EXPECT_EQ(w.pairList->topLevelItemCount(), 61);
+  EXPECT_EQ(w.pairList->indexOfTopLevelItem(w.pairList->currentItem()), 5);
+  EXPECT_EQ(w.pairList->currentItem()->text(1), QStringLiteral("T=9"));
+  EXPECT_EQ(w.pairList->currentItem()->text(2), QStringLiteral("(h,k) = (3,0)"));
+  EXPECT_EQ(w.sizeSlider->value(), 35);
+  EXPECT_TRUE(w.createButton->isEnabled());
   EXPECT_EQ(w.faceData().markedCount, 9);
-  EXPECT_TRUE(w.tfICO->isHidden());
+  EXPECT_TRUE(w.heightField->isHidden());
   EXPECT_EQ(w.height(), VirusWindow::kClientHeight);
   // The filled face and its marked points are drawn: grey (234) and (200).
   const QImage& picture = w.picture();
@@ -117,7 +117,7 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
   MainWindowRig rig;
   MainWindow& form = *rig.form;
   VirusWindow& w = openVirusWindow(rig);
-  QTest::mouseClick(w.btCreate, Qt::LeftButton);
+  QTest::mouseClick(w.createButton, Qt::LeftButton);
   const std::string title = "Virus Geometry #6, T=9, (h,k) = (3,0)";
   EXPECT_EQ(form.structureTypeList->currentText(), QStringLiteral("Virus Geometry"));
   EXPECT_EQ(rig.model.structureKind, 8);
@@ -128,7 +128,7 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
   EXPECT_EQ(rig.status(0), title);
   EXPECT_EQ(form.titleText().toStdString(), title);
   EXPECT_EQ(form.state().virusTitle, title);
-  EXPECT_TRUE(form.fr1->isHidden());
+  EXPECT_TRUE(form.typePanel->isHidden());
   EXPECT_EQ(form.coordinateTable->model()->rowCount(), 180);
   std::ifstream atoms(rig.display.sceneAtomFilePath);
   std::string first;
@@ -142,12 +142,12 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
   EXPECT_EQ(rig.prompts.messages().size(), 0u);
   EXPECT_EQ(w.height(), VirusWindow::kRolledHeight);
 
-  QTest::mouseClick(w.btCreate, Qt::LeftButton);
+  QTest::mouseClick(w.createButton, Qt::LeftButton);
   EXPECT_EQ(w.height(), VirusWindow::kClientHeight);
-  EXPECT_TRUE(form.fr1->isHidden());
+  EXPECT_TRUE(form.typePanel->isHidden());
 
-  w.lst->setCurrentItem(w.lst->topLevelItem(0));
-  QTest::mouseClick(w.btCreate, Qt::LeftButton);
+  w.pairList->setCurrentItem(w.pairList->topLevelItem(0));
+  QTest::mouseClick(w.createButton, Qt::LeftButton);
   EXPECT_EQ(form.state().virusTitle, "Virus Geometry #1, T=1, (h,k) = (1,0)");
   EXPECT_EQ(rig.status(2), "20 Sites");
   EXPECT_EQ(rig.status(3), "60 Bonds");
@@ -180,7 +180,7 @@ TEST(VirusWindowTest, viewButtonsFaceTheirAxes)
     for (const int button : {1, 2, 0}) {
       rig.form->scene().animating = true;
       rig.form->scene().zoom = 5.0f;
-      QTest::mouseClick(w.bt2[button], Qt::LeftButton);
+      QTest::mouseClick(w.axisButtons[button], Qt::LeftButton);
       ASSERT_EQ(m.structureKind, 8);
       EXPECT_FALSE(rig.form->scene().animating);
       EXPECT_EQ(rig.form->scene().zoom, 0.0f);
@@ -232,24 +232,24 @@ TEST(VirusWindowTest, heightColourRollLinkAndTypeList)
   VirusWindow& w = *opened;
   EXPECT_TRUE(w.isVisible());
 
-  w.cb2->click();
-  EXPECT_FALSE(w.tfICO->isHidden());
-  EXPECT_EQ(w.tfICO->text(), QStringLiteral("10"));
-  w.cb2->click();
-  EXPECT_TRUE(w.tfICO->isHidden());
+  w.automaticHeightBox->click();
+  EXPECT_FALSE(w.heightField->isHidden());
+  EXPECT_EQ(w.heightField->text(), QStringLiteral("10"));
+  w.automaticHeightBox->click();
+  EXPECT_TRUE(w.heightField->isHidden());
 
-  w.btROLL->click();
+  w.rollButton->click();
   EXPECT_EQ(w.height(), VirusWindow::kRolledHeight);
-  w.btROLL->click();
+  w.rollButton->click();
   EXPECT_EQ(w.height(), VirusWindow::kClientHeight);
 
   rig.colourChooser.answer(0x00FF00);
-  QTest::mouseClick(w.btCOL, Qt::LeftButton);
+  QTest::mouseClick(w.colourSwatch, Qt::LeftButton);
   rig.colourChooser.answer(std::nullopt);
-  QTest::mouseClick(w.btCOL, Qt::LeftButton);
+  QTest::mouseClick(w.colourSwatch, Qt::LeftButton);
   EXPECT_EQ(rig.colourChooser.initials, (std::vector<std::uint32_t>{0x0000FF, 0x00FF00}));
-  EXPECT_EQ(w.btCOL->palette().color(QPalette::Window), QColor(0, 255, 0));
-  QTest::mouseClick(w.btCreate, Qt::LeftButton);
+  EXPECT_EQ(w.colourSwatch->palette().color(QPalette::Window), QColor(0, 255, 0));
+  QTest::mouseClick(w.createButton, Qt::LeftButton);
   const auto thin = thinCylinders(rig.form->scene());
   ASSERT_EQ(thin.size(), 30u);
   EXPECT_EQ(thin[0].rgb, (std::array<std::uint8_t, 3>{0, 255, 0}));
@@ -267,11 +267,11 @@ TEST(VirusWindowTest, refusedHeightChangesNothing)
 {
   MainWindowRig rig;
   VirusWindow& w = openVirusWindow(rig);
-  w.cb2->click();
+  w.automaticHeightBox->click();
   const Model before = rig.model;
   for (const char* bad : {"0", "0.5", "abc", "20000"}) {
-    w.tfICO->setText(QString::fromLatin1(bad));
-    QTest::mouseClick(w.btCreate, Qt::LeftButton);
+    w.heightField->setText(QString::fromLatin1(bad));
+    QTest::mouseClick(w.createButton, Qt::LeftButton);
     EXPECT_TRUE(rig.model == before) << bad;
     EXPECT_EQ(w.height(), VirusWindow::kClientHeight) << bad;
   }
@@ -279,8 +279,8 @@ TEST(VirusWindowTest, refusedHeightChangesNothing)
   ASSERT_EQ(messages.size(), 4u);
   EXPECT_EQ(messages[0].text, "The icosahedron height must be between 1 and 10000 A.");
 
-  w.tfICO->setText(QStringLiteral("-3"));
-  QTest::mouseClick(w.btCreate, Qt::LeftButton);
+  w.heightField->setText(QStringLiteral("-3"));
+  QTest::mouseClick(w.createButton, Qt::LeftButton);
   EXPECT_EQ(rig.model.structureKind, 8);
   EXPECT_NEAR(std::hypot(rig.model.atomX[0], rig.model.atomY[0], rig.model.atomZ[0]), 1.5 * 1.175502527, 1e-4);
   EXPECT_EQ(rig.model.bondCount, 300);
@@ -291,8 +291,8 @@ TEST(VirusWindowTest, sliderMovedAfterDrawingKeepsTheCage)
 {
   MainWindowRig rig;
   VirusWindow& w = openVirusWindow(rig);
-  w.slA->setValue(50);
-  QTest::mouseClick(w.btCreate, Qt::LeftButton);
+  w.sizeSlider->setValue(50);
+  QTest::mouseClick(w.createButton, Qt::LeftButton);
   EXPECT_EQ(rig.model.cageBondStart, 270);
   EXPECT_EQ(rig.model.bondCount, 300);
 }
@@ -319,9 +319,9 @@ TEST(VirusModeTest, modesWriteTitleCountsAndPanels)
   EXPECT_EQ(rig.status(2), "72 Sites");
   EXPECT_EQ(rig.status(3), "120 Bonds");
   EXPECT_EQ(rig.status(0), "Y");
-  EXPECT_TRUE(form.fr1->isHidden());
+  EXPECT_TRUE(form.typePanel->isHidden());
   form.setVirusMode(2, "Y");
-  EXPECT_TRUE(form.fr1->isHidden());
+  EXPECT_TRUE(form.typePanel->isHidden());
   EXPECT_EQ(form.titleText(), QStringLiteral("Y"));
 }
 

@@ -49,9 +49,9 @@ QAction* partItem(MainWindow& form, const char* caption)
 void showCage(MainWindowRig& rig)
 {
   toolItem(*rig.form, "Virus Geometries")->trigger();
-  QTest::mouseClick(rig.form->toolCommands().virusWindow()->btCreate, Qt::LeftButton);
+  QTest::mouseClick(rig.form->toolCommands().virusWindow()->createButton, Qt::LeftButton);
   ASSERT_EQ(rig.model.structureKind, 8);
-  ASSERT_TRUE(rig.form->fr1->isHidden());
+  ASSERT_TRUE(rig.form->typePanel->isHidden());
 }
 
 std::size_t questionsAsked(const MainWindowRig& rig, const std::string& text)
@@ -111,8 +111,8 @@ TEST(WindowModesTest, leavingVirusMode)
     MainWindowRig rig;
     showCage(rig);
     rig.form->structureTypeList->setCurrentIndex(0);
-    EXPECT_FALSE(rig.form->fr1->isHidden());
-    EXPECT_FALSE(rig.form->fr2->isHidden());
+    EXPECT_FALSE(rig.form->typePanel->isHidden());
+    EXPECT_FALSE(rig.form->tubePanel->isHidden());
     EXPECT_EQ(rig.model.structureKind, 1);
   }
   MainWindowRig rig;
@@ -120,13 +120,13 @@ TEST(WindowModesTest, leavingVirusMode)
   rig.prompts.calls.clear();
   toolItem(*rig.form, "Radius-Calculator")->trigger();
   RadiusCalculatorWindow& calculator = *rig.form->toolCommands().radiusCalculatorWindow();
-  calculator.tfMW->setText(QStringLiteral("5,5 10,10"));
-  QTest::mouseClick(calculator.OKButton[2], Qt::LeftButton);
+  calculator.sequenceField->setText(QStringLiteral("5,5 10,10"));
+  QTest::mouseClick(calculator.commandButtons[2], Qt::LeftButton);
   EXPECT_TRUE(rig.prompts.calls.empty()) << rig.prompts.calls.front().text;
   EXPECT_EQ(rig.model.structureKind, 1);
   EXPECT_EQ(rig.form->structureTypeList->currentText(), "Nano - Tube");
   EXPECT_EQ(rig.form->scene().getNO(), 2);
-  EXPECT_FALSE(rig.form->fr1->isHidden());
+  EXPECT_FALSE(rig.form->typePanel->isHidden());
 }
 
 // Capped (10,10) shows (10,10) in the panel; Multi-Layer Graphene leaves no
@@ -137,8 +137,8 @@ TEST(WindowModesTest, panelsShowWhatWasBuilt)
   SpecialCommands& special = rig.form->specialCommands();
   special.capChooser = [] { return std::int16_t(2); };
   special.cappedTubeActions[4]->trigger();
-  EXPECT_EQ(rig.form->tf[0]->text(), "10");
-  EXPECT_EQ(rig.form->tf[1]->text(), "10");
+  EXPECT_EQ(rig.form->parameterFields[0]->text(), "10");
+  EXPECT_EQ(rig.form->parameterFields[1]->text(), "10");
   EXPECT_EQ(rig.model.tubeN, 10);
   EXPECT_EQ(rig.model.tubeM, 10);
 
@@ -146,11 +146,11 @@ TEST(WindowModesTest, panelsShowWhatWasBuilt)
   ASSERT_EQ(rig.status(0).rfind("Sheet Width", 0), 0u) << rig.status(0);
   rig.display.orthoProjection = true;
   test::whenShown<GrapheneLayersDialog>([](GrapheneLayersDialog& d) {
-    d.tf[0]->setText(QStringLiteral("20"));
-    d.tf[1]->setText(QStringLiteral("15"));
-    d.tf[2]->setText(QStringLiteral("2"));
-    d.rb[0]->click();
-    d.OKButton->click();
+    d.layerFields[0]->setText(QStringLiteral("20"));
+    d.layerFields[1]->setText(QStringLiteral("15"));
+    d.layerFields[2]->setText(QStringLiteral("2"));
+    d.stackingOptions[0]->click();
+    d.okButton->click();
   });
   special.grapheneLayersAction->trigger();
   EXPECT_EQ(rig.status(0).find("Sheet Width"), std::string::npos) << rig.status(0);
@@ -172,9 +172,9 @@ TEST(WindowModesTest, structuresOfSeveralParts)
     toolItem(*rig.form, "Recalculate Bonds")->trigger();
     BondRangeWindow* window = rig.form->toolCommands().bondRangeWindow();
     ASSERT_NE(window, nullptr);
-    window->tf[0]->setText(QStringLiteral("1.3"));
-    window->tf[1]->setText(QStringLiteral("1.5"));
-    QTest::mouseClick(window->bt[3], Qt::LeftButton);
+    window->rangeFields[0]->setText(QStringLiteral("1.3"));
+    window->rangeFields[1]->setText(QStringLiteral("1.5"));
+    QTest::mouseClick(window->rangeButtons[3], Qt::LeftButton);
     EXPECT_EQ(scene.getNO(), 3);
     EXPECT_EQ(scene.drawnAtomCount, atoms);
     EXPECT_EQ(scene.drawnBondCount, bonds);
@@ -207,7 +207,7 @@ TEST(WindowModesTest, theShortenedTubeAsksAboutBondsOnce)
   EXPECT_EQ(questionsAsked(rig, "Tube longer than 500 A (too large for display).\r\n"
                                 "Do you wish to save coordinates?"),
             1u);
-  EXPECT_EQ(rig.form->tf[2]->text().toStdString(), "25");
+  EXPECT_EQ(rig.form->parameterFields[2]->text().toStdString(), "25");
   const Scene& scene = rig.form->scene();
   EXPECT_GT(scene.drawnAtomCount, 3000);
   EXPECT_GT(scene.drawnBondCount, scene.drawnAtomCount);

@@ -283,7 +283,7 @@ TEST(WindowReadingTest, everyWindowTheMenusReachReadsWholeAtItsDefaultSize)
   r.read(r.form());
   MainWindow& form = r.form();
   form.structureTypeList->setCurrentIndex(2);
-  form.fr5->onCaptionClick();
+  form.distortionsPanel->onCaptionClick();
   r.read(form);
   form.structureTypeList->setCurrentIndex(0);
   r.readMenuItem("&Preferences ...", [&r](QWidget& window) { readTabs(r, window); });
@@ -314,17 +314,17 @@ TEST(WindowReadingTest, virusModeWithTheWidestEntryReadsWhole)
   VirusWindow* virus = form.toolCommands().virusWindow();
   ASSERT_NE(virus, nullptr);
   QTreeWidgetItem* widest = nullptr;
-  for (int i = 0; i < virus->lst->topLevelItemCount(); ++i) {
-    if (virus->lst->topLevelItem(i)->text(1) == QStringLiteral("T=100"))
-      widest = virus->lst->topLevelItem(i);
+  for (int i = 0; i < virus->pairList->topLevelItemCount(); ++i) {
+    if (virus->pairList->topLevelItem(i)->text(1) == QStringLiteral("T=100"))
+      widest = virus->pairList->topLevelItem(i);
   }
   ASSERT_NE(widest, nullptr);
-  virus->lst->scrollToItem(widest);
-  QTest::mouseClick(virus->lst->viewport(), Qt::LeftButton, {},
-                    virus->lst->visualItemRect(widest).center());
-  ASSERT_EQ(virus->lst->currentItem(), widest);
+  virus->pairList->scrollToItem(widest);
+  QTest::mouseClick(virus->pairList->viewport(), Qt::LeftButton, {},
+                    virus->pairList->visualItemRect(widest).center());
+  ASSERT_EQ(virus->pairList->currentItem(), widest);
   r.read(*virus);
-  test::clickDrawn(*virus->btCreate);
+  test::clickDrawn(*virus->createButton);
   virus->close();
   form.resize(900, 600);
   QApplication::processEvents();
@@ -386,7 +386,7 @@ TEST(WindowReadingTest, theImageBrowserShowsADeepFolderEachTimeItOpens)
     ImageBrowserWindow* browser = r.form().imageCommands().imageBrowser();
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
-    EXPECT_EQ(browser->Dir1->currentIndex().data().toString(), QStringLiteral("Images"));
+    EXPECT_EQ(browser->folderTree->currentIndex().data().toString(), QStringLiteral("Images"));
     // The folders load in the background: let them come in before reading.
     std::vector<std::string> faults = readingFaults(*browser);
     for (int i = 0; i < 50 && !faults.empty(); ++i) {

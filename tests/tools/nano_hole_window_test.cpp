@@ -72,24 +72,24 @@ TEST(NanoHoleWindowTest, loadsTheStartPattern)
   NanoHoleRig rig;
   NanoHoleWindow& w = rig.window;
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Nano-Hole Array Generator (Multi-Grid Method)"));
-  EXPECT_EQ(w.lb[4]->text(), QStringLiteral("5"));
-  EXPECT_EQ(w.lb[5]->text(), QStringLiteral("6"));
-  EXPECT_EQ(w.lb[7]->text(), QStringLiteral("8"));
-  EXPECT_EQ(w.lb[9]->text(), QStringLiteral("120"));
+  EXPECT_EQ(w.barLabels[4]->text(), QStringLiteral("5"));
+  EXPECT_EQ(w.barLabels[5]->text(), QStringLiteral("6"));
+  EXPECT_EQ(w.barLabels[7]->text(), QStringLiteral("8"));
+  EXPECT_EQ(w.barLabels[9]->text(), QStringLiteral("120"));
   EXPECT_EQ(w.statusPanels[0]->text(), QStringLiteral("5-fold symmetry"));
   EXPECT_EQ(w.statusPanels[1]->text(), QStringLiteral("2 tile types"));
   EXPECT_EQ(w.statusPanels[2]->text(), QStringLiteral("705 tiles"));
   EXPECT_EQ(w.statusPanels[3]->text(), QStringLiteral("570 unique vertices (in case of gaps increase loop order)"));
   for (int i = 0; i < 10; ++i) {
     const bool shown = i < 2 || i == 9;
-    EXPECT_EQ(w.lt[i]->isVisible(), shown) << i;
-    EXPECT_EQ(w.lbcol[i]->isVisible(), shown) << i;
+    EXPECT_EQ(w.legendTexts[i]->isVisible(), shown) << i;
+    EXPECT_EQ(w.legendSwatches[i]->isVisible(), shown) << i;
   }
-  EXPECT_EQ(w.lt[0]->text(), QStringLiteral("Tile 1"));
-  EXPECT_EQ(w.lt[8]->text(), QStringLiteral("Tile 9"));
-  EXPECT_EQ(w.lt[9]->text(), QStringLiteral("Grid"));
-  EXPECT_EQ(whitePixels(w.pb2->picture()), 570);
-  EXPECT_EQ(w.views->currentWidget(), w.pb);
+  EXPECT_EQ(w.legendTexts[0]->text(), QStringLiteral("Tile 1"));
+  EXPECT_EQ(w.legendTexts[8]->text(), QStringLiteral("Tile 9"));
+  EXPECT_EQ(w.legendTexts[9]->text(), QStringLiteral("Grid"));
+  EXPECT_EQ(whitePixels(w.fourierView->picture()), 570);
+  EXPECT_EQ(w.views->currentWidget(), w.holesView);
   EXPECT_FALSE(w.brightnessButtons[0]->isVisible());
 }
 
@@ -101,18 +101,18 @@ TEST(NanoHoleWindowTest, tabsFillAndTransformOncePerPattern)
   NanoHoleWindow& w = rig.window;
   w.tabChanged(0);
   EXPECT_EQ(w.currentTab, 1);
-  w.tab1->setCurrentIndex(2);
-  EXPECT_EQ(w.views->currentWidget(), w.lst);
-  ASSERT_EQ(w.lst->model()->rowCount(), 570);
-  EXPECT_EQ(cell(*w.lst, 0, 0), QStringLiteral("1"));
-  EXPECT_EQ(cell(*w.lst, 569, 0), QStringLiteral("570"));
+  w.tabBar->setCurrentIndex(2);
+  EXPECT_EQ(w.views->currentWidget(), w.holeTable);
+  ASSERT_EQ(w.holeTable->model()->rowCount(), 570);
+  EXPECT_EQ(cell(*w.holeTable, 0, 0), QStringLiteral("1"));
+  EXPECT_EQ(cell(*w.holeTable, 569, 0), QStringLiteral("570"));
   for (int row : {0, 100, 569}) {
-    EXPECT_EQ(cell(*w.lst, row, 1), QString::number(w.tiling().vertexX[row], 'f', 4)) << row;
-    EXPECT_EQ(cell(*w.lst, row, 2), QString::number(w.tiling().vertexY[row], 'f', 4)) << row;
+    EXPECT_EQ(cell(*w.holeTable, row, 1), QString::number(w.tiling().vertexX[row], 'f', 4)) << row;
+    EXPECT_EQ(cell(*w.holeTable, row, 2), QString::number(w.tiling().vertexY[row], 'f', 4)) << row;
   }
-  EXPECT_EQ(w.lst->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("X"));
+  EXPECT_EQ(w.holeTable->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("X"));
 
-  w.tab1->setCurrentIndex(3);
+  w.tabBar->setCurrentIndex(3);
   EXPECT_TRUE(w.brightnessButtons[0]->isVisible());
   EXPECT_TRUE(w.brightnessButtons[1]->isVisible());
   EXPECT_EQ(w.brightnessButtons[0]->text(), QStringLiteral("[-]"));
@@ -122,33 +122,33 @@ TEST(NanoHoleWindowTest, tabsFillAndTransformOncePerPattern)
   // pixels are whatever its memory held.
   QImage black(512, 512, QImage::Format_RGB32);
   black.fill(Qt::black);
-  EXPECT_NE(w.pb3->picture(), black) << "the transform is painted";
-  w.tab1->setCurrentIndex(0);
-  w.tab1->setCurrentIndex(3);
+  EXPECT_NE(w.profileView->picture(), black) << "the transform is painted";
+  w.tabBar->setCurrentIndex(0);
+  w.tabBar->setCurrentIndex(3);
   EXPECT_EQ(w.fourierRuns, 1);
   // The list is filled once per pattern: no second fill behind the wait cursor.
   const int waits = rig.prompts.waitCount;
-  w.tab1->setCurrentIndex(2);
+  w.tabBar->setCurrentIndex(2);
   EXPECT_EQ(rig.prompts.waitCount, waits);
-  EXPECT_EQ(w.lst->model()->rowCount(), 570);
-  w.tab1->setCurrentIndex(3);
+  EXPECT_EQ(w.holeTable->model()->rowCount(), 570);
+  w.tabBar->setCurrentIndex(3);
 
   // A click on the Fourier view does nothing; one on the tiling draws anew.
-  QTest::mouseClick(w.pb3, Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseClick(w.profileView, Qt::LeftButton, {}, QPoint(20, 20));
   EXPECT_EQ(w.currentTab, 4);
-  w.tab1->setCurrentIndex(0);
-  w.scrZoom->setValue(3);
-  EXPECT_EQ(w.lb[7]->text(), QStringLiteral("3"));
+  w.tabBar->setCurrentIndex(0);
+  w.scaleBar->setValue(3);
+  EXPECT_EQ(w.barLabels[7]->text(), QStringLiteral("3"));
   EXPECT_EQ(w.statusPanels[2]->text(), QStringLiteral("705 tiles"));
-  w.tab1->setCurrentIndex(3);
-  test::clickDrawn(*w.tb1, *w.tbButton[0]);
+  w.tabBar->setCurrentIndex(3);
+  test::clickDrawn(*w.toolBar, *w.toolButtons[0]);
   EXPECT_EQ(w.currentTab, 1);
-  EXPECT_EQ(w.tab1->currentIndex(), 0);
+  EXPECT_EQ(w.tabBar->currentIndex(), 0);
   EXPECT_EQ(w.fourierDone, 0);
   EXPECT_NE(w.statusPanels[2]->text(), QStringLiteral("705 tiles"));
-  QTest::mouseClick(w.pb, Qt::LeftButton, {}, QPoint(10, 10));
-  EXPECT_EQ(w.lst->model()->rowCount(), 0);
-  w.tab1->setCurrentIndex(3);
+  QTest::mouseClick(w.holesView, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(w.holeTable->model()->rowCount(), 0);
+  w.tabBar->setCurrentIndex(3);
   EXPECT_EQ(w.fourierRuns, 2);
 }
 
@@ -159,9 +159,9 @@ TEST(NanoHoleWindowTest, drawButtonRegeneratesWhenClickedAtItsCentre)
   NanoHoleRig rig;
   NanoHoleWindow& w = rig.window;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.scrF->setValue(7);
+  w.symmetryBar->setValue(7);
   ASSERT_NE(w.statusPanels[0]->text(), QStringLiteral("7-fold symmetry"));
-  test::clickDrawn(*w.tb1, *w.tbButton[0]);
+  test::clickDrawn(*w.toolBar, *w.toolButtons[0]);
   EXPECT_EQ(w.statusPanels[0]->text(), QStringLiteral("7-fold symmetry"));
 }
 
@@ -169,18 +169,18 @@ TEST(NanoHoleWindowTest, brightnessRepeatsWhileHeld)
 {
   NanoHoleRig rig;
   NanoHoleWindow& w = rig.window;
-  w.tab1->setCurrentIndex(3);
+  w.tabBar->setCurrentIndex(3);
   clComplexImage& c = w.workspace();
   ASSERT_EQ(Probe::brightness(c), 1.0f);
   QTest::mousePress(w.brightnessButtons[1], Qt::LeftButton);
   EXPECT_EQ(Probe::brightness(c), 1.11f);
-  EXPECT_TRUE(w.Timer1->isActive());
+  EXPECT_TRUE(w.fourierTimer->isActive());
   // At most ten steps a second while held.
-  EXPECT_GE(w.Timer1->interval(), 100);
+  EXPECT_GE(w.fourierTimer->interval(), 100);
   w.timerTick();
   EXPECT_EQ(Probe::brightness(c), 1.11f * 1.11f);
   QTest::mouseRelease(w.brightnessButtons[1], Qt::LeftButton);
-  EXPECT_FALSE(w.Timer1->isActive());
+  EXPECT_FALSE(w.fourierTimer->isActive());
   EXPECT_EQ(w.timerTag, "");
   EXPECT_EQ(Probe::brightness(c), 1.11f * 1.11f);
 
@@ -193,50 +193,50 @@ TEST(NanoHoleWindowTest, brightnessRepeatsWhileHeld)
   EXPECT_EQ(Probe::brightness(c), 0.5f);
 
   // A tick with an empty tag switches the timer off.
-  w.Timer1->start();
+  w.fourierTimer->start();
   w.timerTick();
-  EXPECT_FALSE(w.Timer1->isActive());
+  EXPECT_FALSE(w.fourierTimer->isActive());
 }
 
 TEST(NanoHoleWindowTest, probeShowsTheLineAndThePanel)
 {
   NanoHoleRig rig;
   NanoHoleWindow& w = rig.window;
-  w.tab1->setCurrentIndex(3);
-  QTest::mousePress(w.pb3, Qt::LeftButton, {}, QPoint(200, 40));
-  EXPECT_TRUE(w.Line1->isVisible());
-  EXPECT_EQ(w.Line1->y(), 40);
-  EXPECT_TRUE(w.dummy->isVisible());
-  EXPECT_EQ(w.dummy->y(), 50);
+  w.tabBar->setCurrentIndex(3);
+  QTest::mousePress(w.profileView, Qt::LeftButton, {}, QPoint(200, 40));
+  EXPECT_TRUE(w.separatorLine->isVisible());
+  EXPECT_EQ(w.separatorLine->y(), 40);
+  EXPECT_TRUE(w.profileStrip->isVisible());
+  EXPECT_EQ(w.profileStrip->y(), 50);
   // The profile line crosses the panel right of the "Max:" text.
-  const QImage panel = w.dummy->picture();
+  const QImage panel = w.profileStrip->picture();
   int drawn = 0;
   for (int y = 0; y < panel.height(); ++y)
     for (int x = 100; x < panel.width(); ++x)
       drawn += panel.pixel(x, y) != panel.pixel(511, 0);
   EXPECT_GT(drawn, 100);
-  QTest::mouseRelease(w.pb3, Qt::LeftButton, {}, QPoint(200, 40));
-  EXPECT_FALSE(w.Line1->isVisible());
-  EXPECT_FALSE(w.dummy->isVisible());
-  QTest::mousePress(w.pb3, Qt::LeftButton, {}, QPoint(200, 400));
-  EXPECT_EQ(w.dummy->y(), 400 - 10 - w.dummy->height());
-  EXPECT_EQ(w.Line1->y(), 400);
-  QTest::mouseRelease(w.pb3, Qt::LeftButton, {}, QPoint(200, 400));
+  QTest::mouseRelease(w.profileView, Qt::LeftButton, {}, QPoint(200, 40));
+  EXPECT_FALSE(w.separatorLine->isVisible());
+  EXPECT_FALSE(w.profileStrip->isVisible());
+  QTest::mousePress(w.profileView, Qt::LeftButton, {}, QPoint(200, 400));
+  EXPECT_EQ(w.profileStrip->y(), 400 - 10 - w.profileStrip->height());
+  EXPECT_EQ(w.separatorLine->y(), 400);
+  QTest::mouseRelease(w.profileView, Qt::LeftButton, {}, QPoint(200, 400));
 }
 
 TEST(NanoHoleWindowTest, copyImageByTabAndHelp)
 {
   NanoHoleRig rig;
   NanoHoleWindow& w = rig.window;
-  PixelView* const expected[] = {w.pb, w.pb2, w.pb2, w.pb3};
+  PixelView* const expected[] = {w.holesView, w.fourierView, w.fourierView, w.profileView};
   for (int tab = 0; tab < 4; ++tab) {
-    w.tab1->setCurrentIndex(tab);
-    test::clickDrawn(*w.tb1, *w.tbButton[3]);
+    w.tabBar->setCurrentIndex(tab);
+    test::clickDrawn(*w.toolBar, *w.toolButtons[3]);
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
               expected[tab]->picture()) << tab;
     EXPECT_EQ(rig.prompts.beeps, tab + 1);
   }
-  test::clickDrawn(*w.tb1, *w.tbButton[5]);
+  test::clickDrawn(*w.toolBar, *w.toolButtons[5]);
   EXPECT_EQ(rig.services.calls, std::vector<std::string>{"ShowHelp 0"});
 }
 
@@ -249,7 +249,7 @@ TEST(NanoHoleWindowTest, saveCoordinates)
   const std::filesystem::path path = dir.file("holes.xy");
 
   rig.dialogs.answer(FileChoice{path.string(), 1});
-  test::clickDrawn(*w.tb1, *w.tbButton[2]);
+  test::clickDrawn(*w.toolBar, *w.toolButtons[2]);
   ASSERT_EQ(rig.dialogs.calls.size(), 1u);
   EXPECT_EQ(rig.dialogs.calls[0].title, "Save XY Data");
   EXPECT_EQ(rig.dialogs.calls[0].folder, dir.path().string() + "/");
@@ -264,11 +264,11 @@ TEST(NanoHoleWindowTest, saveCoordinates)
   EXPECT_EQ(w.statusPanels[3]->text().toStdString(), "Saved " + path.string());
 
   // The file exists now: replacing it is asked first.
-  w.scrF->setValue(7);
+  w.symmetryBar->setValue(7);
   rig.dialogs.answer(FileChoice{path.string(), 2});
   rig.prompts.answerYesNo(true);
   rig.prompts.answerInput("2");
-  test::clickDrawn(*w.tb1, *w.tbButton[2]);
+  test::clickDrawn(*w.toolBar, *w.toolButtons[2]);
   EXPECT_EQ(rig.dialogs.calls[1].suggestedName, "NHA_7-6-8-0.xy");
   ASSERT_EQ(rig.prompts.calls.back().title, "Apply Scale Factor?");
   EXPECT_EQ(rig.prompts.calls.back().text, "Center will be shifted to (0,0).\r\n\r\nEnter optional scaling factor.");
@@ -281,21 +281,21 @@ TEST(NanoHoleWindowTest, saveCoordinates)
 
   // Cancel in the dialog or the prompt leaves the older file as it was.
   rig.dialogs.answer(std::nullopt);
-  test::clickDrawn(*w.tb1, *w.tbButton[2]);
+  test::clickDrawn(*w.toolBar, *w.toolButtons[2]);
   rig.dialogs.answer(FileChoice{path.string(), 2});
   rig.prompts.answerYesNo(true);
   rig.prompts.answerInput(std::nullopt);
-  test::clickDrawn(*w.tb1, *w.tbButton[2]);
+  test::clickDrawn(*w.toolBar, *w.toolButtons[2]);
   rig.dialogs.answer(FileChoice{dir.file("holes").string(), 1});
   rig.prompts.answerYesNo(false);
-  test::clickDrawn(*w.tb1, *w.tbButton[2]);
+  test::clickDrawn(*w.toolBar, *w.toolButtons[2]);
   EXPECT_EQ(rig.prompts.calls.back().text,
             "File already exists. Do you want to overwrite it?\r\n" + path.string());
   EXPECT_EQ(test::readBytes(path), centred);
 
   const std::filesystem::path missing = dir.file("no/such/folder/holes.xy");
   rig.dialogs.answer(FileChoice{missing.string(), 1});
-  test::clickDrawn(*w.tb1, *w.tbButton[2]);
+  test::clickDrawn(*w.toolBar, *w.toolButtons[2]);
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_NE(rig.prompts.messages()[0].text.find(missing.string()), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(missing));
@@ -369,7 +369,7 @@ TEST(NanoHoleWindowTest, grabsForReview)
   const QString folder = QStringLiteral(TARVEK_TEST_BINARY_DIR "/out");
   ASSERT_TRUE(QDir().mkpath(folder));
   EXPECT_TRUE(rig.window.grab().save(folder + QStringLiteral("/nano_hole_tiling.png")));
-  rig.window.tab1->setCurrentIndex(3);
+  rig.window.tabBar->setCurrentIndex(3);
   EXPECT_TRUE(rig.window.grab().save(folder + QStringLiteral("/nano_hole_fourier.png")));
 }
 
@@ -386,7 +386,7 @@ TEST(NanoHoleWindowTest, longSavedPathIsElidedNotWidened)
   const int width = w.width();
   const std::string path = (folder / "holes.xy").string();
   rig.dialogs.answer(FileChoice{path, 1});
-  test::clickDrawn(*w.tb1, *w.tbButton[2]);
+  test::clickDrawn(*w.toolBar, *w.toolButtons[2]);
   QApplication::processEvents();
   EXPECT_EQ(w.width(), width);
   const QString shown = w.statusPanels[3]->text();

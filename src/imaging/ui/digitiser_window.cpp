@@ -75,8 +75,8 @@ DigitiserWindow::DigitiserWindow(Platform& platform, const Model& model, const P
   // A tool window: closing the main window ends the program even while it is open.
   setAttribute(Qt::WA_QuitOnClose, false);
 
-  frL = new QFrame(this);
-  frL->setGeometry(2, kTabTop, kTabLeft - 4, 5 * kButtonPitch + 34);
+  buttonColumn = new QFrame(this);
+  buttonColumn->setGeometry(2, kTabTop, kTabLeft - 4, 5 * kButtonPitch + 34);
   const char* const tips[] = {"Open Image File (GIF,JPG,BMP)", "Save Coordinates (*.xy)",
                               "Run Ring Search (Hough Transform)", "Clear Coordinate Set",
                               "Redraw Current XY Set"};
@@ -86,51 +86,51 @@ DigitiserWindow::DigitiserWindow(Platform& platform, const Model& model, const P
                          style()->standardIcon(QStyle::SP_DialogResetButton),
                          QIcon(QStringLiteral(":/digitiser/redraw.png"))};
   for (int i = 0; i < 5; ++i) {
-    QToolButton* button = new QToolButton(frL);
+    QToolButton* button = new QToolButton(buttonColumn);
     button->setGeometry(3, 3 + kButtonPitch * i, kButtonSize, kButtonSize);
     button->setIcon(icons[i]);
     button->setIconSize(QSize(24, 24));
     button->setToolTip(QString::fromLatin1(tips[i]));
     connect(button, &QToolButton::clicked, this, [this, i] { buttonCommand(i); });
-    bt[static_cast<std::size_t>(i)] = button;
+    toolButtons[static_cast<std::size_t>(i)] = button;
   }
-  Text1 = new QLineEdit(QStringLiteral("5"), frL);
-  Text1->setGeometry(3, 3 + kButtonPitch * 5, kButtonSize, 24);
-  Text1->setToolTip(QStringLiteral("\"Atom\" size in image [Pixel]"));
+  atomSizeField = new QLineEdit(QStringLiteral("5"), buttonColumn);
+  atomSizeField->setGeometry(3, 3 + kButtonPitch * 5, kButtonSize, 24);
+  atomSizeField->setToolTip(QStringLiteral("\"Atom\" size in image [Pixel]"));
 
-  tab1 = new QTabBar(this);
-  tab1->addTab(QStringLiteral("Image Search"));
-  tab1->addTab(QStringLiteral("Manual Assembly"));
-  tab1->setExpanding(false);
+  tabBar = new QTabBar(this);
+  tabBar->addTab(QStringLiteral("Image Search"));
+  tabBar->addTab(QStringLiteral("Manual Assembly"));
+  tabBar->setExpanding(false);
   m_tabClient = new QFrame(this);
   m_tabClient->setFrameShape(QFrame::StyledPanel);
 
-  pic[0] = new DigitiserPicture(Qt::white, false, m_tabClient);
-  pic[1] = new DigitiserPicture(fromColourValue(m_platform.systemColors.sysColor(kTooltipColour)),
+  pictureViews[0] = new DigitiserPicture(Qt::white, false, m_tabClient);
+  pictureViews[1] = new DigitiserPicture(fromColourValue(m_platform.systemColors.sysColor(kTooltipColour)),
                                 true, m_tabClient);
-  pic[0]->paintDrawings = [this](QPainter& painter) { paintCircles(painter); };
-  pic[1]->paintDrawings = [this](QPainter& painter) { paintDiscs(painter); };
-  pic[0]->mousePressed = [this](QMouseEvent* event) { searchPictureMouseDown(event); };
-  pic[0]->keyPressed = [this](QKeyEvent* event) { searchPictureKeyDown(event); };
-  pic[1]->mousePressed = [this](QMouseEvent* event) { assemblyMouseDown(event); };
-  pic[1]->mouseReleased = [this](QMouseEvent*) { m_digitiser.discs.endDrag(); };
-  pic[1]->mouseMoved = [this](QMouseEvent* event) { assemblyMouseMove(event); };
+  pictureViews[0]->paintDrawings = [this](QPainter& painter) { paintCircles(painter); };
+  pictureViews[1]->paintDrawings = [this](QPainter& painter) { paintDiscs(painter); };
+  pictureViews[0]->mousePressed = [this](QMouseEvent* event) { searchPictureMouseDown(event); };
+  pictureViews[0]->keyPressed = [this](QKeyEvent* event) { searchPictureKeyDown(event); };
+  pictureViews[1]->mousePressed = [this](QMouseEvent* event) { assemblyMouseDown(event); };
+  pictureViews[1]->mouseReleased = [this](QMouseEvent*) { m_digitiser.discs.endDrag(); };
+  pictureViews[1]->mouseMoved = [this](QMouseEvent* event) { assemblyMouseMove(event); };
 
-  mem = new QLabel(this);
-  mem->move(483, 43);
-  mem->hide();
+  memoryLabel = new QLabel(this);
+  memoryLabel->move(483, 43);
+  memoryLabel->hide();
 
-  stb = new QStatusBar(this);
-  stb->setSizeGripEnabled(false);
+  statusBar = new QStatusBar(this);
+  statusBar->setSizeGripEnabled(false);
   statusPanels[0] = new QLabel;
   statusPanels[0]->setMinimumWidth(120);
   statusPanels[1] = new QLabel;
   for (QLabel* panel : statusPanels)
     panel->setTextFormat(Qt::PlainText);
-  stb->addWidget(statusPanels[0]);
-  stb->addWidget(statusPanels[1], 1);
+  statusBar->addWidget(statusPanels[0]);
+  statusBar->addWidget(statusPanels[1], 1);
 
-  connect(tab1, &QTabBar::currentChanged, this, [this](int index) { tabChanged(index); });
+  connect(tabBar, &QTabBar::currentChanged, this, [this](int index) { tabChanged(index); });
   loadDigitiser();
   holdTitle(*this);
 }
@@ -141,20 +141,20 @@ void DigitiserWindow::loadDigitiser()
 {
   m_digitiser.clearFound();
   m_digitiser.digitiserMode = kImageSearch;
-  pic[1]->hide();
+  pictureViews[1]->hide();
   const QString addRemove =
       QStringLiteral("Add /Remove atoms by Left/Right mouse clicks on the image");
   const QString save = QStringLiteral("Save XY coordinates in an XY-file");
-  pic[0]->setInstructions({QStringLiteral("1 - Load a drawing or other 'atom image'"),
+  pictureViews[0]->setInstructions({QStringLiteral("1 - Load a drawing or other 'atom image'"),
                            QStringLiteral("2 - Specify the approximate 'atom diameter' in pixels"),
                            QStringLiteral("3 - Run image search"), "4 - " + addRemove, "5 - " + save});
-  pic[1]->setInstructions({QStringLiteral("1 - Click New button to create atom array"),
+  pictureViews[1]->setInstructions({QStringLiteral("1 - Click New button to create atom array"),
                            "2 - " + addRemove, QStringLiteral("3 - You may move atoms by dragging"),
                            "4 - " + save});
   setStatusPanel(1, "Add/Remove atoms by Left/Right mouse clicking");
-  bt[1]->setEnabled(false);
-  bt[2]->setEnabled(false);
-  bt[4]->setEnabled(false);
+  toolButtons[1]->setEnabled(false);
+  toolButtons[2]->setEnabled(false);
+  toolButtons[4]->setEnabled(false);
   updateStatus();
 }
 
@@ -168,17 +168,17 @@ void DigitiserWindow::resizeDigitiser()
 {
   if (isMinimized())
     return;
-  const int statusHeight = stb->sizeHint().height();
-  stb->setGeometry(0, height() - statusHeight, width(), statusHeight);
+  const int statusHeight = statusBar->sizeHint().height();
+  statusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
   const int stripWidth = std::max(0, width() - 2 - kTabLeft);
   const int stripHeight = std::max(0, height() - 4 - statusHeight);
-  const int barHeight = tab1->sizeHint().height();
-  tab1->setGeometry(kTabLeft, kTabTop, stripWidth, barHeight);
+  const int barHeight = tabBar->sizeHint().height();
+  tabBar->setGeometry(kTabLeft, kTabTop, stripWidth, barHeight);
   m_tabClient->setGeometry(kTabLeft, kTabTop + barHeight, stripWidth,
                            std::max(0, stripHeight - barHeight));
   const int pictureWidth = std::max(0, m_tabClient->width() - 7);
   const int pictureHeight = std::max(0, m_tabClient->height() - 10);
-  for (DigitiserPicture* picture : pic)
+  for (DigitiserPicture* picture : pictureViews)
     picture->setGeometry(kPictureLeft, kPictureTop, pictureWidth, pictureHeight);
   m_digitiser.discs.setArea(static_cast<float>(pictureWidth), static_cast<float>(pictureHeight));
   // An empty set is not redrawn: that would wipe the instructions before
@@ -193,8 +193,8 @@ void DigitiserWindow::tabChanged(int index)
 {
   m_digitiser.digitiserMode = index == 1 ? kManualAssembly : kImageSearch;
   const bool searching = m_digitiser.digitiserMode == kImageSearch;
-  pic[0]->setVisible(searching);
-  pic[1]->setVisible(!searching);
+  pictureViews[0]->setVisible(searching);
+  pictureViews[1]->setVisible(!searching);
   if (searching)
     redrawFound();
   resizeDigitiser();
@@ -227,12 +227,12 @@ void DigitiserWindow::buttonCommand(int i)
 
 DigitiserPicture* DigitiserWindow::currentPicture() const
 {
-  return m_digitiser.digitiserMode == kManualAssembly ? pic[1] : pic[0];
+  return m_digitiser.digitiserMode == kManualAssembly ? pictureViews[1] : pictureViews[0];
 }
 
 float DigitiserWindow::atomSize() const
 {
-  return fieldNumber(Text1->text().toStdString());
+  return fieldNumber(atomSizeField->text().toStdString());
 }
 
 void DigitiserWindow::setStatusPanel(int panel, const std::string& text)
@@ -245,11 +245,11 @@ void DigitiserWindow::setStatusPanel(int panel, const std::string& text)
 void DigitiserWindow::updateStatus()
 {
   std::array<bool, 5> current{};
-  for (std::size_t i = 0; i < bt.size(); ++i)
-    current[i] = bt[i]->isEnabled();
+  for (std::size_t i = 0; i < toolButtons.size(); ++i)
+    current[i] = toolButtons[i]->isEnabled();
   const DigitiserStatus status = m_digitiser.updateStatus(current);
-  for (std::size_t i = 0; i < bt.size(); ++i)
-    bt[i]->setEnabled(status.enabled[i]);
+  for (std::size_t i = 0; i < toolButtons.size(); ++i)
+    toolButtons[i]->setEnabled(status.enabled[i]);
   setStatusPanel(0, status.panel1);
 }
 
@@ -273,8 +273,8 @@ void DigitiserWindow::openImageFile()
   DigitiserPicture* picture = currentPicture();
   picture->removePicture();
   picture->clearDrawings();
-  mem->setPixmap(QPixmap::fromImage(loaded.image));
-  mem->adjustSize();
+  memoryLabel->setPixmap(QPixmap::fromImage(loaded.image));
+  memoryLabel->adjustSize();
   picture->setPicture(loaded.image);
   m_digitiser.takeImage(std::move(loaded.red));
 }
@@ -297,10 +297,10 @@ void DigitiserWindow::doHoughTransform()
   }
   m_digitiser.clearFound();
   if (const auto grey = voteMapGrey(result)) {
-    mem->setPixmap(QPixmap::fromImage(greyImage(*grey, result.width, result.height)));
-    mem->adjustSize();
+    memoryLabel->setPixmap(QPixmap::fromImage(greyImage(*grey, result.width, result.height)));
+    memoryLabel->adjustSize();
   }
-  pic[0]->clearDrawings();
+  pictureViews[0]->clearDrawings();
   setStatusPanel(0, std::to_string(result.peaks.size()) + " peaks");
   m_platform.pump.pumpEvents();
   m_digitiser.takePeaks(result.peaks);
@@ -325,8 +325,8 @@ void DigitiserWindow::clearOrNewSet()
     return;
   }
   if (!m_digitiser.imageLoaded())
-    pic[0]->removePicture();
-  pic[0]->clearDrawings();
+    pictureViews[0]->removePicture();
+  pictureViews[0]->clearDrawings();
   m_digitiser.clearFound();
 }
 
@@ -341,8 +341,8 @@ void DigitiserWindow::newDiscSet()
 void DigitiserWindow::redrawDiscs()
 {
   updateStatus();
-  pic[1]->clearDrawings();
-  pic[1]->showDrawings();
+  pictureViews[1]->clearDrawings();
+  pictureViews[1]->showDrawings();
 }
 
 void DigitiserWindow::saveCoordinates()
@@ -383,8 +383,8 @@ void DigitiserWindow::searchPictureKeyDown(QKeyEvent* event)
 {
   if (event->key() != Qt::Key_V || !modifierHeld(event))
     return;
-  mem->setVisible(!mem->isVisible());
-  mem->raise();
+  memoryLabel->setVisible(!memoryLabel->isVisible());
+  memoryLabel->raise();
 }
 
 void DigitiserWindow::assemblyMouseDown(QMouseEvent* event)

@@ -57,13 +57,13 @@ public:
 
   DigitiserModel& digitiser() { return m_digitiser; }
 
-  QTabBar* tab1 = nullptr;
-  QFrame* frL = nullptr;
-  std::array<DigitiserPicture*, 2> pic{};
-  QLabel* mem = nullptr;
-  QLineEdit* Text1 = nullptr;
-  std::array<QToolButton*, 5> bt{};
-  QStatusBar* stb = nullptr;
+  QTabBar* tabBar = nullptr;
+  QFrame* buttonColumn = nullptr;
+  std::array<DigitiserPicture*, 2> pictureViews{};
+  QLabel* memoryLabel = nullptr;
+  QLineEdit* atomSizeField = nullptr;
+  std::array<QToolButton*, 5> toolButtons{};
+  QStatusBar* statusBar = nullptr;
   std::array<QLabel*, 2> statusPanels{};
   // Told every text a status panel (0 or 1) gets, before the window shows it.
   std::function<void(int, const std::string&)> statusChanged;

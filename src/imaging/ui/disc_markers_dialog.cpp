@@ -33,23 +33,23 @@ DiscSetDialog::DiscSetDialog(QWidget* owner) : QDialog(owner)
 {
   setWindowTitle(QStringLiteral(" Create New Atom Array"));
   const char* const initial[] = {"20", "15", "10", "10"};
-  for (std::size_t i = 0; i < tf.size(); ++i)
-    tf[i] = new QLineEdit(QString::fromLatin1(initial[i]));
-  OKButton[2] = new QPushButton(QStringLiteral("Reuse Sheet Data from Main Window"));
-  OKButton[0] = new QPushButton(QStringLiteral("OK"));
-  OKButton[1] = new QPushButton(QStringLiteral("OK"));
-  Frame1 = fieldFrame("Graphene Sheet", "Width [A]", tf[0], "Height [A]", tf[1]);
-  Frame2 = fieldFrame("Square Lattice", "Rows", tf[2], "Columns", tf[3]);
+  for (std::size_t i = 0; i < sizeFields.size(); ++i)
+    sizeFields[i] = new QLineEdit(QString::fromLatin1(initial[i]));
+  choiceButtons[2] = new QPushButton(QStringLiteral("Reuse Sheet Data from Main Window"));
+  choiceButtons[0] = new QPushButton(QStringLiteral("OK"));
+  choiceButtons[1] = new QPushButton(QStringLiteral("OK"));
+  sheetGroup = fieldFrame("Graphene Sheet", "Width [A]", sizeFields[0], "Height [A]", sizeFields[1]);
+  latticeGroup = fieldFrame("Square Lattice", "Rows", sizeFields[2], "Columns", sizeFields[3]);
 
   auto* layout = new QGridLayout(this);
-  layout->addWidget(OKButton[2], 0, 0, 1, 2);
-  layout->addWidget(Frame1, 1, 0);
-  layout->addWidget(OKButton[0], 1, 1, Qt::AlignBottom);
-  layout->addWidget(Frame2, 2, 0);
-  layout->addWidget(OKButton[1], 2, 1, Qt::AlignBottom);
+  layout->addWidget(choiceButtons[2], 0, 0, 1, 2);
+  layout->addWidget(sheetGroup, 1, 0);
+  layout->addWidget(choiceButtons[0], 1, 1, Qt::AlignBottom);
+  layout->addWidget(latticeGroup, 2, 0);
+  layout->addWidget(choiceButtons[1], 2, 1, Qt::AlignBottom);
   for (int i = 0; i < 3; ++i) {
-    OKButton[static_cast<std::size_t>(i)]->setAutoDefault(false);
-    connect(OKButton[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+    choiceButtons[static_cast<std::size_t>(i)]->setAutoDefault(false);
+    connect(choiceButtons[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
             [this, i] { okClicked(i); });
   }
 }
@@ -57,7 +57,7 @@ DiscSetDialog::DiscSetDialog(QWidget* owner) : QDialog(owner)
 void DiscSetDialog::okClicked(int i)
 {
   auto number = [this](std::size_t field) {
-    return double{fieldNumber(tf[field]->text().toStdString())};
+    return double{fieldNumber(sizeFields[field]->text().toStdString())};
   };
   switch (i) {
   case 0:

@@ -27,10 +27,10 @@ public:
   // What was chosen, with the values of its fields.
   const NewDiscSetChoice& result() const { return m_result; }
 
-  std::array<QPushButton*, 3> OKButton{};
-  std::array<QLineEdit*, 4> tf{};
-  QGroupBox* Frame1 = nullptr;
-  QGroupBox* Frame2 = nullptr;
+  std::array<QPushButton*, 3> choiceButtons{};
+  std::array<QLineEdit*, 4> sizeFields{};
+  QGroupBox* sheetGroup = nullptr;
+  QGroupBox* latticeGroup = nullptr;
 
 private:
   NewDiscSetChoice m_result;

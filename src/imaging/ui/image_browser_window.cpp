@@ -85,41 +85,41 @@ ImageBrowserWindow::ImageBrowserWindow(Platform& platform, QWidget* parent) : QW
   m_folders = new QFileSystemModel(this);
   m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   m_folders->setRootPath(QDir::rootPath());
-  Dir1 = new QTreeView(this);
-  Dir1->setModel(m_folders);
-  Dir1->setHeaderHidden(true);
+  folderTree = new QTreeView(this);
+  folderTree->setModel(m_folders);
+  folderTree->setHeaderHidden(true);
   for (int column = 1; column < m_folders->columnCount(); ++column)
-    Dir1->hideColumn(column);
+    folderTree->hideColumn(column);
   // Deep folders are indented past the list's width: the names keep their
   // width and the list scrolls sideways to them.
-  Dir1->header()->setStretchLastSection(false);
-  Dir1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  Dir1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  Dir1->setGeometry(kMargin, kMargin, kListWidth, kFolderListHeight);
-  Dir1->viewport()->setMouseTracking(true);
-  Dir1->viewport()->installEventFilter(this);
+  folderTree->header()->setStretchLastSection(false);
+  folderTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  folderTree->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  folderTree->setGeometry(kMargin, kMargin, kListWidth, kFolderListHeight);
+  folderTree->viewport()->setMouseTracking(true);
+  folderTree->viewport()->installEventFilter(this);
   // The folders load in the background; once a level has come in, the
   // browsed folder is brought into view again.
   connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this] { showCurrentFolder(); });
   // A scroll bar that comes or goes as the names widen moves the rows.
-  for (QScrollBar* bar : {Dir1->horizontalScrollBar(), Dir1->verticalScrollBar()})
+  for (QScrollBar* bar : {folderTree->horizontalScrollBar(), folderTree->verticalScrollBar()})
     connect(bar, &QScrollBar::rangeChanged, this, [this] { showCurrentFolder(); });
-  connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+  connect(folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid())
               folderChange(m_folders->filePath(current));
           });
 
-  Drive1 = new QComboBox(this);
-  Drive1->setGeometry(kMargin, kMargin, kListWidth, Drive1->sizeHint().height());
-  Drive1->hide();
-  connect(Drive1, &QComboBox::activated, this, [this](int index) { driveChosen(index); });
+  driveList = new QComboBox(this);
+  driveList->setGeometry(kMargin, kMargin, kListWidth, driveList->sizeHint().height());
+  driveList->hide();
+  connect(driveList, &QComboBox::activated, this, [this](int index) { driveChosen(index); });
 
-  File1 = new QListWidget(this);
-  File1->setGeometry(kMargin, kMargin + kFolderListHeight + kMargin, kListWidth, 200);
-  connect(File1, &QListWidget::currentRowChanged, this, [this](int row) {
+  fileList = new QListWidget(this);
+  fileList->setGeometry(kMargin, kMargin + kFolderListHeight + kMargin, kListWidth, 200);
+  connect(fileList, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0)
-      showFileInfo(m_folder + File1->item(row)->text().toStdString());
+      showFileInfo(m_folder + fileList->item(row)->text().toStdString());
   });
 
   auto* view = new PictureView(this);
@@ -132,39 +132,39 @@ ImageBrowserWindow::ImageBrowserWindow(Platform& platform, QWidget* parent) : QW
   };
   view->setToolTip(QStringLiteral("Left/Right Click for Next/Previous Image"));
   view->move(kViewLeft, kMargin);
-  pb1 = view;
+  pictureView = view;
 
-  pb2 = new ThumbnailStrip(m_toolkit, m_platform.abort, this);
-  pb2->progress = [this](const std::string& text) { setStatus(text, 1, ""); };
-  pb2->thumbnailClicked = [this](std::int32_t i) { selectFile(i - 1); };
-  pb2->backgroundClicked = [this] {
-    if (pb2->thumbnailCount() < File1->count())
+  thumbnailStrip = new ThumbnailStrip(m_toolkit, m_platform.abort, this);
+  thumbnailStrip->progress = [this](const std::string& text) { setStatus(text, 1, ""); };
+  thumbnailStrip->thumbnailClicked = [this](std::int32_t i) { selectFile(i - 1); };
+  thumbnailStrip->backgroundClicked = [this] {
+    if (thumbnailStrip->thumbnailCount() < fileList->count())
       startThumbnails();
   };
-  pb2->runEnded = [this](bool newFolderDue) { thumbnailRunEnded(newFolderDue); };
+  thumbnailStrip->runEnded = [this](bool newFolderDue) { thumbnailRunEnded(newFolderDue); };
 
-  stb = new QStatusBar(this);
-  stb->setSizeGripEnabled(false);
+  statusBar = new QStatusBar(this);
+  statusBar->setSizeGripEnabled(false);
   // The last panel keeps the same margin from the window's edge as the view.
-  stb->setContentsMargins(0, 0, kMargin, 0);
+  statusBar->setContentsMargins(0, 0, kMargin, 0);
   for (std::size_t i = 0; i < statusPanels.size(); ++i) {
-    statusPanels[i] = new QLabel(stb);
+    statusPanels[i] = new QLabel(statusBar);
     statusPanels[i]->setTextFormat(Qt::PlainText);
     statusPanels[i]->installEventFilter(this);
-    stb->addWidget(statusPanels[i], i == 0 ? 1 : 0);
+    statusBar->addWidget(statusPanels[i], i == 0 ? 1 : 0);
   }
   // A long path gives up room rather than squeeze the particulars.
   statusPanels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  stb->installEventFilter(this);
+  statusBar->installEventFilter(this);
 
   const char* const captions[] = {"Copy", "Close"};
-  for (std::size_t i = 0; i < bt.size(); ++i) {
-    bt[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-    bt[i]->setGeometry(kMargin + static_cast<int>(i) * (kButtonWidth + 8), 0, kButtonWidth,
+  for (std::size_t i = 0; i < copyCloseButtons.size(); ++i) {
+    copyCloseButtons[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+    copyCloseButtons[i]->setGeometry(kMargin + static_cast<int>(i) * (kButtonWidth + 8), 0, kButtonWidth,
                        kButtonHeight);
   }
-  connect(bt[0], &QPushButton::clicked, this, [this] { copyImage(); });
-  connect(bt[1], &QPushButton::clicked, this, [this] { close(); });
+  connect(copyCloseButtons[0], &QPushButton::clicked, this, [this] { copyImage(); });
+  connect(copyCloseButtons[1], &QPushButton::clicked, this, [this] { close(); });
 
   setFilter(kDefaultFilter);
   resize(848, 637);
@@ -179,11 +179,11 @@ void ImageBrowserWindow::setPath(const std::string& folder)
     return;
   // The tree follows without running the change twice.
   {
-    const QSignalBlocker blocker(Dir1->selectionModel());
+    const QSignalBlocker blocker(folderTree->selectionModel());
     const QModelIndex index = m_folders->index(path);
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-      Dir1->expand(parent);
-    Dir1->setCurrentIndex(index);
+      folderTree->expand(parent);
+    folderTree->setCurrentIndex(index);
   }
   showCurrentFolder();
   folderChange(path);
@@ -191,15 +191,15 @@ void ImageBrowserWindow::setPath(const std::string& folder)
 
 void ImageBrowserWindow::showCurrentFolder()
 {
-  const QModelIndex current = Dir1->currentIndex();
+  const QModelIndex current = folderTree->currentIndex();
   if (!current.isValid())
     return;
-  Dir1->scrollTo(current);
+  folderTree->scrollTo(current);
   // Sideways: the name's end in view, its start too when the name fits.
-  QScrollBar* across = Dir1->horizontalScrollBar();
-  const int start = Dir1->visualRect(current).left() + across->value();
-  const int end = start + Dir1->sizeHintForIndex(current).width();
-  const int room = Dir1->viewport()->width();
+  QScrollBar* across = folderTree->horizontalScrollBar();
+  const int start = folderTree->visualRect(current).left() + across->value();
+  const int end = start + folderTree->sizeHintForIndex(current).width();
+  const int room = folderTree->viewport()->width();
   across->setValue(std::clamp(end - room, 0, std::max(0, start)));
 }
 
@@ -221,43 +221,43 @@ void ImageBrowserWindow::folderChange(const QString& path)
 {
   if (path == m_folderListPath)
     return;
-  pb2->run().folderChanged();
+  thumbnailStrip->run().folderChanged();
   m_picture = QImage();
   m_scaledPicture = QImage();
   m_currentFile.clear();
-  pb1->update();
+  pictureView->update();
   m_folderListPath = path;
   m_folder = path.endsWith(QLatin1Char('/')) ? path.toStdString() : path.toStdString() + "/";
   listFiles();
   setWindowTitle(QStringLiteral("Image Browser  [") + path + QStringLiteral("]"));
   holdTitle(*this);
   selectFile(0);
-  pb2->clearThumbnails();
+  thumbnailStrip->clearThumbnails();
   // A run still going on starts the new folder's when it has ended.
-  if (isVisible() && !pb2->run().running())
+  if (isVisible() && !thumbnailStrip->run().running())
     startThumbnails();
 }
 
 void ImageBrowserWindow::listFiles()
 {
-  const QSignalBlocker blocker(File1);
-  File1->clear();
+  const QSignalBlocker blocker(fileList);
+  fileList->clear();
   if (m_folderListPath.isEmpty())
     return;
   const QStringList patterns =
       QString::fromStdString(m_filter).split(QLatin1Char(';'), Qt::SkipEmptyParts);
   const QDir dir(m_folderListPath);
-  File1->addItems(dir.entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase));
-  File1->setCurrentRow(-1);
+  fileList->addItems(dir.entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase));
+  fileList->setCurrentRow(-1);
 }
 
 void ImageBrowserWindow::startThumbnails()
 {
   QStringList names;
-  names.reserve(File1->count());
-  for (int i = 0; i < File1->count(); ++i)
-    names << File1->item(i)->text();
-  pb2->createThumbnails(m_folder, names);
+  names.reserve(fileList->count());
+  for (int i = 0; i < fileList->count(); ++i)
+    names << fileList->item(i)->text();
+  thumbnailStrip->createThumbnails(m_folder, names);
 }
 
 void ImageBrowserWindow::thumbnailRunEnded(bool newFolderDue)
@@ -281,8 +281,8 @@ void ImageBrowserWindow::setStatus(const std::string& text, int panel, const std
 
 void ImageBrowserWindow::selectFile(std::int32_t index)
 {
-  if (index >= 0 && index < File1->count())
-    File1->setCurrentRow(index);
+  if (index >= 0 && index < fileList->count())
+    fileList->setCurrentRow(index);
 }
 
 void ImageBrowserWindow::showFileInfo(const std::string& path)
@@ -306,14 +306,14 @@ void ImageBrowserWindow::showFileInfo(const std::string& path)
   setStatus(pixelSizeText(m_imageWidth, m_imageHeight), 4, "Pixel Dimensions");
   setStatus(depthText(m_toolkit.bitsPerPixel()), 5, "Color Depth");
   setStatus(typeText(path), 6, "File Type");
-  pb1->update();
+  pictureView->update();
 }
 
 void ImageBrowserWindow::paintView(QPainter& painter)
 {
   if (m_picture.isNull())
     return;
-  const ViewPlacement place = viewPlacement(pb1->width(), pb1->height(), m_imageWidth, m_imageHeight);
+  const ViewPlacement place = viewPlacement(pictureView->width(), pictureView->height(), m_imageWidth, m_imageHeight);
   if (place.drawn.width < 1 || place.drawn.height < 1)
     return;
   const int x = rounded(place.x);
@@ -334,7 +334,7 @@ void ImageBrowserWindow::paintView(QPainter& painter)
 
 void ImageBrowserWindow::stepImage(std::int32_t d)
 {
-  selectFile(stepIndex(File1->currentRow(), d, File1->count()));
+  selectFile(stepIndex(fileList->currentRow(), d, fileList->count()));
 }
 
 void ImageBrowserWindow::copyImage()
@@ -347,16 +347,16 @@ void ImageBrowserWindow::copyImage()
 
 void ImageBrowserWindow::fillDrives()
 {
-  Drive1->clear();
+  driveList->clear();
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
     if (volume.isValid() && volume.isReady())
-      Drive1->addItem(volume.rootPath());
-  Drive1->setCurrentIndex(Drive1->findText(m_folderListPath, Qt::MatchStartsWith));
+      driveList->addItem(volume.rootPath());
+  driveList->setCurrentIndex(driveList->findText(m_folderListPath, Qt::MatchStartsWith));
 }
 
 void ImageBrowserWindow::driveChosen(int index)
 {
-  const QString root = Drive1->itemText(index);
+  const QString root = driveList->itemText(index);
   const QFileInfo info(root);
   // A volume that cannot be read is ignored.
   if (root.isEmpty() || !info.isDir() || !info.isReadable())
@@ -366,30 +366,30 @@ void ImageBrowserWindow::driveChosen(int index)
 
 bool ImageBrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched == Dir1->viewport()) {
+  if (watched == folderTree->viewport()) {
     if (event->type() == QEvent::MouseMove) {
       const auto* move = static_cast<QMouseEvent*>(event);
-      const int y = Dir1->viewport()->mapTo(Dir1, move->position().toPoint()).y();
-      if (y < kDriveZone && !Drive1->isVisible()) {
+      const int y = folderTree->viewport()->mapTo(folderTree, move->position().toPoint()).y();
+      if (y < kDriveZone && !driveList->isVisible()) {
         fillDrives();
-        Drive1->show();
-        Drive1->raise();
+        driveList->show();
+        driveList->raise();
       } else if (y >= kDriveZone) {
-        Drive1->hide();
+        driveList->hide();
       }
     } else if (event->type() == QEvent::MouseButtonPress) {
       const auto* press = static_cast<QMouseEvent*>(event);
       if (press->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-        if (!Drive1->isVisible()) {
+        if (!driveList->isVisible()) {
           fillDrives();
-          Drive1->raise();
+          driveList->raise();
         }
-        Drive1->setVisible(!Drive1->isVisible());
+        driveList->setVisible(!driveList->isVisible());
       }
     }
-  } else if ((watched == stb || watched->parent() == stb)
-             && event->type() == QEvent::MouseButtonPress && pb2->run().running()) {
-    pb2->run().requestStop();
+  } else if ((watched == statusBar || watched->parent() == statusBar)
+             && event->type() == QEvent::MouseButtonPress && thumbnailStrip->run().running()) {
+    thumbnailStrip->run().requestStop();
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -413,29 +413,29 @@ void ImageBrowserWindow::layoutBrowser()
 {
   const int w = width();
   const int h = height();
-  const int stbHeight = stb->sizeHint().height();
-  stb->setGeometry(0, h - stbHeight, w, stbHeight);
-  const int buttonTop = h - stbHeight - bt[0]->height() - 3;
-  for (QPushButton* button : bt)
+  const int stbHeight = statusBar->sizeHint().height();
+  statusBar->setGeometry(0, h - stbHeight, w, stbHeight);
+  const int buttonTop = h - stbHeight - copyCloseButtons[0]->height() - 3;
+  for (QPushButton* button : copyCloseButtons)
     button->move(button->x(), buttonTop);
-  const int fileTop = Dir1->y() + Dir1->height() + 6;
-  File1->setGeometry(File1->x(), fileTop, File1->width(), std::max(0, buttonTop - fileTop));
-  const int scrHeight = pb2->scr->sizeHint().height();
+  const int fileTop = folderTree->y() + folderTree->height() + 6;
+  fileList->setGeometry(fileList->x(), fileTop, fileList->width(), std::max(0, buttonTop - fileTop));
+  const int scrHeight = thumbnailStrip->scr->sizeHint().height();
   const int stripHeight = scrHeight + 107;
   // The view's top margin serves as its right margin.
-  const int rightMargin = pb1->y();
-  pb2->setGeometry(pb1->x(), h - stbHeight - stripHeight, std::max(0, w - pb1->x() - rightMargin),
+  const int rightMargin = pictureView->y();
+  thumbnailStrip->setGeometry(pictureView->x(), h - stbHeight - stripHeight, std::max(0, w - pictureView->x() - rightMargin),
                    stripHeight);
-  pb2->scr->setGeometry(0, stripHeight - scrHeight - 3, pb2->width(), scrHeight);
-  pb1->resize(std::max(0, w - pb1->x() - rightMargin), std::max(0, pb2->y() - pb1->y() - 4));
-  pb1->update();
+  thumbnailStrip->scr->setGeometry(0, stripHeight - scrHeight - 3, thumbnailStrip->width(), scrHeight);
+  pictureView->resize(std::max(0, w - pictureView->x() - rightMargin), std::max(0, thumbnailStrip->y() - pictureView->y() - 4));
+  pictureView->update();
 }
 
 void ImageBrowserWindow::closeEvent(QCloseEvent* event)
 {
   // The owner deletes the window; until then it holds no thumbnails.
-  pb2->run().close();
-  pb2->clearThumbnails();
+  thumbnailStrip->run().close();
+  thumbnailStrip->clearThumbnails();
   QWidget::closeEvent(event);
 }
 

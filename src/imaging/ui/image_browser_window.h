@@ -48,14 +48,14 @@ public:
   const std::string& currentFile() const { return m_currentFile; }
   const std::string& folder() const { return m_folder; }
 
-  QComboBox* Drive1 = nullptr;
-  QTreeView* Dir1 = nullptr;
-  QListWidget* File1 = nullptr;
-  QWidget* pb1 = nullptr;
-  ThumbnailStrip* pb2 = nullptr;
-  QStatusBar* stb = nullptr;
+  QComboBox* driveList = nullptr;
+  QTreeView* folderTree = nullptr;
+  QListWidget* fileList = nullptr;
+  QWidget* pictureView = nullptr;
+  ThumbnailStrip* thumbnailStrip = nullptr;
+  QStatusBar* statusBar = nullptr;
   std::array<QLabel*, 6> statusPanels{};
-  std::array<QPushButton*, 2> bt{};
+  std::array<QPushButton*, 2> copyCloseButtons{};
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -68,34 +68,34 @@ MovieOptionsDialog::MovieOptionsDialog(QWidget* owner, Prompts& prompts) : QDial
     });
     connect(slider, &QSlider::valueChanged, this, [this] { updateSummary(); });
   };
-  addSlider(kFrames, Frame1, slN);
-  addSlider(kQuality, Frame2, slQ);
-  addSlider(kRange, Frame3, slR);
-  addSlider(kDelay, Frame4, slD);
+  addSlider(kFrames, framesGroup, framesSlider);
+  addSlider(kQuality, qualityGroup, qualitySlider);
+  addSlider(kRange, rangeGroup, rangeSlider);
+  addSlider(kDelay, delayGroup, delaySlider);
   const QString delayUnit = QString::fromLatin1(kDelay.unit);
-  lbDelay = new QLabel(Frame4);
-  lbDelay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  delayValueLabel = new QLabel(delayGroup);
+  delayValueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   // As wide as the widest value, so the slider keeps its length.
-  lbDelay->setMinimumWidth(
-      lbDelay->fontMetrics().horizontalAdvance(QString::number(kDelay.maximum) + delayUnit) + 4);
-  Frame4->layout()->addWidget(lbDelay);
+  delayValueLabel->setMinimumWidth(
+      delayValueLabel->fontMetrics().horizontalAdvance(QString::number(kDelay.maximum) + delayUnit) + 4);
+  delayGroup->layout()->addWidget(delayValueLabel);
   const auto showDelay = [this, delayUnit](int value) {
-    lbDelay->setText(QString::number(value) + delayUnit);
+    delayValueLabel->setText(QString::number(value) + delayUnit);
   };
-  showDelay(slD->value());
-  connect(slD, &QSlider::valueChanged, this, showDelay);
-  for (QGroupBox* frame : {Frame1, Frame2, Frame3}) {
+  showDelay(delaySlider->value());
+  connect(delaySlider, &QSlider::valueChanged, this, showDelay);
+  for (QGroupBox* frame : {framesGroup, qualityGroup, rangeGroup}) {
     frame->setToolTip(QString::fromLatin1(kTypedInput));
     frame->installEventFilter(this);
   }
 
-  cb1 = new QCheckBox(QStringLiteral("Include Atom Table in HTML File"), this);
-  cb1->setToolTip(QStringLiteral("List atom coordinate table in HTML file"));
-  cb1->setChecked(true);
-  connect(cb1, &QCheckBox::clicked, this, [this] { updateSummary(); });
-  layout->addWidget(cb1);
-  tf = new QLineEdit(QStringLiteral("Enter Title"), this);
-  layout->addWidget(tf);
+  atomTableBox = new QCheckBox(QStringLiteral("Include Atom Table in HTML File"), this);
+  atomTableBox->setToolTip(QStringLiteral("List atom coordinate table in HTML file"));
+  atomTableBox->setChecked(true);
+  connect(atomTableBox, &QCheckBox::clicked, this, [this] { updateSummary(); });
+  layout->addWidget(atomTableBox);
+  titleField = new QLineEdit(QStringLiteral("Enter Title"), this);
+  layout->addWidget(titleField);
 
   // The four caption-less direction buttons as a cross, beside the summary.
   auto* middle = new QHBoxLayout;
@@ -110,53 +110,53 @@ MovieOptionsDialog::MovieOptionsDialog(QWidget* owner, Prompts& prompts) : QDial
     {Qt::RightArrow, "Rotate to the right", 1, 2},
     {Qt::DownArrow, "Rotate down", 2, 1},
   };
-  for (std::size_t i = 0; i < op.size(); ++i) {
-    op[i] = new QToolButton(this);
-    op[i]->setArrowType(directions[i].arrow);
-    op[i]->setToolTip(QString::fromLatin1(directions[i].tooltip));
-    op[i]->setCheckable(true);
-    op[i]->setAutoExclusive(true);
-    cross->addWidget(op[i], directions[i].row, directions[i].column);
+  for (std::size_t i = 0; i < directionButtons.size(); ++i) {
+    directionButtons[i] = new QToolButton(this);
+    directionButtons[i]->setArrowType(directions[i].arrow);
+    directionButtons[i]->setToolTip(QString::fromLatin1(directions[i].tooltip));
+    directionButtons[i]->setCheckable(true);
+    directionButtons[i]->setAutoExclusive(true);
+    cross->addWidget(directionButtons[i], directions[i].row, directions[i].column);
   }
-  op[0]->setChecked(true);
+  directionButtons[0]->setChecked(true);
   middle->addLayout(cross);
-  ta = new QPlainTextEdit(this);
-  ta->setReadOnly(true);
-  middle->addWidget(ta);
+  commentText = new QPlainTextEdit(this);
+  commentText->setReadOnly(true);
+  middle->addWidget(commentText);
   layout->addLayout(middle);
 
   auto* buttons = new QHBoxLayout;
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  OKButton->setDefault(true);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  okButton->setDefault(true);
   buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
   layout->addLayout(buttons);
-  connect(OKButton, &QPushButton::clicked, this, &MovieOptionsDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &MovieOptionsDialog::reject);
+  connect(okButton, &QPushButton::clicked, this, &MovieOptionsDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &MovieOptionsDialog::reject);
 
   updateSummary();
 }
 
 void MovieOptionsDialog::updateSummary()
 {
-  const std::string summary = movieSummary(slQ->value(), slN->value(), slR->value());
-  ta->setPlainText(QString::fromStdString(summary).replace(QStringLiteral("\r\n"),
+  const std::string summary = movieSummary(qualitySlider->value(), framesSlider->value(), rangeSlider->value());
+  commentText->setPlainText(QString::fromStdString(summary).replace(QStringLiteral("\r\n"),
                                                            QStringLiteral("\n")));
-  if (OKButton->isVisible())
-    OKButton->setFocus();
+  if (okButton->isVisible())
+    okButton->setFocus();
 }
 
 bool MovieOptionsDialog::eventFilter(QObject* watched, QEvent* event)
 {
   if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == Frame1)
-      askValue(slN);
-    else if (watched == Frame2)
-      askValue(slQ);
-    else if (watched == Frame3)
-      askValue(slR);
+    if (watched == framesGroup)
+      askValue(framesSlider);
+    else if (watched == qualityGroup)
+      askValue(qualitySlider);
+    else if (watched == rangeGroup)
+      askValue(rangeSlider);
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -173,14 +173,14 @@ void MovieOptionsDialog::askValue(QSlider* slider)
 
 void MovieOptionsDialog::accept()
 {
-  m_options.frameCount = slN->value();
-  m_options.jpegQuality = slQ->value();
-  m_options.rotationRange = slR->value();
-  m_options.frameDelay = slD->value();
-  m_options.includeAtomTable = cb1->isChecked() ? 1 : 0;
-  m_options.movieTitle = tf->text().trimmed().toStdString();
-  for (std::size_t i = 0; i < op.size(); ++i) {
-    if (op[i]->isChecked()) {
+  m_options.frameCount = framesSlider->value();
+  m_options.jpegQuality = qualitySlider->value();
+  m_options.rotationRange = rangeSlider->value();
+  m_options.frameDelay = delaySlider->value();
+  m_options.includeAtomTable = atomTableBox->isChecked() ? 1 : 0;
+  m_options.movieTitle = titleField->text().trimmed().toStdString();
+  for (std::size_t i = 0; i < directionButtons.size(); ++i) {
+    if (directionButtons[i]->isChecked()) {
       m_options.rotationDirection = static_cast<std::int32_t>(i);
       break;
     }

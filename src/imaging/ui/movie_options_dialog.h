@@ -36,21 +36,21 @@ public:
   // Rewrites the summary from the sliders and gives OK the focus.
   void updateSummary();
 
-  QGroupBox* Frame1 = nullptr;
-  QGroupBox* Frame2 = nullptr;
-  QGroupBox* Frame3 = nullptr;
-  QGroupBox* Frame4 = nullptr;
-  QSlider* slN = nullptr;
-  QSlider* slQ = nullptr;
-  QSlider* slR = nullptr;
-  QSlider* slD = nullptr;
-  QLabel* lbDelay = nullptr;
-  QCheckBox* cb1 = nullptr;
-  QLineEdit* tf = nullptr;
-  QPlainTextEdit* ta = nullptr;
-  std::array<QToolButton*, 4> op{};
-  QPushButton* OKButton = nullptr;
-  QPushButton* CancelButton = nullptr;
+  QGroupBox* framesGroup = nullptr;
+  QGroupBox* qualityGroup = nullptr;
+  QGroupBox* rangeGroup = nullptr;
+  QGroupBox* delayGroup = nullptr;
+  QSlider* framesSlider = nullptr;
+  QSlider* qualitySlider = nullptr;
+  QSlider* rangeSlider = nullptr;
+  QSlider* delaySlider = nullptr;
+  QLabel* delayValueLabel = nullptr;
+  QCheckBox* atomTableBox = nullptr;
+  QLineEdit* titleField = nullptr;
+  QPlainTextEdit* commentText = nullptr;
+  std::array<QToolButton*, 4> directionButtons{};
+  QPushButton* okButton = nullptr;
+  QPushButton* cancelButton = nullptr;
 
   void accept() override;
   void reject() override;
