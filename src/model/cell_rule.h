@@ -1,4 +1,4 @@
-// The cell rule of the pair searches' grids: the points searched, a cell's width, a coordinate's cell.
+// The cell rule of the pair searches: the points searched, the cell width, a coordinate's cell.
 #pragma once
 
 #include <algorithm>
