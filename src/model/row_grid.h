@@ -14,8 +14,8 @@
 namespace tarvek {
 
 // The points of a search set in rows along the box's longest axis: binned
-// across it in CellRule's cells, each row holding
-// its points in order along the axis (then of index). Every pair within the
+// across it in square cells of CellRule's width, each row holding its
+// points in order along the axis (then of index). Every pair within the
 // reach lies in one row or in two neighbouring ones, and within the reach
 // along them; so a walk that looks from each point along its own row and
 // into four of the eight rows around it meets each such pair exactly once,
