@@ -1,3 +1,4 @@
+// Binning points in cubic cells, and the runs of points in the cells around each.
 #include "model/cell_grid.h"
 
 #include <algorithm>
@@ -8,13 +9,9 @@ namespace tarvek {
 
 void CellGrid::build(const SearchSet& set, double reach)
 {
-  m_edge = reach * (1.0 + 1e-6) + absoluteMargin;
-  // A product rounds monotonically like the quotient; the 1e-6 of slack in
-  // the edge covers its last bit, so points within the reach still land in
-  // the same or adjacent cells.
-  m_inverseEdge = 1.0 / m_edge;
-  m_oneCell = !std::isfinite(m_edge);
+  m_rule = CellRule(reach, m_absoluteMargin);
   m_entries.clear();
+  constexpr std::int32_t kMaxCell = CellRule::kMaxCell;
   Key low{kMaxCell, kMaxCell, kMaxCell};
   Key high{-kMaxCell, -kMaxCell, -kMaxCell};
   for (std::int32_t i = set.first; i < set.count; ++i) {
@@ -186,23 +183,13 @@ void CellGrid::neighbourRuns(std::int32_t cell, Runs& runs) const
     }
 }
 
-std::int32_t CellGrid::coordinate(float v) const
-{
-  const double c = std::floor(static_cast<double>(v) * m_inverseEdge);
-  return static_cast<std::int32_t>(std::clamp(c, -double{kMaxCell}, double{kMaxCell}));
-}
-
 bool CellGrid::keyOf(const SearchSet& set, std::int32_t i, Key& key) const
 {
-  if (set.type != nullptr && set.type[i] < 1)
+  if (!m_rule.takesPart(set, i))
     return false;
-  key = {0, 0, 0};
-  if (m_oneCell)
-    return true;
-  // With a finite reach a non-finite coordinate can meet no bound.
-  if (!std::isfinite(set.x[i]) || !std::isfinite(set.y[i]) || !std::isfinite(set.z[i]))
-    return false;
-  key = {coordinate(set.x[i]), coordinate(set.y[i]), coordinate(set.z[i])};
+  key = m_rule.oneCell()
+            ? Key{0, 0, 0}
+            : Key{m_rule.cellOf(set.x[i]), m_rule.cellOf(set.y[i]), m_rule.cellOf(set.z[i])};
   return true;
 }
 

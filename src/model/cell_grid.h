@@ -1,6 +1,7 @@
 // Cell grid over a point set, for pair searches in time linear in the points.
 #pragma once
 
+#include "model/cell_rule.h"
 #include "runtime/big_buffer.h"
 
 #include <algorithm>
@@ -11,17 +12,6 @@
 #include <limits>
 
 namespace tarvek {
-
-// The points one search looks at: rows first .. count - 1 of parallel
-// arrays; with a type array only points of type >= 1 take part.
-struct SearchSet {
-  const float* x;
-  const float* y;
-  const float* z;
-  const std::int16_t* type;
-  std::int32_t first;
-  std::int32_t count;
-};
 
 // The square that pairDistance takes the root of: the differences rounded to
 // float, their squares summed in double.
@@ -40,18 +30,17 @@ inline float pairDistance(float xi, float yi, float zi, float xj, float yj, floa
   return static_cast<float>(std::sqrt(pairDistanceSquared(xi, yi, zi, xj, yj, zj)));
 }
 
-// Points binned in cubic cells at least as wide as the reach, so every pair
-// whose distance is at most the reach lies in the same or adjacent cells.
-// Only occupied cells are kept: the points are sorted by cell (z, then y,
-// then x), so a cell and its x neighbours are one run of points, and the
-// runs of the nine rows around a cell are found by cursors that only move
-// forward as the walk goes through the cells in order. The cost per point
+// Points binned in CellRule's cubic cells, so every pair whose distance is
+// at most the reach lies in the same or adjacent cells. Only occupied cells
+// are kept: the points are sorted by cell (z, then y, then x), so a cell and
+// its x neighbours are one run of points, and the runs of the nine rows
+// around a cell are found by cursors that only move forward as the walk
+// goes through the cells in order. The cost per point
 // is the same for a full box and for a hollow tube or cage whose box is
 // nearly empty. A compact box (at most 4 cells a point) also keeps the start
 // of every cell, empty ones too, and reads the runs straight from it. Cell
-// coordinates are clamped, and renumbered on a box too wide to pack: that
-// merges far cells but never separates neighbours. Points with a non-finite
-// coordinate take no part unless the reach is infinite.
+// coordinates are renumbered on a box too wide to pack: that merges far
+// cells but never separates neighbours.
 //
 // Order of use: build, then forEachPair; build again for another reach (the
 // memory is reused). RowGrid serves the bond search, whose walk is cut into
@@ -64,14 +53,15 @@ public:
     std::int32_t id;
   };
 
+  // A grid whose cells are widened by the given absolute margin
+  // (CellRule::kAngstromMargin or kFreeUnitMargin).
+  explicit CellGrid(double absoluteMargin = CellRule::kAngstromMargin)
+      : m_absoluteMargin(absoluteMargin)
+  {
+  }
+
   // Bins the points of the set for the given reach.
   void build(const SearchSet& set, double reach);
-
-  // Added to the cell edge beside a relative 1e-6, so a pair two cells apart
-  // never rounds to a distance equal to the reach. The bond searches' 1e-6 Å
-  // keeps a zero reach workable; points in free units, whose reach is never
-  // 0, set 0 so a fine lattice (spacing 1e-7) still spreads over many cells.
-  double absoluteMargin = 1e-6;
 
   // Calls visit(a, b) for every pair of binned points a, b in the same or
   // adjacent cells with a.id < b.id. The walk goes cell by cell, so
@@ -112,7 +102,6 @@ private:
     std::array<std::array<std::int32_t, 2>, 9> span;
     std::size_t count = 0;
   };
-  static constexpr std::int32_t kMaxCell = 1 << 30;
   // A cell's coordinates from the box's low corner, each plus 1, packed z,
   // y, x from the top bit down: cells compare in order as numbers, and a
   // neighbour row is a fixed offset away.
@@ -130,7 +119,6 @@ private:
   }
   void startCursors(std::int32_t cell, Runs& runs) const;
   void neighbourRuns(std::int32_t cell, Runs& runs) const;
-  std::int32_t coordinate(float v) const;
   bool keyOf(const SearchSet& set, std::int32_t i, Key& key) const;
   void packAxes(Key& low, Key& high);
   // A binned point with its cell; sorted whole, so no pass reads the
@@ -163,9 +151,8 @@ private:
     m_entries.swap(m_sorted);
   }
 
-  double m_edge = 0.0;
-  double m_inverseEdge = 0.0;
-  bool m_oneCell = false;
+  double m_absoluteMargin;
+  CellRule m_rule;
   // The binned points with their cells, sorted by cell in build().
   BigVector<Entry> m_entries;
   BigVector<Entry> m_sorted;

@@ -3,7 +3,6 @@
 
 #include "runtime/work_team.h"
 
-#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -12,7 +11,6 @@ namespace tarvek {
 
 namespace {
 
-constexpr std::int32_t kMaxCell = 1 << 30;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // Rows indexed straight cost 4 bytes each, empty or not: at most this many
 // a point, so a tube's mostly empty box costs little; a box with more rows
@@ -20,23 +18,6 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr std::int64_t kRowsPerPoint = 4;
 // Moves a point that sorting a row by insertion may take.
 constexpr std::ptrdiff_t kMovesPerPoint = 3;
-
-// The floor, without a call, of the product clamped into the int range.
-std::int32_t cellOf(float coordinate, double inverseEdge)
-{
-  const double t = std::clamp(static_cast<double>(coordinate) * inverseEdge, -double{kMaxCell},
-                              double{kMaxCell});
-  const auto c = static_cast<std::int32_t>(t);
-  return c > t ? c - 1 : c;
-}
-
-bool takesPart(const SearchSet& set, std::int32_t i, bool oneRow)
-{
-  if (set.type != nullptr && set.type[i] < 1)
-    return false;
-  // With a finite reach a non-finite coordinate can meet no bound.
-  return oneRow || (std::isfinite(set.x[i]) && std::isfinite(set.y[i]) && std::isfinite(set.z[i]));
-}
 
 } // namespace
 
@@ -46,46 +27,40 @@ struct RowGrid::Cells {
   const SearchSet& set;
   const float* u;
   const float* v;
-  double inverseEdge;
+  CellRule rule;
   std::int32_t lowU;
   std::int32_t lowV;
   std::int64_t nu;
 
-  bool takesPart(std::int32_t i) const { return tarvek::takesPart(set, i, false); }
+  bool takesPart(std::int32_t i) const { return rule.takesPart(set, i); }
 
   // A straight row's index.
   std::int64_t row(std::int32_t i) const
   {
-    return (std::int64_t{cellOf(v[i], inverseEdge)} - lowV) * nu
-           + (cellOf(u[i], inverseEdge) - lowU);
+    return (std::int64_t{rule.cellOf(v[i])} - lowV) * nu + (rule.cellOf(u[i]) - lowU);
   }
 
   // A listed row's key.
   std::uint64_t key(std::int32_t i) const
   {
-    const auto cu = static_cast<std::uint64_t>(std::int64_t{cellOf(u[i], inverseEdge)} - lowU + 1);
-    const auto cv = static_cast<std::uint64_t>(std::int64_t{cellOf(v[i], inverseEdge)} - lowV + 1);
+    const auto cu = static_cast<std::uint64_t>(std::int64_t{rule.cellOf(u[i])} - lowU + 1);
+    const auto cv = static_cast<std::uint64_t>(std::int64_t{rule.cellOf(v[i])} - lowV + 1);
     return cv * kVStep + cu;
   }
 };
 
 void RowGrid::build(const SearchSet& set, double reach, WorkTeam& team)
 {
-  // The same cell width as CellGrid's: a product rounds monotonically like
-  // the quotient, and the slack covers its last bit, so points within the
-  // reach land in the same or neighbouring rows.
-  m_edge = reach * (1.0 + 1e-6) + 1e-6;
-  m_inverseEdge = 1.0 / m_edge;
-  m_oneRow = !std::isfinite(m_edge);
+  m_rule = CellRule(reach, CellRule::kAngstromMargin);
   m_along = &Member::x;
   m_dense = true;
   m_rowKey.clear();
   const auto points = static_cast<std::size_t>(std::max(0, set.count - set.first));
 
-  if (m_oneRow) {
+  if (m_rule.oneCell()) {
     m_members.clear();
     for (std::int32_t i = set.first; i < set.count; ++i)
-      if (takesPart(set, i, true))
+      if (m_rule.takesPart(set, i))
         m_members.push_back({set.x[i], set.y[i], set.z[i], i});
     m_nu = m_nv = 1;
     m_rowStart.assign({0, static_cast<std::int32_t>(m_members.size())});
@@ -106,7 +81,7 @@ void RowGrid::build(const SearchSet& set, double reach, WorkTeam& team)
     Box box = empty;
     for (std::size_t k = team.partStart(points, t); k < team.partStart(points, t + 1); ++k) {
       const std::int32_t i = set.first + static_cast<std::int32_t>(k);
-      if (!takesPart(set, i, false))
+      if (!m_rule.takesPart(set, i))
         continue;
       for (std::size_t a = 0; a < 3; ++a) {
         box.low[a] = std::min(box.low[a], axes[a][i]);
@@ -132,8 +107,7 @@ void RowGrid::build(const SearchSet& set, double reach, WorkTeam& team)
   }
   std::array<std::int64_t, 3> extent{};
   for (std::size_t a = 0; a < 3; ++a)
-    extent[a] =
-        std::int64_t{cellOf(box.high[a], m_inverseEdge)} - cellOf(box.low[a], m_inverseEdge) + 1;
+    extent[a] = std::int64_t{m_rule.cellOf(box.high[a])} - m_rule.cellOf(box.low[a]) + 1;
   const auto along =
       static_cast<std::size_t>(std::max_element(extent.begin(), extent.end()) - extent.begin());
   const std::size_t u = along == 0 ? 1 : 0;
@@ -142,9 +116,9 @@ void RowGrid::build(const SearchSet& set, double reach, WorkTeam& team)
   m_along = kCoordinates[along];
   m_nu = extent[u];
   m_nv = extent[v];
-  const std::int32_t lowU = cellOf(box.low[u], m_inverseEdge);
-  const std::int32_t lowV = cellOf(box.low[v], m_inverseEdge);
-  const Cells cells{set, axes[u], axes[v], m_inverseEdge, lowU, lowV, m_nu};
+  const std::int32_t lowU = m_rule.cellOf(box.low[u]);
+  const std::int32_t lowV = m_rule.cellOf(box.low[v]);
+  const Cells cells{set, axes[u], axes[v], m_rule, lowU, lowV, m_nu};
   m_dense = m_nu * m_nv <= kRowsPerPoint * static_cast<std::int64_t>(box.count) + 64;
   if (m_dense) {
     binStraight(cells, box.count, team);

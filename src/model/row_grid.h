@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/cell_grid.h"
+#include "model/cell_rule.h"
 #include "runtime/big_buffer.h"
 #include "runtime/work_team.h"
 
@@ -13,8 +14,8 @@
 namespace tarvek {
 
 // The points of a search set in rows along the box's longest axis: binned
-// across it in square cells at least as wide as the reach, each row holding
-// its points in order along the axis (then of index). Every pair within the
+// across it in square cells of CellRule's width, each row holding its
+// points in order along the axis (then of index). Every pair within the
 // reach lies in one row or in two neighbouring ones, and within the reach
 // along them; so a walk that looks from each point along its own row and
 // into four of the eight rows around it meets each such pair exactly once,
@@ -22,10 +23,8 @@ namespace tarvek {
 // longest axis the rows are fewest, and a tube's or a sheet's lie in its
 // wall, so most rows around one are empty. Rows are found by their place in
 // the box when it has few of them for its points, else by their cell, from a
-// sorted list of the occupied ones. Points of type < 1 (with a type array)
-// take no part, nor do points with a non-finite coordinate while the reach
-// is finite; with an infinite reach every point shares one row and every
-// pair is met.
+// sorted list of the occupied ones. With an infinite reach every point
+// shares one row and every pair is met.
 //
 // Unlike CellGrid the walk can be cut into parts for several threads, and it
 // meets a pair in either order.
@@ -55,7 +54,7 @@ public:
     if (from == to)
       return;
     const Member* const m = m_members.data();
-    if (m_oneRow) {
+    if (m_rule.oneCell()) {
       for (std::size_t i = from; i < to; ++i)
         for (std::size_t j = i + 1; j < members; ++j)
           visit(m[i], m[j]);
@@ -117,7 +116,7 @@ private:
   {
     const Member* const m = m_members.data();
     const float Member::*const along = m_along;
-    const double edge = m_edge;
+    const double edge = m_rule.edge();
     for (std::size_t i = begin; i < end; ++i) {
       const double reach = static_cast<double>(m[i].*along) + edge;
       for (std::size_t j = i + 1; j < end && m[j].*along <= reach; ++j)
@@ -134,7 +133,7 @@ private:
   {
     const Member* const m = m_members.data();
     const float Member::*const along = m_along;
-    const double edge = m_edge;
+    const double edge = m_rule.edge();
     for (std::size_t i = begin; i < end; ++i) {
       const double left = static_cast<double>(m[i].*along) - edge;
       while (low < high && m[low].*along < left)
@@ -186,9 +185,7 @@ private:
   void binSorted(const Cells& cells, std::size_t binned);
   void sortRows(WorkTeam& team);
 
-  double m_edge = 0.0;
-  double m_inverseEdge = 0.0;
-  bool m_oneRow = false;
+  CellRule m_rule;
   // The coordinate the rows run along.
   float Member::*m_along = &Member::x;
   // Rows indexed straight, (v - lowV) * nu + (u - lowU), with the box nu by

@@ -90,8 +90,7 @@ XYScale spacingOf(const XYSheet& sheet, std::int32_t count)
   XYScale scale;
   const std::vector<float> zero(static_cast<std::size_t>(count), 0.0f);
   const SearchSet set{sheet.x.data(), sheet.y.data(), zero.data(), nullptr, 0, count};
-  CellGrid grid;
-  grid.absoluteMargin = 0.0;
+  CellGrid grid(CellRule::kFreeUnitMargin);
   const double infinity = std::numeric_limits<double>::infinity();
   scale.dmin = closestDistance(set, spacingGuess(sheet), infinity, grid, planeDistance);
   if (!(scale.dmin > 0.0 && scale.dmin < infinity)) {
