@@ -32,7 +32,7 @@ bool searchableAtomSize(float size)
   return std::isfinite(size) && size * 8.0f > 0.5f;
 }
 
-void UNITYVECTOR(std::array<float, 2>& v)
+void makeUnit(std::array<float, 2>& v)
 {
   const float length = std::sqrt(v[0] * v[0] + v[1] * v[1]);
   if (length == 0.0f)
@@ -41,7 +41,7 @@ void UNITYVECTOR(std::array<float, 2>& v)
   v[1] /= length;
 }
 
-void SCALEVECTOR(std::array<float, 2>& v, float f)
+void scaleVector(std::array<float, 2>& v, float f)
 {
   v[0] *= f;
   v[1] *= f;

@@ -31,12 +31,12 @@ float fieldNumber(std::string text);
 bool searchableAtomSize(float size);
 
 // The digitiser's own two-component vector helpers (the scene's 3-vector
-// ones share the names). UNITYVECTOR scales v to length 1, leaving the zero
-// vector as it is; SCALEVECTOR multiplies both components by f.
-void UNITYVECTOR(std::array<float, 2>& v);
-void SCALEVECTOR(std::array<float, 2>& v, float f);
+// ones share the names). makeUnit scales v to length 1, leaving the zero
+// vector as it is; scaleVector multiplies both components by f.
+void makeUnit(std::array<float, 2>& v);
+void scaleVector(std::array<float, 2>& v, float f);
 
-// Which of the buttons bt(0..4) are enabled and the text of status panel 1.
+// Which of the buttons 0..4 are enabled and the text of status panel 1.
 struct DigitiserStatus {
   std::array<bool, 5> enabled{};
   std::string panel1;
@@ -70,10 +70,10 @@ public:
   // discs' centres in "Manual Assembly".
   std::vector<XYPoint> savePoints() const;
 
-  // The buttons and panel 1 for the state now: bt(0) (open) in "Image
-  // Search" only, bt(1) (save) with at least one atom of the tab, bt(2)
-  // (search) in "Image Search" once an image is loaded, bt(3) (clear or new)
-  // always, bt(4) (redraw) with at least one search atom in "Image Search",
+  // The buttons and panel 1 for the state now: button 0 (open) in "Image
+  // Search" only, button 1 (save) with at least one atom of the tab, button 2
+  // (search) in "Image Search" once an image is loaded, button 3 (clear or new)
+  // always, button 4 (redraw) with at least one search atom in "Image Search",
   // while "Manual Assembly" leaves it as current has it.
   DigitiserStatus updateStatus(const std::array<bool, 5>& current) const;
 

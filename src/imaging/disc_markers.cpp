@@ -325,8 +325,8 @@ void DiscAssembly::resolveOverlaps()
           std::sqrt(double{push[0]} * push[0] + double{push[1]} * push[1]));
       if (!(reach > d))
         continue;
-      UNITYVECTOR(push);
-      SCALEVECTOR(push, a.r + b.r - d);
+      makeUnit(push);
+      scaleVector(push, a.r + b.r - d);
       const bool pushB = a.moved != b.moved ? a.moved : a.moved && j != dragged;
       if (pushB)
         b.move(push[0], push[1]);

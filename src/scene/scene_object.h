@@ -73,8 +73,8 @@ public:
   // draws nowhere and its view is 0 x 0.
   void attachHost(HostControl& host) { m_host = &host; }
 
-  // Drawing. InitGL: once per new context, after which the lists, clear
-  // colour, light colour and projection the scene holds are in GL. DRAW:
+  // Drawing. initGl: once per new context, after which the lists, clear
+  // colour, light colour and projection the scene holds are in GL. drawScene:
   // one frame onto the host's cleared buffers and start matrix.
   void initGl();
   void drawScene();

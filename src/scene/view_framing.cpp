@@ -67,7 +67,7 @@ Scene::Reach Scene::measureReach(double tanY) const
 {
   const CMatrix::Matrix& m = m_frame.pose;
   Reach r;
-  // Each point in front of the eye: the framing pose's turn, then DRAW's
+  // Each point in front of the eye: the framing pose's turn, then drawScene's
   // quarter turn about x, (x, y, z) -> (x, z, -y). The eye must stand far
   // enough back for the point's reach across and up at its own depth.
   const auto take = [&](const std::array<float, 3>& p, float pad) {

@@ -38,7 +38,7 @@ public:
 
   // The chosen colour, or colour itself when the chooser is cancelled.
   std::uint32_t getNewColor(std::uint32_t colour);
-  // The face colour of btCOL(index).
+  // The face colour of colourButtons[index].
   std::uint32_t colorOption(int index) const { return m_colours[index]; }
   // The controls into the record, saved and shown.
   void applyOptions();

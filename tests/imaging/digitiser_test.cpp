@@ -122,14 +122,14 @@ TEST_F(DigitiserModelTest, savePointsComeFromTheTabInUse)
 TEST(DigitiserHelpersTest, vectorHelpersScaleInPlace)
 {
   std::array<float, 2> v{3, 4};
-  UNITYVECTOR(v);
+  makeUnit(v);
   EXPECT_FLOAT_EQ(v[0], 0.6f);
   EXPECT_FLOAT_EQ(v[1], 0.8f);
-  SCALEVECTOR(v, 2.5f);
+  scaleVector(v, 2.5f);
   EXPECT_FLOAT_EQ(v[0], 1.5f);
   EXPECT_FLOAT_EQ(v[1], 2.0f);
   std::array<float, 2> zero{0, 0};
-  UNITYVECTOR(zero);
+  makeUnit(zero);
   EXPECT_EQ(zero, (std::array<float, 2>{0, 0}));
 }
 

@@ -254,7 +254,7 @@ TEST(DigitiserWindowTest, ringSearchFindsTheTwentyDiscsOfEachFormat)
     const QImage shot = rig.search().grab().toImage();
     for (const QPoint& c : gridCentres())
       EXPECT_EQ(shot.pixelColor(c.x() + 6, c.y()), QColor(255, 0, 0)) << c.x() << "," << c.y();
-    // mem holds the vote map, as large as the picture.
+    // memoryLabel holds the vote map, as large as the picture.
     const QPixmap map = rig.window->memoryLabel->pixmap();
     EXPECT_EQ(map.size(), QSize(200, 160));
     EXPECT_TRUE(map.toImage().isGrayscale());

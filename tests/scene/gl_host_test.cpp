@@ -120,7 +120,7 @@ TEST(GlHostTest, firstFrameShowsAnAtomCompiledBeforeTheView)
   EXPECT_EQ(pixel(image, 200 + 140, 150), kBackground);
 }
 
-// A clear colour set outside DRAW lasts one frame: DRAW puts the settings
+// A clear colour set outside drawScene lasts one frame: drawScene puts the settings
 // colour back.
 TEST(GlHostTest, backColourLastsOneFrame)
 {

@@ -102,7 +102,7 @@ const std::string kSettingsClear = logged([](GlApi& gl) {
   gl.clearColor(0.0f, static_cast<float>(122 / 255.0), static_cast<float>(185 / 255.0), 0.0f);
 });
 
-// InitGL sets the light, keeps the records it finds and compiles them, and
+// initGl sets the light, keeps the records it finds and compiles them, and
 // applies the background and projection asked for before the context was
 // there, so the first frame already shows them.
 TEST(RenderingTest, initGlCompilesWaitingListsAndAppliesEarlierRequests)
@@ -133,7 +133,7 @@ TEST(RenderingTest, initGlCompilesWaitingListsAndAppliesEarlierRequests)
   EXPECT_FALSE(rig.host.ownsOwnProjection);
 }
 
-// Without earlier requests InitGL leaves InitGL's own clear colour and
+// Without earlier requests initGl leaves initGl's own clear colour and
 // hands the projection to the host.
 TEST(RenderingTest, initGlWithoutRequestsKeepsItsClearColourAndTheHostsProjection)
 {

@@ -14,7 +14,7 @@ namespace tarvek {
 namespace {
 
 // The eye distance that shows every drawn point whole, taken point by point:
-// each seen in pose m and DRAW's quarter turn about x, its reach across and
+// each seen in pose m and drawScene's quarter turn about x, its reach across and
 // up grown by its room, inside the view narrowed by the 1.1 margin at the
 // point's own depth.
 double everyPointDistance(const Scene& scene, const CMatrix::Matrix& m, double aspect)

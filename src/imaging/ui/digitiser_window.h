@@ -40,7 +40,7 @@ public:
   ~DigitiserWindow() override;
 
   // The search button: the ring search over the loaded image with the atom
-  // size of Text1 as radius. A size the search cannot use is refused with a
+  // size of atomSizeField as radius. A size the search cannot use is refused with a
   // message before anything changes.
   void doHoughTransform();
 

@@ -20,7 +20,7 @@ class DiscSetDialog : public QDialog {
 public:
   explicit DiscSetDialog(QWidget* owner);
 
-  // OKButton(i): 0 the graphene sheet, 1 the lattice, 2 the main window's
+  // choiceButtons[i]: 0 the graphene sheet, 1 the lattice, 2 the main window's
   // sheet; reads the fields ("," as ".") and closes the dialog.
   void okClicked(int i);
 
