@@ -118,11 +118,15 @@ inline bool clickListEntry(QComboBox& box, const QString& text)
     ADD_FAILURE() << "the list did not drop down";
     return false;
   }
-  // A release this soon after the list opened counts as the end of the
-  // click that opened it.
-  QTest::qWait(QApplication::doubleClickInterval() + 50);
-  const QRect place = view->visualRect(box.model()->index(row, box.modelColumn()));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+  // A release soon after the list opened counts as the end of the click
+  // that opened it, and a busy machine can stretch "soon": while the list
+  // stays open, the user clicks the entry again.
+  for (int attempt = 0; attempt < 5 && view->isVisible(); ++attempt) {
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect place = view->visualRect(box.model()->index(row, box.modelColumn()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::qWaitFor([view] { return !view->isVisible(); }, 500);
+  }
   return true;
 }
 
