@@ -29,7 +29,7 @@ class BenchWindow {
 public:
   explicit BenchWindow(const benchmark::State& state);
 
-  MainWindow& form() { return *m_mainWindow; }
+  MainWindow& mainWindow() { return *m_mainWindow; }
   RecordingGl& gl() { return m_gl; }
 
 private:

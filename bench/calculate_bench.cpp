@@ -14,13 +14,13 @@ namespace {
 void BM_calculate(benchmark::State& state)
 {
   BenchWindow window(state);
-  MainWindow& form = window.form();
+  MainWindow& mainWindow = window.mainWindow();
   for (auto _ : state) {
     window.gl().clear();
-    form.calculate(true);
-    benchmark::DoNotOptimize(form.statusPanels[2]->text());
+    mainWindow.calculate(true);
+    benchmark::DoNotOptimize(mainWindow.statusPanels[2]->text());
   }
-  const double atoms = form.scene().drawnAtomCount;
+  const double atoms = mainWindow.scene().drawnAtomCount;
   state.counters["atoms"] = atoms;
   state.counters["atoms_per_s"] =
       benchmark::Counter(atoms * state.iterations(), benchmark::Counter::kIsRate);

@@ -20,15 +20,15 @@ namespace {
 void runOnTube(benchmark::State& state, const std::function<void(MainWindow&, bool)>& step)
 {
   BenchWindow window(state);
-  MainWindow& form = window.form();
-  form.calculate(true);
+  MainWindow& mainWindow = window.mainWindow();
+  mainWindow.calculate(true);
   bool odd = false;
   for (auto _ : state) {
     window.gl().clear();
     odd = !odd;
-    step(form, odd);
+    step(mainWindow, odd);
   }
-  const double atoms = form.scene().drawnAtomCount;
+  const double atoms = mainWindow.scene().drawnAtomCount;
   state.counters["atoms"] = atoms;
   state.counters["s_per_atom"] = benchmark::Counter(
       atoms * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -36,12 +36,12 @@ void runOnTube(benchmark::State& state, const std::function<void(MainWindow&, bo
 
 void BM_toggleAtoms(benchmark::State& state)
 {
-  runOnTube(state, [](MainWindow& form, bool odd) { form.displayBoxes[0]->setChecked(!odd); });
+  runOnTube(state, [](MainWindow& mainWindow, bool odd) { mainWindow.displayBoxes[0]->setChecked(!odd); });
 }
 
 void BM_atomRadius(benchmark::State& state)
 {
-  runOnTube(state, [](MainWindow& form, bool odd) { form.sizeLists[0]->setCurrentIndex(odd ? 5 : 4); });
+  runOnTube(state, [](MainWindow& mainWindow, bool odd) { mainWindow.sizeLists[0]->setCurrentIndex(odd ? 5 : 4); });
 }
 
 BENCHMARK(BM_toggleAtoms)->Apply(windowTubeRows)->Unit(benchmark::kMicrosecond);

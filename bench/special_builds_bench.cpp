@@ -18,15 +18,15 @@ namespace {
 void BM_multiWallTube(benchmark::State& state)
 {
   BenchWindow window(state);
-  MainWindow& form = window.form();
-  form.parameterFields[4]->setText(QString::number(state.range(3)));
-  form.parameterFields[5]->setText(QStringLiteral("5"));
-  form.parameterFields[13]->setText(QStringLiteral("0"));
+  MainWindow& mainWindow = window.mainWindow();
+  mainWindow.parameterFields[4]->setText(QString::number(state.range(3)));
+  mainWindow.parameterFields[5]->setText(QStringLiteral("5"));
+  mainWindow.parameterFields[13]->setText(QStringLiteral("0"));
   for (auto _ : state) {
     window.gl().clear();
-    form.calculate(true);
+    mainWindow.calculate(true);
   }
-  const double atoms = form.scene().drawnAtomCount;
+  const double atoms = mainWindow.scene().drawnAtomCount;
   state.counters["atoms"] = atoms;
   state.counters["ns_per_atom"] = benchmark::Counter(
       atoms * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -41,8 +41,8 @@ public:
 
 } // namespace
 
-AtomColourDialog::AtomColourDialog(MainWindow& form, const Model& model, ColourChooser& chooser, QWidget* owner)
-    : QDialog(owner), m_mainWindow(form), m_chooser(chooser)
+AtomColourDialog::AtomColourDialog(MainWindow& mainWindow, const Model& model, ColourChooser& chooser, QWidget* owner)
+    : QDialog(owner), m_mainWindow(mainWindow), m_chooser(chooser)
 {
   setWindowTitle(QStringLiteral(" Atom Colors"));
   setModal(true);

@@ -17,7 +17,7 @@ struct Model;
 // chooser. The colours live in the scene for the run.
 class AtomColourDialog : public QDialog {
 public:
-  AtomColourDialog(MainWindow& form, const Model& model, ColourChooser& chooser, QWidget* owner);
+  AtomColourDialog(MainWindow& mainWindow, const Model& model, ColourChooser& chooser, QWidget* owner);
 
   static constexpr int kRows = 89;
   QTableWidget* table = nullptr;

@@ -89,10 +89,10 @@ void XyzTableModel::setRows(XyzRows rows)
   endResetModel();
 }
 
-CoordinateList::CoordinateList(MainWindow& form) : QObject(&form), m_mainWindow(form)
+CoordinateList::CoordinateList(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow)
 {
   m_model = new XyzTableModel(this);
-  QTableView* list = form.coordinateTable;
+  QTableView* list = mainWindow.coordinateTable;
   list->setModel(m_model);
   list->setSortingEnabled(false);
   list->setWordWrap(false);
@@ -102,10 +102,10 @@ CoordinateList::CoordinateList(MainWindow& form) : QObject(&form), m_mainWindow(
 
 void CoordinateList::fillXyzList(int emptyOnly)
 {
-  MainWindow& form = m_mainWindow;
-  QTableView* list = form.coordinateTable;
+  MainWindow& mainWindow = m_mainWindow;
+  QTableView* list = mainWindow.coordinateTable;
   m_model->setRows(XyzRows{});
-  form.m_platform.pump.pumpEvents();
+  mainWindow.m_platform.pump.pumpEvents();
   list->hide();
   const ShowOnExit show(list);
   if (emptyOnly != 0) {
@@ -113,10 +113,10 @@ void CoordinateList::fillXyzList(int emptyOnly)
     return;
   }
   list->horizontalHeader()->show();
-  const bool importShown = form.refreshTitle(false);
-  m_model->setRows(buildXyzRows({form.m_model, form.m_state.atomTypeLabel1,
-                                 form.m_state.atomTypeLabel2, form.m_scene->getNO(),
-                                 importShown, form.m_display.sceneAtomFilePath}));
+  const bool importShown = mainWindow.refreshTitle(false);
+  m_model->setRows(buildXyzRows({mainWindow.m_model, mainWindow.m_state.atomTypeLabel1,
+                                 mainWindow.m_state.atomTypeLabel2, mainWindow.m_scene->getNO(),
+                                 importShown, mainWindow.m_display.sceneAtomFilePath}));
   sizeColumns();
 }
 
@@ -176,12 +176,12 @@ void CoordinateList::saveXyzTable()
 
 SaveOutcome CoordinateList::saveCoordinatesAs()
 {
-  MainWindow& form = m_mainWindow;
-  Platform& platform = form.m_platform;
-  const std::string length = form.parameterFields[2]->text().trimmed().toStdString();
+  MainWindow& mainWindow = m_mainWindow;
+  Platform& platform = mainWindow.m_platform;
+  const std::string length = mainWindow.parameterFields[2]->text().trimmed().toStdString();
   const auto choice = askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {},
-                                  form.m_startup.exportFolder, kCoordinatesFilter,
-                                  form.fileCommands().defaultExportName() + "_" + length);
+                                  mainWindow.m_startup.exportFolder, kCoordinatesFilter,
+                                  mainWindow.fileCommands().defaultExportName() + "_" + length);
   if (!choice)
     return SaveOutcome::Cancelled;
   const std::string& path = choice->path;
@@ -189,11 +189,11 @@ SaveOutcome CoordinateList::saveCoordinatesAs()
   if (index < 1 || index > 6)
     return SaveOutcome::Cancelled;
   const bool saved = runCommand(platform, [&] {
-    const ExportContext ctx = form.exportContext();
+    const ExportContext ctx = mainWindow.exportContext();
     switch (index) {
     case 1:
       writeCoordinateTable(path,
-                           atomSetRows(form.m_model, xyzLabelTable(form.m_model,
+                           atomSetRows(mainWindow.m_model, xyzLabelTable(mainWindow.m_model,
                                                                    ctx.atomTypeLabel1,
                                                                    ctx.atomTypeLabel2)),
                            ctx.lfLineEnds);
@@ -211,14 +211,14 @@ SaveOutcome CoordinateList::saveCoordinatesAs()
       exportCIF(ctx, path);
       break;
     default:
-      exportVRML(ctx, {form.m_display, form.m_preferences, *form.m_scene}, path,
+      exportVRML(ctx, {mainWindow.m_display, mainWindow.m_preferences, *mainWindow.m_scene}, path,
                  VrmlVersion::Vrml2);
       break;
     }
   });
   if (!saved)
     return SaveOutcome::Failed;
-  form.setStatusPanel(1, savedText(path));
+  mainWindow.setStatusPanel(1, savedText(path));
   return SaveOutcome::Saved;
 }
 

@@ -36,7 +36,7 @@ private:
 // structure. Built with the window's controls; the window owns it.
 class CoordinateList : public QObject {
 public:
-  explicit CoordinateList(MainWindow& form);
+  explicit CoordinateList(MainWindow& mainWindow);
 
   // Refills the list from the shown structure; emptyOnly only empties it
   // and hides the headers. Lets window events run once while it is empty.

@@ -28,8 +28,8 @@
 
 namespace tarvek {
 
-FileCommands::FileCommands(MainWindow& form, std::string programFolder)
-    : QObject(&form), m_mainWindow(form), m_programFolder(std::move(programFolder))
+FileCommands::FileCommands(MainWindow& mainWindow, std::string programFolder)
+    : QObject(&mainWindow), m_mainWindow(mainWindow), m_programFolder(std::move(programFolder))
 {
   buildMenu();
 }
@@ -206,39 +206,39 @@ void FileCommands::exportMLM()
 
 void FileCommands::importFullerene()
 {
-  MainWindow& form = m_mainWindow;
-  MainWindowState& state = form.m_state;
+  MainWindow& mainWindow = m_mainWindow;
+  MainWindowState& state = mainWindow.m_state;
   const std::string folder = state.lastFullereneFile.empty()
                                  ? fullereneLibraryFolder(m_programFolder)
                                  : getFilePath(state.lastFullereneFile);
-  const auto choice = form.m_platform.fileDialogs.open({}, folder, kFullereneFilter, {}, 1);
+  const auto choice = mainWindow.m_platform.fileDialogs.open({}, folder, kFullereneFilter, {}, 1);
   if (!choice || choice->path.empty())
     return;
   const std::string& path = choice->path;
-  const long stopsBefore = form.m_platform.abort.stops();
+  const long stopsBefore = mainWindow.m_platform.abort.stops();
   // The filter chosen, not the extension, picks the reader.
   const ImportedStructure read =
-      choice->filterIndex == 2 ? importXYZ(form.m_model, path, &form.m_platform.abort)
-                               : openCC1(form.m_model, path, &form.m_platform.abort);
+      choice->filterIndex == 2 ? importXYZ(mainWindow.m_model, path, &mainWindow.m_platform.abort)
+                               : openCC1(mainWindow.m_model, path, &mainWindow.m_platform.abort);
   state.fullereneLibraryMode = true;
   state.xyImportFlag = false;
-  form.m_model.partsFlag = false;
+  mainWindow.m_model.partsFlag = false;
   state.coordinateImportFlag = false;
   state.junctionShown = false;
   enableTypeList(5);
   state.lastFullereneFile = path;
   state.importedTitle = read.title;
-  form.showImportedStructure();
-  form.m_seams.fillXyzList(0);
-  form.statusPanels[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, path)));
+  mainWindow.showImportedStructure();
+  mainWindow.m_seams.fillXyzList(0);
+  mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, path)));
 }
 
 void FileCommands::openXMOL(const std::string& fileName, bool quiet)
 {
-  MainWindow& form = m_mainWindow;
-  MainWindowState& state = form.m_state;
-  Model& model = form.m_model;
-  Platform& platform = form.m_platform;
+  MainWindow& mainWindow = m_mainWindow;
+  MainWindowState& state = mainWindow.m_state;
+  Model& model = mainWindow.m_model;
+  Platform& platform = mainWindow.m_platform;
   state.fullereneLibraryMode = false;
   state.xyImportFlag = false;
   state.coordinateImportFlag = false;
@@ -248,7 +248,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
   if (!fileName.empty()) {
     const long stopsBefore = platform.abort.stops();
     model.tubeDiameter = 0.0f;
-    form.checkParameterFields();
+    mainWindow.checkParameterFields();
     // The import's search and the retry below ask and tell once.
     const OneBondQuestion once(model);
     const auto read = importCoordinates(model, fileName, quiet, state.xmolIsTube,
@@ -262,35 +262,35 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
     state.xmolIsTube = read->isTube;
     if (model.bondCount == 0)
       createBonds(model, 0.0f, 0.0f, platform.prompts, platform.abort);
-    Scene& scene = *form.m_scene;
+    Scene& scene = *mainWindow.m_scene;
     scene.clearScene();
     scene.setBackground();
-    form.setData(false);
+    mainWindow.setData(false);
     scene.frameStructure();
     state.coordinateImportFlag = true;
-    form.m_seams.fillXyzList(0);
+    mainWindow.m_seams.fillXyzList(0);
     std::string panel1 = fileName;
     if (model.tubeDiameter != 0.0f)
       panel1 = "Xmol: Nanotube, Length " + Format(model.tubeLength, "0.0##") + " A, Diameter " +
                Format(model.tubeDiameter, "0.0##") + " A, Bond length " +
                Format(model.bondLength, "0.0##") + " A";
-    form.statusPanels[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, panel1)));
-    form.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-    form.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
-    form.showAtomRadius();
+    mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, panel1)));
+    mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
+    mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
+    mainWindow.showAtomRadius();
   }
-  form.showPanelsForType();
+  mainWindow.showPanelsForType();
 }
 
 void FileCommands::openCIF(const std::string& fileName)
 {
   if (!FileExists(fileName))
     return;
-  MainWindow& form = m_mainWindow;
-  MainWindowState& state = form.m_state;
-  Model& model = form.m_model;
-  Scene& scene = *form.m_scene;
-  const ImportedStructure read = importAtomTable(model, fileName, scene, form.m_random);
+  MainWindow& mainWindow = m_mainWindow;
+  MainWindowState& state = mainWindow.m_state;
+  Model& model = mainWindow.m_model;
+  Scene& scene = *mainWindow.m_scene;
+  const ImportedStructure read = importAtomTable(model, fileName, scene, mainWindow.m_random);
   model.partsFlag = true;
   state.xyImportFlag = false;
   state.fullereneLibraryMode = false;
@@ -300,8 +300,8 @@ void FileCommands::openCIF(const std::string& fileName)
   state.importedElements = read.elements;
   state.importedTitle = read.title;
   state.captionOverride = " (CIF)";
-  form.setTitleAndStatus();
-  form.updateDisplayControls();
+  mainWindow.setTitleAndStatus();
+  mainWindow.updateDisplayControls();
   // Element table index = atomic number - 1.
   const std::pair<std::int16_t, std::uint32_t> colours[] = {
       {0, packColor(255, 255, 255)}, {5, packColor(103, 103, 103)},
@@ -310,26 +310,26 @@ void FileCommands::openCIF(const std::string& fileName)
   for (const auto& [element, colour] : colours)
     scene.setAtomColor(element, colour);
   scene.clearScene();
-  form.applyBackgroundColor();
-  form.setData(false);
+  mainWindow.applyBackgroundColor();
+  mainWindow.setData(false);
   model.placementX = model.placementY = model.placementZ = 0.0f;
   scene.frameStructure();
-  form.statusPanels[2]->setText(QString::number(model.atomCount) + QStringLiteral(" Atoms"));
-  form.statusPanels[3]->setText(QString::fromStdString(state.importedElements));
-  form.showAtomRadius();
-  form.statusPanels[0]->clear();
-  form.m_platform.pump.pumpEvents();
-  form.m_seams.fillXyzList(0);
-  form.statusPanels[0]->setText(QString::fromStdString(fileName));
+  mainWindow.statusPanels[2]->setText(QString::number(model.atomCount) + QStringLiteral(" Atoms"));
+  mainWindow.statusPanels[3]->setText(QString::fromStdString(state.importedElements));
+  mainWindow.showAtomRadius();
+  mainWindow.statusPanels[0]->clear();
+  mainWindow.m_platform.pump.pumpEvents();
+  mainWindow.m_seams.fillXyzList(0);
+  mainWindow.statusPanels[0]->setText(QString::fromStdString(fileName));
 }
 
 void FileCommands::importXYData()
 {
-  MainWindow& form = m_mainWindow;
-  MainWindowState& state = form.m_state;
-  Model& model = form.m_model;
-  Platform& platform = form.m_platform;
-  const std::string folder = state.xyFileName.empty() ? form.m_startup.importFolder
+  MainWindow& mainWindow = m_mainWindow;
+  MainWindowState& state = mainWindow.m_state;
+  Model& model = mainWindow.m_model;
+  Platform& platform = mainWindow.m_platform;
+  const std::string folder = state.xyFileName.empty() ? mainWindow.m_startup.importFolder
                                                        : getFilePath(state.xyFileName);
   const auto choice = platform.fileDialogs.open({}, folder, kXyFilter, {}, 1);
   if (!choice || choice->path.empty())
@@ -344,7 +344,7 @@ void FileCommands::importXYData()
   const XYScale scale = checkXYSheet(path, sheet);
 
   // The type list's handler does nothing while the list is disabled.
-  QComboBox* types = form.structureTypeList;
+  QComboBox* types = mainWindow.structureTypeList;
   types->setEnabled(false);
   const bool roll = platform.prompts.yesNo("Do you want to roll this XY-sheet into a tube?", {},
                                            MessageIcon::Question);
@@ -352,45 +352,45 @@ void FileCommands::importXYData()
   model.structureKind = roll ? 1 : 2;
   types->setEnabled(true);
   // Likewise the display boxes': both ticked without a redraw.
-  for (QCheckBox* box : form.displayBoxes) {
+  for (QCheckBox* box : mainWindow.displayBoxes) {
     box->setEnabled(false);
     box->setChecked(true);
   }
-  form.m_display.atomsShown = true;
-  form.m_display.bondsShown = true;
-  for (QCheckBox* box : form.displayBoxes)
+  mainWindow.m_display.atomsShown = true;
+  mainWindow.m_display.bondsShown = true;
+  for (QCheckBox* box : mainWindow.displayBoxes)
     box->setEnabled(true);
 
-  form.checkParameterFields();
-  const XYBuildFields fields{CInt(form.field(0)), CInt(form.field(1)),
-                             static_cast<float>(form.field(2)),
-                             static_cast<float>(form.field(3))};
+  mainWindow.checkParameterFields();
+  const XYBuildFields fields{CInt(mainWindow.field(0)), CInt(mainWindow.field(1)),
+                             static_cast<float>(mainWindow.field(2)),
+                             static_cast<float>(mainWindow.field(3))};
   state.xyImportFlag = true;
   state.coordinateImportFlag = false;
   model.partsFlag = false;
   state.fullereneLibraryMode = false;
   state.junctionShown = false;
   state.xyFileName = path;
-  form.setTitleAndStatus();
-  form.updateDisplayControls();
+  mainWindow.setTitleAndStatus();
+  mainWindow.updateDisplayControls();
   const long stopsBefore = platform.abort.stops();
   const XYBuild build =
       buildFromXYData(model, sheet, scale, fields, platform.prompts, platform.abort);
 
-  Scene& scene = *form.m_scene;
+  Scene& scene = *mainWindow.m_scene;
   scene.clearScene();
   scene.setBackground();
-  form.setData(false);
+  mainWindow.setData(false);
   model.placementX = model.placementY = model.placementZ = 0.0f;
   scene.zoomReset(0);
   // The list first: its title refresh would put "XY - Import" over the size.
-  form.m_seams.fillXyzList(0);
-  form.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-  form.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
-  form.showAtomRadius();
+  mainWindow.m_seams.fillXyzList(0);
+  mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
+  mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
+  mainWindow.showAtomRadius();
   const std::string size = roll ? "(?,?) Tube Diameter " + Format(build.diameter, "0.0##") + " A"
                                 : "Sheet Width " + Format(build.width, "0.0##") + " A";
-  form.statusPanels[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, size)));
+  mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, size)));
   platform.pump.pumpEvents();
 }
 

@@ -21,7 +21,7 @@ class MainWindow;
 class FileCommands : public QObject {
 public:
   // programFolder ends in "/" and holds DATA/Fullerene.
-  FileCommands(MainWindow& form, std::string programFolder);
+  FileCommands(MainWindow& mainWindow, std::string programFolder);
 
   // The exports: save dialog, overwrite question, writer, and the saved
   // path in status panel 1.

@@ -15,8 +15,8 @@
 
 namespace tarvek {
 
-HelpCommands::HelpCommands(MainWindow& form, std::string programFolder)
-    : QObject(&form), m_mainWindow(form), m_programFolder(std::move(programFolder))
+HelpCommands::HelpCommands(MainWindow& mainWindow, std::string programFolder)
+    : QObject(&mainWindow), m_mainWindow(mainWindow), m_programFolder(std::move(programFolder))
 {
   buildMenu();
 }

@@ -19,7 +19,7 @@ class MainWindow;
 class HelpCommands : public QObject {
 public:
   // programFolder ends in "/" and holds help/index.html.
-  HelpCommands(MainWindow& form, std::string programFolder);
+  HelpCommands(MainWindow& mainWindow, std::string programFolder);
 
   // Opens help/index.html of the program folder, by its absolute path, in the
   // desktop's browser; a missing manual or a failing opener gives "The manual

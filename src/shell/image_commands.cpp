@@ -36,8 +36,8 @@ const char* const kNotCaptured = "The view could not be captured.";
 // clears optionsWindowOpen, so whether to show it again is noted first.
 class OptionsHidden {
 public:
-  OptionsHidden(MainWindow& form, EventPump& pump)
-      : m_mainWindow(form), m_wasOpen(form.state().optionsWindowOpen)
+  OptionsHidden(MainWindow& mainWindow, EventPump& pump)
+      : m_mainWindow(mainWindow), m_wasOpen(mainWindow.state().optionsWindowOpen)
   {
     if (!m_wasOpen)
       return;
@@ -88,7 +88,7 @@ PictureSave failed(std::string reason)
 
 } // namespace
 
-ImageCommands::ImageCommands(MainWindow& form) : QObject(&form), m_mainWindow(form)
+ImageCommands::ImageCommands(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow)
 {
   imageSequenceAction = addToolItem(*m_mainWindow.toolsMenu, ToolItem::SaveImageSequence, QStringLiteral("Save Image Sequence"));
   connect(imageSequenceAction, &QAction::triggered, this, [this] {

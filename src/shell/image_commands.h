@@ -21,7 +21,7 @@ class ImageBrowserWindow;
 // launchers exist; the window owns it.
 class ImageCommands : public QObject {
 public:
-  explicit ImageCommands(MainWindow& form);
+  explicit ImageCommands(MainWindow& mainWindow);
   ~ImageCommands() override;
 
   // See MainWindow::writeViewPicture.

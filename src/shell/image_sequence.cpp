@@ -43,16 +43,16 @@ std::string removeAll(std::string text, const std::string& part)
 
 // The grabbed view as a PNG with every pixel of the clear colour fully
 // transparent, whole or not at all; the reason when it fails.
-std::string savePngFrame(MainWindow& form, Platform& platform, const std::string& path)
+std::string savePngFrame(MainWindow& mainWindow, Platform& platform, const std::string& path)
 {
   const std::string bitmap = platform.tempFolder.path("tmp.bmp");
-  const bool grabbed = form.SaveOpenGLimage(bitmap);
+  const bool grabbed = mainWindow.SaveOpenGLimage(bitmap);
   QImage frame = grabbed ? QImage(QString::fromStdString(bitmap)) : QImage();
   std::error_code ignored;
   std::filesystem::remove(bitmap, ignored);
   if (frame.isNull())
     return "The view could not be captured.";
-  const auto& clear = form.scene().getFogColor();
+  const auto& clear = mainWindow.scene().getFogColor();
   const QRgb background = qRgb(static_cast<int>(std::lround(clear[0] * 255.0f)),
                                static_cast<int>(std::lround(clear[1] * 255.0f)),
                                static_cast<int>(std::lround(clear[2] * 255.0f)));
@@ -75,7 +75,7 @@ std::string savePngFrame(MainWindow& form, Platform& platform, const std::string
 
 } // namespace
 
-std::optional<std::string> sequenceTitle(MainWindow& form, Platform& platform, const Model& model)
+std::optional<std::string> sequenceTitle(MainWindow& mainWindow, Platform& platform, const Model& model)
 {
   std::string title;
   switch (model.structureKind) {
@@ -94,13 +94,13 @@ std::optional<std::string> sequenceTitle(MainWindow& form, Platform& platform, c
   default:
     break;
   }
-  if (form.materialList->currentIndex() > 0)
-    title = removeAll(form.materialList->currentText().toStdString(), " - ") + " " + title;
+  if (mainWindow.materialList->currentIndex() > 0)
+    title = removeAll(mainWindow.materialList->currentText().toStdString(), " - ") + " " + title;
   else
     title = "Carbon " + title;
   if (model.tubeVariant == 2)
     title += " Bundle";
-  const MainWindowState& state = form.state();
+  const MainWindowState& state = mainWindow.state();
   if (model.structureKind == 5)
     title = "Bucky Ball C60";
   else if (model.structureKind == 6)
@@ -123,20 +123,20 @@ std::optional<std::string> sequenceTitle(MainWindow& form, Platform& platform, c
   return title;
 }
 
-void saveImageSequence(MainWindow& form, Platform& platform, const Model& model)
+void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& model)
 {
-  const std::optional<std::string> title = sequenceTitle(form, platform, model);
+  const std::optional<std::string> title = sequenceTitle(mainWindow, platform, model);
   if (!title)
     return;
   const std::optional<FileChoice> choice =
       askSaveName(platform.fileDialogs, platform.pump, "Save Animation",
-                  form.startup().imagesFolder, kSequenceFilter, *title + "_sequence");
+                  mainWindow.startup().imagesFolder, kSequenceFilter, *title + "_sequence");
   if (!choice)
     return;
   const auto type = static_cast<SequenceType>(
       choice->filterIndex >= 1 && choice->filterIndex <= 3 ? choice->filterIndex : 1);
 
-  MovieOptionsDialog dialog(&form, platform.prompts);
+  MovieOptionsDialog dialog(&mainWindow, platform.prompts);
   dialog.exec();
   const MovieOptions options = dialog.options();
   if (options.frameCount < 0)
@@ -161,35 +161,35 @@ void saveImageSequence(MainWindow& form, Platform& platform, const Model& model)
   for (const std::string& frame : frames)
     killFile(frame);
 
-  Scene& scene = form.scene();
+  Scene& scene = mainWindow.scene();
   for (std::int32_t i = 1; i <= options.frameCount; ++i) {
     const std::string& frame = frames[static_cast<std::size_t>(i - 1)];
-    form.setStatusText("Frame " + std::to_string(i));
+    mainWindow.setStatusText("Frame " + std::to_string(i));
     std::string failure;
     if (type == SequenceType::Png) {
-      failure = savePngFrame(form, platform, frame);
+      failure = savePngFrame(mainWindow, platform, frame);
     } else {
-      const PictureSave saved = form.writeViewPicture("1", frame, static_cast<float>(options.jpegQuality));
+      const PictureSave saved = mainWindow.writeViewPicture("1", frame, static_cast<float>(options.jpegQuality));
       if (saved.outcome != SaveOutcome::Saved)
         failure = saved.reason;
     }
     if (!failure.empty()) {
-      form.setStatusText("");
+      mainWindow.setStatusText("");
       platform.prompts.message("The frame " + frame + " could not be written.\r\n" + failure, "",
                                MessageIcon::Exclamation);
       return;
     }
     scene.keyRotate(turn.axis, static_cast<float>(turn.sign) * angle, 0);
   }
-  form.setStatusText("");
+  mainWindow.setStatusText("");
   scene.keyRotate(turn.axis, -static_cast<float>(turn.sign) * angle
                                  * static_cast<float>(options.frameCount),
                   0);
   if (type == SequenceType::Gif) {
     if (makeAnimatedGIF(frames, gif, options.frameDelay, platform.prompts))
-      form.setStatusPanel(1, savedText(gif));
+      mainWindow.setStatusPanel(1, savedText(gif));
   } else if (!frames.empty()) {
-    form.setStatusPanel(1, savedText(frames.front() + " - " + getFileName(frames.back())));
+    mainWindow.setStatusPanel(1, savedText(frames.front() + " - " + getFileName(frames.back())));
   }
 }
 

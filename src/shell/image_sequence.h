@@ -15,7 +15,7 @@ struct Platform;
 // kind and material, or the title of what was imported. For a structure
 // built from XY data the user is asked for it; nothing when the user
 // cancels that question.
-std::optional<std::string> sequenceTitle(MainWindow& form, Platform& platform, const Model& model);
+std::optional<std::string> sequenceTitle(MainWindow& mainWindow, Platform& platform, const Model& model);
 
 // Asks for the file name and type, then for the animation options, and
 // saves one frame per step while turning the view in the chosen direction:
@@ -25,6 +25,6 @@ std::optional<std::string> sequenceTitle(MainWindow& form, Platform& platform, c
 // the frames become base.gif and are deleted once it is written. A frame
 // that cannot be written ends the sequence with a message; the frames
 // written so far stay and the view stays where it stopped.
-void saveImageSequence(MainWindow& form, Platform& platform, const Model& model);
+void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& model);
 
 } // namespace tarvek

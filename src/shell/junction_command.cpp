@@ -52,8 +52,8 @@ std::string notFound(const std::string& xyzFile, const std::string& reason)
 
 } // namespace
 
-JunctionCommand::JunctionCommand(MainWindow& form, std::string programFolder)
-    : QObject(&form), m_mainWindow(form), m_programFolder(std::move(programFolder))
+JunctionCommand::JunctionCommand(MainWindow& mainWindow, std::string programFolder)
+    : QObject(&mainWindow), m_mainWindow(mainWindow), m_programFolder(std::move(programFolder))
 {
 }
 
@@ -64,12 +64,12 @@ bool JunctionCommand::archiveInstalled() const
 
 void JunctionCommand::buildHeteroJunction()
 {
-  MainWindow& form = m_mainWindow;
-  Prompts& prompts = form.m_platform.prompts;
-  Processes& processes = form.m_platform.processes;
+  MainWindow& mainWindow = m_mainWindow;
+  Prompts& prompts = mainWindow.m_platform.prompts;
+  Processes& processes = mainWindow.m_platform.processes;
   JunctionValues values;
   {
-    JunctionDialog dialog(prompts, form.viewCommands().address("junction"), &form);
+    JunctionDialog dialog(prompts, mainWindow.viewCommands().address("junction"), &mainWindow);
     dialog.exec();
     if (dialog.okPressed == 0)
       return;
@@ -81,7 +81,7 @@ void JunctionCommand::buildHeteroJunction()
     prompts.message("File contub.jar not found", "", MessageIcon::Critical);
     return;
   }
-  const std::string folder = form.m_startup.importFolder;
+  const std::string folder = mainWindow.m_startup.importFolder;
   const std::string xyzFile = folder + kResult;
   const std::string java = processes.findExecutable("java");
   if (java.empty()) {
@@ -127,15 +127,15 @@ void JunctionCommand::buildHeteroJunction()
 
 void JunctionCommand::showJunction(const std::string& xyzFile, const std::string& title)
 {
-  MainWindow& form = m_mainWindow;
-  Model& model = form.m_model;
-  MainWindowState& state = form.m_state;
+  MainWindow& mainWindow = m_mainWindow;
+  Model& model = mainWindow.m_model;
+  MainWindowState& state = mainWindow.m_state;
   const ImportedStructure read = importXYZ(model, xyzFile);
   state.importedTitle = read.title;
   // Cleared before the search: the bond search leaves a part's list alone.
   model.partsFlag = false;
-  const long stopsBefore = form.m_platform.abort.stops();
-  createBonds(model, 0.9f, 1.9f, form.m_platform.prompts, form.m_platform.abort);
+  const long stopsBefore = mainWindow.m_platform.abort.stops();
+  createBonds(model, 0.9f, 1.9f, mainWindow.m_platform.prompts, mainWindow.m_platform.abort);
   state.junctionShown = true;
   state.junctionTitle = title;
   state.xyFileName = xyzFile;
@@ -143,19 +143,19 @@ void JunctionCommand::showJunction(const std::string& xyzFile, const std::string
   state.coordinateImportFlag = false;
   state.fullereneLibraryMode = false;
   model.placementX = model.placementY = model.placementZ = 0.0f;
-  form.setTitleAndStatus();
-  form.updateDisplayControls();
+  mainWindow.setTitleAndStatus();
+  mainWindow.updateDisplayControls();
 
-  Scene& scene = form.scene();
+  Scene& scene = mainWindow.scene();
   scene.clearScene();
-  form.applyBackgroundColor();
-  form.setData(false);
+  mainWindow.applyBackgroundColor();
+  mainWindow.setData(false);
   scene.frameStructure();
-  form.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-  form.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
-  form.showAtomRadius();
-  form.statusPanels[0]->setText(QString::fromStdString(form.escapeNote(stopsBefore, {})));
-  form.m_seams.fillXyzList(0);
+  mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
+  mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
+  mainWindow.showAtomRadius();
+  mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, {})));
+  mainWindow.m_seams.fillXyzList(0);
 }
 
 } // namespace tarvek

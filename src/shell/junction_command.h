@@ -16,7 +16,7 @@ class MainWindow;
 class JunctionCommand : public QObject {
 public:
   // programFolder ends in "/".
-  JunctionCommand(MainWindow& form, std::string programFolder);
+  JunctionCommand(MainWindow& mainWindow, std::string programFolder);
 
   // The archive of the program folder holds at least one byte.
   bool archiveInstalled() const;

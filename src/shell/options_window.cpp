@@ -92,9 +92,9 @@ std::string keyShortcutText()
   return text;
 }
 
-OptionsWindow::OptionsWindow(MainWindow& form, Platform& platform, Preferences& preferences,
+OptionsWindow::OptionsWindow(MainWindow& mainWindow, Platform& platform, Preferences& preferences,
                        const Model& model)
-    : QDialog(&form), m_mainWindow(form), m_platform(platform), m_preferences(preferences), m_model(model)
+    : QDialog(&mainWindow), m_mainWindow(mainWindow), m_platform(platform), m_preferences(preferences), m_model(model)
 {
   setWindowTitle(QStringLiteral(" Preferences"));
   pages = new QTabWidget(this);

@@ -28,7 +28,7 @@ std::string keyShortcutText();
 // only hides it, until the main window closes.
 class OptionsWindow : public QDialog, public OptionSetters {
 public:
-  OptionsWindow(MainWindow& form, Platform& platform, Preferences& preferences, const Model& model);
+  OptionsWindow(MainWindow& mainWindow, Platform& platform, Preferences& preferences, const Model& model);
 
   void setColorOption(int index, std::uint32_t colour) override;
   void setToolPath(int index, const std::string& path) override;

@@ -44,7 +44,7 @@ bool displayPresent()
 
 } // namespace
 
-OutsidePrograms::OutsidePrograms(MainWindow& form) : QObject(&form), m_mainWindow(form)
+OutsidePrograms::OutsidePrograms(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow)
 {
   const auto add = [this](ToolItem item, const char* caption, std::function<void()> command) {
     QAction* action = addToolItem(*m_mainWindow.toolsMenu, item, QString::fromLatin1(caption));

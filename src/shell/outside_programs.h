@@ -19,7 +19,7 @@ class MainWindow;
 // window owns it.
 class OutsidePrograms : public QObject {
 public:
-  explicit OutsidePrograms(MainWindow& form);
+  explicit OutsidePrograms(MainWindow& mainWindow);
 
   // Asks for the material values, writes the scene to the Export folder's
   // "tarvek.pov" and renders it with POV-Ray from PATH; without POV-Ray the

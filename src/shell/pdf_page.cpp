@@ -32,9 +32,9 @@ private:
 
 } // namespace
 
-PdfPage::PdfPage(MainWindow& form)
-    : QObject(&form), m_mainWindow(form),
-      m_report(std::make_unique<PdfReport>(form.m_platform.prompts, form.m_platform.shellOpen))
+PdfPage::PdfPage(MainWindow& mainWindow)
+    : QObject(&mainWindow), m_mainWindow(mainWindow),
+      m_report(std::make_unique<PdfReport>(mainWindow.m_platform.prompts, mainWindow.m_platform.shellOpen))
 {
 }
 

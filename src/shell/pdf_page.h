@@ -18,7 +18,7 @@ class MainWindow;
 // library object until the next report.
 class PdfPage : public QObject {
 public:
-  explicit PdfPage(MainWindow& form);
+  explicit PdfPage(MainWindow& mainWindow);
 
   // Writes the report to fileName; true when the file was written. A
   // capture that fails ends the command with a message, before any file is

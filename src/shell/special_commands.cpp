@@ -84,8 +84,8 @@ private:
 
 } // namespace
 
-SpecialCommands::SpecialCommands(MainWindow& form, std::string programFolder)
-    : QObject(&form), m_mainWindow(form), m_programFolder(std::move(programFolder))
+SpecialCommands::SpecialCommands(MainWindow& mainWindow, std::string programFolder)
+    : QObject(&mainWindow), m_mainWindow(mainWindow), m_programFolder(std::move(programFolder))
 {
   capChooser = [this] { return showCapsDialog(); };
   handOver = [this](bool noFill) { m_mainWindow.setData(noFill); };
@@ -323,13 +323,13 @@ void SpecialCommands::makeTubeBundle()
 
 void SpecialCommands::buildGrapheneLayers()
 {
-  MainWindow& form = m_mainWindow;
-  Model& model = form.m_model;
-  Prompts& prompts = form.m_platform.prompts;
-  EventPump& pump = form.m_platform.pump;
+  MainWindow& mainWindow = m_mainWindow;
+  Model& model = mainWindow.m_model;
+  Prompts& prompts = mainWindow.m_platform.prompts;
+  EventPump& pump = mainWindow.m_platform.pump;
   GrapheneLayers layers;
   {
-    GrapheneLayersDialog dialog(&form);
+    GrapheneLayersDialog dialog(&mainWindow);
     dialog.exec();
     if (dialog.okPressed == 0)
       return;
@@ -339,17 +339,17 @@ void SpecialCommands::buildGrapheneLayers()
               dialog.layerDistance, float(dialog.graphiteShift), dialog.layerRotation};
   }
   checkGrapheneLayers(layers);
-  form.checkParameterFields();
-  if (form.structureTypeList->currentIndex() != 1)
-    form.structureTypeList->setCurrentIndex(1);
+  mainWindow.checkParameterFields();
+  if (mainWindow.structureTypeList->currentIndex() != 1)
+    mainWindow.structureTypeList->setCurrentIndex(1);
   // A part or import shown over the selected sheet would otherwise keep the
   // view and take the bonds.
-  form.resetImportMode();
+  mainWindow.resetImportMode();
   model.structureKind = 2;
   const float a = model.bondLength;
 
   if (static_cast<double>(layers.layers) * estimatedLayerAtoms(layers) > kDisplayLimit) {
-    const std::string path = form.m_startup.exportFolder + "MultiLayer_" +
+    const std::string path = mainWindow.m_startup.exportFolder + "MultiLayer_" +
                              std::to_string(CInt(layers.width)) + "x" +
                              std::to_string(CInt(layers.height)) + "x" +
                              std::to_string(CInt(layers.layers)) + " layers.txt";
@@ -357,25 +357,25 @@ void SpecialCommands::buildGrapheneLayers()
                       "file.\r\n\r\nDo you wish to proceed?",
                       kGrapheneTitle, MessageIcon::Question) &&
         confirmOverwrite(path, prompts)) {
-      form.showTitle(QString::fromLatin1(kPleaseWait));
+      mainWindow.showTitle(QString::fromLatin1(kPleaseWait));
       pump.pumpEvents();
       std::optional<std::int64_t> written;
       std::string failure;
       {
         WaitCursor wait(prompts);
         try {
-          written = writeMultiLayerGraphene(layers, a, path, form.m_platform.abort,
-                                            form.m_preferences.optionFlags[7]);
+          written = writeMultiLayerGraphene(layers, a, path, mainWindow.m_platform.abort,
+                                            mainWindow.m_preferences.optionFlags[7]);
         } catch (const RuntimeError& error) {
           failure = error.what();
         }
       }
-      form.showTitle(QString::fromLatin1(kGrapheneTitle));
+      mainWindow.showTitle(QString::fromLatin1(kGrapheneTitle));
       pump.pumpEvents();
       if (!failure.empty())
         prompts.message(failure, kGrapheneTitle, MessageIcon::Exclamation);
       else if (written) {
-        form.setStatusPanel(1, savedText(path));
+        mainWindow.setStatusPanel(1, savedText(path));
         prompts.message(std::to_string(*written) + " atom positions were saved to file:\r\n\r\n" +
                             path,
                         kGrapheneTitle, MessageIcon::Information);
@@ -387,32 +387,32 @@ void SpecialCommands::buildGrapheneLayers()
   }
 
   WaitCursor wait(prompts);
-  form.showTitle(QString::fromLatin1(kPleaseWait));
+  mainWindow.showTitle(QString::fromLatin1(kPleaseWait));
   pump.pumpEvents();
   buildGrapheneLayer(model.atomSet(AtomSetId::Work), layers, a);
   stackGrapheneLayers(model.atomSet(AtomSetId::Work), model.atomSet(AtomSetId::Sheet), layers, a);
   if (model.sheetCount >= 3000)
     model.bondCount = 0;
   else
-    createBonds(model, 0.0f, 0.0f, prompts, form.m_platform.abort);
+    createBonds(model, 0.0f, 0.0f, prompts, mainWindow.m_platform.abort);
 
-  Scene& scene = form.scene();
+  Scene& scene = mainWindow.scene();
   scene.clearScene();
   scene.setBackground();
-  form.setData(false);
+  mainWindow.setData(false);
   scene.frameStructure();
-  form.showTitle(QString::fromLatin1(kPleaseWait));
+  mainWindow.showTitle(QString::fromLatin1(kPleaseWait));
   pump.pumpEvents();
-  form.statusPanels[0]->clear();
-  form.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-  form.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
-  if (!form.m_display.orthoProjection) {
-    form.toggleProjection();
+  mainWindow.statusPanels[0]->clear();
+  mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
+  mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
+  if (!mainWindow.m_display.orthoProjection) {
+    mainWindow.toggleProjection();
     pump.pumpEvents();
   }
-  form.m_seams.fillXyzList(0);
+  mainWindow.m_seams.fillXyzList(0);
   pump.pumpEvents();
-  form.showTitle(QString::fromLatin1(kGrapheneTitle));
+  mainWindow.showTitle(QString::fromLatin1(kGrapheneTitle));
   pump.pumpEvents();
 }
 
@@ -456,11 +456,11 @@ void SpecialCommands::importLibraryPart(int index)
 
 void SpecialCommands::showPart(const PartItem& part)
 {
-  MainWindow& form = m_mainWindow;
-  Model& model = form.m_model;
-  MainWindowState& state = form.m_state;
-  Scene& scene = form.scene();
-  const ImportedStructure read = importPDB(model, part.path, scene, form.m_random);
+  MainWindow& mainWindow = m_mainWindow;
+  Model& model = mainWindow.m_model;
+  MainWindowState& state = mainWindow.m_state;
+  Scene& scene = mainWindow.scene();
+  const ImportedStructure read = importPDB(model, part.path, scene, mainWindow.m_random);
   state.importedElements = read.elements;
   state.importedTitle = read.title;
   model.partsFlag = true;
@@ -468,11 +468,11 @@ void SpecialCommands::showPart(const PartItem& part)
   state.fullereneLibraryMode = false;
   state.coordinateImportFlag = false;
   state.junctionShown = false;
-  form.toolCommands().leaveVirusMode();
+  mainWindow.toolCommands().leaveVirusMode();
   state.partFile = part.path;
   state.captionOverride = part.caption + " (IMM)";
-  form.setTitleAndStatus();
-  form.updateDisplayControls();
+  mainWindow.setTitleAndStatus();
+  mainWindow.updateDisplayControls();
 
   const auto paint = [&scene](const PartColour& c) {
     scene.setAtomColor(c.element, packColor(c.red, c.green, c.blue));
@@ -488,18 +488,18 @@ void SpecialCommands::showPart(const PartItem& part)
   }
 
   scene.clearScene();
-  form.applyBackgroundColor();
-  form.setData(false);
+  mainWindow.applyBackgroundColor();
+  mainWindow.setData(false);
   model.placementX = model.placementY = model.placementZ = 0.0f;
   scene.frameStructure();
 
-  form.statusPanels[2]->setText(QString::number(model.atomCount) + QStringLiteral(" Atoms"));
-  form.statusPanels[3]->setText(QString::fromStdString(state.importedElements));
-  form.showAtomRadius();
-  form.statusPanels[0]->setText(QString());
-  form.m_platform.pump.pumpEvents();
-  form.m_seams.fillXyzList(0);
-  form.statusPanels[0]->setText(QString::fromStdString(part.path));
+  mainWindow.statusPanels[2]->setText(QString::number(model.atomCount) + QStringLiteral(" Atoms"));
+  mainWindow.statusPanels[3]->setText(QString::fromStdString(state.importedElements));
+  mainWindow.showAtomRadius();
+  mainWindow.statusPanels[0]->setText(QString());
+  mainWindow.m_platform.pump.pumpEvents();
+  mainWindow.m_seams.fillXyzList(0);
+  mainWindow.statusPanels[0]->setText(QString::fromStdString(part.path));
 }
 
 } // namespace tarvek

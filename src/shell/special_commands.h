@@ -29,7 +29,7 @@ class AtomColourDialog;
 class SpecialCommands : public QObject {
 public:
   // programFolder ends in "/" and holds lib/.
-  SpecialCommands(MainWindow& form, std::string programFolder);
+  SpecialCommands(MainWindow& mainWindow, std::string programFolder);
 
   void runSpecialCommand(int index);
   void buildCappedTube(int index);

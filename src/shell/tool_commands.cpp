@@ -19,17 +19,17 @@
 
 namespace tarvek {
 
-ToolCommands::ToolCommands(MainWindow& form) : QObject(&form), m_mainWindow(form)
+ToolCommands::ToolCommands(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow)
 {
-  xySheetAction = addToolItem(*form.toolsMenu, ToolItem::XySheetGenerator, QStringLiteral("XY-Sheet Generator"));
+  xySheetAction = addToolItem(*mainWindow.toolsMenu, ToolItem::XySheetGenerator, QStringLiteral("XY-Sheet Generator"));
   connect(xySheetAction, &QAction::triggered, this, [this] { showDigitiser(); });
-  nanoHoleAction = addToolItem(*form.toolsMenu, ToolItem::NanoHoleArray, QStringLiteral("Nano-Hole Array"));
+  nanoHoleAction = addToolItem(*mainWindow.toolsMenu, ToolItem::NanoHoleArray, QStringLiteral("Nano-Hole Array"));
   connect(nanoHoleAction, &QAction::triggered, this, [this] { showNanoHoles(); });
-  radiusCalculatorAction = addToolItem(*form.toolsMenu, ToolItem::RadiusCalculator, QStringLiteral("Radius-Calculator"));
+  radiusCalculatorAction = addToolItem(*mainWindow.toolsMenu, ToolItem::RadiusCalculator, QStringLiteral("Radius-Calculator"));
   connect(radiusCalculatorAction, &QAction::triggered, this, [this] { showRadiusCalculator(); });
-  recalculateBondsAction = addToolItem(*form.toolsMenu, ToolItem::RecalculateBonds, QStringLiteral("Recalculate Bonds "));
+  recalculateBondsAction = addToolItem(*mainWindow.toolsMenu, ToolItem::RecalculateBonds, QStringLiteral("Recalculate Bonds "));
   connect(recalculateBondsAction, &QAction::triggered, this, [this] { showBondRange(); });
-  virusAction = addToolItem(*form.toolsMenu, ToolItem::VirusGeometries, QStringLiteral("Virus Geometries"));
+  virusAction = addToolItem(*mainWindow.toolsMenu, ToolItem::VirusGeometries, QStringLiteral("Virus Geometries"));
   connect(virusAction, &QAction::triggered, this, [this] { showVirusWindow(); });
 }
 

@@ -21,7 +21,7 @@ class DigitiserWindow;
 // they open. Built once the window's menus exist; the window owns it.
 class ToolCommands : public QObject {
 public:
-  explicit ToolCommands(MainWindow& form);
+  explicit ToolCommands(MainWindow& mainWindow);
   ~ToolCommands() override;
 
   // Tools › XY-Sheet Generator: the digitiser, made at first use over the

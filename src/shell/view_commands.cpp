@@ -68,17 +68,17 @@ QCursor dragCursor(const char* name)
 
 } // namespace
 
-ViewCommands::ViewCommands(MainWindow& form, const std::string& programFolder)
-    : QObject(&form), m_mainWindow(form), m_links(loadLinkTable(programFolder + "links.dat"))
+ViewCommands::ViewCommands(MainWindow& mainWindow, const std::string& programFolder)
+    : QObject(&mainWindow), m_mainWindow(mainWindow), m_links(loadLinkTable(programFolder + "links.dat"))
 {
-  messageAction = form.menuBar()->addAction(QString());
+  messageAction = mainWindow.menuBar()->addAction(QString());
   connect(messageAction, &QAction::triggered, this, [this] { messageAction->setText(QString()); });
   buildToolbar();
   buildViewMenu();
   connectDisplayControls();
   buildTitleAndLogo();
   watchStatusBar();
-  QWidget* view = form.viewWidget();
+  QWidget* view = mainWindow.viewWidget();
   view->setMouseTracking(true);
   view->installEventFilter(this);
 }

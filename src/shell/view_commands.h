@@ -25,7 +25,7 @@ class MainWindow;
 class ViewCommands : public QObject, public CaptionField {
 public:
   // programFolder ends in "/" and holds the link table.
-  ViewCommands(MainWindow& form, const std::string& programFolder);
+  ViewCommands(MainWindow& mainWindow, const std::string& programFolder);
 
   // The menu-bar message field.
   std::string caption() const override;

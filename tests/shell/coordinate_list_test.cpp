@@ -25,15 +25,15 @@ using test::MainWindowRig;
 using test::readBytes;
 using test::UserFolders;
 
-std::string cell(const MainWindow& form, int row, int column)
+std::string cell(const MainWindow& mainWindow, int row, int column)
 {
-  const QAbstractItemModel* model = form.coordinateTable->model();
+  const QAbstractItemModel* model = mainWindow.coordinateTable->model();
   return model->data(model->index(row, column)).toString().toStdString();
 }
 
-int rows(const MainWindow& form)
+int rows(const MainWindow& mainWindow)
 {
-  return form.coordinateTable->model()->rowCount();
+  return mainWindow.coordinateTable->model()->rowCount();
 }
 
 // Empties every set and the bond list.
@@ -64,26 +64,26 @@ void addAtom(Model& model, float x, float y, float z, std::int16_t type)
 TEST(CoordinateListTest, defaultTubeListsItsAtomsFromTheModel)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  ASSERT_EQ(rows(form), 240);
+  MainWindow& mainWindow = *rig.mainWindow;
+  ASSERT_EQ(rows(mainWindow), 240);
   for (int r : {0, 117, 239}) {
-    EXPECT_EQ(cell(form, r, 0), std::to_string(r + 1)) << r;
-    EXPECT_EQ(cell(form, r, 4), "C") << r;
-    EXPECT_EQ(cell(form, r, 1),
+    EXPECT_EQ(cell(mainWindow, r, 0), std::to_string(r + 1)) << r;
+    EXPECT_EQ(cell(mainWindow, r, 4), "C") << r;
+    EXPECT_EQ(cell(mainWindow, r, 1),
               Format(rig.model.atomX[static_cast<std::size_t>(r)], "0.0000"))
         << r;
   }
-  EXPECT_EQ(qobject_cast<QStandardItemModel*>(form.coordinateTable->model()), nullptr);
-  EXPECT_EQ(form.coordinateTable->model(), form.coordinateList().model());
-  EXPECT_FALSE(form.coordinateTable->isHidden());
-  EXPECT_FALSE(form.coordinateTable->horizontalHeader()->isHidden());
-  EXPECT_FALSE(form.coordinateTable->isSortingEnabled());
+  EXPECT_EQ(qobject_cast<QStandardItemModel*>(mainWindow.coordinateTable->model()), nullptr);
+  EXPECT_EQ(mainWindow.coordinateTable->model(), mainWindow.coordinateList().model());
+  EXPECT_FALSE(mainWindow.coordinateTable->isHidden());
+  EXPECT_FALSE(mainWindow.coordinateTable->horizontalHeader()->isHidden());
+  EXPECT_FALSE(mainWindow.coordinateTable->isSortingEnabled());
   // Every column fits its widest text.
-  const QFontMetrics metrics(form.coordinateTable->font());
+  const QFontMetrics metrics(mainWindow.coordinateTable->font());
   for (int c = 1; c <= 3; ++c)
     for (int r = 0; r < 240; ++r)
-      EXPECT_GE(form.coordinateTable->columnWidth(c),
-                metrics.horizontalAdvance(QString::fromStdString(cell(form, r, c))))
+      EXPECT_GE(mainWindow.coordinateTable->columnWidth(c),
+                metrics.horizontalAdvance(QString::fromStdString(cell(mainWindow, r, c))))
           << c << " " << r;
 }
 
@@ -91,30 +91,30 @@ TEST(CoordinateListTest, defaultTubeListsItsAtomsFromTheModel)
 // read the scene atom file: one row per drawn atom.
 TEST(CoordinateListTest, severalWallsListTheSceneAtomFile)
 {
-  MainWindow* form = nullptr;
+  MainWindow* mainWindow = nullptr;
   MainWindowSeams seams;
-  seams.buildMultiWallTube = [&form] { form->setData(false); };
+  seams.buildMultiWallTube = [&mainWindow] { mainWindow->setData(false); };
   MainWindowRig rig(seams);
-  form = rig.form.get();
+  mainWindow = rig.mainWindow.get();
   rig.setField(4, "2");
   rig.pressCalculate();
-  ASSERT_EQ(form->scene().getNO(), 2);
-  const int drawn = form->scene().drawnAtomCount;
+  ASSERT_EQ(mainWindow->scene().getNO(), 2);
+  const int drawn = mainWindow->scene().drawnAtomCount;
   ASSERT_EQ(drawn, 480);
-  ASSERT_EQ(rows(*form), drawn);
-  EXPECT_EQ(cell(*form, 0, 0), "1");
-  EXPECT_EQ(cell(*form, drawn - 1, 0), std::to_string(drawn));
-  EXPECT_EQ(cell(*form, drawn - 1, 4), "C");
-  EXPECT_EQ(cell(*form, 240, 1), cell(*form, 0, 1));
+  ASSERT_EQ(rows(*mainWindow), drawn);
+  EXPECT_EQ(cell(*mainWindow, 0, 0), "1");
+  EXPECT_EQ(cell(*mainWindow, drawn - 1, 0), std::to_string(drawn));
+  EXPECT_EQ(cell(*mainWindow, drawn - 1, 4), "C");
+  EXPECT_EQ(cell(*mainWindow, 240, 1), cell(*mainWindow, 0, 1));
 }
 
 // The model's own cases, each listed by a fill after the model changed.
 TEST(CoordinateListTest, fillsFollowTheKindOfTheModel)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
   Model& model = rig.model;
-  CoordinateList& list = form.coordinateList();
+  CoordinateList& list = mainWindow.coordinateList();
 
   clearSets(model);
   model.structureKind = 6;
@@ -122,9 +122,9 @@ TEST(CoordinateListTest, fillsFollowTheKindOfTheModel)
   addAtom(model, 1, 2, 3, 17);
   addAtom(model, 4, 5, 6, 1);
   list.fillXyzList(0);
-  ASSERT_EQ(rows(form), 2);
-  EXPECT_EQ(cell(form, 0, 4), "Cl");
-  EXPECT_EQ(cell(form, 1, 4), "H");
+  ASSERT_EQ(rows(mainWindow), 2);
+  EXPECT_EQ(cell(mainWindow, 0, 4), "Cl");
+  EXPECT_EQ(cell(mainWindow, 1, 4), "H");
   model.partsFlag = false;
 
   clearSets(model);
@@ -132,10 +132,10 @@ TEST(CoordinateListTest, fillsFollowTheKindOfTheModel)
   for (int i = 0; i < 14; ++i)
     addAtom(model, static_cast<float>(i), 0, 0, 3);
   list.fillXyzList(0);
-  ASSERT_EQ(rows(form), 2);
-  EXPECT_EQ(cell(form, 0, 0), "1");
-  EXPECT_EQ(cell(form, 0, 1), "12.0000");
-  EXPECT_EQ(cell(form, 1, 4), "");
+  ASSERT_EQ(rows(mainWindow), 2);
+  EXPECT_EQ(cell(mainWindow, 0, 0), "1");
+  EXPECT_EQ(cell(mainWindow, 0, 1), "12.0000");
+  EXPECT_EQ(cell(mainWindow, 1, 4), "");
 
   clearSets(model);
   model.structureKind = 2;
@@ -145,20 +145,20 @@ TEST(CoordinateListTest, fillsFollowTheKindOfTheModel)
   model.sheetType = {0, 3};
   model.sheetCount = 2;
   list.fillXyzList(0);
-  ASSERT_EQ(rows(form), 2);
-  EXPECT_EQ(cell(form, 0, 4), "");
-  EXPECT_EQ(cell(form, 1, 4), "C");
+  ASSERT_EQ(rows(mainWindow), 2);
+  EXPECT_EQ(cell(mainWindow, 0, 4), "");
+  EXPECT_EQ(cell(mainWindow, 1, 4), "C");
 
   clearSets(model);
   model.structureKind = 1;
   list.fillXyzList(0);
-  EXPECT_EQ(rows(form), 0);
-  EXPECT_FALSE(form.coordinateTable->horizontalHeader()->isHidden());
+  EXPECT_EQ(rows(mainWindow), 0);
+  EXPECT_FALSE(mainWindow.coordinateTable->horizontalHeader()->isHidden());
 
   list.fillXyzList(1);
-  EXPECT_EQ(rows(form), 0);
-  EXPECT_TRUE(form.coordinateTable->horizontalHeader()->isHidden());
-  EXPECT_FALSE(form.coordinateTable->isHidden());
+  EXPECT_EQ(rows(mainWindow), 0);
+  EXPECT_TRUE(mainWindow.coordinateTable->horizontalHeader()->isHidden());
+  EXPECT_FALSE(mainWindow.coordinateTable->isHidden());
 }
 
 TEST(CoordinateListTest, textsUseAPointInACommaLocale)
@@ -169,23 +169,23 @@ TEST(CoordinateListTest, textsUseAPointInACommaLocale)
   rig.setField(0, "7");
   rig.pressCalculate();
   QLocale::setDefault(old);
-  ASSERT_GT(rows(*rig.form), 0);
-  for (int r = 0; r < rows(*rig.form); ++r)
+  ASSERT_GT(rows(*rig.mainWindow), 0);
+  for (int r = 0; r < rows(*rig.mainWindow); ++r)
     for (int c = 1; c <= 3; ++c)
-      ASSERT_EQ(cell(*rig.form, r, c).find(','), std::string::npos) << r << " " << c;
-  EXPECT_NE(cell(*rig.form, 0, 1).find('.'), std::string::npos);
+      ASSERT_EQ(cell(*rig.mainWindow, r, c).find(','), std::string::npos) << r << " " << c;
+  EXPECT_NE(cell(*rig.mainWindow, 0, 1).find('.'), std::string::npos);
 }
 
 // The two-atom B-N model of the table tests.
 void twoAtoms(MainWindowRig& rig)
 {
-  rig.form->materialList->setCurrentIndex(1);
+  rig.mainWindow->materialList->setCurrentIndex(1);
   Model& model = rig.model;
   clearSets(model);
   model.structureKind = 1;
   addAtom(model, 1, -2.5f, 0, 3);
   addAtom(model, -0.00004f, 3.14159f, 10, 1);
-  rig.form->coordinateList().fillXyzList(0);
+  rig.mainWindow->coordinateList().fillXyzList(0);
 }
 
 const std::string kRow1 = "C" + std::string(13, ' ') + "1.0000" + std::string(8, ' ') +
@@ -200,9 +200,9 @@ TEST(CoordinateListTest, tablesAreCopiedAndSavedFromMenuAndToolbar)
   MainWindowRig rig({}, nullptr, folders.startup);
   rig.useCrLf();
   twoAtoms(rig);
-  MainWindow& form = *rig.form;
-  FileCommands& file = form.fileCommands();
-  ViewCommands& view = form.viewCommands();
+  MainWindow& mainWindow = *rig.mainWindow;
+  FileCommands& file = mainWindow.fileCommands();
+  ViewCommands& view = mainWindow.viewCommands();
   const std::string copied = "2\r\nC\t1.0000\t-2.5000\t0.0000\r\nB\t0.0000\t3.1416\t10.0000\r\n";
   for (QAction* copy : {file.copyXyzTableAction, view.toolbarSlots[3]}) {
     QGuiApplication::clipboard()->clear();
@@ -234,7 +234,7 @@ TEST(CoordinateListTest, coordinatesOfAnOversizedTubeGoToTheChosenFormat)
   MainWindowRig rig({}, nullptr, folders.startup);
   rig.useCrLf();
   twoAtoms(rig);
-  CoordinateList& list = rig.form->coordinateList();
+  CoordinateList& list = rig.mainWindow->coordinateList();
   const std::string table = folders.exportFile("c.txt");
   rig.dialogs.answer(FileChoice{table, 1});
   EXPECT_EQ(list.saveCoordinatesAs(), SaveOutcome::Saved);
@@ -242,8 +242,8 @@ TEST(CoordinateListTest, coordinatesOfAnOversizedTubeGoToTheChosenFormat)
                                   kRow2.substr(0, 13) + kRow2.substr(14));
 
   {
-    const QSignalBlocker block(rig.form->materialList);
-    rig.form->materialList->setCurrentIndex(0);
+    const QSignalBlocker block(rig.mainWindow->materialList);
+    rig.mainWindow->materialList->setCurrentIndex(0);
   }
   rig.setField(2, "600");
   rig.dialogs.answer(std::nullopt);
@@ -295,16 +295,16 @@ TEST(CoordinateListTest, aMillionRowsFillAndScroll)
     model.atomZ[static_cast<std::size_t>(i)] = static_cast<float>(i) * 0.001f;
   }
   model.atomCount = kRows;
-  MainWindow& form = *rig.form;
-  form.coordinateList().fillXyzList(0);
-  ASSERT_EQ(rows(form), kRows);
-  form.coordinateTable->scrollToBottom();
+  MainWindow& mainWindow = *rig.mainWindow;
+  mainWindow.coordinateList().fillXyzList(0);
+  ASSERT_EQ(rows(mainWindow), kRows);
+  mainWindow.coordinateTable->scrollToBottom();
   QApplication::processEvents();
   const QModelIndex last =
-      form.coordinateTable->indexAt(QPoint(2, form.coordinateTable->viewport()->height() - 2));
+      mainWindow.coordinateTable->indexAt(QPoint(2, mainWindow.coordinateTable->viewport()->height() - 2));
   ASSERT_TRUE(last.isValid());
-  EXPECT_EQ(form.coordinateTable->model()->data(last.siblingAtColumn(0)).toString(), "1000000");
-  EXPECT_EQ(qobject_cast<QStandardItemModel*>(form.coordinateTable->model()), nullptr);
+  EXPECT_EQ(mainWindow.coordinateTable->model()->data(last.siblingAtColumn(0)).toString(), "1000000");
+  EXPECT_EQ(qobject_cast<QStandardItemModel*>(mainWindow.coordinateTable->model()), nullptr);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ struct FileRig {
   FileCommands& file;
 
   explicit FileRig(MainWindowSeams seams = {})
-      : rig(std::move(seams), nullptr, folders.startup), file(rig.form->fileCommands())
+      : rig(std::move(seams), nullptr, folders.startup), file(rig.mainWindow->fileCommands())
   {
   }
 
@@ -66,7 +66,7 @@ struct FileRig {
 TEST(FileCommandsTest, fileMenuComesFirstWithTheListedTree)
 {
   FileRig f;
-  QMenuBar* bar = f.rig.form->menuBar();
+  QMenuBar* bar = f.rig.mainWindow->menuBar();
   std::vector<std::string> titles;
   for (const QAction* a : bar->actions())
     titles.push_back(a->text().toStdString());
@@ -346,8 +346,8 @@ TEST(FileCommandsTest, exitClosesTheWindowAndRemovesTheSceneFiles)
   FileRig f;
   ASSERT_TRUE(fs::exists(f.rig.display.sceneAtomFilePath));
   f.file.exitAction->trigger();
-  EXPECT_FALSE(f.rig.form->isVisible());
-  EXPECT_TRUE(f.rig.form->state().appClosing);
+  EXPECT_FALSE(f.rig.mainWindow->isVisible());
+  EXPECT_TRUE(f.rig.mainWindow->state().appClosing);
   EXPECT_FALSE(fs::exists(f.rig.display.sceneAtomFilePath));
   EXPECT_FALSE(fs::exists(f.rig.display.sceneBondFilePath));
 }

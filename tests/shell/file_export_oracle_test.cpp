@@ -27,7 +27,7 @@ TEST(FileExportOracleTest, openBabelReadsTheExportedTube)
   QApplication app(argc, argv);
   test::UserFolders folders;
   test::MainWindowRig rig({}, nullptr, folders.startup);
-  FileCommands& file = rig.form->fileCommands();
+  FileCommands& file = rig.mainWindow->fileCommands();
 
   const struct {
     QAction* item;

@@ -33,9 +33,9 @@ std::vector<std::string> menuTexts(const QMenu* menu)
   return texts;
 }
 
-QMenu* helpMenu(MainWindow& form)
+QMenu* helpMenu(MainWindow& mainWindow)
 {
-  for (QAction* top : form.menuBar()->actions())
+  for (QAction* top : mainWindow.menuBar()->actions())
     if (top->text() == QStringLiteral("&Help"))
       return top->menu();
   return nullptr;
@@ -49,18 +49,18 @@ std::string sourceData()
 TEST(HelpCommandsTest, menuAndLinksInOrderEachOpeningItsAddress)
 {
   test::MainWindowRig rig;
-  QMenu* help = helpMenu(*rig.form);
+  QMenu* help = helpMenu(*rig.mainWindow);
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(menuTexts(help), (std::vector<std::string>{"Contents ...", "-", "Links", "-",
                                                         "Clear Settings", "-", "&About"}));
-  QMenu* links = rig.form->helpCommands().linksMenu;
+  QMenu* links = rig.mainWindow->helpCommands().linksMenu;
   ASSERT_EQ(help->actions()[2]->menu(), links);
   EXPECT_EQ(menuTexts(links),
             (std::vector<std::string>{"POV-Ray", "tarvek Developers", "tarvek", "Submit Bug Report", "-",
                                       "Quillet PDF Library", "Author's Home Page",
                                       "Fullerene Library", "CoNTub Website", "-", "tubegen",
                                       "Jmol"}));
-  const LinkTable& table = rig.form->viewCommands().links();
+  const LinkTable& table = rig.mainWindow->viewCommands().links();
   const auto& keys = HelpCommands::linkKeys();
   ASSERT_EQ(keys.size(), static_cast<std::size_t>(links->actions().size()));
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -79,8 +79,8 @@ TEST(HelpCommandsTest, contentsAndShowHelpOpenTheManualByItsAbsolutePath)
 {
   test::MainWindowRig rig;
   const std::string manual = sourceData() + "/help/index.html";
-  rig.form->helpCommands().contentsAction->trigger();
-  rig.form->ShowHelp(0);
+  rig.mainWindow->helpCommands().contentsAction->trigger();
+  rig.mainWindow->ShowHelp(0);
   ASSERT_EQ(rig.shellOpen.calls.size(), 2u);
   for (const auto& call : rig.shellOpen.calls) {
     EXPECT_EQ(call.kind, FakeShellOpen::Kind::File);
@@ -90,7 +90,7 @@ TEST(HelpCommandsTest, contentsAndShowHelpOpenTheManualByItsAbsolutePath)
 
   // A desktop without an opener is told, not hidden.
   rig.shellOpen.succeed = false;
-  rig.form->ShowHelp(0);
+  rig.mainWindow->ShowHelp(0);
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, noOpenerText(manual));
   EXPECT_NE(noOpenerText(manual).find("xdg-open"), std::string::npos);
@@ -111,16 +111,16 @@ TEST(HelpCommandsTest, missingManualIsNamedAndMissingLinkRowDisablesItsItem)
   test::MainWindowRig rig({}, nullptr, {}, appPath());
   ASSERT_TRUE(rig.prompts.messages().empty());
 
-  rig.form->helpCommands().contentsAction->trigger();
+  rig.mainWindow->helpCommands().contentsAction->trigger();
   const std::string manual = (data.path() / "help" / "index.html").string();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, "The manual could not be opened: " + manual);
   EXPECT_TRUE(rig.shellOpen.calls.empty());
 
-  QAction* author = rig.form->helpCommands().linksMenu->actions()[6];
+  QAction* author = rig.mainWindow->helpCommands().linksMenu->actions()[6];
   EXPECT_EQ(author->text(), "author");
   EXPECT_FALSE(author->isEnabled());
-  EXPECT_TRUE(rig.form->helpCommands().linksMenu->actions()[5]->isEnabled());
+  EXPECT_TRUE(rig.mainWindow->helpCommands().linksMenu->actions()[5]->isEnabled());
 }
 
 // The About window, driven while its modal loop runs.
@@ -141,7 +141,7 @@ struct AboutRun {
         splash->close();
       }
     });
-    rig.form->helpCommands().aboutAction->trigger();
+    rig.mainWindow->helpCommands().aboutAction->trigger();
     EXPECT_TRUE(seen);
   }
 };
@@ -149,14 +149,14 @@ struct AboutRun {
 TEST(AboutWindowTest, showsNameVersionAndMakerCentredAndModal)
 {
   test::MainWindowRig rig;
-  const std::string maker = rig.form->viewCommands().address("maker");
+  const std::string maker = rig.mainWindow->viewCommands().address("maker");
   ASSERT_EQ(maker, "https://tarvek.example.org/");
-  rig.form->scene().animate(0);
-  ASSERT_TRUE(rig.form->scene().animating);
+  rig.mainWindow->scene().animate(0);
+  ASSERT_TRUE(rig.mainWindow->scene().animating);
   AboutRun about{rig, [&](AboutWindow& splash) {
-                   EXPECT_FALSE(rig.form->scene().animating);
+                   EXPECT_FALSE(rig.mainWindow->scene().animating);
                    EXPECT_TRUE(splash.isModal());
-                   EXPECT_EQ(splash.parentWidget(), rig.form.get());
+                   EXPECT_EQ(splash.parentWidget(), rig.mainWindow.get());
                    const QRect screen = splash.screen()->availableGeometry();
                    const QPoint centre = splash.frameGeometry().center();
                    EXPECT_LE(std::abs(centre.x() - screen.center().x()), 1);

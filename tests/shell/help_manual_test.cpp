@@ -60,30 +60,30 @@ TEST(HelpManualTest, manualNamesWhatTheWindowShows)
   StartupState startup;
   startup.exportFolder = (home.path() / "Export").string() + "/";
   test::MainWindowRig rig({}, nullptr, startup);
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
 
   std::set<std::string> texts;
-  for (const QAction* top : form.menuBar()->actions())
+  for (const QAction* top : mainWindow.menuBar()->actions())
     if (top->menu() != nullptr && top->isVisible()) {
       texts.insert(shownText(top->text()));
       collectMenu(top->menu(), texts);
     }
-  for (const QAction* action : form.mainToolBar->actions())
+  for (const QAction* action : mainWindow.mainToolBar->actions())
     if (!action->isSeparator() && !action->toolTip().isEmpty())
       texts.insert(action->toolTip().toStdString());
-  for (int i = 0; i < form.structureTypeList->count(); ++i)
-    texts.insert(form.structureTypeList->itemText(i).toStdString());
+  for (int i = 0; i < mainWindow.structureTypeList->count(); ++i)
+    texts.insert(mainWindow.structureTypeList->itemText(i).toStdString());
 
   // The file dialogs' filters, recorded as the commands open them.
-  for (QPushButton* button : form.optionsWindow()->browseButtons) {
+  for (QPushButton* button : mainWindow.optionsWindow()->browseButtons) {
     rig.dialogs.answer(std::nullopt);
     button->click();
   }
   rig.prompts.answerInput("0.5 0.25 0.5 0.0 0.0");
   rig.dialogs.answer(std::nullopt);
-  form.outsidePrograms().exportPovRay();
+  mainWindow.outsidePrograms().exportPovRay();
   rig.dialogs.answer(std::nullopt);
-  form.fileCommands().saveImageAction->trigger();
+  mainWindow.fileCommands().saveImageAction->trigger();
   ASSERT_EQ(rig.dialogs.calls.size(), 6u);
   for (const auto& call : rig.dialogs.calls)
     collectFilter(call.filter, texts);

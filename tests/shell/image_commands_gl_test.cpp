@@ -35,22 +35,22 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
   startup.imagesFolder = (home.path() / "Images").string() + "/";
   fs::create_directories(startup.imagesFolder);
   test::MainWindowRig rig({}, host, startup);
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
   rig.preferences.backgroundColor = packColor(255, 0, 0);
-  form.applyBackgroundColor();
-  form.scene().Refresh();
+  mainWindow.applyBackgroundColor();
+  mainWindow.scene().Refresh();
   QTest::qWait(50);
   const QColor red(255, 0, 0);
 
   const std::string bitmap = startup.imagesFolder + "view.bmp";
   rig.dialogs.answer(FileChoice{bitmap, 2});
-  form.fileCommands().saveImageAction->trigger();
+  mainWindow.fileCommands().saveImageAction->trigger();
   const QImage saved(QString::fromStdString(bitmap));
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.size(), QSize(static_cast<int>(host->ViewWidth()), static_cast<int>(host->ViewHeight())));
   EXPECT_EQ(saved.pixelColor(2, 2), red);
 
-  const PictureSave jpeg = form.writeViewPicture("1", startup.imagesFolder + "view.png", 90);
+  const PictureSave jpeg = mainWindow.writeViewPicture("1", startup.imagesFolder + "view.png", 90);
   ASSERT_EQ(jpeg.outcome, SaveOutcome::Saved) << jpeg.reason;
   const QImage decoded(QString::fromStdString(jpeg.path));
   ASSERT_EQ(decoded.size(), saved.size());
@@ -63,7 +63,7 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
   }
 
   rig.preferences.optionFlags[2] = true;
-  form.fileCommands().copyImageAction->trigger();
+  mainWindow.fileCommands().copyImageAction->trigger();
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
   EXPECT_EQ(copied.pixelColor(2, 2), QColor(255, 255, 255));

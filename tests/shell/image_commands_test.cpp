@@ -67,18 +67,18 @@ struct ImageRig {
     rig = std::make_unique<test::MainWindowRig>(std::move(seams), grab, startup);
   }
 
-  MainWindow& form() { return *rig->form; }
-  std::string images() { return form().startup().imagesFolder; }
+  MainWindow& mainWindow() { return *rig->mainWindow; }
+  std::string images() { return mainWindow().startup().imagesFolder; }
   std::string temp(const std::string& name) { return rig->temp.path(name); }
-  void saveImage() { form().fileCommands().saveImageAction->trigger(); }
-  void copyImage() { form().fileCommands().copyImageAction->trigger(); }
+  void saveImage() { mainWindow().fileCommands().saveImageAction->trigger(); }
+  void copyImage() { mainWindow().fileCommands().copyImageAction->trigger(); }
 };
 
 TEST(ImageCommandsTest, saveImageAsksOnceAndWritesTheChosenKind)
 {
   ImageRig r;
   test::MainWindowRig& rig = *r.rig;
-  ASSERT_TRUE(r.form().fileCommands().saveImageAction->isEnabled());
+  ASSERT_TRUE(r.mainWindow().fileCommands().saveImageAction->isEnabled());
   rig.dialogs.answer(FileChoice{r.images() + "shot.png", 1});
   r.saveImage();
   ASSERT_EQ(rig.dialogs.calls.size(), 1u);
@@ -120,13 +120,13 @@ TEST(ImageCommandsTest, saveImageAsksOnceAndWritesTheChosenKind)
 TEST(ImageCommandsTest, savePicWithoutDialogWritesJpegsAtTheAskedQuality)
 {
   ImageRig r;
-  const PictureSave shot = r.form().writeViewPicture("screenshot", "", 0);
+  const PictureSave shot = r.mainWindow().writeViewPicture("screenshot", "", 0);
   EXPECT_EQ(shot.outcome, SaveOutcome::Saved);
   EXPECT_EQ(shot.path, r.temp("tmp.jpg"));
   EXPECT_EQ(firstQuantValue(readBytes(r.temp("tmp.jpg"))), 1);
   EXPECT_FALSE(fs::exists(r.temp("tmp.bmp")));
 
-  const PictureSave frame = r.form().writeViewPicture("1", r.images() + "frame.png", 90);
+  const PictureSave frame = r.mainWindow().writeViewPicture("1", r.images() + "frame.png", 90);
   EXPECT_EQ(frame.outcome, SaveOutcome::Saved);
   EXPECT_EQ(frame.path, r.images() + "frame.jpg");
   EXPECT_EQ(firstQuantValue(readBytes(frame.path)), 3);
@@ -139,14 +139,14 @@ TEST(ImageCommandsTest, optionsWindowIsHiddenForEachGrabAndShownAgain)
 {
   ImageRig r;
   test::MainWindowRig& rig = *r.rig;
-  MainWindow& form = r.form();
+  MainWindow& mainWindow = r.mainWindow();
   std::vector<bool> visibleAtGrab;
-  r.grab->onGrab = [&] { visibleAtGrab.push_back(form.optionsWindow()->isVisible()); };
+  r.grab->onGrab = [&] { visibleAtGrab.push_back(mainWindow.optionsWindow()->isVisible()); };
   const auto reopened = [&](const char* what) {
-    EXPECT_TRUE(form.optionsWindow()->isVisible()) << what;
-    EXPECT_TRUE(form.state().optionsWindowOpen) << what;
+    EXPECT_TRUE(mainWindow.optionsWindow()->isVisible()) << what;
+    EXPECT_TRUE(mainWindow.state().optionsWindowOpen) << what;
   };
-  form.showPreferences();
+  mainWindow.showPreferences();
 
   rig.dialogs.answer(FileChoice{r.images() + "a.jpg", 1});
   r.saveImage();
@@ -157,7 +157,7 @@ TEST(ImageCommandsTest, optionsWindowIsHiddenForEachGrabAndShownAgain)
   r.saveImage();
   reopened("cancel");
   r.grab->writes = false;
-  EXPECT_EQ(form.writeViewPicture("1", r.images() + "b.jpg", 0).outcome, SaveOutcome::Failed);
+  EXPECT_EQ(mainWindow.writeViewPicture("1", r.images() + "b.jpg", 0).outcome, SaveOutcome::Failed);
   reopened("failed grab");
   EXPECT_EQ(visibleAtGrab, (std::vector<bool>{false, false, false}));
 }
@@ -173,7 +173,7 @@ TEST(ImageCommandsTest, failuresAreToldOnceAndWriteNothing)
   EXPECT_FALSE(fs::exists(plain.images() + "shot.jpg"));
   EXPECT_EQ(rig.prompts.beeps, 0);
 
-  const PictureSave quiet = plain.form().writeViewPicture("1", plain.images() + "frame.jpg", 90);
+  const PictureSave quiet = plain.mainWindow().writeViewPicture("1", plain.images() + "frame.jpg", 90);
   EXPECT_EQ(quiet.outcome, SaveOutcome::Failed);
   EXPECT_EQ(quiet.reason, kNotCaptured);
   EXPECT_EQ(rig.prompts.messages().size(), 1u);
@@ -228,31 +228,31 @@ TEST(ImageCommandsTest, copyImagePutsTheViewOnTheClipboard)
 TEST(ImageCommandsTest, browseImageFolderOpensOneFreshBrowserOverTheMainWindow)
 {
   ImageRig r;
-  r.form().show();
-  QAction* item = r.form().imageCommands().browseImagesAction;
+  r.mainWindow().show();
+  QAction* item = r.mainWindow().imageCommands().browseImagesAction;
   EXPECT_EQ(item->text(), "Browse Image Folder");
   ASSERT_TRUE(item->isEnabled());
-  const QList<QAction*> tools = r.form().toolsMenu->actions();
+  const QList<QAction*> tools = r.mainWindow().toolsMenu->actions();
   const auto at = tools.indexOf(item);
   ASSERT_GT(at, 0);
   EXPECT_TRUE(tools[at + 1]->isSeparator());
 
   item->trigger();
-  const QPointer<ImageBrowserWindow> first = r.form().imageCommands().imageBrowser();
+  const QPointer<ImageBrowserWindow> first = r.mainWindow().imageCommands().imageBrowser();
   ASSERT_TRUE(first);
   const std::string images = r.images();
   EXPECT_EQ(first->windowTitle().toStdString(),
             "Image Browser  [" + images.substr(0, images.size() - 1) + "]");
   EXPECT_EQ(first->folder(), images);
   EXPECT_TRUE(first->isVisible());
-  EXPECT_EQ(first->geometry(), r.form().geometry());
+  EXPECT_EQ(first->geometry(), r.mainWindow().geometry());
 
   first->setPath("/");
   const int pumps = r.rig->abort.pumps;
   item->trigger();
   EXPECT_FALSE(first);
   EXPECT_GT(r.rig->abort.pumps, pumps);
-  ImageBrowserWindow* second = r.form().imageCommands().imageBrowser();
+  ImageBrowserWindow* second = r.mainWindow().imageCommands().imageBrowser();
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->isVisible());
   EXPECT_EQ(second->folder(), images);

@@ -30,11 +30,11 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
   startup.imagesFolder = (home.path() / "Images").string() + "/";
   fs::create_directories(startup.imagesFolder);
   test::MainWindowRig rig({}, host, startup);
-  MainWindow& form = *rig.form;
-  form.scene().Refresh();
+  MainWindow& mainWindow = *rig.mainWindow;
+  mainWindow.scene().Refresh();
   QTest::qWait(50);
   CMatrix::Matrix before{};
-  form.scene().viewMatrix().GetMatrix(before);
+  mainWindow.scene().viewMatrix().GetMatrix(before);
 
   rig.dialogs.answer(FileChoice{startup.imagesFolder + "movie.gif", 3});
   QTimer::singleShot(0, [] {
@@ -44,7 +44,7 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
     dialog->rangeSlider->setValue(90);
     dialog->okButton->click();
   });
-  form.imageCommands().imageSequenceAction->trigger();
+  mainWindow.imageCommands().imageSequenceAction->trigger();
 
   QImageReader reader(QString::fromStdString(startup.imagesFolder + "movie.gif"));
   ASSERT_EQ(reader.imageCount(), 3) << reader.errorString().toStdString();
@@ -59,7 +59,7 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
   EXPECT_FALSE(fs::exists(startup.imagesFolder + "movie_001.jpg"));
 
   CMatrix::Matrix after{};
-  form.scene().viewMatrix().GetMatrix(after);
+  mainWindow.scene().viewMatrix().GetMatrix(after);
   for (std::size_t i = 0; i < after.size(); ++i)
     EXPECT_NEAR(after[i], before[i], 1e-5) << "element " << i;
   EXPECT_TRUE(rig.prompts.messages().empty());

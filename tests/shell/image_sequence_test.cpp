@@ -72,11 +72,11 @@ struct SequenceRig {
     startup.imagesFolder = startup.userFolder + "Images/";
     fs::create_directories(startup.imagesFolder);
     rig = std::make_unique<test::MainWindowRig>(MainWindowSeams{}, grab, startup);
-    grab->scene = &form().scene();
+    grab->scene = &mainWindow().scene();
   }
 
-  MainWindow& form() { return *rig->form; }
-  std::string images() { return form().startup().imagesFolder; }
+  MainWindow& mainWindow() { return *rig->mainWindow; }
+  std::string images() { return mainWindow().startup().imagesFolder; }
   CMatrix::Matrix pose() const
   {
     CMatrix::Matrix m{};
@@ -108,7 +108,7 @@ struct SequenceRig {
       dialog->okButton->click();
     });
     answer.start(0);
-    form().imageCommands().imageSequenceAction->trigger();
+    mainWindow().imageCommands().imageSequenceAction->trigger();
     if (options) {
       EXPECT_TRUE(shown) << "the options were not asked";
     }
@@ -144,8 +144,8 @@ double turnBetween(const CMatrix::Matrix& a, const CMatrix::Matrix& b)
 TEST(ImageSequenceTest, gifChoiceLeavesOneLoopingGifAndTheViewWhereItBegan)
 {
   SequenceRig r;
-  ASSERT_TRUE(r.form().imageCommands().imageSequenceAction->isEnabled());
-  EXPECT_EQ(r.form().imageCommands().imageSequenceAction->text(), QStringLiteral("Save Image Sequence"));
+  ASSERT_TRUE(r.mainWindow().imageCommands().imageSequenceAction->isEnabled());
+  EXPECT_EQ(r.mainWindow().imageCommands().imageSequenceAction->text(), QStringLiteral("Save Image Sequence"));
   const CMatrix::Matrix start = r.pose();
   r.run(FileChoice{r.images() + "movie.gif", 3}, frames(3));
   ASSERT_EQ(r.rig->dialogs.calls.size(), 1u);
@@ -161,7 +161,7 @@ TEST(ImageSequenceTest, gifChoiceLeavesOneLoopingGifAndTheViewWhereItBegan)
   for (const char* frame : {"movie_001.jpg", "movie_002.jpg", "movie_003.jpg"})
     EXPECT_FALSE(fs::exists(r.images() + frame)) << frame;
   EXPECT_EQ(r.grab->grabs, 3);
-  EXPECT_EQ(r.form().statusPanels[0]->text().toStdString(), "Saved " + r.images() + "movie.gif");
+  EXPECT_EQ(r.mainWindow().statusPanels[0]->text().toStdString(), "Saved " + r.images() + "movie.gif");
   expectSamePose(r.pose(), start, "after the sequence");
   EXPECT_TRUE(r.rig->prompts.messages().empty());
 }
@@ -272,7 +272,7 @@ TEST(ImageSequenceTest, gifIsWrittenUnderTheTypedName)
   EXPECT_TRUE(r.rig->prompts.calls.empty());
   EXPECT_EQ(QImageReader(QString::fromStdString(r.images() + "movie.GIF")).imageCount(), 2);
   EXPECT_EQ(test::readBytes(r.images() + "movie.gif"), "older");
-  EXPECT_EQ(r.form().statusPanels[0]->text().toStdString(), "Saved " + r.images() + "movie.GIF");
+  EXPECT_EQ(r.mainWindow().statusPanels[0]->text().toStdString(), "Saved " + r.images() + "movie.GIF");
 
   r.rig->prompts.answerYesNo(false);
   r.run(FileChoice{r.images() + "movie.GIF", 3}, frames(2));
@@ -287,7 +287,7 @@ TEST(ImageSequenceTest, gifIsWrittenUnderTheTypedName)
 TEST(ImageSequenceTest, proposedNameFollowsTheStructureShown)
 {
   SequenceRig r;
-  MainWindow& form = r.form();
+  MainWindow& mainWindow = r.mainWindow();
   const auto proposed = [&r] {
     r.run(std::nullopt);
     const std::string name = r.rig->dialogs.calls.back().suggestedName;
@@ -308,15 +308,15 @@ TEST(ImageSequenceTest, proposedNameFollowsTheStructureShown)
   }
   r.rig->model.structureKind = 3;
   r.rig->model.tubeVariant = 0;
-  ASSERT_GT(form.materialList->count(), 1);
-  form.materialList->blockSignals(true);
-  form.materialList->setCurrentIndex(1);
-  form.materialList->blockSignals(false);
-  std::string material = form.materialList->currentText().toStdString();
+  ASSERT_GT(mainWindow.materialList->count(), 1);
+  mainWindow.materialList->blockSignals(true);
+  mainWindow.materialList->setCurrentIndex(1);
+  mainWindow.materialList->blockSignals(false);
+  std::string material = mainWindow.materialList->currentText().toStdString();
   material.erase(material.find(" - "), 3);
   EXPECT_EQ(proposed(), material + " Nanocone_sequence");
 
-  form.state().xyImportFlag = true;
+  mainWindow.state().xyImportFlag = true;
   r.rig->prompts.answerInput("My Sheet");
   EXPECT_EQ(proposed(), "My Sheet_sequence");
   const auto& question = r.rig->prompts.calls.back();
@@ -325,7 +325,7 @@ TEST(ImageSequenceTest, proposedNameFollowsTheStructureShown)
   EXPECT_EQ(question.defaultText, "XY-Data Import");
   const std::size_t dialogs = r.rig->dialogs.calls.size();
   r.rig->prompts.answerInput(std::nullopt);
-  form.imageCommands().imageSequenceAction->trigger();
+  mainWindow.imageCommands().imageSequenceAction->trigger();
   EXPECT_EQ(r.rig->dialogs.calls.size(), dialogs);
 }
 
@@ -339,7 +339,7 @@ TEST(ImageSequenceTest, baseKeepsFoldersWithDotsAndNamesWithoutExtension)
   for (const char* frame : {"my.dir/clip_001.jpg", "my.dir/clip_002.jpg", "plain_001.jpg",
                             "plain_002.jpg"})
     EXPECT_TRUE(fs::exists(r.images() + frame)) << frame;
-  EXPECT_EQ(r.form().statusPanels[0]->text().toStdString(),
+  EXPECT_EQ(r.mainWindow().statusPanels[0]->text().toStdString(),
             "Saved " + r.images() + "plain_001.jpg - plain_002.jpg");
 }
 

@@ -27,12 +27,12 @@ using test::UserFolders;
 struct ImportRig {
   UserFolders folders;
   MainWindowRig rig;
-  MainWindow& form;
+  MainWindow& mainWindow;
   FileCommands& file;
 
   explicit ImportRig(StartupState startup = {}, MainWindowSeams seams = {})
-      : rig(std::move(seams), nullptr, withFolders(startup)), form(*rig.form),
-        file(form.fileCommands())
+      : rig(std::move(seams), nullptr, withFolders(startup)), mainWindow(*rig.mainWindow),
+        file(mainWindow.fileCommands())
   {
   }
 
@@ -48,7 +48,7 @@ struct ImportRig {
   {
     rig.dialogs.answer(FileChoice{path, filterIndex});
   }
-  int rows() const { return form.coordinateTable->model()->rowCount(); }
+  int rows() const { return mainWindow.coordinateTable->model()->rowCount(); }
   std::string status(int panel) const { return rig.status(panel); }
 };
 
@@ -70,10 +70,10 @@ TEST(ImportCommandsTest, fullereneLibraryFileIsShownWithItsBonds)
   EXPECT_EQ(call.folder, libraryFile(""));
   EXPECT_EQ(call.filter,
             "Fullerene File (*.cc1)|*.cc1|XYZ Coordinate File (*.xyz)|*.xyz");
-  EXPECT_EQ(r.form.titleText(), "Fullerene Library - C60");
+  EXPECT_EQ(r.mainWindow.titleText(), "Fullerene Library - C60");
   EXPECT_EQ(r.rig.model.atomCount, 60);
   EXPECT_EQ(r.rig.model.bondCount, 90);
-  EXPECT_EQ(r.form.structureTypeList->currentText(), "Fullerene Library");
+  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Fullerene Library");
   EXPECT_EQ(r.rig.model.structureKind, 6);
   EXPECT_EQ(r.rows(), 60);
   EXPECT_EQ(r.status(0), c60);
@@ -110,8 +110,8 @@ TEST(ImportCommandsTest, refusedFullereneFileChangesNothing)
   ASSERT_EQ(r.rig.prompts.messages().size(), 1u);
   EXPECT_NE(r.rig.prompts.messages()[0].text.find(bad.string()), std::string::npos);
   EXPECT_TRUE(r.rig.model == before);
-  EXPECT_EQ(r.form.structureTypeList->currentText(), "Nano - Tube");
-  EXPECT_FALSE(r.form.state().fullereneLibraryMode);
+  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Nano - Tube");
+  EXPECT_FALSE(r.mainWindow.state().fullereneLibraryMode);
   EXPECT_EQ(r.rows(), 240);
 }
 
@@ -130,9 +130,9 @@ TEST(ImportCommandsTest, exportedXmolTubeImportsAsATube)
   EXPECT_EQ(call.kind, FakeFileDialogs::Kind::Open);
   EXPECT_EQ(call.folder, r.folders.startup.importFolder);
   EXPECT_EQ(call.filter, "Xmol File (*.xmol)|*.xmol|XYZ (*.xyz)|*.xyz");
-  EXPECT_EQ(r.form.structureTypeList->currentText(), "XYZ - Import");
-  EXPECT_TRUE(r.form.state().coordinateImportFlag);
-  EXPECT_EQ(r.form.state().lastXmolFile, xmol);
+  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "XYZ - Import");
+  EXPECT_TRUE(r.mainWindow.state().coordinateImportFlag);
+  EXPECT_EQ(r.mainWindow.state().lastXmolFile, xmol);
   EXPECT_EQ(r.status(0).rfind("Xmol: Nanotube, Length ", 0), 0u) << r.status(0);
   EXPECT_EQ(r.status(2), "240 Atoms");
   EXPECT_EQ(r.rows(), 240);
@@ -144,7 +144,7 @@ TEST(ImportCommandsTest, exportedXmolTubeImportsAsATube)
   r.rig.pressCalculate();
   ASSERT_EQ(r.rig.prompts.calls.size(), asked + 1);
   EXPECT_EQ(r.rig.prompts.calls.back().text, "Leave Xmol Import Mode?");
-  EXPECT_TRUE(r.form.state().coordinateImportFlag);
+  EXPECT_TRUE(r.mainWindow.state().coordinateImportFlag);
   EXPECT_EQ(r.rows(), 240);
   EXPECT_EQ(r.status(0).rfind("Xmol: Nanotube, Length ", 0), 0u) << r.status(0);
 
@@ -154,7 +154,7 @@ TEST(ImportCommandsTest, exportedXmolTubeImportsAsATube)
   r.file.importXmolAction->trigger();
   EXPECT_EQ(r.rig.dialogs.calls.back().folder, r.folders.startup.exportFolder);
   EXPECT_TRUE(r.rig.model == before);
-  EXPECT_TRUE(r.form.state().coordinateImportFlag);
+  EXPECT_TRUE(r.mainWindow.state().coordinateImportFlag);
 }
 
 // The sample XMOL file the program folder ships is a measured (10,0) tube.
@@ -180,9 +180,9 @@ TEST(ImportCommandsTest, refusedXmolFileFallsBackToTheFieldTube)
   r.file.importXmolAction->trigger();
   ASSERT_EQ(r.rig.prompts.messages().size(), 1u);
   EXPECT_EQ(r.rig.prompts.messages()[0].text, "Wrong File Format");
-  EXPECT_EQ(r.form.structureTypeList->currentText(), "Nano - Tube");
+  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Nano - Tube");
   EXPECT_EQ(r.rig.model.structureKind, 1);
-  EXPECT_FALSE(r.form.state().coordinateImportFlag);
+  EXPECT_FALSE(r.mainWindow.state().coordinateImportFlag);
   EXPECT_EQ(r.status(0), "(5,5) Tube Diameter 6.785 A");
 }
 
@@ -204,9 +204,9 @@ TEST(ImportCommandsTest, xmolCommentLooksLikeMarkupAndIsShownLiterally)
     r.rig.prompts.answerYesNo(true);
     r.file.importXmolAction->trigger();
     const std::string title = "XMOL: " + comment;
-    EXPECT_EQ(r.form.titleText().toStdString(), title);
+    EXPECT_EQ(r.mainWindow.titleText().toStdString(), title);
     EXPECT_EQ(r.status(0), file.string());
-    for (const QLabel* label : {r.form.titleLabel, r.form.statusPanels[0]}) {
+    for (const QLabel* label : {r.mainWindow.titleLabel, r.mainWindow.statusPanels[0]}) {
       const QSize size = label->sizeHint();
       EXPECT_GE(size.width(), label->fontMetrics().horizontalAdvance(label->text())) << comment;
       EXPECT_LT(size.height(), picture.height()) << comment;
@@ -236,17 +236,17 @@ TEST(ImportCommandsTest, atomTableIsShownAsAPart)
   ImportRig r;
   const auto table = r.folders.dir.write(
       "table.cif", "h1 H 0 0 0\r\nc1 C 1.1 0 0\r\nn1 N 0 1.2 0\r\no1 O 0 0 1.3\r\n");
-  Scene& scene = r.form.scene();
+  Scene& scene = r.mainWindow.scene();
   scene.rotateDeg(0, 30.0f, 1);
   CMatrix::Matrix pose{};
   scene.viewMatrix().GetMatrix(pose);
   r.file.openCIF(table.string());
   EXPECT_TRUE(r.rig.model.partsFlag);
-  EXPECT_EQ(r.form.titleText(), " (CIF)");
+  EXPECT_EQ(r.mainWindow.titleText(), " (CIF)");
   EXPECT_EQ(r.status(2), "4 Atoms");
   EXPECT_EQ(r.status(3), "H C N O ");
   EXPECT_EQ(r.status(0), table.string());
-  EXPECT_EQ(r.form.state().partFile, table.string());
+  EXPECT_EQ(r.mainWindow.state().partFile, table.string());
   EXPECT_EQ(r.rows(), 4);
   const std::pair<std::int16_t, std::uint32_t> colours[] = {
       {0, packColor(255, 255, 255)}, {5, packColor(103, 103, 103)},
@@ -290,7 +290,7 @@ TEST(ImportCommandsTest, aLargeFileAsksAboutBondsOnce)
   for (const auto& call : r.rig.prompts.calls)
     asked += call.text == ">3000 Atoms. Do you still wish to create bonds?";
   EXPECT_EQ(asked, 1u);
-  EXPECT_TRUE(r.form.state().coordinateImportFlag);
+  EXPECT_TRUE(r.mainWindow.state().coordinateImportFlag);
   EXPECT_EQ(r.status(2), "4000 Atoms");
   EXPECT_EQ(r.rig.model.bondCount, 0);
 }

@@ -49,7 +49,7 @@ TEST(JunctionDialogTest, okCancelCloseBoxAndAValueThatDoesNotFit)
 {
   MainWindowRig rig;
   const auto show = [&rig](std::function<void(JunctionDialog&)> act) {
-    JunctionDialog dialog(rig.prompts, "http://junction.example/", rig.form.get());
+    JunctionDialog dialog(rig.prompts, "http://junction.example/", rig.mainWindow.get());
     whenDialogShows(std::move(act));
     dialog.exec();
     return std::array<int, 7>{dialog.okPressed, dialog.junctionN1, dialog.junctionM1,
@@ -71,7 +71,7 @@ TEST(JunctionDialogTest, okCancelCloseBoxAndAValueThatDoesNotFit)
   EXPECT_EQ(refused[0], 0);
   EXPECT_EQ(rig.prompts.messages().size(), 1u);
 
-  JunctionDialog dialog(rig.prompts, "http://junction.example/", rig.form.get());
+  JunctionDialog dialog(rig.prompts, "http://junction.example/", rig.mainWindow.get());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create Hetero-Junction"));
   const std::string credits = dialog.noteLabel->text().toStdString();
   for (const char* part : {"The XYZ-coordinates will be created by the CoNTub Applet. CoNTub: "
@@ -101,7 +101,7 @@ struct JunctionRig {
     rig->processes.installed["java"] = "/usr/bin/java";
   }
 
-  QAction* item() { return rig->form->specialCommands().specialActions[5]; }
+  QAction* item() { return rig->mainWindow->specialCommands().specialActions[5]; }
   std::string xyz() const { return (import.path() / "contub.xyz").string(); }
   bool copyLeft() const { return fs::exists(import.path() / "contub.jar"); }
 
@@ -154,10 +154,10 @@ TEST(JunctionCommandTest, joinedStructureFromTheProgramsFile)
   EXPECT_EQ(rig.status(3), "2 Bonds");
   // Emptied, then the coordinate list's refill names the shown import there.
   EXPECT_EQ(rig.status(0), "CoNTub: (5,5)-(10,10) Hetero-Junction");
-  EXPECT_EQ(rig.form->titleText(), QStringLiteral("CoNTub: (5,5)-(10,10) Hetero-Junction"));
-  EXPECT_EQ(rig.form->state().xyFileName, j.xyz());
-  EXPECT_TRUE(rig.form->state().junctionShown);
-  EXPECT_EQ(rig.form->fileCommands().defaultExportName(), "(5,5)-(10,10) Hetero-Junction");
+  EXPECT_EQ(rig.mainWindow->titleText(), QStringLiteral("CoNTub: (5,5)-(10,10) Hetero-Junction"));
+  EXPECT_EQ(rig.mainWindow->state().xyFileName, j.xyz());
+  EXPECT_TRUE(rig.mainWindow->state().junctionShown);
+  EXPECT_EQ(rig.mainWindow->fileCommands().defaultExportName(), "(5,5)-(10,10) Hetero-Junction");
   EXPECT_FALSE(j.copyLeft());
   EXPECT_EQ(rig.prompts.waitDepth, 0);
 }
@@ -214,7 +214,7 @@ TEST(JunctionCommandTest, cancelMissingJavaAndFailedRunsChangeNothing)
     EXPECT_FALSE(fs::exists(j.xyz())) << label;
     EXPECT_FALSE(j.copyLeft()) << label;
     EXPECT_TRUE(rig.model == before) << label;
-    EXPECT_FALSE(rig.form->state().junctionShown) << label;
+    EXPECT_FALSE(rig.mainWindow->state().junctionShown) << label;
   }
 }
 

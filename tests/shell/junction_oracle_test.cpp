@@ -56,7 +56,7 @@ TEST(JunctionOracleTest, stubArchiveJoinsThroughJava)
   startup.importFolder = import.path().string() + "/";
   QtProcesses processes;
   test::MainWindowRig rig({}, nullptr, startup, program.path().string() + "/", &processes);
-  QAction* item = rig.form->specialCommands().specialActions[5];
+  QAction* item = rig.mainWindow->specialCommands().specialActions[5];
   ASSERT_TRUE(item->isVisible());
   QTimer::singleShot(0, [] {
     auto* dialog = dynamic_cast<JunctionDialog*>(QApplication::activeModalWidget());
@@ -67,9 +67,9 @@ TEST(JunctionOracleTest, stubArchiveJoinsThroughJava)
 
   ASSERT_TRUE(rig.prompts.messages().empty()) << rig.prompts.messages()[0].text;
   EXPECT_EQ(test::readBytes(import.path() / "args.txt"), "5 5 15 10 10 15");
-  EXPECT_EQ(rig.form->scene().drawnAtomCount, 3);
-  EXPECT_EQ(rig.form->scene().drawnBondCount, 2);
-  EXPECT_EQ(rig.form->titleText(), QStringLiteral("CoNTub: (5,5)-(10,10) Hetero-Junction"));
+  EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 3);
+  EXPECT_EQ(rig.mainWindow->scene().drawnBondCount, 2);
+  EXPECT_EQ(rig.mainWindow->titleText(), QStringLiteral("CoNTub: (5,5)-(10,10) Hetero-Junction"));
   EXPECT_TRUE(fs::exists(import.path() / "contub.xyz"));
   EXPECT_FALSE(fs::exists(import.path() / "contub.jar"));
 }

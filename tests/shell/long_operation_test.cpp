@@ -39,8 +39,8 @@ TEST(LongOperationTest, anImportStoppedByEscapeSaysSo)
 {
   UserFolders folders;
   MainWindowRig rig({}, nullptr, folders.startup);
-  FileCommands& file = rig.form->fileCommands();
-  QMenuBar& bar = *rig.form->menuBar();
+  FileCommands& file = rig.mainWindow->fileCommands();
+  QMenuBar& bar = *rig.mainWindow->menuBar();
   // The default tube, written by the XMOL export and read back.
   const std::string xmol = folders.exportFile("tube.xmol");
   rig.dialogs.answer(FileChoice{xmol, 1});
@@ -101,21 +101,21 @@ TEST(LongOperationTest, aToolWindowSearchStoppedByEscapeSaysSo)
   };
   const Case cases[] = {
       {"bond range", "Recalculate Bonds ",
-       [](MainWindowRig& rig) { return rig.form->toolCommands().bondRangeWindow()->rangeButtons[3]; },
+       [](MainWindowRig& rig) { return rig.mainWindow->toolCommands().bondRangeWindow()->rangeButtons[3]; },
        [](MainWindowRig&) {}},
       {"virus cage", "Virus Geometries",
-       [](MainWindowRig& rig) { return rig.form->toolCommands().virusWindow()->createButton; },
+       [](MainWindowRig& rig) { return rig.mainWindow->toolCommands().virusWindow()->createButton; },
        // A creation rolls the window up; its roll button rolls it down.
-       [](MainWindowRig& rig) { clickDrawn(*rig.form->toolCommands().virusWindow()->rollButton); }},
+       [](MainWindowRig& rig) { clickDrawn(*rig.mainWindow->toolCommands().virusWindow()->rollButton); }},
   };
   for (const Case& c : cases) {
     MainWindowRig rig;
     QAction* item = nullptr;
-    for (QAction* action : rig.form->toolsMenu->actions())
+    for (QAction* action : rig.mainWindow->toolsMenu->actions())
       if (action->text() == QString::fromLatin1(c.item))
         item = action;
     ASSERT_NE(item, nullptr) << c.name;
-    clickMenuItem(*rig.form->menuBar(), *item);
+    clickMenuItem(*rig.mainWindow->menuBar(), *item);
     QWidget& button = *c.button(rig);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(button.window())) << c.name;
     clickDrawn(button);
@@ -144,14 +144,14 @@ TEST(LongOperationTest, aSecondBuildFromInsideARunningOneStartsNothing)
   };
   const Case cases[] = {
       {"Run", [](MainWindowRig& rig) { rig.pressCalculate(); }},
-      {"Enter", [](MainWindowRig& rig) { QTest::keyClick(rig.form->parameterFields[0], Qt::Key_Return); }},
-      {"type list", [](MainWindowRig& rig) { QTest::keyClick(rig.form->structureTypeList, Qt::Key_Down); }},
+      {"Enter", [](MainWindowRig& rig) { QTest::keyClick(rig.mainWindow->parameterFields[0], Qt::Key_Return); }},
+      {"type list", [](MainWindowRig& rig) { QTest::keyClick(rig.mainWindow->structureTypeList, Qt::Key_Down); }},
   };
   for (const Case& c : cases) {
     MainWindowRig rig;
-    rig.form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(rig.form.get()));
-    rig.form->parameterFields[0]->setFocus();
+    rig.mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rig.mainWindow.get()));
+    rig.mainWindow->parameterFields[0]->setFocus();
     rig.setField(4, "2");
     const long clearsBefore = rig.abort.clears;
     rig.pressCalculate();
@@ -177,7 +177,7 @@ TEST(LongOperationTest, aSecondBuildFromInsideARunningOneStartsNothing)
     EXPECT_EQ(rig.status(2), atoms) << c.name;
     EXPECT_EQ(rig.status(3), bonds) << c.name;
     EXPECT_EQ(rig.prompts.waitDepth, 0) << c.name;
-    EXPECT_EQ(rig.form->structureTypeList->currentIndex(), 0) << c.name;
+    EXPECT_EQ(rig.mainWindow->structureTypeList->currentIndex(), 0) << c.name;
 
     rig.abort.onPump = nullptr;
     c.start(rig);

@@ -56,7 +56,7 @@ struct MainWindowRig {
   Preferences preferences;
   RecordingGl gl;
   ViewHost* view = nullptr;
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<MainWindow> mainWindow;
 
   // The window owns the view; a test may pass its own stand-in or a real GL
   // view, program folder (ending in "/"; the source tree's data folder when
@@ -76,20 +76,20 @@ struct MainWindowRig {
     if (programFolder.empty())
       programFolder = std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/";
     GlApi& viewGl = dynamic_cast<ViewStub*>(view) != nullptr ? gl : view->gl();
-    form = std::make_unique<MainWindow>(platform, model, display, preferences, *view, viewGl, startup,
+    mainWindow = std::make_unique<MainWindow>(platform, model, display, preferences, *view, viewGl, startup,
                                    programFolder, std::move(seams));
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
+    mainWindow->show();
+    if (!QTest::qWaitForWindowExposed(mainWindow.get()))
       ADD_FAILURE() << "the main window was not exposed";
   }
 
   // Text files with CR LF line ends: the LF option unticked after the first start.
   void useCrLf() { preferences.optionFlags[7] = false; }
-  void pressCalculate() { clickDrawn(*form->mainToolBar, *form->runCalculationButton); }
-  std::string status(int panel) const { return form->statusPanels[panel]->text().toStdString(); }
+  void pressCalculate() { clickDrawn(*mainWindow->mainToolBar, *mainWindow->runCalculationButton); }
+  std::string status(int panel) const { return mainWindow->statusPanels[panel]->text().toStdString(); }
   void setField(int index, const char* text)
   {
-    form->parameterFields[index]->setText(QString::fromLatin1(text));
+    mainWindow->parameterFields[index]->setText(QString::fromLatin1(text));
   }
 };
 

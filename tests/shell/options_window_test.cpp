@@ -30,9 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QAction* menuItem(MainWindow& form, const QString& menu, const QString& item)
+QAction* menuItem(MainWindow& mainWindow, const QString& menu, const QString& item)
 {
-  for (QAction* top : form.menuBar()->actions())
+  for (QAction* top : mainWindow.menuBar()->actions())
     if (top->text() == menu && top->menu())
       for (QAction* action : top->menu()->actions())
         if (action->text() == item)
@@ -43,14 +43,14 @@ QAction* menuItem(MainWindow& form, const QString& menu, const QString& item)
 
 // The main window with its options window opened through the menu.
 struct OptionsRig : test::MainWindowRig {
-  OptionsWindow& options = *form->optionsWindow();
+  OptionsWindow& options = *mainWindow->optionsWindow();
 
   void open()
   {
-    if (QAction* item = menuItem(*form, "&Tools", "&Preferences ..."))
+    if (QAction* item = menuItem(*mainWindow, "&Tools", "&Preferences ..."))
       item->trigger();
   }
-  std::string marker() const { return form->startup().manifestPath; }
+  std::string marker() const { return mainWindow->startup().manifestPath; }
 };
 
 CMatrix::Matrix poseOf(const Scene& scene)
@@ -74,18 +74,18 @@ TEST(OptionsWindowTest, opensModelessAndHidesOnClose)
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(window->pages->tabText(i), tabs[i]);
   EXPECT_EQ(window->pages->currentIndex(), 0);
-  EXPECT_TRUE(rig.form->state().optionsWindowOpen);
+  EXPECT_TRUE(rig.mainWindow->state().optionsWindowOpen);
 
   EXPECT_FALSE(window->close());
   EXPECT_FALSE(window->isVisible());
-  EXPECT_FALSE(rig.form->state().optionsWindowOpen);
-  EXPECT_EQ(rig.form->optionsWindow(), window);
+  EXPECT_FALSE(rig.mainWindow->state().optionsWindowOpen);
+  EXPECT_EQ(rig.mainWindow->optionsWindow(), window);
 
   rig.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   QTest::keyClick(window, Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
-  EXPECT_FALSE(rig.form->state().optionsWindowOpen);
+  EXPECT_FALSE(rig.mainWindow->state().optionsWindowOpen);
 
   rig.open();
   window->pages->setCurrentIndex(3);
@@ -93,7 +93,7 @@ TEST(OptionsWindowTest, opensModelessAndHidesOnClose)
   QTest::keyClick(window->shortcutsText, Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(window->pages->currentIndex(), 0);
 
-  rig.form->state().appClosing = true;
+  rig.mainWindow->state().appClosing = true;
   EXPECT_TRUE(window->close());
   EXPECT_FALSE(window->isVisible());
 }
@@ -106,7 +106,7 @@ TEST(OptionsWindowTest, clearRegistryFromTheHelpMenu)
   rig.settings.values["TOOL1"] = "/usr/bin/viewer";
   fs::remove(rig.marker());
   rig.prompts.answerYesNo(true);
-  test::clickMenuPath(*rig.form, {"&Help", "Clear Settings"});
+  test::clickMenuPath(*rig.mainWindow, {"&Help", "Clear Settings"});
   EXPECT_EQ(rig.settings.values["COL2"], "65280");
   EXPECT_EQ(rig.settings.values["TOOL1"], "");
   EXPECT_FALSE(rig.preferences.optionFlags[3]);
@@ -132,7 +132,7 @@ TEST(OptionsWindowTest, clearSettingsAnsweredNoChangesNothing)
   const auto stored = rig.settings.values;
   const std::uint32_t background = rig.preferences.backgroundColor;
   rig.prompts.answerYesNo(false);
-  test::clickMenuPath(*rig.form, {"&Help", "Clear Settings"});
+  test::clickMenuPath(*rig.mainWindow, {"&Help", "Clear Settings"});
   ASSERT_EQ(rig.prompts.calls.size(), 1u);
   EXPECT_EQ(rig.prompts.calls[0].text, "Reset every setting to its default?");
   EXPECT_EQ(rig.settings.values, stored);
@@ -149,7 +149,7 @@ TEST(OptionsWindowTest, clearSettingsThatCannotBeKeptSaySo)
   OptionsRig rig;
   rig.settings.syncFails = true;
   rig.prompts.answerYesNo(true);
-  test::clickMenuPath(*rig.form, {"&Help", "Clear Settings"});
+  test::clickMenuPath(*rig.mainWindow, {"&Help", "Clear Settings"});
   const auto messages = rig.prompts.messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "The settings could not be saved to " + rig.settings.location() + ".");
@@ -224,18 +224,18 @@ TEST(OptionsWindowTest, checkBoxesActAtOnceAndTheMarkerFollowsBoxSix)
   EXPECT_TRUE(rig.preferences.optionFlags[8]);
   o.okButton->click();
   EXPECT_EQ(rig.settings.values["WHITE"], "00000001100");
-  EXPECT_EQ(rig.form->fieldCaptions[1]->text(), "Unit-cells");
-  EXPECT_EQ(rig.form->parameterFields[2]->text(), "5");
-  EXPECT_EQ(rig.form->materialList->currentIndex(), 0);
-  EXPECT_FALSE(rig.form->materialList->isEnabled());
+  EXPECT_EQ(rig.mainWindow->fieldCaptions[1]->text(), "Unit-cells");
+  EXPECT_EQ(rig.mainWindow->parameterFields[2]->text(), "5");
+  EXPECT_EQ(rig.mainWindow->materialList->currentIndex(), 0);
+  EXPECT_FALSE(rig.mainWindow->materialList->isEnabled());
   // Five translational cells of (10,0), 40 atoms each.
   EXPECT_EQ(rig.status(2), std::to_string(5 * 40) + " Atoms");
 
   rig.open();
   o.whiteBoxes[8]->click();
   o.applyButton->click();
-  EXPECT_EQ(rig.form->fieldCaptions[1]->text(), "Tube length [A]");
-  EXPECT_EQ(rig.form->parameterFields[2]->text(), "25");
+  EXPECT_EQ(rig.mainWindow->fieldCaptions[1]->text(), "Tube length [A]");
+  EXPECT_EQ(rig.mainWindow->parameterFields[2]->text(), "25");
 }
 
 // A first start ticks the LF box, so text files leave without CR; unticking it
@@ -244,12 +244,12 @@ TEST(OptionsWindowTest, firstStartWritesLfLineEndsAndUntickingGivesCrLf)
 {
   test::UserFolders folders;
   test::MainWindowRig rig({}, nullptr, folders.startup);
-  OptionsWindow& o = *rig.form->optionsWindow();
+  OptionsWindow& o = *rig.mainWindow->optionsWindow();
   EXPECT_EQ(rig.settings.values["WHITE"], "000000010000");
   EXPECT_TRUE(o.whiteBoxes[7]->isChecked());
   const auto saveXmol = [&](const std::string& name) {
     rig.dialogs.answer(FileChoice{folders.exportFile(name), 1});
-    rig.form->fileCommands().exportXmolAction->trigger();
+    rig.mainWindow->fileCommands().exportXmolAction->trigger();
     return test::readBytes(folders.exportFile(name + ".xmol"));
   };
 
@@ -257,7 +257,7 @@ TEST(OptionsWindowTest, firstStartWritesLfLineEndsAndUntickingGivesCrLf)
   EXPECT_NE(lf.find('\n'), std::string::npos);
   EXPECT_EQ(lf.find('\r'), std::string::npos);
 
-  rig.form->showPreferences();
+  rig.mainWindow->showPreferences();
   o.whiteBoxes[7]->click();
   o.okButton->click();
   EXPECT_FALSE(rig.preferences.optionFlags[7]);
@@ -350,7 +350,7 @@ TEST(OptionsWindowTest, axisListResetsThePoseOnlyWhileShown)
 {
   OptionsRig rig;
   OptionsWindow& o = rig.options;
-  Scene& scene = rig.form->scene();
+  Scene& scene = rig.mainWindow->scene();
   scene.zoomReset(1);
   const auto start = poseOf(scene);
   scene.rotate90(0);
@@ -369,7 +369,7 @@ TEST(OptionsWindowTest, axisListResetsThePoseOnlyWhileShown)
 TEST(OptionsWindowTest, atomColourDialog)
 {
   OptionsRig rig;
-  AtomColourDialog dialog(*rig.form, rig.model, rig.colourChooser, &rig.options);
+  AtomColourDialog dialog(*rig.mainWindow, rig.model, rig.colourChooser, &rig.options);
   EXPECT_EQ(dialog.windowTitle(), " Atom Colors");
   QTableWidget& table = *dialog.table;
   ASSERT_EQ(table.rowCount(), 89);
@@ -381,7 +381,7 @@ TEST(OptionsWindowTest, atomColourDialog)
   EXPECT_EQ(table.item(5, 1)->background().color(), QColor(103, 103, 103));
   EXPECT_EQ(table.item(6, 1)->background().color(), QColor(0, 0, 255));
 
-  Scene& scene = rig.form->scene();
+  Scene& scene = rig.mainWindow->scene();
   const std::uint32_t before = scene.getAtomColor(7);
   rig.colourChooser.answer(std::nullopt);
   emit table.cellClicked(7, 0);
@@ -478,9 +478,9 @@ TEST(OptionsWindowTest, startStyleAndHoveredButtons)
     StartupState themedStart;
     themedStart.manifestPresent = true;
     test::MainWindowRig themed({}, nullptr, themedStart);
-    EXPECT_TRUE(themed.form->optionsWindow()->okButton->testAttribute(Qt::WA_Hover));
+    EXPECT_TRUE(themed.mainWindow->optionsWindow()->okButton->testAttribute(Qt::WA_Hover));
     test::MainWindowRig unthemed;
-    EXPECT_FALSE(unthemed.form->optionsWindow()->okButton->testAttribute(Qt::WA_Hover));
+    EXPECT_FALSE(unthemed.mainWindow->optionsWindow()->okButton->testAttribute(Qt::WA_Hover));
   }
 
   chooseStartStyle(false);

@@ -53,7 +53,7 @@ TEST(OutsideProgramsOracleTest, povRayRendersTheDefaultTube)
   QtProcesses processes;
   test::MainWindowRig rig({}, nullptr, startup, {}, &processes);
   rig.prompts.answerInput("0.5 0.25 0.5 0.0 0.0");
-  rig.form->outsidePrograms().launchPovRayAction->trigger();
+  rig.mainWindow->outsidePrograms().launchPovRayAction->trigger();
   ASSERT_TRUE(rig.prompts.messages().empty()) << rig.prompts.messages()[0].text;
 
   // POV-Ray writes the picture at its end; a hung renderer fails the test
@@ -67,7 +67,7 @@ TEST(OutsideProgramsOracleTest, povRayRendersTheDefaultTube)
     QThread::msleep(200);
   }
   ASSERT_FALSE(picture.isNull()) << "no picture at " << png;
-  const QWidget& view = *rig.form->viewWidget();
+  const QWidget& view = *rig.mainWindow->viewWidget();
   EXPECT_EQ(std::max(picture.width(), picture.height()), 800);
   EXPECT_NEAR(static_cast<double>(picture.width()) / picture.height() /
                   (static_cast<double>(view.width()) / view.height()),

@@ -40,13 +40,13 @@ struct LauncherRig {
     rig = std::make_unique<test::MainWindowRig>(MainWindowSeams{}, nullptr, startup);
   }
 
-  std::string exportFolder() const { return rig->form->startup().exportFolder; }
+  std::string exportFolder() const { return rig->mainWindow->startup().exportFolder; }
   std::string povFile() const { return exportFolder() + "tarvek.pov"; }
-  OutsidePrograms& programs() { return rig->form->outsidePrograms(); }
+  OutsidePrograms& programs() { return rig->mainWindow->outsidePrograms(); }
   // POV-Ray's size arguments for a render in the view's present shape.
   std::vector<std::string> viewSizeArguments() const
   {
-    const QWidget& view = *rig->form->viewWidget();
+    const QWidget& view = *rig->mainWindow->viewWidget();
     const RenderSize size = povRenderSize(static_cast<double>(view.width()) / view.height());
     return {"+W" + std::to_string(size.width), "+H" + std::to_string(size.height)};
   }
@@ -55,7 +55,7 @@ struct LauncherRig {
 TEST(OutsideProgramsTest, povRayItemHeadsTheToolsMenu)
 {
   LauncherRig r;
-  const QList<QAction*> items = r.rig->form->toolsMenu->actions();
+  const QList<QAction*> items = r.rig->mainWindow->toolsMenu->actions();
   ASSERT_GE(items.size(), 3);
   EXPECT_EQ(items.front()->text(), "Launch &POV-Ray");
   EXPECT_EQ(items.front(), r.programs().launchPovRayAction);
@@ -127,7 +127,7 @@ TEST(OutsideProgramsTest, povRayRendersInTheViewsShape)
   rig.processes.installed["povray"] = "/usr/bin/povray";
   const QSize views[] = {{900, 300}, {300, 700}, {500, 500}};
   for (const QSize& shape : views) {
-    rig.form->viewWidget()->resize(shape);
+    rig.mainWindow->viewWidget()->resize(shape);
     rig.prompts.answerInput(kDefaultAnswer);
     r.programs().exportPovRay();
     ASSERT_FALSE(rig.processes.calls.empty());
@@ -244,7 +244,7 @@ int lineCount(const std::string& text, const std::string& start)
 TEST(OutsideProgramsTest, viewerItemsFollowPovRayInTheirOrder)
 {
   LauncherRig r;
-  const QList<QAction*> items = r.rig->form->toolsMenu->actions();
+  const QList<QAction*> items = r.rig->mainWindow->toolsMenu->actions();
   const char* const captions[] = {"Launch &POV-Ray",    "Launch &MOL Viewer", "Launch &PDB Viewer",
                                   "Launch &CIF Viewer", "Launch &VRML Viewer"};
   ASSERT_GE(items.size(), 6);
@@ -393,7 +393,7 @@ TEST(OutsideProgramsTest, realViewerGetsOneArgumentWithBlanks)
   startup.exportFolder = (scratch.path() / "Export").string() + "/";
   test::MainWindowRig rig({}, nullptr, startup, {}, &processes);
   rig.preferences.viewerPaths[2] = script.string();
-  rig.form->outsidePrograms().viewerActions[2]->trigger();
+  rig.mainWindow->outsidePrograms().viewerActions[2]->trigger();
   ASSERT_TRUE(rig.prompts.messages().empty());
   for (int i = 0; i < 100 && !fs::exists(report); ++i)
     QTest::qWait(50);

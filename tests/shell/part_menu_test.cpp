@@ -66,11 +66,11 @@ QStringList texts(const QMenu* menu)
 TEST(PartMenuTest, shippedLibraryFillsTheSubmenu)
 {
   MainWindowRig rig;
-  SpecialCommands& special = rig.form->specialCommands();
+  SpecialCommands& special = rig.mainWindow->specialCommands();
   ASSERT_NE(special.partLibraryMenu, nullptr);
   EXPECT_TRUE(special.partLibraryMenu->menuAction()->isVisible());
   EXPECT_EQ(special.partLibraryMenu->menuAction()->text(), "Import IMM PDB");
-  EXPECT_TRUE(rig.form->fileCommands().importMenu->actions().contains(
+  EXPECT_TRUE(rig.mainWindow->fileCommands().importMenu->actions().contains(
       special.partLibraryMenu->menuAction()));
   const auto table = partTable();
   ASSERT_GE(table.size(), 5u);
@@ -88,31 +88,31 @@ TEST(PartMenuTest, shippedLibraryFillsTheSubmenu)
 TEST(PartMenuTest, partsReplaceTheShownStructure)
 {
   MainWindowRig rig;
-  SpecialCommands& special = rig.form->specialCommands();
+  SpecialCommands& special = rig.mainWindow->specialCommands();
   const auto table = partTable();
   for (std::size_t i = 0; i < table.size(); ++i) {
     special.partLibraryActions[i]->trigger();
     const PartRow& row = table[i];
     EXPECT_TRUE(rig.model.partsFlag) << row.file;
     EXPECT_EQ(rig.model.atomCount, row.atoms) << row.file;
-    EXPECT_EQ(rig.form->titleText().toStdString(), row.caption + " (IMM)");
+    EXPECT_EQ(rig.mainWindow->titleText().toStdString(), row.caption + " (IMM)");
     EXPECT_EQ(rig.status(2), std::to_string(row.atoms) + " Atoms");
     EXPECT_EQ(rig.status(3), row.elements);
     EXPECT_EQ(rig.status(1), "Atom Radius 100%");
-    EXPECT_EQ(rig.status(0), rig.form->state().partFile);
+    EXPECT_EQ(rig.status(0), rig.mainWindow->state().partFile);
     EXPECT_EQ(fs::path(rig.status(0)).filename(), row.file);
-    EXPECT_EQ(rig.form->scene().drawnAtomCount, row.atoms);
-    EXPECT_EQ(rig.form->scene().drawnBondCount, 0);
+    EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, row.atoms);
+    EXPECT_EQ(rig.mainWindow->scene().drawnBondCount, 0);
     if (i == 0) {
-      EXPECT_EQ(rig.form->scene().getAtomColor(6), rgb(135, 135, 240));
-      EXPECT_EQ(rig.form->scene().getAtomColor(15), rgb(255, 229, 82));
+      EXPECT_EQ(rig.mainWindow->scene().getAtomColor(6), rgb(135, 135, 240));
+      EXPECT_EQ(rig.mainWindow->scene().getAtomColor(15), rgb(255, 229, 82));
     }
     if (i == 1) {
-      EXPECT_EQ(rig.form->scene().getAtomColor(13), rgb(133, 158, 158));
+      EXPECT_EQ(rig.mainWindow->scene().getAtomColor(13), rgb(133, 158, 158));
     }
     if (i == 2) {
-      EXPECT_EQ(rig.form->scene().getAtomColor(6), rgb(0, 0, 255));
-      EXPECT_EQ(rig.form->scene().getAtomColor(8), rgb(255, 255, 0));
+      EXPECT_EQ(rig.mainWindow->scene().getAtomColor(6), rgb(0, 0, 255));
+      EXPECT_EQ(rig.mainWindow->scene().getAtomColor(8), rgb(255, 255, 0));
     }
   }
   EXPECT_TRUE(rig.prompts.calls.empty());
@@ -123,7 +123,7 @@ TEST(PartMenuTest, partsReplaceTheShownStructure)
 TEST(PartMenuTest, editColorsThenThePartsOwnColours)
 {
   MainWindowRig rig;
-  SpecialCommands& special = rig.form->specialCommands();
+  SpecialCommands& special = rig.mainWindow->specialCommands();
   special.partLibraryActions[0]->trigger();
   rig.colourChooser.answer(rgb(10, 20, 30));
   QString title;
@@ -138,10 +138,10 @@ TEST(PartMenuTest, editColorsThenThePartsOwnColours)
   });
   special.partLibraryActions.back()->trigger();
   EXPECT_EQ(title, " Atom Colors");
-  EXPECT_EQ(owner, rig.form.get());
-  EXPECT_EQ(rig.form->scene().getAtomColor(0), rgb(10, 20, 30));
+  EXPECT_EQ(owner, rig.mainWindow.get());
+  EXPECT_EQ(rig.mainWindow->scene().getAtomColor(0), rgb(10, 20, 30));
   special.partLibraryActions[0]->trigger();
-  EXPECT_EQ(rig.form->scene().getAtomColor(0), rgb(255, 255, 255));
+  EXPECT_EQ(rig.mainWindow->scene().getAtomColor(0), rgb(255, 255, 255));
 }
 
 // A library whose part differs from its checksum is hidden for the run.
@@ -160,7 +160,7 @@ TEST(PartMenuTest, changedPartHidesTheSubmenu)
   dir.write("lib/IMM/" + part.filename().string(), bytes);
   test::ScopedEnv env("TARVEK_DATA_DIR", dir.path().string());
   MainWindowRig rig({}, nullptr, {}, appPath());
-  EXPECT_FALSE(rig.form->specialCommands().partLibraryMenu->menuAction()->isVisible());
+  EXPECT_FALSE(rig.mainWindow->specialCommands().partLibraryMenu->menuAction()->isVisible());
 }
 
 // A part that cannot be read gives the reader's message and leaves the
@@ -175,7 +175,7 @@ TEST(PartMenuTest, unreadablePartChangesNothing)
   const fs::path part = dir.path() / "lib" / "IMM" / partTable().at(3).file;
   dir.write("lib/IMM/" + part.filename().string(), "COMPND    NOTHING\nEND\n");
   const std::int32_t atoms = rig.model.atomCount;
-  rig.form->specialCommands().partLibraryActions[3]->trigger();
+  rig.mainWindow->specialCommands().partLibraryActions[3]->trigger();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_NE(rig.prompts.messages()[0].text.find("holds no ATOM or HETATM records"),
             std::string::npos);

@@ -23,14 +23,14 @@ TEST(PdfPageGlTest, exportPdfWritesTheViewAtItsPixelSize)
   auto* host = new GlHost(viewPrompts);
   test::UserFolders folders;
   test::MainWindowRig rig({}, host, folders.startup);
-  MainWindow& form = *rig.form;
-  form.pdfPage().useServer(quilletServer({QUILLET_LIBRARY_DIR}));
+  MainWindow& mainWindow = *rig.mainWindow;
+  mainWindow.pdfPage().useServer(quilletServer({QUILLET_LIBRARY_DIR}));
   QTest::qWait(50);
 
   const std::string pdf = folders.startup.pdfFolder + "tube.pdf";
   rig.dialogs.answer(FileChoice{pdf, 1});
   rig.prompts.answerYesNo(false);
-  form.fileCommands().exportPdfAction->trigger();
+  mainWindow.fileCommands().exportPdfAction->trigger();
   EXPECT_TRUE(rig.prompts.messages().empty()) << rig.prompts.messages().at(0).text;
   EXPECT_EQ(test::runTool("qpdf", {"--check", pdf}).exitCode, 0);
   const auto images = test::runTool("pdfimages", {"-list", pdf}).out;

@@ -44,7 +44,7 @@ struct PdfRig {
         calculations.push_back(rig->preferences.backgroundColor);
     };
     rig = std::make_unique<test::MainWindowRig>(std::move(seams), grab, folders.startup);
-    rig->form->pdfPage().useServer(pdf.server());
+    rig->mainWindow->pdfPage().useServer(pdf.server());
     grab->onGrab = [this] { clearColourAtGrab.push_back(lastClearColour()); };
   }
 
@@ -64,7 +64,7 @@ struct PdfRig {
   void exportPdf()
   {
     rig->dialogs.answer(FileChoice{target(), 1});
-    rig->form->fileCommands().exportPdfAction->trigger();
+    rig->mainWindow->fileCommands().exportPdfAction->trigger();
   }
 
   bool logged(const std::string& line) const
@@ -76,7 +76,7 @@ struct PdfRig {
 TEST(PdfPageTest, exportPdfCapturesTheViewAndWritesTheReport)
 {
   PdfRig r;
-  ASSERT_TRUE(r.rig->form->fileCommands().exportPdfAction->isEnabled());
+  ASSERT_TRUE(r.rig->mainWindow->fileCommands().exportPdfAction->isEnabled());
   r.rig->prompts.answerYesNo(true);
   r.exportPdf();
   EXPECT_EQ(r.grab->grabs, 1);
@@ -122,7 +122,7 @@ TEST(PdfPageTest, whiteBackgroundRebuildsInsertsAroundTheCapture)
       EXPECT_TRUE(r.calculations.empty());
     EXPECT_EQ(preferences.backgroundColor, background);
     const std::string restored = r.lastClearColour();
-    r.rig->form->applyBackgroundColor();
+    r.rig->mainWindow->applyBackgroundColor();
     EXPECT_EQ(restored, r.lastClearColour());
     EXPECT_NE(restored, "clearColor(1,1,1,0)");
     EXPECT_FALSE(r.logged("Stroke()")) << "inserts " << inserts;
@@ -184,7 +184,7 @@ TEST(PdfPageTest, pictureTheLibraryCannotReadEndsTheReportWithItsReason)
   PdfRig r;
   const QuilletServer library = quilletServer({QUILLET_LIBRARY_DIR});
   // The picture goes missing between the capture and the report.
-  r.rig->form->pdfPage().useServer({[&] {
+  r.rig->mainWindow->pdfPage().useServer({[&] {
                                       fs::remove(r.image());
                                       return library.create();
                                     },

@@ -108,7 +108,7 @@ struct SaveRig {
       rig.prompts.answerYesNo(*replace);
     if (replace.value_or(true))
       c.answer(rig.prompts);
-    c.run(*rig.form);
+    c.run(*rig.mainWindow);
   }
 };
 
@@ -123,7 +123,7 @@ TEST(SaveCommandsTest, everyFileGetsTheExtensionOfItsFilter)
 
     r.rig.dialogs.acceptSuggestion();
     c.answer(r.rig.prompts);
-    c.run(*r.rig.form);
+    c.run(*r.rig.mainWindow);
     const std::string suggested = folder + c.suggested + c.extension;
     EXPECT_EQ(r.rig.dialogs.calls.back().suggestedName, c.suggested);
     EXPECT_TRUE(fs::exists(suggested));
@@ -206,7 +206,7 @@ std::map<std::string, std::string> folderChecksums(const std::string& folder)
 TEST(SaveCommandsTest, savedImageIsTheFileTheQuestionNamed)
 {
   SaveRig r;
-  MainWindow& form = *r.rig.form;
+  MainWindow& mainWindow = *r.rig.mainWindow;
   const std::string images = r.folders.startup.imagesFolder;
   for (const char* name : {"shot.jpg", "shot.JPG", "shot.bmp"})
     r.folders.dir.write(std::string("Images/") + name, std::string("old ") + name);
@@ -235,7 +235,7 @@ TEST(SaveCommandsTest, savedImageIsTheFileTheQuestionNamed)
       r.rig.dialogs.answer(FileChoice{images + c.typed, c.filter});
       if (existed)
         r.rig.prompts.answerYesNo(yes);
-      test::clickMenuItem(*form.menuBar(), *form.fileCommands().saveImageAction);
+      test::clickMenuItem(*mainWindow.menuBar(), *mainWindow.fileCommands().saveImageAction);
       if (existed) {
         ASSERT_EQ(r.rig.prompts.calls.size(), 1u);
         EXPECT_EQ(r.rig.prompts.calls[0].text, kOverwrite + images + c.written);
@@ -292,7 +292,7 @@ TextCommand fileMenu(const char* name, QAction* FileCommands::*item, const char*
   return {name, [=](MainWindowRig& rig, const std::string& folder) {
             rig.dialogs.answer(FileChoice{folder + file, index});
             answer(rig.prompts);
-            test::clickMenuItem(*rig.form->menuBar(), *(rig.form->fileCommands().*item));
+            test::clickMenuItem(*rig.mainWindow->menuBar(), *(rig.mainWindow->fileCommands().*item));
             return folder + file;
           }};
 }
@@ -326,8 +326,8 @@ TextCommand viewer(const char* name, std::size_t k, const char* file,
             std::ofstream(program) << "#!/bin/sh\n";
             rig.preferences.viewerPaths[k] = program;
             answer(rig.prompts);
-            test::clickMenuItem(*rig.form->menuBar(),
-                                *rig.form->outsidePrograms().viewerActions[k]);
+            test::clickMenuItem(*rig.mainWindow->menuBar(),
+                                *rig.mainWindow->outsidePrograms().viewerActions[k]);
             return rig.temp.path(file);
           }};
 }
@@ -340,8 +340,8 @@ TextCommand nanoHoles(const char* name, const char* file, int index,
   return {name, [=](MainWindowRig& rig, const std::string& folder) {
             rig.dialogs.answer(FileChoice{folder + file, index});
             answer(rig.prompts);
-            test::clickMenuItem(*rig.form->menuBar(), *rig.form->toolCommands().nanoHoleAction);
-            NanoHoleWindow& window = *rig.form->toolCommands().nanoHoleWindow();
+            test::clickMenuItem(*rig.mainWindow->menuBar(), *rig.mainWindow->toolCommands().nanoHoleAction);
+            NanoHoleWindow& window = *rig.mainWindow->toolCommands().nanoHoleWindow();
             test::clickDrawn(*window.toolBar, *window.toolButtons[2]);
             window.close();
             return folder + file;
@@ -354,8 +354,8 @@ std::string digitisedAtoms(MainWindowRig& rig, const std::string& folder)
 {
   const std::string picture = folder + "grid.bmp";
   EXPECT_TRUE(test::writeGridBmp(picture));
-  test::clickMenuItem(*rig.form->menuBar(), *rig.form->toolCommands().xySheetAction);
-  DigitiserWindow& window = *rig.form->toolCommands().digitiserWindow();
+  test::clickMenuItem(*rig.mainWindow->menuBar(), *rig.mainWindow->toolCommands().xySheetAction);
+  DigitiserWindow& window = *rig.mainWindow->toolCommands().digitiserWindow();
   rig.dialogs.answer(FileChoice{picture, 1});
   QTest::mouseClick(window.toolButtons[0], Qt::LeftButton);
   window.atomSizeField->setText(QStringLiteral("6"));
@@ -370,7 +370,7 @@ std::string digitisedAtoms(MainWindowRig& rig, const std::string& folder)
 // Export folder's file of that size, replacing an earlier one.
 std::string writeLargeGraphene(MainWindowRig& rig, const std::string&)
 {
-  const std::string path = rig.form->startup().exportFolder + "MultiLayer_100x100x6 layers.txt";
+  const std::string path = rig.mainWindow->startup().exportFolder + "MultiLayer_100x100x6 layers.txt";
   test::whenShown<GrapheneLayersDialog>([](GrapheneLayersDialog& d) {
     d.layerFields[0]->setText("100");
     d.layerFields[1]->setText("100");
@@ -381,7 +381,7 @@ std::string writeLargeGraphene(MainWindowRig& rig, const std::string&)
   rig.prompts.answerYesNo(true);
   if (fs::exists(path))
     rig.prompts.answerYesNo(true);
-  test::clickMenuItem(*rig.form->menuBar(), *rig.form->specialCommands().grapheneLayersAction);
+  test::clickMenuItem(*rig.mainWindow->menuBar(), *rig.mainWindow->specialCommands().grapheneLayersAction);
   return path;
 }
 
@@ -414,8 +414,8 @@ TEST(SaveCommandsTest, everyTextFileFollowsTheLineEndOption)
       {"POV-Ray scene", [](MainWindowRig& rig, const std::string&) {
          rig.processes.installed["povray"] = "/usr/bin/povray";
          rig.prompts.answerInput("0.5 0.25 0.5 0.0 0.0");
-         test::clickMenuItem(*rig.form->menuBar(), *rig.form->outsidePrograms().launchPovRayAction);
-         return rig.form->startup().exportFolder + "tarvek.pov";
+         test::clickMenuItem(*rig.mainWindow->menuBar(), *rig.mainWindow->outsidePrograms().launchPovRayAction);
+         return rig.mainWindow->startup().exportFolder + "tarvek.pov";
        }},
       {"digitised XY file", digitisedAtoms},
       {"multi-layer graphene", writeLargeGraphene},

@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 
 using test::StartRig;
 
-QColor cornerPixel(MainWindow& form)
+QColor cornerPixel(MainWindow& mainWindow)
 {
-  auto* view = qobject_cast<QOpenGLWidget*>(form.viewWidget());
+  auto* view = qobject_cast<QOpenGLWidget*>(mainWindow.viewWidget());
   if (!view)
     return {};
   QTest::qWait(100);
@@ -45,7 +45,7 @@ bool near(const QColor& got, const QColor& want, int limit)
 TEST(SettingsStartTest, firstStartWritesTheSettingsFileAndTheMarker)
 {
   StartRig rig;
-  MainWindow& form = rig.start();
+  MainWindow& mainWindow = rig.start();
   const std::pair<const char*, std::string> expected[] = {
       {"COL0", "12155392"},
       {"COL1", "255"},
@@ -64,7 +64,7 @@ TEST(SettingsStartTest, firstStartWritesTheSettingsFileAndTheMarker)
   for (const auto& [name, text] : expected)
     EXPECT_EQ(rig.stored(name), text) << name;
   EXPECT_TRUE(fs::exists(rig.config / "tarvek/styled_buttons"));
-  const Preferences& p = form.preferences();
+  const Preferences& p = mainWindow.preferences();
   EXPECT_EQ(p.rotationStep, 1.0f);
   EXPECT_EQ(p.cifPadding, (std::array<float, 3>{5, 5, 0}));
   EXPECT_EQ(p.defaultAxis, 0);
@@ -76,12 +76,12 @@ TEST(SettingsStartTest, whiteBackgroundAtApplyAndAfterARestart)
 {
   StartRig rig;
   {
-    MainWindow& form = rig.start();
-    form.showPreferences();
-    OptionsWindow& options = *form.optionsWindow();
+    MainWindow& mainWindow = rig.start();
+    mainWindow.showPreferences();
+    OptionsWindow& options = *mainWindow.optionsWindow();
     options.setColorOption(0, packColor(255, 255, 255));
     options.applyButton->click();
-    EXPECT_TRUE(near(cornerPixel(form), Qt::white, 2)) << cornerPixel(form).name().toStdString();
+    EXPECT_TRUE(near(cornerPixel(mainWindow), Qt::white, 2)) << cornerPixel(mainWindow).name().toStdString();
     rig.program.reset();
   }
   MainWindow& again = rig.start();
@@ -97,10 +97,10 @@ TEST(SettingsStartTest, unsavableSettingsAreReportedOnce)
   test::FakePrompts prompts;
   auto program = startProgram(prompts, Main(prompts));
   ASSERT_NE(program, nullptr);
-  MainWindow& form = program->mainWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  form.showPreferences();
-  OptionsWindow& options = *form.optionsWindow();
+  MainWindow& mainWindow = program->mainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  mainWindow.showPreferences();
+  OptionsWindow& options = *mainWindow.optionsWindow();
   options.setColorOption(0, packColor(255, 255, 255));
 
   // Message boxes are answered while they show.
@@ -118,8 +118,8 @@ TEST(SettingsStartTest, unsavableSettingsAreReportedOnce)
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].startsWith("The settings could not be saved to ")) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].contains("plain/config/tarvek/tarvek.conf"));
-  EXPECT_EQ(form.preferences().backgroundColor, 16777215u);
-  EXPECT_TRUE(near(cornerPixel(form), Qt::white, 2));
+  EXPECT_EQ(mainWindow.preferences().backgroundColor, 16777215u);
+  EXPECT_TRUE(near(cornerPixel(mainWindow), Qt::white, 2));
 }
 
 TEST(SettingsStartTest, handEditedFileStartsWithoutACrash)
@@ -127,23 +127,23 @@ TEST(SettingsStartTest, handEditedFileStartsWithoutACrash)
   {
     StartRig rig;
     rig.handWrite("COL0=abc\nINP2=7\nWHITE=" + std::string(30, '1') + "\n");
-    MainWindow& form = rig.start();
+    MainWindow& mainWindow = rig.start();
     EXPECT_EQ(rig.stored("COL0"), "12155392");
     EXPECT_EQ(rig.stored("WHITE"), "000000010000");
     EXPECT_EQ(rig.stored("INP2"), "0");
-    EXPECT_EQ(form.preferences().backgroundColor, 12155392u);
-    const auto& flags = form.preferences().optionFlags;
+    EXPECT_EQ(mainWindow.preferences().backgroundColor, 12155392u);
+    const auto& flags = mainWindow.preferences().optionFlags;
     for (std::size_t i = 0; i < flags.size(); ++i)
       EXPECT_EQ(flags[i], i == 7) << i;
-    EXPECT_EQ(form.optionsWindow()->axisList->currentText(), "3");
+    EXPECT_EQ(mainWindow.optionsWindow()->axisList->currentText(), "3");
   }
   {
     StartRig rig;
     rig.handWrite("COL0=abc\nINP2=7\nWHITE=00000000000\n");
-    MainWindow& form = rig.start();
-    EXPECT_EQ(form.preferences().backgroundColor, 0u);
-    EXPECT_EQ(form.preferences().defaultAxis, 7);
-    EXPECT_EQ(form.optionsWindow()->axisList->currentIndex(), -1);
+    MainWindow& mainWindow = rig.start();
+    EXPECT_EQ(mainWindow.preferences().backgroundColor, 0u);
+    EXPECT_EQ(mainWindow.preferences().defaultAxis, 7);
+    EXPECT_EQ(mainWindow.optionsWindow()->axisList->currentIndex(), -1);
   }
 }
 

@@ -51,7 +51,7 @@ std::vector<Pass>& recordPasses(MainWindowRig& rig)
 {
   static std::vector<Pass> passes;
   passes.clear();
-  SpecialCommands& special = rig.form->specialCommands();
+  SpecialCommands& special = rig.mainWindow->specialCommands();
   auto original = special.handOver;
   special.handOver = [&rig, original](bool noFill) {
     const Model& m = rig.model;
@@ -101,9 +101,9 @@ std::uint32_t hueColour(std::int16_t hue)
   return packColor(std::uint32_t(p.red), std::uint32_t(p.green), std::uint32_t(p.blue));
 }
 
-void enableType(MainWindow& form, int index)
+void enableType(MainWindow& mainWindow, int index)
 {
-  qobject_cast<QStandardItemModel*>(form.structureTypeList->model())->item(index)->setEnabled(true);
+  qobject_cast<QStandardItemModel*>(mainWindow.structureTypeList->model())->item(index)->setEnabled(true);
 }
 
 QStringList menuTexts(const QList<QAction*>& actions)
@@ -118,12 +118,12 @@ TEST(SpecialCommandsTest, menusHoldTheSpecialTreeAndTheGrapheneItem)
 {
   MainWindowRig rig;
   QStringList bar;
-  for (QAction* a : rig.form->menuBar()->actions()) {
+  for (QAction* a : rig.mainWindow->menuBar()->actions()) {
     if (a->menu() != nullptr)
       bar << a->text();
   }
   EXPECT_EQ(bar.join("|"), "&File|&View|&Tools|&Special|&Help");
-  SpecialCommands& special = rig.form->specialCommands();
+  SpecialCommands& special = rig.mainWindow->specialCommands();
   EXPECT_EQ(menuTexts(special.specialMenu->actions()).join("|"),
             "Tube Bundle|Capped Tube|-|Bucky Ball|Insert Cylinder/Ball|Hetero-Junction|"
             "Custom MWNT");
@@ -134,7 +134,7 @@ TEST(SpecialCommandsTest, menusHoldTheSpecialTreeAndTheGrapheneItem)
   EXPECT_FALSE(special.specialActions[5]->isVisible());
   for (int i : {0, 1, 3, 4, 6})
     EXPECT_TRUE(special.specialActions[i]->isVisible()) << i;
-  const QStringList tools = menuTexts(rig.form->toolsMenu->actions());
+  const QStringList tools = menuTexts(rig.mainWindow->toolsMenu->actions());
   const auto at = tools.indexOf("Multi-Layer Graphene");
   ASSERT_GE(at, 0);
   EXPECT_EQ(tools.mid(at, 2).join("|"), "Multi-Layer Graphene|Virus Geometries");
@@ -151,11 +151,11 @@ TEST(SpecialCommandsTest, bundleShowsSevenTubesOnAHexagon)
   for (const char* answer : {"1", "12", "-3"}) {
     MainWindowRig rig;
     rig.prompts.answerInput(answer);
-    rig.form->specialCommands().specialActions[0]->trigger();
+    rig.mainWindow->specialCommands().specialActions[0]->trigger();
     EXPECT_EQ(rig.model.tubeVariant, 2) << answer;
-    EXPECT_EQ(rig.form->scene().getNO(), 7) << answer;
-    EXPECT_EQ(rig.form->scene().drawnAtomCount, 7 * 240) << answer;
-    EXPECT_EQ(rig.form->scene().drawnBondCount, 7 * 340) << answer;
+    EXPECT_EQ(rig.mainWindow->scene().getNO(), 7) << answer;
+    EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 7 * 240) << answer;
+    EXPECT_EQ(rig.mainWindow->scene().drawnBondCount, 7 * 340) << answer;
     EXPECT_EQ(rig.status(2), "1680 Atoms");
     const auto& call = rig.prompts.calls.at(0);
     EXPECT_EQ(call.text, "Enter tube separation in [A]  (0-10)");
@@ -174,9 +174,9 @@ TEST(SpecialCommandsTest, bundleShowsSevenTubesOnAHexagon)
         std::optional<std::string>()}) {
     MainWindowRig rig;
     rig.prompts.answerInput(answer);
-    rig.form->specialCommands().specialActions[0]->trigger();
+    rig.mainWindow->specialCommands().specialActions[0]->trigger();
     EXPECT_EQ(rig.model.tubeVariant, 1) << answer.value_or("Cancel");
-    EXPECT_EQ(rig.form->scene().drawnAtomCount, 240) << answer.value_or("Cancel");
+    EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 240) << answer.value_or("Cancel");
   }
 }
 
@@ -189,7 +189,7 @@ TEST(SpecialCommandsTest, bundleColoursTheOuterTubes)
   const std::uint32_t bond = rig.preferences.bondColor;
   auto& passes = recordPasses(rig);
   rig.prompts.answerInput("1");
-  rig.form->specialCommands().specialActions[0]->trigger();
+  rig.mainWindow->specialCommands().specialActions[0]->trigger();
   const std::int16_t hues[] = {40, 80, 120, 159, 199, 239};
   ASSERT_EQ(passes.size(), 6u);
   for (std::size_t t = 0; t < 6; ++t) {
@@ -231,7 +231,7 @@ TEST(SpecialCommandsTest, multiWallTubeStepsTheIndices)
   EXPECT_EQ(passes[0].m, 5);
   EXPECT_EQ(passes[1].n, 20);
   EXPECT_EQ(passes[1].m, 10);
-  EXPECT_EQ(rig.form->scene().drawnAtomCount, single);
+  EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, single);
   EXPECT_EQ(rig.preferences.protrudeDz, 4.0f);
   EXPECT_EQ(passes[0].z, -4.0f);
   EXPECT_EQ(passes[1].z, -8.0f);
@@ -266,15 +266,15 @@ TEST(SpecialCommandsTest, multiWallBuilderMendsItsSteps)
 {
   MainWindowRig rig;
   auto& passes = recordPasses(rig);
-  MainWindowState& state = rig.form->state();
+  MainWindowState& state = rig.mainWindow->state();
   state.wallCount = 3;
   state.wallIncrementN = 0.5f;
   state.wallIncrementM = 0.0f;
-  rig.form->specialCommands().buildMultiWallTube();
+  rig.mainWindow->specialCommands().buildMultiWallTube();
   ASSERT_EQ(passes.size(), 2u);
   EXPECT_EQ(passes[0].n, 12);
   EXPECT_EQ(passes[1].n, 14);
-  EXPECT_EQ(rig.form->parameterFields[5]->text(), "2");
+  EXPECT_EQ(rig.mainWindow->parameterFields[5]->text(), "2");
   EXPECT_EQ(state.wallIncrementN, 2.0f);
 
   rig.setField(0, "10");
@@ -282,7 +282,7 @@ TEST(SpecialCommandsTest, multiWallBuilderMendsItsSteps)
   state.wallIncrementN = 2.0f;
   state.wallIncrementM = 3.0f;
   passes.clear();
-  rig.form->specialCommands().buildMultiWallTube();
+  rig.mainWindow->specialCommands().buildMultiWallTube();
   ASSERT_EQ(passes.size(), 2u);
   for (const Pass& p : passes)
     EXPECT_LE(p.m, p.n);
@@ -296,7 +296,7 @@ TEST(SpecialCommandsTest, customMultiWallTakesTheListAsTyped)
   MainWindowRig rig;
   auto& passes = recordPasses(rig);
   rig.prompts.answerInput("(10,0) (20,0) (15,5)");
-  rig.form->specialCommands().specialActions[6]->trigger();
+  rig.mainWindow->specialCommands().specialActions[6]->trigger();
   EXPECT_EQ(rig.model.tubeVariant, 8);
   ASSERT_EQ(passes.size(), 2u);
   EXPECT_EQ(passes[0].n, 20);
@@ -313,7 +313,7 @@ TEST(SpecialCommandsTest, stackedConesMoveAlongZ)
   auto& passes = recordPasses(rig);
   rig.setField(8, "3");
   rig.setField(9, "2.5");
-  rig.form->structureTypeList->setCurrentIndex(2);
+  rig.mainWindow->structureTypeList->setCurrentIndex(2);
   ASSERT_EQ(passes.size(), 2u);
   EXPECT_EQ(passes[0].z, 2.5f);
   EXPECT_EQ(passes[1].z, 5.0f);
@@ -335,7 +335,7 @@ TEST(SpecialCommandsTest, capPresetsSetTheirCodes)
   const char* const indices[][2] = {{"9", "0"},   {"5", "5"},   {"6", "6"},   {"10", "0"}, {"10", "10"},
                                     {"11", "11"}, {"16", "16"}, {"19", "0"}, {"28", "0"}};
   MainWindowRig rig;
-  SpecialCommands& special = rig.form->specialCommands();
+  SpecialCommands& special = rig.mainWindow->specialCommands();
   int asked = 0;
   special.capChooser = [&asked] {
     ++asked;
@@ -347,20 +347,20 @@ TEST(SpecialCommandsTest, capPresetsSetTheirCodes)
     EXPECT_EQ(asked, 1) << i;
     EXPECT_EQ(rig.model.tubeVariant, codes[i]) << i;
     EXPECT_EQ(rig.model.capEnds, 2) << i;
-    EXPECT_EQ(rig.form->parameterFields[0]->text().toStdString(), indices[i][0]) << i;
-    EXPECT_EQ(rig.form->parameterFields[1]->text().toStdString(), indices[i][1]) << i;
+    EXPECT_EQ(rig.mainWindow->parameterFields[0]->text().toStdString(), indices[i][0]) << i;
+    EXPECT_EQ(rig.mainWindow->parameterFields[1]->text().toStdString(), indices[i][1]) << i;
   }
   special.cappedTubeActions[1]->trigger();
   EXPECT_EQ(rig.model.tubeN, 5);
   EXPECT_EQ(rig.model.tubeM, 5);
 
   // From a coordinate import the preset goes back to the nano-tube.
-  enableType(*rig.form, 6);
-  rig.form->structureTypeList->setCurrentIndex(6);
-  rig.form->state().coordinateImportFlag = true;
+  enableType(*rig.mainWindow, 6);
+  rig.mainWindow->structureTypeList->setCurrentIndex(6);
+  rig.mainWindow->state().coordinateImportFlag = true;
   special.cappedTubeActions[1]->trigger();
-  EXPECT_FALSE(rig.form->state().coordinateImportFlag);
-  EXPECT_EQ(rig.form->structureTypeList->currentText(), "Nano - Tube");
+  EXPECT_FALSE(rig.mainWindow->state().coordinateImportFlag);
+  EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
   EXPECT_EQ(rig.model.tubeVariant, 55);
 }
 
@@ -369,8 +369,8 @@ TEST(SpecialCommandsTest, capPresetsSetTheirCodes)
 TEST(SpecialCommandsTest, capDialogOverTheViewCorner)
 {
   MainWindowRig rig;
-  SpecialCommands& special = rig.form->specialCommands();
-  const QPoint corner = rig.form->viewWidget()->mapToGlobal(QPoint(0, 0));
+  SpecialCommands& special = rig.mainWindow->specialCommands();
+  const QPoint corner = rig.mainWindow->viewWidget()->mapToGlobal(QPoint(0, 0));
   QPoint shownAt;
   whenShown<CapChoiceDialog>([&shownAt](CapChoiceDialog& d) {
     shownAt = d.pos();
@@ -392,23 +392,23 @@ TEST(SpecialCommandsTest, capDialogOverTheViewCorner)
 TEST(SpecialCommandsTest, buckyBallAndTheInsertedObject)
 {
   MainWindowRig rig;
-  SpecialCommands& special = rig.form->specialCommands();
+  SpecialCommands& special = rig.mainWindow->specialCommands();
   special.specialActions[4]->trigger();
   EXPECT_TRUE(rig.display.insertFlag);
-  EXPECT_EQ(rig.form->scene().getNfill(), 1);
+  EXPECT_EQ(rig.mainWindow->scene().getNfill(), 1);
   EXPECT_EQ(special.specialActions[4]->text(), "Remove Cylinder/Ball");
   special.specialActions[4]->trigger();
   EXPECT_FALSE(rig.display.insertFlag);
-  EXPECT_EQ(rig.form->scene().getNfill(), 0);
+  EXPECT_EQ(rig.mainWindow->scene().getNfill(), 0);
   EXPECT_EQ(special.specialActions[4]->text(), "Insert Cylinder/Ball");
 
   special.specialActions[3]->trigger();
   EXPECT_EQ(rig.model.structureKind, 5);
   EXPECT_EQ(rig.model.tubeVariant, 5);
   EXPECT_EQ(rig.model.atomCount, 60);
-  EXPECT_EQ(rig.form->structureTypeList->currentText(), "Bucky - Ball");
+  EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Bucky - Ball");
 
-  rig.form->structureTypeList->setCurrentIndex(2);
+  rig.mainWindow->structureTypeList->setCurrentIndex(2);
   special.specialActions[4]->trigger();
   EXPECT_FALSE(rig.display.insertFlag);
   EXPECT_EQ(special.specialActions[4]->text(), "Insert Cylinder/Ball");
@@ -420,7 +420,7 @@ TEST(SpecialCommandsTest, grapheneDialogHandsBackItsValues)
 {
   MainWindowRig rig;
   const auto run = [&](std::function<void(GrapheneLayersDialog&)> act) {
-    auto dialog = std::make_unique<GrapheneLayersDialog>(rig.form.get());
+    auto dialog = std::make_unique<GrapheneLayersDialog>(rig.mainWindow.get());
     whenShown<GrapheneLayersDialog>(act);
     dialog->exec();
     return dialog;
@@ -477,19 +477,19 @@ void answerGraphene(const char* w, const char* h, const char* layers, int option
 TEST(SpecialCommandsTest, multiLayerGrapheneShowsTheStack)
 {
   MainWindowRig rig;
-  SpecialCommands& special = rig.form->specialCommands();
+  SpecialCommands& special = rig.mainWindow->specialCommands();
   answerGraphene("20", "15", "2", 0);
   special.grapheneLayersAction->trigger();
   EXPECT_TRUE(rig.prompts.calls.empty());
   EXPECT_EQ(rig.model.sheetCount, 256);
   EXPECT_EQ(rig.model.bondCount, 344);
-  EXPECT_EQ(rig.form->scene().drawnAtomCount, 256);
+  EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 256);
   EXPECT_EQ(rig.status(2), "256 Atoms");
   EXPECT_EQ(rig.status(3), "344 Bonds");
-  EXPECT_EQ(rig.form->structureTypeList->currentText(), "Graphene Sheet");
+  EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Graphene Sheet");
   EXPECT_TRUE(rig.display.orthoProjection);
-  EXPECT_EQ(rig.form->titleText(), "Multi-Layer Graphene");
-  EXPECT_EQ(rig.form->coordinateTable->model()->rowCount(), 256);
+  EXPECT_EQ(rig.mainWindow->titleText(), "Multi-Layer Graphene");
+  EXPECT_EQ(rig.mainWindow->coordinateTable->model()->rowCount(), 256);
   for (int p = 0; p < 128; ++p) {
     EXPECT_EQ(rig.model.sheetX[128 + p], rig.model.sheetX[p]);
     EXPECT_EQ(rig.model.sheetY[128 + p], rig.model.sheetY[p]);
@@ -528,7 +528,7 @@ struct LargeStack {
   void run(const char* layers)
   {
     answerGraphene("100", "100", layers, 0);
-    rig->form->specialCommands().grapheneLayersAction->trigger();
+    rig->mainWindow->specialCommands().grapheneLayersAction->trigger();
   }
 };
 
@@ -560,7 +560,7 @@ TEST(SpecialCommandsTest, largeStacksGoToAFile)
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 23125);
   EXPECT_EQ(bytes.substr(0, 12), " 23124    \r\n");
   EXPECT_EQ(s.rig->model.sheetCount, 1256);
-  EXPECT_EQ(s.rig->form->scene().drawnAtomCount, 1256);
+  EXPECT_EQ(s.rig->mainWindow->scene().drawnAtomCount, 1256);
 
   // No: nothing written, the same preview.
   fs::remove(s.file);
@@ -587,23 +587,23 @@ TEST(SpecialCommandsTest, largeStacksGoToAFile)
   ASSERT_EQ(s.rig->prompts.messages().size(), 1u);
   EXPECT_NE(s.rig->prompts.messages()[0].text.find(s.file), std::string::npos);
   EXPECT_EQ(s.rig->model.sheetCount, 1256);
-  EXPECT_EQ(s.rig->form->scene().drawnAtomCount, 1256);
+  EXPECT_EQ(s.rig->mainWindow->scene().drawnAtomCount, 1256);
 }
 
 // Refused stacks give their message and build nothing.
 TEST(SpecialCommandsTest, refusedStacksBuildNothing)
 {
   MainWindowRig rig;
-  const std::int32_t atoms = rig.form->scene().drawnAtomCount;
+  const std::int32_t atoms = rig.mainWindow->scene().drawnAtomCount;
   answerGraphene("15", "15", "0", 0);
-  rig.form->specialCommands().grapheneLayersAction->trigger();
+  rig.mainWindow->specialCommands().grapheneLayersAction->trigger();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, "The number of layers must be at least 1.");
   answerGraphene("1e39", "15", "2", 0);
-  rig.form->specialCommands().grapheneLayersAction->trigger();
+  rig.mainWindow->specialCommands().grapheneLayersAction->trigger();
   ASSERT_EQ(rig.prompts.messages().size(), 2u);
   EXPECT_EQ(rig.prompts.messages()[1].text, "The number 1e39 is too large.");
-  EXPECT_EQ(rig.form->scene().drawnAtomCount, atoms);
+  EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, atoms);
 }
 
 } // namespace

@@ -25,10 +25,10 @@ TEST(StartupTest, showsMainWindowWithPrivateFolderRemovedAtTheEnd)
   ASSERT_NE(program, nullptr);
   EXPECT_TRUE(prompts.calls.empty());
 
-  MainWindow& form = program->mainWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
-  EXPECT_EQ(form.windowTitle(), "tarvek");
-  EXPECT_EQ(form.client()->size(), QSize(848, 637));
+  MainWindow& mainWindow = program->mainWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  EXPECT_EQ(mainWindow.windowTitle(), "tarvek");
+  EXPECT_EQ(mainWindow.client()->size(), QSize(848, 637));
 
   const fs::path folder = program->platform().tempFolder.folder();
   EXPECT_EQ(folder.parent_path(), tmp.path());

@@ -72,7 +72,7 @@ TEST(ToolsMenuTest, mainWindowToolsMenuReadsInItsFixedOrder)
       QStringLiteral("Multi-Layer Graphene"), QStringLiteral("Virus Geometries"),
       QStringLiteral("|"),                  QStringLiteral("&Preferences ..."),
   };
-  EXPECT_EQ(menuText(*rig.form->toolsMenu), expected.join(QLatin1Char(' ')));
+  EXPECT_EQ(menuText(*rig.mainWindow->toolsMenu), expected.join(QLatin1Char(' ')));
 }
 
 // One digitiser serves every opening: made over the main window's place
@@ -80,26 +80,26 @@ TEST(ToolsMenuTest, mainWindowToolsMenuReadsInItsFixedOrder)
 TEST(ToolCommandsTest, xySheetGeneratorOpensOneDigitiserOverTheMainWindow)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  QAction* item = menuItem(form.toolsMenu, "XY-Sheet Generator");
+  MainWindow& mainWindow = *rig.mainWindow;
+  QAction* item = menuItem(mainWindow.toolsMenu, "XY-Sheet Generator");
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item, form.toolCommands().xySheetAction);
-  EXPECT_EQ(form.toolCommands().digitiserWindow(), nullptr);
+  EXPECT_EQ(item, mainWindow.toolCommands().xySheetAction);
+  EXPECT_EQ(mainWindow.toolCommands().digitiserWindow(), nullptr);
 
   item->trigger();
-  DigitiserWindow* window = form.toolCommands().digitiserWindow();
+  DigitiserWindow* window = mainWindow.toolCommands().digitiserWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(window->isWindow());
   EXPECT_EQ(window->parentWidget(), nullptr);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("XY - Sheet Generator"));
-  EXPECT_EQ(window->geometry(), form.geometry());
+  EXPECT_EQ(window->geometry(), mainWindow.geometry());
 
   window->atomSizeField->setText(QStringLiteral("7"));
   window->close();
   EXPECT_FALSE(window->isVisible());
   item->trigger();
-  EXPECT_EQ(form.toolCommands().digitiserWindow(), window);
+  EXPECT_EQ(mainWindow.toolCommands().digitiserWindow(), window);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->atomSizeField->text(), QStringLiteral("7"));
 }
@@ -109,12 +109,12 @@ TEST(ToolCommandsTest, xySheetGeneratorOpensOneDigitiserOverTheMainWindow)
 TEST(ToolCommandsTest, savedSearchImportsAsASheet)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
   test::ScratchDir dir;
   const std::filesystem::path picture = dir.file("grid.bmp");
   ASSERT_TRUE(test::writeGridBmp(picture));
-  form.toolCommands().xySheetAction->trigger();
-  DigitiserWindow& window = *form.toolCommands().digitiserWindow();
+  mainWindow.toolCommands().xySheetAction->trigger();
+  DigitiserWindow& window = *mainWindow.toolCommands().digitiserWindow();
   rig.dialogs.answer(FileChoice{picture.string(), 1});
   QTest::mouseClick(window.toolButtons[0], Qt::LeftButton);
   window.atomSizeField->setText(QStringLiteral("6"));
@@ -127,9 +127,9 @@ TEST(ToolCommandsTest, savedSearchImportsAsASheet)
 
   rig.dialogs.answer(FileChoice{saved.string(), 1});
   rig.prompts.answerYesNo(false);
-  form.fileCommands().importXyAction->trigger();
+  mainWindow.fileCommands().importXyAction->trigger();
   EXPECT_TRUE(rig.prompts.messages().empty());
-  EXPECT_EQ(form.state().xyFileName, saved.string());
+  EXPECT_EQ(mainWindow.state().xyFileName, saved.string());
   EXPECT_EQ(rig.model.structureKind, 2);
   EXPECT_EQ(rig.model.sheetCount, 20);
   EXPECT_EQ(rig.status(2), "20 Atoms");
@@ -140,19 +140,19 @@ TEST(ToolCommandsTest, savedSearchImportsAsASheet)
 TEST(ToolCommandsTest, nanoHoleArrayMinimisesTheMainWindowUntilClosed)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  form.setWindowIcon(QIcon(QPixmap(16, 16)));
-  QAction* item = menuItem(form.toolsMenu, "Nano-Hole Array");
+  MainWindow& mainWindow = *rig.mainWindow;
+  mainWindow.setWindowIcon(QIcon(QPixmap(16, 16)));
+  QAction* item = menuItem(mainWindow.toolsMenu, "Nano-Hole Array");
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item, form.toolCommands().nanoHoleAction);
+  EXPECT_EQ(item, mainWindow.toolCommands().nanoHoleAction);
   item->trigger();
-  EXPECT_TRUE(form.windowState() & Qt::WindowMinimized);
-  NanoHoleWindow* window = form.toolCommands().nanoHoleWindow();
+  EXPECT_TRUE(mainWindow.windowState() & Qt::WindowMinimized);
+  NanoHoleWindow* window = mainWindow.toolCommands().nanoHoleWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->parentWidget(), nullptr);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Nano-Hole Array Generator (Multi-Grid Method)"));
-  EXPECT_EQ(window->windowIcon().cacheKey(), form.windowIcon().cacheKey());
+  EXPECT_EQ(window->windowIcon().cacheKey(), mainWindow.windowIcon().cacheKey());
   EXPECT_EQ(window->statusPanels[2]->text(), QStringLiteral("705 tiles"));
 
   // Help opens the manual through the main window.
@@ -162,9 +162,9 @@ TEST(ToolCommandsTest, nanoHoleArrayMinimisesTheMainWindowUntilClosed)
 
   window->close();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_FALSE(form.windowState() & Qt::WindowMinimized);
+  EXPECT_FALSE(mainWindow.windowState() & Qt::WindowMinimized);
   item->trigger();
-  EXPECT_EQ(form.toolCommands().nanoHoleWindow(), window);
+  EXPECT_EQ(mainWindow.toolCommands().nanoHoleWindow(), window);
   EXPECT_TRUE(window->isVisible());
   window->close();
 }
@@ -174,10 +174,10 @@ TEST(ToolCommandsTest, nanoHoleArrayMinimisesTheMainWindowUntilClosed)
 TEST(ToolCommandsTest, savedHolesImportAsASheet)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
   test::ScratchDir dir;
-  form.toolCommands().nanoHoleAction->trigger();
-  NanoHoleWindow& window = *form.toolCommands().nanoHoleWindow();
+  mainWindow.toolCommands().nanoHoleAction->trigger();
+  NanoHoleWindow& window = *mainWindow.toolCommands().nanoHoleWindow();
   const std::filesystem::path saved = dir.file("holes.xy");
   rig.dialogs.answer(FileChoice{saved.string(), 1});
   test::clickDrawn(*window.toolBar, *window.toolButtons[2]);
@@ -186,7 +186,7 @@ TEST(ToolCommandsTest, savedHolesImportAsASheet)
 
   rig.dialogs.answer(FileChoice{saved.string(), 1});
   rig.prompts.answerYesNo(false);
-  form.fileCommands().importXyAction->trigger();
+  mainWindow.fileCommands().importXyAction->trigger();
   EXPECT_TRUE(rig.prompts.messages().empty());
   EXPECT_EQ(rig.model.structureKind, 2);
   EXPECT_EQ(rig.model.sheetCount, 570);

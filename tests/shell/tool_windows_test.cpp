@@ -27,9 +27,9 @@ namespace {
 
 using test::MainWindowRig;
 
-QAction* toolItem(MainWindow& form, const char* caption)
+QAction* toolItem(MainWindow& mainWindow, const char* caption)
 {
-  for (QAction* action : form.toolsMenu->actions()) {
+  for (QAction* action : mainWindow.toolsMenu->actions()) {
     if (action->text() == QString::fromLatin1(caption))
       return action;
   }
@@ -38,10 +38,10 @@ QAction* toolItem(MainWindow& form, const char* caption)
 
 RadiusCalculatorWindow& openCalculator(MainWindowRig& rig)
 {
-  QAction* item = toolItem(*rig.form, "Radius-Calculator");
+  QAction* item = toolItem(*rig.mainWindow, "Radius-Calculator");
   EXPECT_NE(item, nullptr);
   item->trigger();
-  return *rig.form->toolCommands().radiusCalculatorWindow();
+  return *rig.mainWindow->toolCommands().radiusCalculatorWindow();
 }
 
 QString cell(const RadiusCalculatorWindow& window, int row, int column)
@@ -78,7 +78,7 @@ TEST(RadiusCalculatorWindowTest, opensWithTheShownTubeAndStaysOneWindow)
   EXPECT_EQ(window.windowTitle(), QStringLiteral(" Tube Radius - Calculator"));
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(window.isWindow());
-  EXPECT_EQ(window.parentWidget(), rig.form.get());
+  EXPECT_EQ(window.parentWidget(), rig.mainWindow.get());
   const char* const expected[] = {"1.421", "10", "70", "7.834", "3.4", "5"};
   for (std::size_t i = 0; i < window.inputFields.size(); ++i)
     EXPECT_EQ(window.inputFields[i]->text().toStdString(), expected[i]) << i;
@@ -86,8 +86,8 @@ TEST(RadiusCalculatorWindowTest, opensWithTheShownTubeAndStaysOneWindow)
   EXPECT_EQ(window.radiusListView->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("( n , m )"));
 
   window.close();
-  toolItem(*rig.form, "Radius-Calculator")->trigger();
-  EXPECT_EQ(rig.form->toolCommands().radiusCalculatorWindow(), &window);
+  toolItem(*rig.mainWindow, "Radius-Calculator")->trigger();
+  EXPECT_EQ(rig.mainWindow->toolCommands().radiusCalculatorWindow(), &window);
   EXPECT_TRUE(window.isVisible());
 }
 
@@ -153,7 +153,7 @@ TEST(RadiusCalculatorWindowTest, findThenViewBuildsTheWalls)
   EXPECT_TRUE(rig.prompts.messages().empty());
   EXPECT_EQ(rig.model.tubeVariant, 8);
   EXPECT_EQ(rig.model.mwntCount, 2);
-  EXPECT_EQ(rig.form->scene().getNO(), 2);
+  EXPECT_EQ(rig.mainWindow->scene().getNO(), 2);
 
   rig.model.tubeVariant = 0;
   window.sequenceField->clear();
@@ -207,10 +207,10 @@ void showHexagon(MainWindowRig& rig)
 
 BondRangeWindow& openBondRange(MainWindowRig& rig)
 {
-  QAction* item = toolItem(*rig.form, "Recalculate Bonds ");
+  QAction* item = toolItem(*rig.mainWindow, "Recalculate Bonds ");
   EXPECT_NE(item, nullptr);
   item->trigger();
-  return *rig.form->toolCommands().bondRangeWindow();
+  return *rig.mainWindow->toolCommands().bondRangeWindow();
 }
 
 void setLimits(BondRangeWindow& window, const char* l1, const char* l2)
@@ -225,11 +225,11 @@ TEST(BondRangeWindowTest, opensWithTheBondLengthWindow)
   MainWindowRig rig;
   BondRangeWindow& window = openBondRange(rig);
   EXPECT_EQ(window.windowTitle(), QStringLiteral(" Recalculate Bonds"));
-  EXPECT_EQ(window.parentWidget(), rig.form.get());
+  EXPECT_EQ(window.parentWidget(), rig.mainWindow.get());
   EXPECT_EQ(window.rangeFields[0]->text(), QStringLiteral("1.35"));
   EXPECT_EQ(window.rangeFields[1]->text(), QStringLiteral("1.492"));
-  toolItem(*rig.form, "Recalculate Bonds ")->trigger();
-  EXPECT_EQ(rig.form->toolCommands().bondRangeWindow(), &window);
+  toolItem(*rig.mainWindow, "Recalculate Bonds ")->trigger();
+  EXPECT_EQ(rig.mainWindow->toolCommands().bondRangeWindow(), &window);
   // A click into a field selects all of it, not just places the cursor.
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QTest::mouseClick(window.rangeFields[1], Qt::LeftButton, {}, QPoint(3, 3));
@@ -270,7 +270,7 @@ TEST(BondRangeWindowTest, recalculatesTheShownStructure)
   EXPECT_EQ(rig.prompts.waitDepth, 0);
   EXPECT_TRUE(rig.prompts.messages().empty());
 
-  rig.form->structureTypeList->setCurrentIndex(0);
+  rig.mainWindow->structureTypeList->setCurrentIndex(0);
   rig.model.structureKind = 0;
   rig.model.bondLength = 1.421f;
   rig.pressCalculate();

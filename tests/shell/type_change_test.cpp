@@ -27,7 +27,7 @@ using test::MainWindowRig;
 // panel expanded first, and ends it with Enter (which recomputes).
 void enterField(MainWindowRig& rig, int index, const QString& text)
 {
-  QLineEdit& field = *rig.form->parameterFields[index];
+  QLineEdit& field = *rig.mainWindow->parameterFields[index];
   auto* panel = dynamic_cast<CollapsibleFrame*>(field.parentWidget());
   ASSERT_NE(panel, nullptr);
   if (!panel->expandedCaption())
@@ -53,22 +53,22 @@ const SpecialBuild kBuilds[] = {
     {"bundle", "Nano - Tube", 2, 7,
      [](MainWindowRig& rig) {
        rig.prompts.answerInput("1");
-       clickMenuPath(*rig.form, {"&Special", "Tube Bundle"});
+       clickMenuPath(*rig.mainWindow, {"&Special", "Tube Bundle"});
      }},
     {"capped preset", "Nano - Tube", 90, 1,
      [](MainWindowRig& rig) {
-       rig.form->specialCommands().capChooser = [] { return std::int16_t(0); };
-       clickMenuPath(*rig.form, {"&Special", "Capped Tube", "Capped (9,0) Tube"});
+       rig.mainWindow->specialCommands().capChooser = [] { return std::int16_t(0); };
+       clickMenuPath(*rig.mainWindow, {"&Special", "Capped Tube", "Capped (9,0) Tube"});
      }},
     {"custom wall list", "Nano - Tube", 8, 3,
      [](MainWindowRig& rig) {
        rig.prompts.answerInput("(5,5) (10,10) (15,15)");
-       clickMenuPath(*rig.form, {"&Special", "Custom MWNT"});
+       clickMenuPath(*rig.mainWindow, {"&Special", "Custom MWNT"});
      }},
     {"multi-wall", "Nano - Tube", 1, 3, [](MainWindowRig& rig) { enterField(rig, 4, "3"); }},
     {"stacked cones", "Nano - Cone", 1, 3,
      [](MainWindowRig& rig) {
-       clickListEntry(*rig.form->structureTypeList, "Nano - Cone");
+       clickListEntry(*rig.mainWindow->structureTypeList, "Nano - Cone");
        enterField(rig, 8, "3");
      }},
 };
@@ -87,20 +87,20 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
         continue;
       const std::string pair = std::string(build.name) + " -> " + next;
       MainWindowRig rig;
-      MainWindow& form = *rig.form;
+      MainWindow& mainWindow = *rig.mainWindow;
       build.run(rig);
       ASSERT_EQ(rig.model.tubeVariant, build.variant) << pair;
-      ASSERT_EQ(form.scene().getNO(), build.passes) << pair;
-      ASSERT_EQ(form.structureTypeList->currentText().toStdString(), build.shownType) << pair;
+      ASSERT_EQ(mainWindow.scene().getNO(), build.passes) << pair;
+      ASSERT_EQ(mainWindow.structureTypeList->currentText().toStdString(), build.shownType) << pair;
 
       const std::size_t asked = rig.prompts.calls.size();
-      ASSERT_TRUE(clickListEntry(*form.structureTypeList, next)) << pair;
-      EXPECT_EQ(form.structureTypeList->currentText().toStdString(), next) << pair;
-      EXPECT_EQ(form.titleText().toStdString(), next) << pair;
-      EXPECT_EQ(rig.model.structureKind, form.structureTypeList->findText(next) + 1) << pair;
-      EXPECT_EQ(form.scene().getNO(), 1) << pair;
+      ASSERT_TRUE(clickListEntry(*mainWindow.structureTypeList, next)) << pair;
+      EXPECT_EQ(mainWindow.structureTypeList->currentText().toStdString(), next) << pair;
+      EXPECT_EQ(mainWindow.titleText().toStdString(), next) << pair;
+      EXPECT_EQ(rig.model.structureKind, mainWindow.structureTypeList->findText(next) + 1) << pair;
+      EXPECT_EQ(mainWindow.scene().getNO(), 1) << pair;
       EXPECT_EQ(rig.prompts.calls.size(), asked) << pair;
-      const std::int32_t atoms = form.scene().drawnAtomCount;
+      const std::int32_t atoms = mainWindow.scene().drawnAtomCount;
       EXPECT_EQ(rig.status(2), std::to_string(atoms) + " Atoms") << pair;
       if (std::string(next) == "Nano - Cone") {
         EXPECT_EQ(atoms, 180) << pair;
@@ -110,9 +110,9 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
       }
 
       rig.pressCalculate();
-      EXPECT_EQ(form.structureTypeList->currentText().toStdString(), next) << pair;
-      EXPECT_EQ(form.scene().getNO(), 1) << pair;
-      EXPECT_EQ(form.scene().drawnAtomCount, atoms) << pair;
+      EXPECT_EQ(mainWindow.structureTypeList->currentText().toStdString(), next) << pair;
+      EXPECT_EQ(mainWindow.scene().getNO(), 1) << pair;
+      EXPECT_EQ(mainWindow.scene().drawnAtomCount, atoms) << pair;
       EXPECT_EQ(rig.prompts.calls.size(), asked) << pair;
     }
   }
@@ -125,32 +125,32 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
 {
   {
     MainWindowRig rig;
-    ASSERT_TRUE(clickListEntry(*rig.form->structureTypeList, "Nano - Cone"));
+    ASSERT_TRUE(clickListEntry(*rig.mainWindow->structureTypeList, "Nano - Cone"));
     rig.prompts.answerInput("1");
-    clickMenuPath(*rig.form, {"&Special", "Tube Bundle"});
-    EXPECT_EQ(rig.form->structureTypeList->currentText(), "Nano - Tube");
+    clickMenuPath(*rig.mainWindow, {"&Special", "Tube Bundle"});
+    EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, 2);
-    EXPECT_EQ(rig.form->scene().getNO(), 7);
-    EXPECT_EQ(rig.form->scene().drawnAtomCount, 7 * 240);
+    EXPECT_EQ(rig.mainWindow->scene().getNO(), 7);
+    EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 7 * 240);
   }
   {
     MainWindowRig rig;
-    ASSERT_TRUE(clickListEntry(*rig.form->structureTypeList, "Graphene Sheet"));
-    rig.form->specialCommands().capChooser = [] { return std::int16_t(0); };
-    clickMenuPath(*rig.form, {"&Special", "Capped Tube", "Capped (5,5) Tube"});
-    EXPECT_EQ(rig.form->structureTypeList->currentText(), "Nano - Tube");
+    ASSERT_TRUE(clickListEntry(*rig.mainWindow->structureTypeList, "Graphene Sheet"));
+    rig.mainWindow->specialCommands().capChooser = [] { return std::int16_t(0); };
+    clickMenuPath(*rig.mainWindow, {"&Special", "Capped Tube", "Capped (5,5) Tube"});
+    EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, 55);
     EXPECT_EQ(rig.model.tubeN, 5);
     EXPECT_EQ(rig.model.tubeM, 5);
   }
   {
     MainWindowRig rig;
-    ASSERT_TRUE(clickListEntry(*rig.form->structureTypeList, "Cone - Sheet"));
+    ASSERT_TRUE(clickListEntry(*rig.mainWindow->structureTypeList, "Cone - Sheet"));
     rig.prompts.answerInput("(5,5) (10,10)");
-    clickMenuPath(*rig.form, {"&Special", "Custom MWNT"});
-    EXPECT_EQ(rig.form->structureTypeList->currentText(), "Nano - Tube");
+    clickMenuPath(*rig.mainWindow, {"&Special", "Custom MWNT"});
+    EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, 8);
-    EXPECT_EQ(rig.form->scene().getNO(), 2);
+    EXPECT_EQ(rig.mainWindow->scene().getNO(), 2);
   }
 }
 

@@ -35,9 +35,9 @@ CMatrix::Matrix pose(const Scene& scene)
   return m;
 }
 
-std::string message(MainWindow& form)
+std::string message(MainWindow& mainWindow)
 {
-  return form.viewCommands().messageAction->text().toStdString();
+  return mainWindow.viewCommands().messageAction->text().toStdString();
 }
 
 std::string fileText(const std::string& path)
@@ -60,8 +60,8 @@ const SceneRecord* atomRecord(const Scene& scene)
 TEST(ViewCommandsTest, toolbarSlotsShowTheirTooltipsWhenClicked)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  ViewCommands& vc = form.viewCommands();
+  MainWindow& mainWindow = *rig.mainWindow;
+  ViewCommands& vc = mainWindow.viewCommands();
   const struct {
     int slot;
     const char* tooltip;
@@ -78,7 +78,7 @@ TEST(ViewCommandsTest, toolbarSlotsShowTheirTooltipsWhenClicked)
                {15, "Toggle Flat-shading for inserts"}};
   for (int slot : {1, 4, 6, 10})
     EXPECT_TRUE(vc.toolbarSlots[slot]->isSeparator()) << slot;
-  EXPECT_EQ(form.mainToolBar->actions().indexOf(vc.toolbarSlots[15]), 14);
+  EXPECT_EQ(mainWindow.mainToolBar->actions().indexOf(vc.toolbarSlots[15]), 14);
   EXPECT_TRUE(vc.toolbarSlots[2]->isEnabled());
   EXPECT_TRUE(vc.toolbarSlots[3]->isEnabled());
   // Slot 2's save dialog is cancelled.
@@ -88,8 +88,8 @@ TEST(ViewCommandsTest, toolbarSlotsShowTheirTooltipsWhenClicked)
     EXPECT_EQ(action->toolTip().toStdString(), s.tooltip) << s.slot;
     if (!action->isEnabled())
       continue;
-    QTest::mouseClick(form.mainToolBar->widgetForAction(action), Qt::LeftButton);
-    EXPECT_EQ(message(form), s.tooltip + kBlanks) << s.slot;
+    QTest::mouseClick(mainWindow.mainToolBar->widgetForAction(action), Qt::LeftButton);
+    EXPECT_EQ(message(mainWindow), s.tooltip + kBlanks) << s.slot;
   }
 }
 
@@ -111,9 +111,9 @@ TEST(ViewCommandsTest, calculateButtonBuildsThePlainTube)
 TEST(ViewCommandsTest, rotateResetAndProjectionButtons)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  ViewCommands& vc = form.viewCommands();
-  Scene& scene = form.scene();
+  MainWindow& mainWindow = *rig.mainWindow;
+  ViewCommands& vc = mainWindow.viewCommands();
+  Scene& scene = mainWindow.scene();
   const auto start = pose(scene);
   const bool ortho = rig.display.orthoProjection;
 
@@ -142,8 +142,8 @@ TEST(ViewCommandsTest, rotateResetAndProjectionButtons)
 TEST(ViewCommandsTest, flatInsertsFollowTheButtonWithoutRebuilding)
 {
   MainWindowRig rig({}, new CurrentViewStub);
-  MainWindow& form = *rig.form;
-  QAction* flat = form.viewCommands().toolbarSlots[15];
+  MainWindow& mainWindow = *rig.mainWindow;
+  QAction* flat = mainWindow.viewCommands().toolbarSlots[15];
   const auto calls = rig.gl.calls.size();
   const std::string atoms = fileText(rig.display.sceneAtomFilePath);
   flat->trigger();
@@ -158,11 +158,11 @@ TEST(ViewCommandsTest, flatInsertsFollowTheButtonWithoutRebuilding)
 TEST(ViewCommandsTest, stereoButtonStepsThroughTheModesAndBackOnRightClick)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  ViewCommands& vc = form.viewCommands();
+  MainWindow& mainWindow = *rig.mainWindow;
+  ViewCommands& vc = mainWindow.viewCommands();
   const char* const names[] = {"Stereo-Pair (Relaxed-Eye)", "Stereo-Pair (Cross-Eye)",
                                "Color Anaglyph", "Greyscale Anaglyph"};
-  ASSERT_EQ(form.scene().stereoMode, 0);
+  ASSERT_EQ(mainWindow.scene().stereoMode, 0);
   for (const char* name : names) {
     vc.toolbarSlots[14]->trigger();
     EXPECT_EQ(rig.status(0), name);
@@ -172,11 +172,11 @@ TEST(ViewCommandsTest, stereoButtonStepsThroughTheModesAndBackOnRightClick)
 
   vc.toolbarSlots[14]->trigger();
   vc.toolbarSlots[14]->trigger();
-  ASSERT_EQ(form.scene().stereoMode, 2);
-  const QRect stereo = form.mainToolBar->widgetForAction(vc.toolbarSlots[14])->geometry();
-  QTest::mousePress(form.mainToolBar, Qt::RightButton, {}, stereo.center());
-  QTest::mouseRelease(form.mainToolBar, Qt::RightButton, {}, stereo.center());
-  EXPECT_EQ(form.scene().stereoMode, 1);
+  ASSERT_EQ(mainWindow.scene().stereoMode, 2);
+  const QRect stereo = mainWindow.mainToolBar->widgetForAction(vc.toolbarSlots[14])->geometry();
+  QTest::mousePress(mainWindow.mainToolBar, Qt::RightButton, {}, stereo.center());
+  QTest::mouseRelease(mainWindow.mainToolBar, Qt::RightButton, {}, stereo.center());
+  EXPECT_EQ(mainWindow.scene().stereoMode, 1);
   EXPECT_EQ(rig.status(0), "Stereo-Pair (Relaxed-Eye)");
 }
 
@@ -184,11 +184,11 @@ TEST(ViewCommandsTest, stereoButtonStepsThroughTheModesAndBackOnRightClick)
 TEST(ViewCommandsTest, toolbarRightClickTurnsByAQuarterInsideRotateButtonsOnly)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  ViewCommands& vc = form.viewCommands();
-  Scene& scene = form.scene();
+  MainWindow& mainWindow = *rig.mainWindow;
+  ViewCommands& vc = mainWindow.viewCommands();
+  Scene& scene = mainWindow.scene();
   const auto span = [&](int slot) {
-    return form.mainToolBar->widgetForAction(vc.toolbarSlots[slot])->geometry();
+    return mainWindow.mainToolBar->widgetForAction(vc.toolbarSlots[slot])->geometry();
   };
   const int y = span(7).center().y();
   const struct {
@@ -206,8 +206,8 @@ TEST(ViewCommandsTest, toolbarRightClickTurnsByAQuarterInsideRotateButtonsOnly)
   for (const auto& c : cases) {
     scene.zoomReset(0);
     const auto before = pose(scene);
-    QTest::mousePress(form.mainToolBar, Qt::RightButton, {}, QPoint(c.x, y));
-    QTest::mouseRelease(form.mainToolBar, Qt::RightButton, {}, QPoint(c.x, y));
+    QTest::mousePress(mainWindow.mainToolBar, Qt::RightButton, {}, QPoint(c.x, y));
+    QTest::mouseRelease(mainWindow.mainToolBar, Qt::RightButton, {}, QPoint(c.x, y));
     const auto after = pose(scene);
     if (c.axis < 0) {
       EXPECT_EQ(after, before) << c.where;
@@ -224,16 +224,16 @@ TEST(ViewCommandsTest, toolbarRightClickTurnsByAQuarterInsideRotateButtonsOnly)
 TEST(ViewCommandsTest, modelMenuSetsBoxesThenLists)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  ViewCommands& vc = form.viewCommands();
+  MainWindow& mainWindow = *rig.mainWindow;
+  ViewCommands& vc = mainWindow.viewCommands();
   const auto expect = [&](const char* step, bool atoms, bool bonds, const char* radius,
                           const char* width) {
-    EXPECT_EQ(form.displayBoxes[0]->isChecked(), atoms) << step;
-    EXPECT_EQ(form.displayBoxes[1]->isChecked(), bonds) << step;
+    EXPECT_EQ(mainWindow.displayBoxes[0]->isChecked(), atoms) << step;
+    EXPECT_EQ(mainWindow.displayBoxes[1]->isChecked(), bonds) << step;
     EXPECT_EQ(rig.display.atomsShown, atoms) << step;
     EXPECT_EQ(rig.display.bondsShown, bonds) << step;
-    EXPECT_EQ(form.sizeLists[0]->currentText(), radius) << step;
-    EXPECT_EQ(form.sizeLists[1]->currentText(), width) << step;
+    EXPECT_EQ(mainWindow.sizeLists[0]->currentText(), radius) << step;
+    EXPECT_EQ(mainWindow.sizeLists[1]->currentText(), width) << step;
   };
   vc.modelActions[0]->trigger();
   expect("wire-frame", false, true, "50%", "10%");
@@ -249,7 +249,7 @@ TEST(ViewCommandsTest, viewMenuReadsInItsOrder)
 {
   MainWindowRig rig;
   QStringList captions;
-  for (const QAction* action : rig.form->viewMenu->actions())
+  for (const QAction* action : rig.mainWindow->viewMenu->actions())
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
   EXPECT_EQ(captions, QStringList({"Toggle &Atoms", "Toggle &Bonds", "Toggle &Controls",
                                    "Toggle &Fog", "Toggle &Rainbow", "Toggle Projection", "-",
@@ -260,8 +260,8 @@ TEST(ViewCommandsTest, viewMenuReadsInItsOrder)
 TEST(ViewCommandsTest, boxesNeverLeaveBothHidden)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  auto& boxes = form.displayBoxes;
+  MainWindow& mainWindow = *rig.mainWindow;
+  auto& boxes = mainWindow.displayBoxes;
   for (int cleared : {0, 1}) {
     const int other = 1 - cleared;
     boxes[0]->setChecked(true);
@@ -280,9 +280,9 @@ TEST(ViewCommandsTest, boxesNeverLeaveBothHidden)
 TEST(ViewCommandsTest, toggleAtomsRedrawsWithoutRebuilding)
 {
   MainWindowRig rig({}, new CurrentViewStub);
-  MainWindow& form = *rig.form;
-  ViewCommands& vc = form.viewCommands();
-  Scene& scene = form.scene();
+  MainWindow& mainWindow = *rig.mainWindow;
+  ViewCommands& vc = mainWindow.viewCommands();
+  Scene& scene = mainWindow.scene();
   const auto atoms = scene.drawnAtomCount;
   const auto bonds = scene.drawnBondCount;
   const std::string atomFile = fileText(rig.display.sceneAtomFilePath);
@@ -296,7 +296,7 @@ TEST(ViewCommandsTest, toggleAtomsRedrawsWithoutRebuilding)
 
   rig.gl.calls.clear();
   vc.toggleAtomsAction->trigger();
-  EXPECT_FALSE(form.displayBoxes[0]->isChecked());
+  EXPECT_FALSE(mainWindow.displayBoxes[0]->isChecked());
   EXPECT_FALSE(rig.display.atomsShown);
   EXPECT_EQ(scene.drawnAtomCount, atoms);
   EXPECT_EQ(scene.drawnBondCount, bonds);
@@ -311,32 +311,32 @@ TEST(ViewCommandsTest, toggleAtomsRedrawsWithoutRebuilding)
   EXPECT_GT(drawnLists, 0);
 
   vc.toggleAtomsAction->trigger();
-  EXPECT_TRUE(form.displayBoxes[0]->isChecked());
+  EXPECT_TRUE(mainWindow.displayBoxes[0]->isChecked());
   EXPECT_TRUE(rig.display.atomsShown);
 }
 
 TEST(ViewCommandsTest, partsModeKeepsAtomsShown)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
   rig.model.partsFlag = true;
-  form.updateDisplayControls();
-  form.viewCommands().toggleAtomsAction->trigger();
+  mainWindow.updateDisplayControls();
+  mainWindow.viewCommands().toggleAtomsAction->trigger();
   EXPECT_TRUE(rig.display.atomsShown);
-  EXPECT_TRUE(form.displayBoxes[0]->isChecked());
+  EXPECT_TRUE(mainWindow.displayBoxes[0]->isChecked());
 }
 
 TEST(ViewCommandsTest, percentListsSetExactScales)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
   const struct {
     int list;
     int index;
     float scale;
   } cases[] = {{0, 0, 0.1f}, {0, 6, 0.7f}, {0, 19, 2.0f}, {1, 2, 0.3f}, {1, 19, 2.0f}};
   for (const auto& c : cases) {
-    form.sizeLists[c.list]->setCurrentIndex(c.index);
+    mainWindow.sizeLists[c.list]->setCurrentIndex(c.index);
     const float scale = c.list == 0 ? rig.display.atomRadiusScale : rig.display.bondWidthScale;
     EXPECT_EQ(scale, c.scale) << c.list << " " << c.index;
   }
@@ -346,13 +346,13 @@ TEST(ViewCommandsTest, percentListsSetExactScales)
 TEST(ViewCommandsTest, unchangedPercentageDoesNothing)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  form.statusPanels[1]->setText("unchanged");
+  MainWindow& mainWindow = *rig.mainWindow;
+  mainWindow.statusPanels[1]->setText("unchanged");
   const auto calls = rig.gl.calls.size();
-  for (auto* list : form.sizeLists)
+  for (auto* list : mainWindow.sizeLists)
     list->setCurrentIndex(list->currentIndex());
   // Also when the handler runs for the selected item.
-  form.viewCommands().sizeChosen(0);
+  mainWindow.viewCommands().sizeChosen(0);
   EXPECT_EQ(rig.gl.calls.size(), calls);
   EXPECT_EQ(rig.status(1), "unchanged");
 }
@@ -363,17 +363,17 @@ TEST(ViewCommandsTest, newAtomRadiusRebuildsAtTheNewSize)
   MainWindowSeams seams;
   seams.makeTubeBundle = [&] { ++bundles; };
   MainWindowRig rig(seams);
-  MainWindow& form = *rig.form;
-  Scene& scene = form.scene();
-  form.parameterFields[0]->setFocus();
+  MainWindow& mainWindow = *rig.mainWindow;
+  Scene& scene = mainWindow.scene();
+  mainWindow.parameterFields[0]->setFocus();
   const SceneRecord* before = atomRecord(scene);
   ASSERT_NE(before, nullptr);
   const auto spheres = before->spheres;
   const auto atoms = scene.drawnAtomCount;
   const auto bonds = scene.drawnBondCount;
 
-  form.sizeLists[0]->setCurrentIndex(9);
-  EXPECT_EQ(form.focusWidget(), form.viewWidget());
+  mainWindow.sizeLists[0]->setCurrentIndex(9);
+  EXPECT_EQ(mainWindow.focusWidget(), mainWindow.viewWidget());
   EXPECT_EQ(rig.status(1), "Atom Radius 100%");
   EXPECT_EQ(scene.drawnAtomCount, atoms);
   EXPECT_EQ(scene.drawnBondCount, bonds);
@@ -383,23 +383,23 @@ TEST(ViewCommandsTest, newAtomRadiusRebuildsAtTheNewSize)
   for (std::size_t i = 0; i < spheres.size(); ++i)
     EXPECT_FLOAT_EQ(after->spheres[i].radius, 2.0f * spheres[i].radius) << i;
 
-  form.statusPanels[1]->setText("bond width next");
-  form.sizeLists[1]->setCurrentIndex(2);
+  mainWindow.statusPanels[1]->setText("bond width next");
+  mainWindow.sizeLists[1]->setCurrentIndex(2);
   EXPECT_EQ(rig.status(1), "Atom Radius 100%");
   EXPECT_EQ(bundles, 0);
 
   rig.model.tubeVariant = 2;
-  form.sizeLists[1]->setCurrentIndex(3);
+  mainWindow.sizeLists[1]->setCurrentIndex(3);
   EXPECT_EQ(bundles, 1);
 }
 
 TEST(ViewCommandsTest, statusBarClicksStepTheLists)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  const auto preferencesShown = [&] { return form.optionsWindow()->isVisible(); };
-  auto& lists = form.sizeLists;
-  const auto at = [&](int panel) { return form.statusPanels[panel]->geometry().center(); };
+  MainWindow& mainWindow = *rig.mainWindow;
+  const auto preferencesShown = [&] { return mainWindow.optionsWindow()->isVisible(); };
+  auto& lists = mainWindow.sizeLists;
+  const auto at = [&](int panel) { return mainWindow.statusPanels[panel]->geometry().center(); };
   const int y = at(0).y();
   const struct {
     const char* what;
@@ -417,14 +417,14 @@ TEST(ViewCommandsTest, statusBarClicksStepTheLists)
       {"middle on panel 2", at(1), Qt::MiddleButton, 0, 4, 5},
       {"middle on panel 3", at(2), Qt::MiddleButton, 0, 19, 0},
       {"middle on panel 4", at(3), Qt::MiddleButton, 1, 4, 6},
-      {"on panel 2's left edge", QPoint(form.statusPanels[1]->x(), y), Qt::LeftButton, 0, 4, 4},
-      {"on panel 4's left edge", QPoint(form.statusPanels[3]->x(), y), Qt::RightButton, 1, 4, 4},
+      {"on panel 2's left edge", QPoint(mainWindow.statusPanels[1]->x(), y), Qt::LeftButton, 0, 4, 4},
+      {"on panel 4's left edge", QPoint(mainWindow.statusPanels[3]->x(), y), Qt::RightButton, 1, 4, 4},
       {"middle on panel 1", at(0), Qt::MiddleButton, 0, 4, 4},
   };
   for (const auto& c : cases) {
     lists[c.list]->setCurrentIndex(c.from);
-    rig.form->statusPanels[0]->setText("panel 1");
-    QTest::mouseClick(form.statusFrame, c.button, {}, c.point);
+    rig.mainWindow->statusPanels[0]->setText("panel 1");
+    QTest::mouseClick(mainWindow.statusFrame, c.button, {}, c.point);
     EXPECT_EQ(lists[c.list]->currentIndex(), c.to) << c.what;
     EXPECT_EQ(rig.status(0), "panel 1") << c.what;
   }
@@ -432,37 +432,37 @@ TEST(ViewCommandsTest, statusBarClicksStepTheLists)
   lists[0]->setCurrentIndex(4);
   EXPECT_EQ(rig.status(1), "Atom Radius 50%");
 
-  QTest::mouseClick(form.statusFrame, Qt::RightButton, {}, at(0));
+  QTest::mouseClick(mainWindow.statusFrame, Qt::RightButton, {}, at(0));
   EXPECT_EQ(rig.status(0).rfind("Bond Length = 1.421, Bounding Box [", 0), 0u) << rig.status(0);
   EXPECT_FALSE(preferencesShown());
-  QTest::mouseClick(form.statusFrame, Qt::LeftButton, {}, at(0));
+  QTest::mouseClick(mainWindow.statusFrame, Qt::LeftButton, {}, at(0));
   EXPECT_TRUE(preferencesShown());
-  EXPECT_TRUE(form.state().optionsWindowOpen);
+  EXPECT_TRUE(mainWindow.state().optionsWindowOpen);
   EXPECT_TRUE(rig.prompts.calls.empty());
 }
 
 TEST(ViewCommandsTest, statusBarHoverShowsThePanelHints)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
   const char* const hints[] = {"<L> Preferences, <R> XYZ Summary",
                                "<L> Increase Atom Size, <R> Decrease Atom Size",
                                "<L> Increase Atom Size, <R> Decrease Atom Size",
                                "<L> Increase Bond Width, <R> Decrease Bond Width"};
   for (int panel : {3, 0, 2, 1}) {
-    QTest::mouseMove(form.statusFrame, form.statusPanels[panel]->geometry().center());
-    EXPECT_EQ(message(form), hints[panel] + kBlanks) << panel;
+    QTest::mouseMove(mainWindow.statusFrame, mainWindow.statusPanels[panel]->geometry().center());
+    EXPECT_EQ(message(mainWindow), hints[panel] + kBlanks) << panel;
   }
-  form.viewCommands().messageAction->trigger();
-  EXPECT_EQ(message(form), "");
+  mainWindow.viewCommands().messageAction->trigger();
+  EXPECT_EQ(message(mainWindow), "");
 }
 
 TEST(ViewCommandsTest, titleLinksToTheImportedSource)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  MainWindowState& state = form.state();
-  const std::string junction = form.viewCommands().address("junction");
+  MainWindow& mainWindow = *rig.mainWindow;
+  MainWindowState& state = mainWindow.state();
+  const std::string junction = mainWindow.viewCommands().address("junction");
   ASSERT_NE(junction.find("://"), std::string::npos);
   QPoint inLabel(4, 4);
   struct Case {
@@ -503,37 +503,37 @@ TEST(ViewCommandsTest, titleLinksToTheImportedSource)
   for (const auto& c : cases) {
     // A move to where the pointer already is sends nothing.
     inLabel += QPoint(1, 0);
-    form.resetImportMode();
+    mainWindow.resetImportMode();
     c.set();
-    form.setTitleAndStatus();
-    EXPECT_EQ(form.titleText().toStdString(), c.caption) << c.what;
-    EXPECT_EQ(form.titleLabel->toolTip().toStdString(), c.hint) << c.what;
-    QTest::mouseMove(form.titleLabel, inLabel);
-    EXPECT_EQ(message(form), c.hint + kBlanks) << c.what;
-    EXPECT_EQ(form.titleLabel->cursor().shape(), Qt::PointingHandCursor) << c.what;
+    mainWindow.setTitleAndStatus();
+    EXPECT_EQ(mainWindow.titleText().toStdString(), c.caption) << c.what;
+    EXPECT_EQ(mainWindow.titleLabel->toolTip().toStdString(), c.hint) << c.what;
+    QTest::mouseMove(mainWindow.titleLabel, inLabel);
+    EXPECT_EQ(message(mainWindow), c.hint + kBlanks) << c.what;
+    EXPECT_EQ(mainWindow.titleLabel->cursor().shape(), Qt::PointingHandCursor) << c.what;
     rig.shellOpen.calls.clear();
-    QTest::mouseClick(form.titleLabel, Qt::LeftButton, {}, inLabel);
+    QTest::mouseClick(mainWindow.titleLabel, Qt::LeftButton, {}, inLabel);
     ASSERT_EQ(rig.shellOpen.calls.size(), 1u) << c.what;
     EXPECT_EQ(rig.shellOpen.calls[0].kind, c.kind) << c.what;
     EXPECT_EQ(rig.shellOpen.calls[0].target, c.opened) << c.what;
   }
 
-  form.resetImportMode();
-  form.setTitleAndStatus();
-  EXPECT_EQ(form.titleText(), "Nano - Tube");
-  EXPECT_TRUE(form.titleLabel->toolTip().isEmpty());
-  QTest::mouseMove(form.titleLabel, inLabel + QPoint(1, 0));
+  mainWindow.resetImportMode();
+  mainWindow.setTitleAndStatus();
+  EXPECT_EQ(mainWindow.titleText(), "Nano - Tube");
+  EXPECT_TRUE(mainWindow.titleLabel->toolTip().isEmpty());
+  QTest::mouseMove(mainWindow.titleLabel, inLabel + QPoint(1, 0));
   inLabel += QPoint(1, 0);
-  EXPECT_EQ(message(form), kBlanks);
-  EXPECT_EQ(form.titleLabel->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(message(mainWindow), kBlanks);
+  EXPECT_EQ(mainWindow.titleLabel->cursor().shape(), Qt::ArrowCursor);
   rig.shellOpen.calls.clear();
-  QTest::mouseClick(form.titleLabel, Qt::LeftButton, {}, inLabel);
+  QTest::mouseClick(mainWindow.titleLabel, Qt::LeftButton, {}, inLabel);
   EXPECT_TRUE(rig.shellOpen.calls.empty());
 
   rig.shellOpen.succeed = false;
   cases[0].set();
-  form.setTitleAndStatus();
-  QTest::mouseClick(form.titleLabel, Qt::LeftButton, {}, inLabel);
+  mainWindow.setTitleAndStatus();
+  QTest::mouseClick(mainWindow.titleLabel, Qt::LeftButton, {}, inLabel);
   EXPECT_EQ(rig.shellOpen.calls.size(), 1u);
   EXPECT_TRUE(rig.prompts.calls.empty());
 }
@@ -541,28 +541,28 @@ TEST(ViewCommandsTest, titleLinksToTheImportedSource)
 TEST(ViewCommandsTest, partsTitleLinksToThePartsPage)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
   rig.model.partsFlag = true;
-  form.state().captionOverride = "Coronene";
-  form.setTitleAndStatus();
-  EXPECT_EQ(form.titleText(), "Coronene");
+  mainWindow.state().captionOverride = "Coronene";
+  mainWindow.setTitleAndStatus();
+  EXPECT_EQ(mainWindow.titleText(), "Coronene");
   EXPECT_EQ(rig.status(0), "Coronene");
-  EXPECT_EQ(form.titleLabel->toolTip().toStdString(), form.viewCommands().address("parts"));
-  EXPECT_EQ(form.titleLink, form.viewCommands().address("parts"));
+  EXPECT_EQ(mainWindow.titleLabel->toolTip().toStdString(), mainWindow.viewCommands().address("parts"));
+  EXPECT_EQ(mainWindow.titleLink, mainWindow.viewCommands().address("parts"));
 }
 
 TEST(ViewCommandsTest, logoLinksToTheHomePage)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  QLabel* logo = form.viewCommands().logoLabel;
-  const std::string home = form.viewCommands().address("home");
-  EXPECT_EQ(logo->parentWidget(), form.tubePanel);
+  MainWindow& mainWindow = *rig.mainWindow;
+  QLabel* logo = mainWindow.viewCommands().logoLabel;
+  const std::string home = mainWindow.viewCommands().address("home");
+  EXPECT_EQ(logo->parentWidget(), mainWindow.tubePanel);
   EXPECT_EQ(logo->geometry(), QRect(157, 43, 32, 32));
   EXPECT_EQ(logo->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_FALSE(logo->pixmap().isNull());
   QTest::mouseMove(logo, QPoint(5, 5));
-  EXPECT_EQ(message(form), "Goto " + home + kBlanks);
+  EXPECT_EQ(message(mainWindow), "Goto " + home + kBlanks);
   QTest::mouseClick(logo, Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
   EXPECT_EQ(rig.shellOpen.calls[0].kind, FakeShellOpen::Kind::Address);
@@ -572,10 +572,10 @@ TEST(ViewCommandsTest, logoLinksToTheHomePage)
 TEST(ViewCommandsTest, viewDragsShowTheirCursorsAndHints)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  QWidget* view = form.viewWidget();
+  MainWindow& mainWindow = *rig.mainWindow;
+  QWidget* view = mainWindow.viewWidget();
   if (view->width() % 2 != 0)
-    form.resize(form.width() + 1, form.height());
+    mainWindow.resize(mainWindow.width() + 1, mainWindow.height());
   ASSERT_EQ(view->width() % 2, 0);
   const int half = view->width() / 2;
   const int y = view->height() / 2;
@@ -594,9 +594,9 @@ TEST(ViewCommandsTest, viewDragsShowTheirCursorsAndHints)
                {"left with shift", Qt::LeftButton, true, half + 1, "pan"}};
   for (const auto& c : cases) {
     rig.display.shiftKeyDown = c.shift;
-    form.scene().animating = true;
+    mainWindow.scene().animating = true;
     QTest::mousePress(view, c.button, {}, QPoint(c.x, y));
-    EXPECT_FALSE(form.scene().animating) << c.what;
+    EXPECT_FALSE(mainWindow.scene().animating) << c.what;
     EXPECT_EQ(view->cursor().shape(), Qt::BitmapCursor) << c.what;
     EXPECT_EQ(view->cursor().pixmap().toImage(), image(c.cursor)) << c.what;
     QTest::mouseRelease(view, c.button, {}, QPoint(c.x, y));
@@ -608,20 +608,20 @@ TEST(ViewCommandsTest, viewDragsShowTheirCursorsAndHints)
   QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(half + 1, y));
 
   QTest::mouseMove(view, QPoint(half, y));
-  EXPECT_EQ(message(form), "Right Mouse Button Drag for <Zoom>" + kBlanks);
+  EXPECT_EQ(message(mainWindow), "Right Mouse Button Drag for <Zoom>" + kBlanks);
   QTest::mouseMove(view, QPoint(half - 1, y));
-  EXPECT_EQ(message(form), "Right Mouse Button Drag for <Rotate>" + kBlanks);
-  form.viewCommands().messageAction->trigger();
-  EXPECT_EQ(message(form), "");
+  EXPECT_EQ(message(mainWindow), "Right Mouse Button Drag for <Rotate>" + kBlanks);
+  mainWindow.viewCommands().messageAction->trigger();
+  EXPECT_EQ(message(mainWindow), "");
 }
 
 TEST(ViewCommandsTest, rainbowRecoloursAlongTheAxisAndFogFlips)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
-  ViewCommands& vc = form.viewCommands();
+  MainWindow& mainWindow = *rig.mainWindow;
+  ViewCommands& vc = mainWindow.viewCommands();
   const auto colours = [&] {
-    const SceneRecord* atoms = atomRecord(form.scene());
+    const SceneRecord* atoms = atomRecord(mainWindow.scene());
     BigVector<SphereRecord> spheres;
     if (atoms != nullptr)
       spheres = atoms->spheres;
@@ -646,11 +646,11 @@ TEST(ViewCommandsTest, rainbowRecoloursAlongTheAxisAndFogFlips)
   EXPECT_GT(distinct.size(), 5u);
   EXPECT_NE(rainbow[rainbow.size() / 2].rgba, rainbow.front().rgba);
 
-  const bool fog = form.scene().fogOn;
+  const bool fog = mainWindow.scene().fogOn;
   vc.toggleFogAction->trigger();
-  EXPECT_NE(form.scene().fogOn, fog);
+  EXPECT_NE(mainWindow.scene().fogOn, fog);
   vc.toggleFogAction->trigger();
-  EXPECT_EQ(form.scene().fogOn, fog);
+  EXPECT_EQ(mainWindow.scene().fogOn, fog);
 }
 
 } // namespace

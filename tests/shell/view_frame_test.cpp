@@ -47,11 +47,11 @@ TEST(ViewFrameTest, modelsFillTheViewByTheirSizes)
   test::FakePrompts prompts;
   auto program = startProgram(prompts, {});
   ASSERT_NE(program, nullptr);
-  MainWindow& form = program->mainWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  auto* view = qobject_cast<QOpenGLWidget*>(form.viewWidget());
+  MainWindow& mainWindow = program->mainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+  auto* view = qobject_cast<QOpenGLWidget*>(mainWindow.viewWidget());
   ASSERT_NE(view, nullptr);
-  ViewCommands& vc = form.viewCommands();
+  ViewCommands& vc = mainWindow.viewCommands();
 
   vc.modelActions[0]->trigger();
   const MiddleFifth wire = middleFifth(*view);
@@ -61,17 +61,17 @@ TEST(ViewFrameTest, modelsFillTheViewByTheirSizes)
 
   vc.modelActions[1]->trigger();
   const MiddleFifth ballStick = middleFifth(*view);
-  form.displayBoxes[0]->setChecked(false);
+  mainWindow.displayBoxes[0]->setChecked(false);
   const MiddleFifth bonds = middleFifth(*view);
   EXPECT_NE(bonds.image, ballStick.image);
   EXPECT_GT(bonds.drawn, 0) << ballStick.drawn;
 
-  const float zoom = form.scene().zoom;
+  const float zoom = mainWindow.scene().zoom;
   const QPoint start(view->width() * 3 / 4, view->height() / 2);
   QTest::mousePress(view, Qt::RightButton, {}, start);
   QTest::mouseMove(view, start + QPoint(0, 40));
   QTest::mouseRelease(view, Qt::RightButton, {}, start + QPoint(0, 40));
-  EXPECT_NE(form.scene().zoom, zoom);
+  EXPECT_NE(mainWindow.scene().zoom, zoom);
   EXPECT_TRUE(prompts.calls.empty());
 }
 

@@ -36,7 +36,7 @@ struct Extent {
 // -1 to 1 across the view).
 Extent drawFrame(MainWindowRig& rig)
 {
-  Scene& scene = rig.form->scene();
+  Scene& scene = rig.mainWindow->scene();
   const std::size_t start = rig.gl.calls.size();
   hostFrameStart(rig.gl, rig.view->ViewWidth(), rig.view->ViewHeight(), rig.view->ownsProjection(),
                  scene.viewDepth());
@@ -66,8 +66,8 @@ QAction* menuItem(const Actions& items, const char* caption)
 
 void buildCage(MainWindowRig& rig, const char* t)
 {
-  menuItem(rig.form->toolsMenu->actions(), "Virus Geometries")->trigger();
-  VirusWindow& w = *rig.form->toolCommands().virusWindow();
+  menuItem(rig.mainWindow->toolsMenu->actions(), "Virus Geometries")->trigger();
+  VirusWindow& w = *rig.mainWindow->toolCommands().virusWindow();
   const auto found = w.pairList->findItems(QString::fromLatin1(t), Qt::MatchExactly, 1);
   ASSERT_FALSE(found.isEmpty()) << t;
   w.pairList->setCurrentItem(found.front());
@@ -88,17 +88,17 @@ const std::vector<Structure>& structures()
          rig.setField(2, "500");
          rig.pressCalculate();
        }},
-      {"C60", [](MainWindowRig& rig) { rig.form->structureTypeList->setCurrentIndex(4); }},
+      {"C60", [](MainWindowRig& rig) { rig.mainWindow->structureTypeList->setCurrentIndex(4); }},
       {"Benzene part",
-       [](MainWindowRig& rig) { menuItem(rig.form->specialCommands().partLibraryActions, "Benzene")->trigger(); }},
+       [](MainWindowRig& rig) { menuItem(rig.mainWindow->specialCommands().partLibraryActions, "Benzene")->trigger(); }},
       {"Cysteine part",
-       [](MainWindowRig& rig) { menuItem(rig.form->specialCommands().partLibraryActions, "Cysteine")->trigger(); }},
+       [](MainWindowRig& rig) { menuItem(rig.mainWindow->specialCommands().partLibraryActions, "Cysteine")->trigger(); }},
       {"T = 1 cage", [](MainWindowRig& rig) { buildCage(rig, "T=1"); }},
       {"T = 100 cage", [](MainWindowRig& rig) { buildCage(rig, "T=100"); }},
       {"7-tube bundle",
        [](MainWindowRig& rig) {
          rig.prompts.answerInput("1");
-         rig.form->specialCommands().specialActions[0]->trigger();
+         rig.mainWindow->specialCommands().specialActions[0]->trigger();
        }},
       {"3-wall tube",
        [](MainWindowRig& rig) {
@@ -129,7 +129,7 @@ TEST(ViewFramingTest, everyStructureIsSeenWholeAfterBuildAndAfterSpace)
   for (const Structure& s : structures()) {
     MainWindowRig rig({}, new CurrentViewStub);
     s.build(rig);
-    Scene& scene = rig.form->scene();
+    Scene& scene = rig.mainWindow->scene();
     const double aspect = rig.view->ViewWidth() / rig.view->ViewHeight();
     expectFramed(drawFrame(rig), aspect, std::string(s.name) + " after the build");
 
@@ -155,11 +155,11 @@ TEST(ViewFramingTest, everyStructureIsSeenWholeAfterBuildAndAfterSpace)
 TEST(ViewFramingTest, rebuildsKeepTheViewAndImportsAreFramed)
 {
   MainWindowRig rig({}, new CurrentViewStub);
-  Scene& scene = rig.form->scene();
+  Scene& scene = rig.mainWindow->scene();
   const double aspect = rig.view->ViewWidth() / rig.view->ViewHeight();
   scene.KeyPress('+');
   const Extent zoomed = drawFrame(rig);
-  rig.form->sizeLists[0]->setCurrentIndex(rig.form->sizeLists[0]->currentIndex() + 1);
+  rig.mainWindow->sizeLists[0]->setCurrentIndex(rig.mainWindow->sizeLists[0]->currentIndex() + 1);
   const Extent rebuilt = drawFrame(rig);
   EXPECT_NEAR(rebuilt.width(), zoomed.width(), 0.05 * zoomed.width());
   EXPECT_NEAR(rebuilt.height(), zoomed.height(), 0.05 * zoomed.height());
@@ -172,8 +172,8 @@ TEST(ViewFramingTest, rebuildsKeepTheViewAndImportsAreFramed)
     chain += "C " + std::to_string(1.42 * i) + " 0 0\r\n";
   rig.dialogs.answer(FileChoice{dir.write("chain.xyz", chain).string(), 2});
   rig.prompts.answerYesNo(false);
-  rig.form->fileCommands().importXmolAction->trigger();
-  ASSERT_TRUE(rig.form->state().coordinateImportFlag);
+  rig.mainWindow->fileCommands().importXmolAction->trigger();
+  ASSERT_TRUE(rig.mainWindow->state().coordinateImportFlag);
   expectFramed(drawFrame(rig), aspect, "imported chain");
 }
 

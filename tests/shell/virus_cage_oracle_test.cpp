@@ -34,12 +34,12 @@ TEST(VirusCageOracleTest, openBabelReadsTheExportedCage)
   QApplication app(argc, argv);
   test::UserFolders folders;
   test::MainWindowRig rig({}, nullptr, folders.startup);
-  MainWindow& form = *rig.form;
-  for (QAction* action : form.toolsMenu->actions()) {
+  MainWindow& mainWindow = *rig.mainWindow;
+  for (QAction* action : mainWindow.toolsMenu->actions()) {
     if (action->text() == QStringLiteral("Virus Geometries"))
       action->trigger();
   }
-  VirusWindow* window = form.toolCommands().virusWindow();
+  VirusWindow* window = mainWindow.toolCommands().virusWindow();
   ASSERT_NE(window, nullptr);
   window->createButton->click();
   ASSERT_EQ(rig.model.structureKind, 8);
@@ -53,9 +53,9 @@ TEST(VirusCageOracleTest, openBabelReadsTheExportedCage)
     bool asksBondOrder;
     bool asksConnections;
   } cases[] = {
-      {form.fileCommands().exportXmolAction, "cage.xmol", "-ixyz", "192", nullptr, false, false},
-      {form.fileCommands().exportMolAction, "cage.mol", nullptr, "180", "270", true, false},
-      {form.fileCommands().exportPdbAction, "cage.pdb", nullptr, "180", "270", false, true},
+      {mainWindow.fileCommands().exportXmolAction, "cage.xmol", "-ixyz", "192", nullptr, false, false},
+      {mainWindow.fileCommands().exportMolAction, "cage.mol", nullptr, "180", "270", true, false},
+      {mainWindow.fileCommands().exportPdbAction, "cage.pdb", nullptr, "180", "270", false, true},
   };
   for (const auto& c : cases) {
     const std::string path = folders.exportFile(c.file);

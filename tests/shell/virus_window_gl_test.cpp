@@ -22,14 +22,14 @@ TEST(VirusWindowGlTest, createDrawsTheCage)
   test::FakePrompts viewPrompts;
   auto* host = new GlHost(viewPrompts);
   test::MainWindowRig rig({}, host);
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
   rig.preferences.backgroundColor = packColor(0, 0, 0);
-  form.applyBackgroundColor();
-  for (QAction* action : form.toolsMenu->actions()) {
+  mainWindow.applyBackgroundColor();
+  for (QAction* action : mainWindow.toolsMenu->actions()) {
     if (action->text() == QStringLiteral("Virus Geometries"))
       action->trigger();
   }
-  VirusWindow* window = form.toolCommands().virusWindow();
+  VirusWindow* window = mainWindow.toolCommands().virusWindow();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   const QImage windowBefore = window->grab().toImage();
@@ -55,13 +55,13 @@ TEST(VirusWindowGlTest, createDrawsTheCage)
 
   const std::filesystem::path out = std::filesystem::path(TARVEK_TEST_BINARY_DIR) / ".." / "tools" / "out";
   std::filesystem::create_directories(out);
-  const QImage main = form.grab().toImage();
+  const QImage main = mainWindow.grab().toImage();
   QImage both(main.width() + windowBefore.width(), std::max(main.height(), windowBefore.height()),
               QImage::Format_RGB32);
   both.fill(Qt::white);
   QPainter p(&both);
   p.drawImage(0, 0, main);
-  p.drawImage(host->mapTo(&form, QPoint(0, 0)), frame);
+  p.drawImage(host->mapTo(&mainWindow, QPoint(0, 0)), frame);
   p.drawImage(main.width(), 0, windowBefore);
   p.end();
   EXPECT_TRUE(both.save(QString::fromStdString((out / "virus_cage.png").string())));

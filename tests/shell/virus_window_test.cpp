@@ -31,9 +31,9 @@ namespace {
 
 using test::MainWindowRig;
 
-QAction* toolItem(MainWindow& form, const char* caption)
+QAction* toolItem(MainWindow& mainWindow, const char* caption)
 {
-  for (QAction* action : form.toolsMenu->actions()) {
+  for (QAction* action : mainWindow.toolsMenu->actions()) {
     if (action->text() == QString::fromLatin1(caption))
       return action;
   }
@@ -42,11 +42,11 @@ QAction* toolItem(MainWindow& form, const char* caption)
 
 VirusWindow& openVirusWindow(MainWindowRig& rig)
 {
-  QAction* item = toolItem(*rig.form, "Virus Geometries");
+  QAction* item = toolItem(*rig.mainWindow, "Virus Geometries");
   if (item == nullptr)
     throw std::runtime_error("no Tools item \"Virus Geometries\"");
   item->trigger();
-  return *rig.form->toolCommands().virusWindow();
+  return *rig.mainWindow->toolCommands().virusWindow();
 }
 
 std::vector<std::string> fields(const std::string& line)
@@ -75,12 +75,12 @@ std::vector<CylinderRecord> thinCylinders(const Scene& scene)
 TEST(VirusWindowTest, toolsItemOpensOneWindowOnTNine)
 {
   MainWindowRig rig;
-  EXPECT_EQ(rig.form->toolCommands().virusWindow(), nullptr);
+  EXPECT_EQ(rig.mainWindow->toolCommands().virusWindow(), nullptr);
   VirusWindow& w = openVirusWindow(rig);
-  EXPECT_EQ(toolItem(*rig.form, "Virus Geometries"), rig.form->toolCommands().virusAction);
+  EXPECT_EQ(toolItem(*rig.mainWindow, "Virus Geometries"), rig.mainWindow->toolCommands().virusAction);
   EXPECT_TRUE(w.isVisible());
   EXPECT_FALSE(w.isModal());
-  EXPECT_EQ(w.parentWidget(), rig.form.get());
+  EXPECT_EQ(w.parentWidget(), rig.mainWindow.get());
   EXPECT_EQ(w.windowTitle(), QStringLiteral(" Virus Geometries (Icosahedron Generator)"));
   EXPECT_EQ(w.pairList->topLevelItemCount(), 61);
   EXPECT_EQ(w.pairList->indexOfTopLevelItem(w.pairList->currentItem()), 5);
@@ -105,8 +105,8 @@ TEST(VirusWindowTest, toolsItemOpensOneWindowOnTNine)
   EXPECT_GT(face, 3000);
   EXPECT_GT(points, 9 * 100);
 
-  toolItem(*rig.form, "Virus Geometries")->trigger();
-  EXPECT_EQ(rig.form->toolCommands().virusWindow(), &w);
+  toolItem(*rig.mainWindow, "Virus Geometries")->trigger();
+  EXPECT_EQ(rig.mainWindow->toolCommands().virusWindow(), &w);
 }
 
 // "Create 3D" puts the main window in virus mode around the T = 9 cage: the
@@ -115,27 +115,27 @@ TEST(VirusWindowTest, toolsItemOpensOneWindowOnTNine)
 TEST(VirusWindowTest, createShowsTheCageInVirusMode)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
   VirusWindow& w = openVirusWindow(rig);
   QTest::mouseClick(w.createButton, Qt::LeftButton);
   const std::string title = "Virus Geometry #6, T=9, (h,k) = (3,0)";
-  EXPECT_EQ(form.structureTypeList->currentText(), QStringLiteral("Virus Geometry"));
+  EXPECT_EQ(mainWindow.structureTypeList->currentText(), QStringLiteral("Virus Geometry"));
   EXPECT_EQ(rig.model.structureKind, 8);
   EXPECT_EQ(rig.model.atomCount, 192);
   EXPECT_EQ(rig.status(2), "180 Sites");
   EXPECT_EQ(rig.status(3), "300 Bonds");
   EXPECT_EQ(rig.status(1), "Atom Radius 50%");
   EXPECT_EQ(rig.status(0), title);
-  EXPECT_EQ(form.titleText().toStdString(), title);
-  EXPECT_EQ(form.state().virusTitle, title);
-  EXPECT_TRUE(form.typePanel->isHidden());
-  EXPECT_EQ(form.coordinateTable->model()->rowCount(), 180);
+  EXPECT_EQ(mainWindow.titleText().toStdString(), title);
+  EXPECT_EQ(mainWindow.state().virusTitle, title);
+  EXPECT_TRUE(mainWindow.typePanel->isHidden());
+  EXPECT_EQ(mainWindow.coordinateTable->model()->rowCount(), 180);
   std::ifstream atoms(rig.display.sceneAtomFilePath);
   std::string first;
   std::getline(atoms, first);
   ASSERT_GE(fields(first).size(), 5u) << first;
   EXPECT_EQ(fields(first)[4], "12");
-  const auto thin = thinCylinders(form.scene());
+  const auto thin = thinCylinders(mainWindow.scene());
   EXPECT_EQ(thin.size(), 30u);
   for (const CylinderRecord& c : thin)
     EXPECT_EQ(c.rgb, (std::array<std::uint8_t, 3>{255, 0, 0}));
@@ -144,20 +144,20 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
 
   QTest::mouseClick(w.createButton, Qt::LeftButton);
   EXPECT_EQ(w.height(), VirusWindow::kClientHeight);
-  EXPECT_TRUE(form.typePanel->isHidden());
+  EXPECT_TRUE(mainWindow.typePanel->isHidden());
 
   w.pairList->setCurrentItem(w.pairList->topLevelItem(0));
   QTest::mouseClick(w.createButton, Qt::LeftButton);
-  EXPECT_EQ(form.state().virusTitle, "Virus Geometry #1, T=1, (h,k) = (1,0)");
+  EXPECT_EQ(mainWindow.state().virusTitle, "Virus Geometry #1, T=1, (h,k) = (1,0)");
   EXPECT_EQ(rig.status(2), "20 Sites");
   EXPECT_EQ(rig.status(3), "60 Bonds");
 
   // Showing the cage again (a material change, Enter) keeps its bonds and
   // its edge rods.
-  form.calculate(false);
+  mainWindow.calculate(false);
   EXPECT_EQ(rig.model.bondCount, 60);
   EXPECT_EQ(rig.status(3), "60 Bonds");
-  EXPECT_EQ(thinCylinders(form.scene()).size(), 30u);
+  EXPECT_EQ(thinCylinders(mainWindow.scene()).size(), 30u);
 }
 
 // The view buttons face the axis they name, from every start pose: the
@@ -178,14 +178,14 @@ TEST(VirusWindowTest, viewButtonsFaceTheirAxes)
       return std::array<double, 3>{m.atomX[i] / r, m.atomY[i] / r, m.atomZ[i] / r};
     };
     for (const int button : {1, 2, 0}) {
-      rig.form->scene().animating = true;
-      rig.form->scene().zoom = 5.0f;
+      rig.mainWindow->scene().animating = true;
+      rig.mainWindow->scene().zoom = 5.0f;
       QTest::mouseClick(w.axisButtons[button], Qt::LeftButton);
       ASSERT_EQ(m.structureKind, 8);
-      EXPECT_FALSE(rig.form->scene().animating);
-      EXPECT_EQ(rig.form->scene().zoom, 0.0f);
+      EXPECT_FALSE(rig.mainWindow->scene().animating);
+      EXPECT_EQ(rig.mainWindow->scene().zoom, 0.0f);
       CMatrix::Vector f{};
-      rig.form->scene().viewMatrix().DotV3(f, {0.0f, -1.0f, 0.0f});
+      rig.mainWindow->scene().viewMatrix().DotV3(f, {0.0f, -1.0f, 0.0f});
       // Axis directions from the vertices: a vertex, a face centre, the
       // middle of an edge.
       std::vector<std::array<double, 3>> axes;
@@ -226,8 +226,8 @@ TEST(VirusWindowTest, viewButtonsFaceTheirAxes)
 TEST(VirusWindowTest, heightColourRollLinkAndTypeList)
 {
   MainWindowRig rig;
-  rig.form->structureTypeList->setCurrentIndex(7);
-  VirusWindow* opened = rig.form->toolCommands().virusWindow();
+  rig.mainWindow->structureTypeList->setCurrentIndex(7);
+  VirusWindow* opened = rig.mainWindow->toolCommands().virusWindow();
   ASSERT_NE(opened, nullptr);
   VirusWindow& w = *opened;
   EXPECT_TRUE(w.isVisible());
@@ -250,14 +250,14 @@ TEST(VirusWindowTest, heightColourRollLinkAndTypeList)
   EXPECT_EQ(rig.colourChooser.initials, (std::vector<std::uint32_t>{0x0000FF, 0x00FF00}));
   EXPECT_EQ(w.colourSwatch->palette().color(QPalette::Window), QColor(0, 255, 0));
   QTest::mouseClick(w.createButton, Qt::LeftButton);
-  const auto thin = thinCylinders(rig.form->scene());
+  const auto thin = thinCylinders(rig.mainWindow->scene());
   ASSERT_EQ(thin.size(), 30u);
   EXPECT_EQ(thin[0].rgb, (std::array<std::uint8_t, 3>{0, 255, 0}));
 
   QTest::mouseClick(w.webLinkLabel, Qt::LeftButton);
   ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
   EXPECT_EQ(rig.shellOpen.calls[0].kind, test::FakeShellOpen::Kind::Address);
-  EXPECT_EQ(rig.shellOpen.calls[0].target, rig.form->viewCommands().address("virus"));
+  EXPECT_EQ(rig.shellOpen.calls[0].target, rig.mainWindow->viewCommands().address("virus"));
   EXPECT_NE(rig.shellOpen.calls[0].target, "");
 }
 
@@ -302,27 +302,27 @@ TEST(VirusWindowTest, sliderMovedAfterDrawingKeepsTheCage)
 TEST(VirusModeTest, modesWriteTitleCountsAndPanels)
 {
   MainWindowRig rig;
-  MainWindow& form = *rig.form;
+  MainWindow& mainWindow = *rig.mainWindow;
   const std::vector<std::string> statusBefore{rig.status(0), rig.status(1), rig.status(2), rig.status(3)};
-  const int rowsBefore = form.coordinateTable->model()->rowCount();
-  form.setVirusMode(1, "X");
-  EXPECT_EQ(form.titleText(), QStringLiteral("X"));
-  EXPECT_EQ(form.state().virusTitle, "X");
+  const int rowsBefore = mainWindow.coordinateTable->model()->rowCount();
+  mainWindow.setVirusMode(1, "X");
+  EXPECT_EQ(mainWindow.titleText(), QStringLiteral("X"));
+  EXPECT_EQ(mainWindow.state().virusTitle, "X");
   EXPECT_EQ(rig.model.structureKind, 8);
-  EXPECT_EQ(form.structureTypeList->currentIndex(), 7);
+  EXPECT_EQ(mainWindow.structureTypeList->currentIndex(), 7);
   EXPECT_EQ((std::vector<std::string>{rig.status(0), rig.status(1), rig.status(2), rig.status(3)}), statusBefore);
-  EXPECT_EQ(form.coordinateTable->model()->rowCount(), rowsBefore);
+  EXPECT_EQ(mainWindow.coordinateTable->model()->rowCount(), rowsBefore);
 
-  form.scene().drawnAtomCount = 72;
-  form.scene().drawnBondCount = 120;
-  form.setVirusMode(2, "Y");
+  mainWindow.scene().drawnAtomCount = 72;
+  mainWindow.scene().drawnBondCount = 120;
+  mainWindow.setVirusMode(2, "Y");
   EXPECT_EQ(rig.status(2), "72 Sites");
   EXPECT_EQ(rig.status(3), "120 Bonds");
   EXPECT_EQ(rig.status(0), "Y");
-  EXPECT_TRUE(form.typePanel->isHidden());
-  form.setVirusMode(2, "Y");
-  EXPECT_TRUE(form.typePanel->isHidden());
-  EXPECT_EQ(form.titleText(), QStringLiteral("Y"));
+  EXPECT_TRUE(mainWindow.typePanel->isHidden());
+  mainWindow.setVirusMode(2, "Y");
+  EXPECT_TRUE(mainWindow.typePanel->isHidden());
+  EXPECT_EQ(mainWindow.titleText(), QStringLiteral("Y"));
 }
 
 // The window calls the main window as its services: mode 1 before the
@@ -331,7 +331,7 @@ TEST(VirusModeTest, windowCallsBothModesAroundTheBuild)
 {
   MainWindowRig rig;
   test::FakeMainWindow main;
-  VirusWindow w(rig.model, rig.form->scene(), main, rig.platform, "about:blank", nullptr);
+  VirusWindow w(rig.model, rig.mainWindow->scene(), main, rig.platform, "about:blank", nullptr);
   rig.model.structureKind = 8;
   w.createCage();
   const std::string title = "Virus Geometry #6, T=9, (h,k) = (3,0)";

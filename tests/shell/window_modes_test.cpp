@@ -28,18 +28,18 @@ namespace {
 
 using test::MainWindowRig;
 
-QAction* toolItem(MainWindow& form, const char* caption)
+QAction* toolItem(MainWindow& mainWindow, const char* caption)
 {
-  for (QAction* action : form.toolsMenu->actions()) {
+  for (QAction* action : mainWindow.toolsMenu->actions()) {
     if (action->text().trimmed() == QLatin1String(caption))
       return action;
   }
   return nullptr;
 }
 
-QAction* partItem(MainWindow& form, const char* caption)
+QAction* partItem(MainWindow& mainWindow, const char* caption)
 {
-  for (QAction* action : form.specialCommands().partLibraryActions) {
+  for (QAction* action : mainWindow.specialCommands().partLibraryActions) {
     if (action != nullptr && action->text() == QLatin1String(caption))
       return action;
   }
@@ -48,10 +48,10 @@ QAction* partItem(MainWindow& form, const char* caption)
 
 void showCage(MainWindowRig& rig)
 {
-  toolItem(*rig.form, "Virus Geometries")->trigger();
-  QTest::mouseClick(rig.form->toolCommands().virusWindow()->createButton, Qt::LeftButton);
+  toolItem(*rig.mainWindow, "Virus Geometries")->trigger();
+  QTest::mouseClick(rig.mainWindow->toolCommands().virusWindow()->createButton, Qt::LeftButton);
   ASSERT_EQ(rig.model.structureKind, 8);
-  ASSERT_TRUE(rig.form->typePanel->isHidden());
+  ASSERT_TRUE(rig.mainWindow->typePanel->isHidden());
 }
 
 std::size_t questionsAsked(const MainWindowRig& rig, const std::string& text)
@@ -63,9 +63,9 @@ std::size_t questionsAsked(const MainWindowRig& rig, const std::string& text)
 }
 
 // The toolbar action's widget as the user sees it: its place in the toolbar.
-bool bondControlsShown(MainWindow& form)
+bool bondControlsShown(MainWindow& mainWindow)
 {
-  return form.bondControls->isVisible() && form.displayBoxes[1]->isVisibleTo(form.mainToolBar);
+  return mainWindow.bondControls->isVisible() && mainWindow.displayBoxes[1]->isVisibleTo(mainWindow.mainToolBar);
 }
 
 // A part shown over an XMOL import is a part: its title, the part question
@@ -78,14 +78,14 @@ TEST(WindowModesTest, partAfterAnXmolImport)
   std::ofstream(xmol, std::ios::binary) << "3\r\nchain\r\nC 0 0 0\r\nC 1.4 0 0\r\nC 2.8 0 0\r\n";
   rig.dialogs.answer(FileChoice{xmol, 1});
   rig.prompts.answerYesNo(false);
-  rig.form->fileCommands().importXmolAction->trigger();
-  ASSERT_TRUE(rig.form->state().coordinateImportFlag);
-  ASSERT_TRUE(bondControlsShown(*rig.form));
+  rig.mainWindow->fileCommands().importXmolAction->trigger();
+  ASSERT_TRUE(rig.mainWindow->state().coordinateImportFlag);
+  ASSERT_TRUE(bondControlsShown(*rig.mainWindow));
 
-  partItem(*rig.form, "Benzene")->trigger();
-  EXPECT_EQ(rig.form->titleText(), "Benzene (IMM)");
-  EXPECT_FALSE(rig.form->state().coordinateImportFlag);
-  EXPECT_FALSE(bondControlsShown(*rig.form));
+  partItem(*rig.mainWindow, "Benzene")->trigger();
+  EXPECT_EQ(rig.mainWindow->titleText(), "Benzene (IMM)");
+  EXPECT_FALSE(rig.mainWindow->state().coordinateImportFlag);
+  EXPECT_FALSE(bondControlsShown(*rig.mainWindow));
 
   rig.prompts.calls.clear();
   rig.prompts.answerYesNo(false);
@@ -94,12 +94,12 @@ TEST(WindowModesTest, partAfterAnXmolImport)
   EXPECT_EQ(questionsAsked(rig, "Leave Xmol Import Mode?"), 0u);
   EXPECT_TRUE(rig.model.partsFlag);
   EXPECT_EQ(rig.model.atomCount, 12);
-  EXPECT_EQ(rig.form->titleText(), "Benzene (IMM)");
+  EXPECT_EQ(rig.mainWindow->titleText(), "Benzene (IMM)");
 
   rig.prompts.answerYesNo(true);
   rig.pressCalculate();
   EXPECT_FALSE(rig.model.partsFlag);
-  EXPECT_TRUE(bondControlsShown(*rig.form));
+  EXPECT_TRUE(bondControlsShown(*rig.mainWindow));
 }
 
 // Virus mode hides the panels; picking another type shows them again, and
@@ -110,23 +110,23 @@ TEST(WindowModesTest, leavingVirusMode)
   {
     MainWindowRig rig;
     showCage(rig);
-    rig.form->structureTypeList->setCurrentIndex(0);
-    EXPECT_FALSE(rig.form->typePanel->isHidden());
-    EXPECT_FALSE(rig.form->tubePanel->isHidden());
+    rig.mainWindow->structureTypeList->setCurrentIndex(0);
+    EXPECT_FALSE(rig.mainWindow->typePanel->isHidden());
+    EXPECT_FALSE(rig.mainWindow->tubePanel->isHidden());
     EXPECT_EQ(rig.model.structureKind, 1);
   }
   MainWindowRig rig;
   showCage(rig);
   rig.prompts.calls.clear();
-  toolItem(*rig.form, "Radius-Calculator")->trigger();
-  RadiusCalculatorWindow& calculator = *rig.form->toolCommands().radiusCalculatorWindow();
+  toolItem(*rig.mainWindow, "Radius-Calculator")->trigger();
+  RadiusCalculatorWindow& calculator = *rig.mainWindow->toolCommands().radiusCalculatorWindow();
   calculator.sequenceField->setText(QStringLiteral("5,5 10,10"));
   QTest::mouseClick(calculator.commandButtons[2], Qt::LeftButton);
   EXPECT_TRUE(rig.prompts.calls.empty()) << rig.prompts.calls.front().text;
   EXPECT_EQ(rig.model.structureKind, 1);
-  EXPECT_EQ(rig.form->structureTypeList->currentText(), "Nano - Tube");
-  EXPECT_EQ(rig.form->scene().getNO(), 2);
-  EXPECT_FALSE(rig.form->typePanel->isHidden());
+  EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
+  EXPECT_EQ(rig.mainWindow->scene().getNO(), 2);
+  EXPECT_FALSE(rig.mainWindow->typePanel->isHidden());
 }
 
 // Capped (10,10) shows (10,10) in the panel; Multi-Layer Graphene leaves no
@@ -134,15 +134,15 @@ TEST(WindowModesTest, leavingVirusMode)
 TEST(WindowModesTest, panelsShowWhatWasBuilt)
 {
   MainWindowRig rig;
-  SpecialCommands& special = rig.form->specialCommands();
+  SpecialCommands& special = rig.mainWindow->specialCommands();
   special.capChooser = [] { return std::int16_t(2); };
   special.cappedTubeActions[4]->trigger();
-  EXPECT_EQ(rig.form->parameterFields[0]->text(), "10");
-  EXPECT_EQ(rig.form->parameterFields[1]->text(), "10");
+  EXPECT_EQ(rig.mainWindow->parameterFields[0]->text(), "10");
+  EXPECT_EQ(rig.mainWindow->parameterFields[1]->text(), "10");
   EXPECT_EQ(rig.model.tubeN, 10);
   EXPECT_EQ(rig.model.tubeM, 10);
 
-  rig.form->structureTypeList->setCurrentIndex(1);
+  rig.mainWindow->structureTypeList->setCurrentIndex(1);
   ASSERT_EQ(rig.status(0).rfind("Sheet Width", 0), 0u) << rig.status(0);
   rig.display.orthoProjection = true;
   test::whenShown<GrapheneLayersDialog>([](GrapheneLayersDialog& d) {
@@ -165,12 +165,12 @@ TEST(WindowModesTest, structuresOfSeveralParts)
     MainWindowRig rig;
     rig.setField(4, "3");
     rig.pressCalculate();
-    const Scene& scene = rig.form->scene();
+    const Scene& scene = rig.mainWindow->scene();
     ASSERT_EQ(scene.getNO(), 3);
     const std::int32_t atoms = scene.drawnAtomCount;
     const std::int32_t bonds = scene.drawnBondCount;
-    toolItem(*rig.form, "Recalculate Bonds")->trigger();
-    BondRangeWindow* window = rig.form->toolCommands().bondRangeWindow();
+    toolItem(*rig.mainWindow, "Recalculate Bonds")->trigger();
+    BondRangeWindow* window = rig.mainWindow->toolCommands().bondRangeWindow();
     ASSERT_NE(window, nullptr);
     window->rangeFields[0]->setText(QStringLiteral("1.3"));
     window->rangeFields[1]->setText(QStringLiteral("1.5"));
@@ -186,7 +186,7 @@ TEST(WindowModesTest, structuresOfSeveralParts)
   rig.prompts.answerYesNo(false);
   rig.pressCalculate();
   EXPECT_EQ(questionsAsked(rig, ">3000 Atoms. Do you still wish to create bonds?"), 1u);
-  const Scene& scene = rig.form->scene();
+  const Scene& scene = rig.mainWindow->scene();
   EXPECT_EQ(scene.getNO(), 3);
   EXPECT_GT(scene.drawnAtomCount, 3 * 3000);
   EXPECT_EQ(scene.drawnBondCount, 0);
@@ -207,8 +207,8 @@ TEST(WindowModesTest, theShortenedTubeAsksAboutBondsOnce)
   EXPECT_EQ(questionsAsked(rig, "Tube longer than 500 A (too large for display).\r\n"
                                 "Do you wish to save coordinates?"),
             1u);
-  EXPECT_EQ(rig.form->parameterFields[2]->text().toStdString(), "25");
-  const Scene& scene = rig.form->scene();
+  EXPECT_EQ(rig.mainWindow->parameterFields[2]->text().toStdString(), "25");
+  const Scene& scene = rig.mainWindow->scene();
   EXPECT_GT(scene.drawnAtomCount, 3000);
   EXPECT_GT(scene.drawnBondCount, scene.drawnAtomCount);
 }

@@ -50,22 +50,22 @@ constexpr bool kFramed = false;
 #endif
 
 // Under a window manager: the window got its frame.
-bool framedAsExpected(const MainWindow& form)
+bool framedAsExpected(const MainWindow& mainWindow)
 {
   return !kFramed ||
-         QTest::qWaitFor([&] { return form.frameGeometry().top() < form.geometry().top(); });
+         QTest::qWaitFor([&] { return mainWindow.frameGeometry().top() < mainWindow.geometry().top(); });
 }
 
 // Waits until the window stands at place with inner size size.
-bool standsAt(const MainWindow& form, QPoint place, QSize size)
+bool standsAt(const MainWindow& mainWindow, QPoint place, QSize size)
 {
-  return QTest::qWaitFor([&] { return form.pos() == place && form.size() == size; });
+  return QTest::qWaitFor([&] { return mainWindow.pos() == place && mainWindow.size() == size; });
 }
 
-std::string where(const MainWindow& form)
+std::string where(const MainWindow& mainWindow)
 {
-  return std::to_string(form.x()) + "," + std::to_string(form.y()) + " " +
-         std::to_string(form.width()) + "x" + std::to_string(form.height());
+  return std::to_string(mainWindow.x()) + "," + std::to_string(mainWindow.y()) + " " +
+         std::to_string(mainWindow.width()) + "x" + std::to_string(mainWindow.height());
 }
 
 // The window moved and resized, then closed each way the program closes:
@@ -77,9 +77,9 @@ TEST(WindowPlaceTest, windowComesBackWhereItWasLeft)
     std::function<void(MainWindow&)> close;
   };
   const Way ways[] = {
-      {"File > Exit", [](MainWindow& form) { test::clickMenuPath(form, {"&File", "E&xit"}); }},
+      {"File > Exit", [](MainWindow& mainWindow) { test::clickMenuPath(mainWindow, {"&File", "E&xit"}); }},
       // What the frame's close button asks of the window.
-      {"close button", [](MainWindow& form) { form.windowHandle()->close(); }},
+      {"close button", [](MainWindow& mainWindow) { mainWindow.windowHandle()->close(); }},
       // What a quit signal runs.
       {"quit signal", [](MainWindow&) { QApplication::closeAllWindows(); }},
   };
@@ -88,13 +88,13 @@ TEST(WindowPlaceTest, windowComesBackWhereItWasLeft)
   for (const Way& way : ways) {
     StartRig rig;
     {
-      MainWindow& form = rig.start();
-      ASSERT_TRUE(framedAsExpected(form)) << way.name;
-      form.move(place);
-      form.resize(size);
-      ASSERT_TRUE(standsAt(form, place, size)) << way.name << ": " << where(form);
-      way.close(form);
-      EXPECT_FALSE(form.isVisible()) << way.name;
+      MainWindow& mainWindow = rig.start();
+      ASSERT_TRUE(framedAsExpected(mainWindow)) << way.name;
+      mainWindow.move(place);
+      mainWindow.resize(size);
+      ASSERT_TRUE(standsAt(mainWindow, place, size)) << way.name << ": " << where(mainWindow);
+      way.close(mainWindow);
+      EXPECT_FALSE(mainWindow.isVisible()) << way.name;
       rig.program.reset();
     }
     // Twice, so a place that creeps by a frame's width shows.
@@ -115,17 +115,17 @@ TEST(WindowPlaceTest, placeOffTheScreensFallsBackToTheDefault)
   QSize defaultSize;
   {
     StartRig rig;
-    MainWindow& form = rig.start();
-    ASSERT_TRUE(framedAsExpected(form));
-    defaultSize = form.size();
+    MainWindow& mainWindow = rig.start();
+    ASSERT_TRUE(framedAsExpected(mainWindow));
+    defaultSize = mainWindow.size();
   }
   StartRig rig;
   rig.handWrite("COL0=12155392\nWNDO=\" 5000  4000  1000  760\"\nWNDS=0\n");
-  MainWindow& form = rig.start();
-  ASSERT_TRUE(framedAsExpected(form));
-  EXPECT_EQ(form.size(), defaultSize) << where(form);
-  const QRect screen = form.screen()->availableGeometry();
-  EXPECT_TRUE(screen.contains(form.frameGeometry())) << where(form);
+  MainWindow& mainWindow = rig.start();
+  ASSERT_TRUE(framedAsExpected(mainWindow));
+  EXPECT_EQ(mainWindow.size(), defaultSize) << where(mainWindow);
+  const QRect screen = mainWindow.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(mainWindow.frameGeometry())) << where(mainWindow);
 }
 
 } // namespace

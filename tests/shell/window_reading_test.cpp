@@ -161,7 +161,7 @@ struct ReadingRig {
     rig = std::make_unique<MainWindowRig>(MainWindowSeams{}, nullptr, startup, program.path().string() + "/");
   }
 
-  MainWindow& form() { return *rig->form; }
+  MainWindow& mainWindow() { return *rig->mainWindow; }
 
   void read(QWidget& window)
   {
@@ -177,7 +177,7 @@ struct ReadingRig {
   // may read more of a window (its other tabs) before it closes.
   void readMenuItem(const char* caption, std::function<void(QWidget&)> inspect = {})
   {
-    QAction* item = menuItem(*form().menuBar(), QString::fromLatin1(caption));
+    QAction* item = menuItem(*mainWindow().menuBar(), QString::fromLatin1(caption));
     ASSERT_NE(item, nullptr) << caption;
     ASSERT_TRUE(item->isVisible()) << caption;
     const std::set<QWidget*> before = shownWindows();
@@ -204,12 +204,12 @@ struct ReadingRig {
       w->close();
     }
     EXPECT_GT(opened, 0) << caption << " opened no window";
-    form().showNormal();
+    mainWindow().showNormal();
   }
 
   void runMenuItem(const char* caption)
   {
-    QAction* item = menuItem(*form().menuBar(), QString::fromLatin1(caption));
+    QAction* item = menuItem(*mainWindow().menuBar(), QString::fromLatin1(caption));
     ASSERT_NE(item, nullptr) << caption;
     item->trigger();
     QApplication::processEvents();
@@ -280,12 +280,12 @@ void readFrameDelay(ReadingRig& r, QWidget& window)
 TEST(WindowReadingTest, everyWindowTheMenusReachReadsWholeAtItsDefaultSize)
 {
   ReadingRig r;
-  r.read(r.form());
-  MainWindow& form = r.form();
-  form.structureTypeList->setCurrentIndex(2);
-  form.distortionsPanel->onCaptionClick();
-  r.read(form);
-  form.structureTypeList->setCurrentIndex(0);
+  r.read(r.mainWindow());
+  MainWindow& mainWindow = r.mainWindow();
+  mainWindow.structureTypeList->setCurrentIndex(2);
+  mainWindow.distortionsPanel->onCaptionClick();
+  r.read(mainWindow);
+  mainWindow.structureTypeList->setCurrentIndex(0);
   r.readMenuItem("&Preferences ...", [&r](QWidget& window) { readTabs(r, window); });
   r.readMenuItem("Edit Colors");
   r.readMenuItem("Capped (9,0) Tube");
@@ -297,7 +297,7 @@ TEST(WindowReadingTest, everyWindowTheMenusReachReadsWholeAtItsDefaultSize)
   r.readMenuItem("Recalculate Bonds ");
   r.readMenuItem("Virus Geometries");
   r.readMenuItem("Browse Image Folder");
-  r.rig->dialogs.answer(FileChoice{r.rig->form->startup().imagesFolder + "turn.gif", 3});
+  r.rig->dialogs.answer(FileChoice{r.rig->mainWindow->startup().imagesFolder + "turn.gif", 3});
   r.readMenuItem("Save Image Sequence", [&r](QWidget& window) { readFrameDelay(r, window); });
   r.readMenuItem("&About");
   EXPECT_EQ(joined(r.faults), "");
@@ -309,9 +309,9 @@ TEST(WindowReadingTest, everyWindowTheMenusReachReadsWholeAtItsDefaultSize)
 TEST(WindowReadingTest, virusModeWithTheWidestEntryReadsWhole)
 {
   ReadingRig r;
-  MainWindow& form = r.form();
+  MainWindow& mainWindow = r.mainWindow();
   r.runMenuItem("Virus Geometries");
-  VirusWindow* virus = form.toolCommands().virusWindow();
+  VirusWindow* virus = mainWindow.toolCommands().virusWindow();
   ASSERT_NE(virus, nullptr);
   QTreeWidgetItem* widest = nullptr;
   for (int i = 0; i < virus->pairList->topLevelItemCount(); ++i) {
@@ -326,16 +326,16 @@ TEST(WindowReadingTest, virusModeWithTheWidestEntryReadsWhole)
   r.read(*virus);
   test::clickDrawn(*virus->createButton);
   virus->close();
-  form.resize(900, 600);
+  mainWindow.resize(900, 600);
   QApplication::processEvents();
-  r.read(form);
+  r.read(mainWindow);
   EXPECT_EQ(joined(r.faults), "");
 
-  const QString whole = form.titleText();
+  const QString whole = mainWindow.titleText();
   EXPECT_TRUE(whole.startsWith(QStringLiteral("Virus Geometry #"))) << whole.toStdString();
   EXPECT_TRUE(whole.contains(QStringLiteral("T=100"))) << whole.toStdString();
-  EXPECT_TRUE(form.titleLabel->text().contains(QChar(0x2026))) << form.titleLabel->text().toStdString();
-  EXPECT_EQ(form.titleLabel->toolTip().toStdString(), whole.toStdString());
+  EXPECT_TRUE(mainWindow.titleLabel->text().contains(QChar(0x2026))) << mainWindow.titleLabel->text().toStdString();
+  EXPECT_EQ(mainWindow.titleLabel->toolTip().toStdString(), whole.toStdString());
 }
 
 // A tube of 500 A, built at the window's first size: the status bar's
@@ -343,13 +343,13 @@ TEST(WindowReadingTest, virusModeWithTheWidestEntryReadsWhole)
 TEST(WindowReadingTest, aLongTubeExplainsItsMissingBondsWhole)
 {
   ReadingRig r;
-  MainWindow& form = r.form();
+  MainWindow& mainWindow = r.mainWindow();
   r.rig->setField(2, "500");
   r.rig->pressCalculate();
-  r.read(form);
+  r.read(mainWindow);
   EXPECT_EQ(joined(r.faults), "");
-  EXPECT_TRUE(form.statusPanels[0]->text().contains(QStringLiteral("Recalculate Bonds")))
-      << form.statusPanels[0]->text().toStdString();
+  EXPECT_TRUE(mainWindow.statusPanels[0]->text().contains(QStringLiteral("Recalculate Bonds")))
+      << mainWindow.statusPanels[0]->text().toStdString();
 }
 
 // An XMOL comment far longer than the toolbar: the title is shortened, and
@@ -357,7 +357,7 @@ TEST(WindowReadingTest, aLongTubeExplainsItsMissingBondsWhole)
 TEST(WindowReadingTest, aLongImportedTitleIsShortenedAndWholeInItsTooltip)
 {
   ReadingRig r;
-  MainWindow& form = r.form();
+  MainWindow& mainWindow = r.mainWindow();
   const std::string comment =
       "Single-wall carbon nanotube (12,8) relaxed with a long range bond order potential, "
       "cut from the middle of a 90 A run";
@@ -365,15 +365,15 @@ TEST(WindowReadingTest, aLongImportedTitleIsShortenedAndWholeInItsTooltip)
   std::ofstream(file) << "3\r\n" << comment << "\r\nC 0 0 0\r\nC 1.42 0 0\r\nC 2.84 0 0\r\n";
   r.rig->dialogs.answer(FileChoice{file.string(), 1});
   r.rig->prompts.answerYesNo(true);
-  form.fileCommands().importXmolAction->trigger();
+  mainWindow.fileCommands().importXmolAction->trigger();
   QApplication::processEvents();
-  r.read(form);
+  r.read(mainWindow);
   EXPECT_EQ(joined(r.faults), "");
 
   const QString whole = QString::fromStdString("XMOL: " + comment);
-  EXPECT_EQ(form.titleText().toStdString(), whole.toStdString());
-  EXPECT_TRUE(form.titleLabel->text().contains(QChar(0x2026))) << form.titleLabel->text().toStdString();
-  EXPECT_EQ(form.titleLabel->toolTip().toStdString(), whole.toStdString() + "\nView " + file.string());
+  EXPECT_EQ(mainWindow.titleText().toStdString(), whole.toStdString());
+  EXPECT_TRUE(mainWindow.titleLabel->text().contains(QChar(0x2026))) << mainWindow.titleLabel->text().toStdString();
+  EXPECT_EQ(mainWindow.titleLabel->toolTip().toStdString(), whole.toStdString() + "\nView " + file.string());
 }
 
 // The image browser over an Images folder eight folders deep, opened twice:
@@ -383,7 +383,7 @@ TEST(WindowReadingTest, theImageBrowserShowsADeepFolderEachTimeItOpens)
   ReadingRig r("Work/2026/12/W50/Tubes/Armchair/Images");
   for (int opening = 1; opening <= 2; ++opening) {
     r.runMenuItem("Browse Image Folder");
-    ImageBrowserWindow* browser = r.form().imageCommands().imageBrowser();
+    ImageBrowserWindow* browser = r.mainWindow().imageCommands().imageBrowser();
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
     EXPECT_EQ(browser->folderTree->currentIndex().data().toString(), QStringLiteral("Images"));

@@ -31,9 +31,9 @@ std::string fixture(const std::string& name)
 struct XYRig {
   UserFolders folders;
   MainWindowRig rig;
-  MainWindow& form;
+  MainWindow& mainWindow;
 
-  XYRig() : rig({}, nullptr, folders.startup), form(*rig.form) {}
+  XYRig() : rig({}, nullptr, folders.startup), mainWindow(*rig.mainWindow) {}
 
   // Runs "Import XY Data" on path; roll answers the roll question, and a
   // large structure's bond question is answered Yes.
@@ -43,9 +43,9 @@ struct XYRig {
     rig.prompts.answerYesNo(roll);
     if (manyAtoms)
       rig.prompts.answerYesNo(true);
-    form.fileCommands().importXyAction->trigger();
+    mainWindow.fileCommands().importXyAction->trigger();
   }
-  int rows() const { return form.coordinateTable->model()->rowCount(); }
+  int rows() const { return mainWindow.coordinateTable->model()->rowCount(); }
 };
 
 // The three points 2 apart at a bond length of 1.42, flat and rolled.
@@ -54,7 +54,7 @@ TEST(XYImportCommandTest, threePointsBuildASheetOrATube)
   XYRig r;
   Model& model = r.rig.model;
   r.rig.setField(3, "1.42");
-  r.form.displayBoxes[1]->setChecked(false);
+  r.mainWindow.displayBoxes[1]->setChecked(false);
   const std::string path = fixture("three_points.xy");
   r.import(path, false);
   const auto& call = r.rig.dialogs.calls.back();
@@ -62,8 +62,8 @@ TEST(XYImportCommandTest, threePointsBuildASheetOrATube)
   EXPECT_EQ(call.filter, "XY Coordinate File (*.xy)|*.xy");
   EXPECT_EQ(r.rig.prompts.calls.at(0).text, "Do you want to roll this XY-sheet into a tube?");
   EXPECT_EQ(r.rig.prompts.calls.at(0).icon, MessageIcon::Question);
-  EXPECT_EQ(r.form.structureTypeList->currentText(), "Graphene Sheet");
-  EXPECT_TRUE(r.form.structureTypeList->isEnabled());
+  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Graphene Sheet");
+  EXPECT_TRUE(r.mainWindow.structureTypeList->isEnabled());
   ASSERT_EQ(model.sheetCount, 3);
   const float xs[] = {0.0f, 1.42f, 2.84f};
   for (int i = 0; i < 3; ++i) {
@@ -74,16 +74,16 @@ TEST(XYImportCommandTest, threePointsBuildASheetOrATube)
   EXPECT_EQ(r.rig.status(0), "Sheet Width 4.07 A");
   EXPECT_EQ(r.rig.status(2), "3 Atoms");
   EXPECT_EQ(r.rig.status(3), "2 Bonds");
-  EXPECT_EQ(r.form.titleText(), "XY - Import");
-  EXPECT_TRUE(r.form.state().xyImportFlag);
-  EXPECT_EQ(r.form.state().xyFileName, path);
-  EXPECT_TRUE(r.form.displayBoxes[0]->isChecked() && r.form.displayBoxes[1]->isChecked());
+  EXPECT_EQ(r.mainWindow.titleText(), "XY - Import");
+  EXPECT_TRUE(r.mainWindow.state().xyImportFlag);
+  EXPECT_EQ(r.mainWindow.state().xyFileName, path);
+  EXPECT_TRUE(r.mainWindow.displayBoxes[0]->isChecked() && r.mainWindow.displayBoxes[1]->isChecked());
   EXPECT_TRUE(r.rig.display.atomsShown && r.rig.display.bondsShown);
   EXPECT_EQ(r.rows(), 3);
 
   r.import(path, true);
   EXPECT_EQ(r.rig.dialogs.calls.back().folder, fixture(""));
-  EXPECT_EQ(r.form.structureTypeList->currentText(), "Nano - Tube");
+  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Nano - Tube");
   ASSERT_EQ(model.atomCount, 3);
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(std::hypot(model.atomX[i], model.atomY[i]), 0.6477, 1e-4) << i;
@@ -195,10 +195,10 @@ struct Shown {
 
 Shown shown(XYRig& r)
 {
-  Shown s{r.form.structureTypeList->currentIndex(), r.form.structureTypeList->isEnabled(),
-          r.form.displayBoxes[0]->isChecked(), r.form.displayBoxes[1]->isChecked(), r.rig.model,
-          r.form.scene().drawnAtomCount, r.form.scene().drawnBondCount, {}, r.rows(),
-          r.form.titleText().toStdString()};
+  Shown s{r.mainWindow.structureTypeList->currentIndex(), r.mainWindow.structureTypeList->isEnabled(),
+          r.mainWindow.displayBoxes[0]->isChecked(), r.mainWindow.displayBoxes[1]->isChecked(), r.rig.model,
+          r.mainWindow.scene().drawnAtomCount, r.mainWindow.scene().drawnBondCount, {}, r.rows(),
+          r.mainWindow.titleText().toStdString()};
   for (int k = 0; k < 4; ++k)
     s.panels[static_cast<std::size_t>(k)] = r.rig.status(k);
   return s;
@@ -209,7 +209,7 @@ Shown shown(XYRig& r)
 TEST(XYImportCommandTest, unbuildableFilesChangeNothing)
 {
   XYRig r;
-  r.form.displayBoxes[1]->setChecked(false);
+  r.mainWindow.displayBoxes[1]->setChecked(false);
   const struct {
     std::string path;
     const char* says;
@@ -228,21 +228,21 @@ TEST(XYImportCommandTest, unbuildableFilesChangeNothing)
     const Shown before = shown(r);
     const auto calls = r.rig.prompts.calls.size();
     r.rig.dialogs.answer(FileChoice{c.path, 1});
-    r.form.fileCommands().importXyAction->trigger();
+    r.mainWindow.fileCommands().importXyAction->trigger();
     ASSERT_EQ(r.rig.prompts.calls.size(), calls + 1) << c.path;
     const auto& message = r.rig.prompts.calls.back();
     EXPECT_EQ(message.kind, test::FakePrompts::Kind::Message) << c.path;
     EXPECT_NE(message.text.find(c.path), std::string::npos) << message.text;
     EXPECT_NE(message.text.find(c.says), std::string::npos) << message.text;
     EXPECT_TRUE(shown(r) == before) << c.path;
-    EXPECT_FALSE(r.form.state().xyImportFlag) << c.path;
+    EXPECT_FALSE(r.mainWindow.state().xyImportFlag) << c.path;
   }
 
   // Cancel shows and changes nothing.
   const Shown before = shown(r);
   const auto calls = r.rig.prompts.calls.size();
   r.rig.dialogs.answer(std::nullopt);
-  r.form.fileCommands().importXyAction->trigger();
+  r.mainWindow.fileCommands().importXyAction->trigger();
   EXPECT_EQ(r.rig.prompts.calls.size(), calls);
   EXPECT_TRUE(shown(r) == before);
 }
