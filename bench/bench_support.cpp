@@ -1,3 +1,4 @@
+// Shared benchmark helpers: a synthetic ring tube, row sizes, page-fault counts and JPEG test pictures.
 #include "bench_support.h"
 
 #include "runtime/big_buffer.h"

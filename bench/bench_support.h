@@ -1,3 +1,4 @@
+// What the benchmarks share: quiet prompts, a ring-tube model, row sizes, fault counts and test pictures.
 #pragma once
 
 #include "model/model.h"

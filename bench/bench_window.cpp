@@ -1,3 +1,4 @@
+// A shown main window for benchmarks, its tube fields set from the row's arguments.
 #include "bench_window.h"
 
 #include "runtime/path_util.h"

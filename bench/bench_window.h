@@ -1,3 +1,4 @@
+// A main window with the real platform layers and a recording GL, for benchmarks of window paths.
 #pragma once
 
 #include "bench_support.h"

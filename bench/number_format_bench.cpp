@@ -1,3 +1,4 @@
+// Benchmarks of number formatting: masks against to_chars, and numbers appended in writers' columns.
 #include "runtime/number_format.h"
 #include "runtime/print_form.h"
 

@@ -1,3 +1,4 @@
+// The program entry: numeric locale, quit signals, start-up and the event loop.
 #include "platform/qt_prompts.h"
 #include "platform/quit_signals.h"
 #include "platform/surface_format.h"

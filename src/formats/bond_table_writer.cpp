@@ -1,3 +1,4 @@
+// The bond table writer: the bond count, then both end points and atom numbers of each bond.
 #include "formats/export_text.h"
 #include "formats/structure_writers.h"
 

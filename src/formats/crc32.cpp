@@ -1,3 +1,4 @@
+// CRC-32 of files and byte arrays, from a table built once, with its hexadecimal and decimal texts.
 #include "formats/crc32.h"
 
 #include "runtime/file_util.h"

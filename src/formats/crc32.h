@@ -1,3 +1,4 @@
+// CRC-32 of a file or a byte array, as the part library's stored checksums were made.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// What a structure writer reads: the model, the options, and the atoms, bonds and box of an export.
 #pragma once
 
 #include "model/model.h"

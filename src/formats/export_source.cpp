@@ -1,3 +1,4 @@
+// The atoms, bonds and box of an export, taken from the model or from the scene files.
 #include "formats/export_context.h"
 
 #include "formats/export_text.h"

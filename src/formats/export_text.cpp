@@ -1,3 +1,4 @@
+// The structure writers' text sink: lines in the export's form, made in blocks and saved atomically.
 #include "formats/export_text.h"
 
 #include "runtime/number_format.h"

@@ -1,3 +1,4 @@
+// The structure writers' text sink, with right-aligned numbers and atom labels in each writer's form.
 #pragma once
 
 #include "formats/export_context.h"

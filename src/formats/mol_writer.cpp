@@ -1,3 +1,4 @@
+// The MOL writer: atom and bond tables under the molfile's limits, with one bond order for all bonds.
 #include "formats/export_text.h"
 #include "formats/structure_writers.h"
 

@@ -1,3 +1,4 @@
+// The PDB writer: atom records, a connection table on request, hybrid-36 serials beyond five digits.
 #include "formats/export_text.h"
 #include "formats/structure_writers.h"
 

@@ -1,3 +1,4 @@
+// The structure readers: XYZ, ".cc1", PDB, atom tables and XMOL, each checked whole before the model changes.
 #pragma once
 
 #include "model/model.h"

@@ -1,3 +1,4 @@
+// The statistics line: the bond length and the extents of the atoms, for the panel.
 #include "formats/structure_writers.h"
 
 #include "runtime/number_format.h"

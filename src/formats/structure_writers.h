@@ -1,3 +1,4 @@
+// The structure writers: XMOL, MOL, PDB, MLM, CIF, VRML and bond tables, each saved through a temporary file.
 #pragma once
 
 #include "formats/export_context.h"

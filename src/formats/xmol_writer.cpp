@@ -1,3 +1,4 @@
+// The XMOL writer: one line an atom, made in blocks on worker threads.
 #include "formats/export_text.h"
 #include "formats/structure_writers.h"
 

@@ -1,3 +1,4 @@
+// The bond searches on a cell grid, giving the bonds in the order a test of every pair would.
 #include "model/bond_search.h"
 
 #include "model/bond_rows.h"

@@ -1,3 +1,4 @@
+// The two bond searches, the closest-pair distance, and one question for a build of several parts.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The C60 builder: the stored molecule put into the atom set, its box centred on the origin.
 #include "model/c60_builder.h"
 
 #include "model/c60_data.h"

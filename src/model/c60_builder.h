@@ -1,3 +1,4 @@
+// The C60 builder, which fills the atom set with the stored molecule.
 #pragma once
 
 namespace tarvek {

@@ -1,3 +1,4 @@
+// The stored C60 molecule as 60 lines of coordinates, and the same read once as numbers.
 #include "model/c60_data.h"
 
 #include "runtime/number_parse.h"

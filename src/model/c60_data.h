@@ -1,3 +1,4 @@
+// The stored C60 molecule, as lines and as numbers.
 #pragma once
 
 #include <array>

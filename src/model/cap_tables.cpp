@@ -1,3 +1,4 @@
+// The stored (6,6) and (10,0) end caps, one atom "x y z" a line in exponent notation.
 #include "model/cap_tables.h"
 
 namespace tarvek {

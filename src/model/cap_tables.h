@@ -1,3 +1,4 @@
+// Stored end caps for the tabulated tube presets, one atom "x y z" a line.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The view's model rotation: 4 x 4 float matrices, each element summed in double and rounded once.
 #include "model/cmatrix.h"
 
 #include "model/vector_helpers.h"

@@ -1,3 +1,4 @@
+// The model rotation of the 3-D view: a 4 x 4 float transform with a save stack and step rotations.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Colour arithmetic: hue, saturation and brightness to RGB, and the parts of packed colour values.
 #include "model/colour_helpers.h"
 
 #include "platform/system_colors.h"

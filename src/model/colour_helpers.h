@@ -1,3 +1,4 @@
+// Colour helpers: HSB to RGB on a 0..239 scale, and the parts of colour values with system colours.
 #pragma once
 
 #include <cstdint>

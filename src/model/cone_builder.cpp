@@ -1,3 +1,4 @@
+// The cone builder: a sheet sector with its wedge cut out, rolled into a single-wall cone.
 #include "model/cone_builder.h"
 
 #include "model/graphene_cell.h"

@@ -1,3 +1,4 @@
+// The single-wall cone builder, which rolls a hexagonal sheet with a wedge removed.
 #pragma once
 
 namespace tarvek {

@@ -1,3 +1,4 @@
+// The main window's display switches and the user's settings that the model and the scene read.
 #pragma once
 
 #include <array>

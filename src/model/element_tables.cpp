@@ -1,3 +1,4 @@
+// The element tables: covalent and display radii, symbols, fixed colours, and symbol lookup.
 #include "model/element_tables.h"
 
 #include "model/display_settings.h"

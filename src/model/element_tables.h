@@ -1,3 +1,4 @@
+// Element radii, symbols and display colours, and the atomic number of a symbol as files write it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// End caps cut from the stored C60 for the (5,5) and (9,0) tubes, and the steps that fit caps to a tube.
 #include "model/end_caps.h"
 
 #include "model/c60_data.h"

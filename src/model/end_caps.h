@@ -1,3 +1,4 @@
+// The steps that fit, place and merge end caps on a tube, and the caps cut from the stored C60.
 #pragma once
 
 #include <array>

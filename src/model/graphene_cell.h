@@ -1,3 +1,4 @@
+// The rectangular four-atom graphene cell that the tube and cone builders tile.
 #pragma once
 
 #include "model/model.h"

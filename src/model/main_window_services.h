@@ -1,3 +1,4 @@
+// What the model, the scene and the tools ask of the main window.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The model's atom sets: a set's arrays taken together, and resizing them to a new upper bound.
 #include "model/model.h"
 
 #include <cassert>

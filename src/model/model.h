@@ -1,3 +1,4 @@
+// The structure model: atom sets, bonds and everything builders, searches, scene and writers share.
 #pragma once
 
 #include "runtime/big_buffer.h"

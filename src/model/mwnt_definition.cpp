@@ -1,3 +1,4 @@
+// The multi-wall tube's walls read from a list of "n,m" pairs, checked, stored and calculated.
 #include "model/mwnt_definition.h"
 
 #include "model/display_settings.h"

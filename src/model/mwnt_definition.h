@@ -1,3 +1,4 @@
+// The list of walls of a multi-wall tube, as typed or asked for, checked before it is stored.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// End caps from stored tables: normalised, turned and placed on the ends of the tube presets.
 #include "model/tabulated_caps.h"
 
 #include "model/cap_tables.h"

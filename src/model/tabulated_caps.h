@@ -1,3 +1,4 @@
+// End caps from stored tables for the capped tube presets, and the steps that fit them.
 #pragma once
 
 #include "model/end_caps.h"

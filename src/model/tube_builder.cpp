@@ -1,3 +1,4 @@
+// The tube builder: a turned hexagonal sheet, cut and rolled onto a cylinder, with caps for presets.
 #include "model/tube_builder.h"
 
 #include "model/bond_search.h"

@@ -1,3 +1,4 @@
+// The single-wall tube builder, tube sizes by (n, m), and the indices of the capped presets.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Tubes built from translational unit cells by their screw symmetry, with the refusals first.
 #include "model/tube_unit_cell.h"
 
 #include "model/model.h"

@@ -1,3 +1,4 @@
+// The screw symmetry of an (n, m) tube, and tubes built from whole translational unit cells.
 #pragma once
 
 #include <cstdint>

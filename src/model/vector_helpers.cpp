@@ -1,3 +1,4 @@
+// Length and normalisation of 3-vectors, summed in double and checked against the float range.
 #include "model/vector_helpers.h"
 
 #include "runtime/runtime_error.h"

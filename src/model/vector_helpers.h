@@ -1,3 +1,4 @@
+// Length and normalisation of 3-vectors as the view's geometry rounds them.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Bounds-checked big-endian reads over font bytes, for the TrueType reader and subset writer.
 #pragma once
 
 // Internal to the PDF writer: bounds-checked big-endian reads over font

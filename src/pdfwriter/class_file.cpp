@@ -1,3 +1,4 @@
+// The per-user class file in place of the system's class registry: sections read, replaced, written.
 #include "pdfwriter/class_file.h"
 
 #include "runtime/pending_file.h"

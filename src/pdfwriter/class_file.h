@@ -1,3 +1,4 @@
+// The per-user class file that stands in for the system's class registry.
 #pragma once
 
 // Internal to the PDF writer: the per-user class file that stands in for the

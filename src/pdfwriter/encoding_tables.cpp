@@ -1,3 +1,4 @@
+// Unicode value of a glyph name, looked up in the sorted glyph-name list.
 #include "pdfwriter/encoding_tables.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The built-in WinAnsi encoding and the glyph-name list of the PDF writer.
 #pragma once
 
 // Internal to the PDF writer: the built-in WinAnsi encoding and the glyph-name

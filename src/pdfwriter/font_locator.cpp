@@ -1,3 +1,4 @@
+// Finding a font's file by family name through fontconfig, and the process's shared locator.
 #include "pdfwriter/font_locator.h"
 
 #include <fontconfig/fontconfig.h>

@@ -1,3 +1,4 @@
+// Finding the file of an installed font by family name, behind an interface tests can replace.
 #pragma once
 
 // Internal to the PDF writer: finds the file of an installed font by family

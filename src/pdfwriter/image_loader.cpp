@@ -1,3 +1,4 @@
+// Image files read into 24-bit RGB by their extension, with limits against hostile sizes.
 #include "pdfwriter/image_loader.h"
 
 #include "pdfwriter/image_readers.h"

@@ -1,3 +1,4 @@
+// Image files turned into 24-bit RGB for the PDF writer, the reader chosen by the file's extension.
 #pragma once
 
 // Internal to the PDF writer: image files turned into 24-bit RGB for

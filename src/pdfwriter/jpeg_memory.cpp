@@ -1,3 +1,4 @@
+// JPEG compression into a growing memory buffer, with libjpeg's errors turned into an empty result.
 #include "pdfwriter/jpeg_memory.h"
 
 #include <csetjmp>

@@ -1,3 +1,4 @@
+// JPEG compression into memory, from whole pixel buffers or from rows as they arrive.
 #pragma once
 
 #include <cstddef>

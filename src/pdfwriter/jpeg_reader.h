@@ -1,3 +1,4 @@
+// The image loader's JPEG reader, which decodes rows on a worker thread as a consumer takes them.
 #pragma once
 
 // Internal to the PDF writer: the image loader's JPEG reader. A file is

@@ -1,3 +1,4 @@
+// The MD5 digest: the 64-byte block transform and the padding of the last block.
 #include "pdfwriter/md5.h"
 
 #include <algorithm>

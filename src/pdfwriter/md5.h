@@ -1,3 +1,4 @@
+// MD5 message digest, fed in pieces and finished once.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Annotations of the page in progress, and the page's boxes, thumbnail, transition and duration.
 #pragma once
 
 // Annotations of the page in progress (notes, links, file attachments) with

@@ -1,3 +1,4 @@
+// CMYK, spot and pattern colours, the colour-space and pattern tables, dashes and flatness.
 #pragma once
 
 // CMYK, spot and pattern colours, the document's colour-space and pattern

@@ -1,3 +1,4 @@
+// A PDF document's life: open, info entries, page tree, file identifier and the atomic save at close.
 #include "pdfwriter/pdf_document.h"
 
 #include "pdfwriter/md5.h"

@@ -1,3 +1,4 @@
+// The PDF document record with its graphics, font, image, annotation and outline state.
 #pragma once
 
 #include "pdfwriter/font_locator.h"

@@ -1,3 +1,4 @@
+// The document's font table: fonts added and selected, style variants, and the font objects at close.
 #include "pdfwriter/pdf_font.h"
 
 #include "pdfwriter/encoding_tables.h"

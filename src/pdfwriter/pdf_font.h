@@ -1,3 +1,4 @@
+// The document's font table: system TrueType fonts by name, selected with a size, written at close.
 #pragma once
 
 #include "pdfwriter/pdf_document.h"

@@ -1,3 +1,4 @@
+// The document's images and forms: JPEG image objects, form objects, and their placing on pages.
 #include "pdfwriter/pdf_image.h"
 
 #include "pdfwriter/jpeg_memory.h"

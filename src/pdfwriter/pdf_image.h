@@ -1,3 +1,4 @@
+// Images and forms of a PDF document: added as JPEG or form objects, placed on pages by slot.
 #pragma once
 
 #include "pdfwriter/pdf_document.h"

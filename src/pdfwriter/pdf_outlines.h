@@ -1,3 +1,4 @@
+// The document outline, and the catalog's open action, page mode and URI base.
 #pragma once
 
 // The document outline and the catalog's open action, page mode and URI

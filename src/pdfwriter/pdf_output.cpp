@@ -1,3 +1,4 @@
+// The PDF byte stream: number formatting, objects, strings, and deflate and encryption on the way out.
 #include "pdfwriter/pdf_output.h"
 
 #include "pdfwriter/pdf_security.h"

@@ -1,3 +1,4 @@
+// Low-level PDF output: numbers as the file writes them, formatted text, objects and streams.
 #pragma once
 
 #include "pdfwriter/pdf_document.h"

@@ -1,3 +1,4 @@
+// Pages, the graphics-state stack, line state, colours and paths, written as page content.
 #include "pdfwriter/pdf_page.h"
 
 #include "pdfwriter/pdf_annotations.h"

@@ -1,3 +1,4 @@
+// Pages, the graphics-state stack, line state, colours and paths of a PDF document.
 #pragma once
 
 #include "pdfwriter/pdf_document.h"

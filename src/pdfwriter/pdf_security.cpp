@@ -1,3 +1,4 @@
+// The standard security handler: owner and user values, the file key, and RC4 over each object.
 #include "pdfwriter/pdf_security.h"
 
 #include "pdfwriter/md5.h"

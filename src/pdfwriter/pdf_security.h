@@ -1,3 +1,4 @@
+// PDF encryption with the standard security handler, revision 2 or 3.
 #pragma once
 
 #include "pdfwriter/pdf_document.h"

@@ -1,3 +1,4 @@
+// The PDF writer's small tables: object offsets, growable arrays and bit sets.
 #include "pdfwriter/pdf_tables.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Small tables of the PDF writer: object offsets, a growable array and a fixed bit set.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Text output: text state, text objects, positioned and next-line text, lines along text, widths.
 #include "pdfwriter/pdf_text.h"
 
 #include "pdfwriter/pdf_font.h"

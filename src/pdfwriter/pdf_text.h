@@ -1,3 +1,4 @@
+// Text output of a PDF page: text state, text objects, lines drawn along text, and text widths.
 #pragma once
 
 #include "pdfwriter/pdf_document.h"

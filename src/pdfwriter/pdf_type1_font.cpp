@@ -1,3 +1,4 @@
+// The Type 1 and CID-keyed Type 0 font writers, and the names of the 14 standard fonts.
 #include "pdfwriter/pdf_type1_font.h"
 
 #include "pdfwriter/pdf_font.h"

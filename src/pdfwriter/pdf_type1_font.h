@@ -1,3 +1,4 @@
+// Writers for Type 1 and CID-keyed Type 0 font records, whose programs are never embedded.
 #pragma once
 
 // The font writers for Type 1, multiple-master Type 1 and CID-keyed Type 0

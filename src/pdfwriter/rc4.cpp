@@ -1,3 +1,4 @@
+// The RC4 key schedule and key stream.
 #include "pdfwriter/rc4.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The RC4 stream cipher of the standard security handler.
 #pragma once
 
 // Internal to the PDF writer: the RC4 stream cipher of the standard security

@@ -1,3 +1,4 @@
+// The password padding and the permission value of the standard security handler.
 #include "pdfwriter/standard_security.h"
 
 #include <algorithm>

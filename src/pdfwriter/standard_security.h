@@ -1,3 +1,4 @@
+// The parts of the standard security handler that need no digest: permission value and password padding.
 #pragma once
 
 // Internal to the PDF writer: the parts of the standard security handler

@@ -1,3 +1,4 @@
+// UTF-8 texts converted to code page 1252, CJK code pages, UTF-16 units and PDFDocEncoding.
 #include "pdfwriter/text_encoding.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The interface's UTF-8 texts turned into the bytes the document writer takes.
 #pragma once
 
 // Internal to the PDF writer: the interface's UTF-8 texts turned into the

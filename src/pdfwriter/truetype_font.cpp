@@ -1,3 +1,4 @@
+// The TrueType and OpenType table reader, every field checked against its table and the file.
 #include "pdfwriter/truetype_font.h"
 
 #include "pdfwriter/byte_view.h"

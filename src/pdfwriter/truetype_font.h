@@ -1,3 +1,4 @@
+// TrueType and OpenType fonts read into what a font descriptor and the WinAnsi widths need.
 #pragma once
 
 // Internal to the PDF writer: reads TrueType and CFF-flavoured OpenType fonts

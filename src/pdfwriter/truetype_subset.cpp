@@ -1,3 +1,4 @@
+// The subset font writer: used glyphs and their components copied into a font of twelve tables.
 #include "pdfwriter/truetype_subset.h"
 
 #include "pdfwriter/byte_view.h"

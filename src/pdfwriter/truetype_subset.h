@@ -1,3 +1,4 @@
+// The subset font program and the ToUnicode map of an embedded CJK font.
 #pragma once
 
 // Internal to the PDF writer: the subset font program and the ToUnicode map

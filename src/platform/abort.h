@@ -1,3 +1,4 @@
+// Escape as the user's way to stop long work, and the event pump that keeps the window alive meanwhile.
 #pragma once
 
 namespace tarvek {

@@ -1,3 +1,4 @@
+// The clock: monotonic seconds and the local date and time, behind an interface tests can replace.
 #pragma once
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// The colour chooser, behind an interface tests can replace.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Escape presses recorded by an application-wide event filter, with events pumped while loops poll.
 #include "platform/escape_watch.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Escape polling for long loops through an application-wide event filter.
 #pragma once
 
 #include "platform/abort.h"

@@ -1,3 +1,4 @@
+// The open and save file dialogs, with filters written "desc|pattern", behind an interface.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Conversion of "desc|pattern" filters to the dialog's name filters, and their extensions.
 #include "platform/file_filter.h"
 
 #include "runtime/split.h"

@@ -1,3 +1,4 @@
+// File dialog filters: "desc|pattern" lists as name filters, their indices and extensions.
 #pragma once
 
 #include <string>

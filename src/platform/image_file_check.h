@@ -1,3 +1,4 @@
+// Checks on a picture file from outside before any decoder sees it.
 #pragma once
 
 // Checks on a picture file from outside before any decoder sees it.

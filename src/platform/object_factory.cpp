@@ -1,3 +1,4 @@
+// Objects of in-process servers made by ProgID from the class file or the built-in list.
 #include "platform/object_factory.h"
 
 #include "quillet/quillet.h"

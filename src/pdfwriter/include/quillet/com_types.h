@@ -1,3 +1,4 @@
+// The binary interface the PDF library and its callers share: result codes, identities, base interfaces.
 #pragma once
 
 // The small COM-style binary interface that the Quillet library and the

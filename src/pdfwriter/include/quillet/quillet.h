@@ -1,3 +1,4 @@
+// The PDF library's public interface: its class identities and the members of its document object.
 #pragma once
 
 // The public interface of libquillet.so, the PDF writer.
