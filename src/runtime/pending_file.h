@@ -1,3 +1,4 @@
+// A file being written that has no name in its folder until it is complete.
 #pragma once
 
 // A file being written that has no name in its folder until it is complete.
