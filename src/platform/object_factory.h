@@ -1,3 +1,4 @@
+// In-process server objects made by their ProgID, looked up in a per-user class file or the built-in list.
 #pragma once
 
 // Creating an object of an in-process server by its ProgID, in place of the

@@ -1,3 +1,4 @@
+// Handing a target to the desktop: a scheme makes it an address, else a file; the message when none opens it.
 #include "platform/open_url.h"
 
 namespace tarvek {

@@ -1,3 +1,4 @@
+// Opening addresses and files in the desktop's default handler, and telling the user when it cannot.
 #pragma once
 
 #include "platform/prompts.h"

@@ -1,3 +1,4 @@
+// Guarding Qt's image readers from outside files: a decode cap and a check before reading.
 #pragma once
 
 // Qt's image readers used on files from outside, within the memory budget.

@@ -1,3 +1,4 @@
+// The table from old system colour indices to QPalette roles, and the lookup through it.
 #include "platform/palette_colors.h"
 
 #include <QGuiApplication>

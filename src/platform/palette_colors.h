@@ -1,3 +1,4 @@
+// System colours taken from the application's QPalette.
 #pragma once
 
 #include "platform/system_colors.h"

@@ -1,3 +1,4 @@
+// Tooltips that show their text literally, so text from files is never drawn as markup.
 #pragma once
 
 // Tooltips that show text taken from files as the characters it holds.

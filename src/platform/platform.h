@@ -1,3 +1,4 @@
+// The bundle of desktop services the program uses, so tests can swap in fakes.
 #pragma once
 
 #include "platform/abort.h"

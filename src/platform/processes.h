@@ -1,3 +1,4 @@
+// Starting outside programs with argument lists, and how a waited-for one ended.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Message boxes, yes/no questions, the input box and the wait cursor, as an interface.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The colour chooser shown as a QColorDialog, its answer turned into a packed colour.
 #include "platform/qt_colour_chooser.h"
 
 #include "platform/qt_colour.h"

@@ -1,3 +1,4 @@
+// The colour chooser as a QColorDialog over the active window.
 #pragma once
 
 #include "platform/colour_chooser.h"

@@ -1,3 +1,4 @@
+// Open and save dialogs built on QFileDialog, with the program's filters and suggested names.
 #include "platform/qt_file_dialogs.h"
 
 #include "platform/file_filter.h"

@@ -1,3 +1,4 @@
+// The file dialogs as QFileDialog over the active window.
 #pragma once
 
 #include "platform/file_dialogs.h"

@@ -1,3 +1,4 @@
+// Outside programs run through QProcess: detached, watched for errors, or waited for with Cancel.
 #include "platform/qt_processes.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Outside programs through QProcess, with a cancellable progress dialog while one is waited for.
 #pragma once
 
 #include "platform/processes.h"

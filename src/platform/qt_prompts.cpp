@@ -1,3 +1,4 @@
+// Message, question and input boxes made with Qt, showing texts as plain text.
 #include "platform/qt_prompts.h"
 
 #include "platform/window_fit.h"

@@ -1,3 +1,4 @@
+// The prompts as Qt message and input boxes over the active window.
 #pragma once
 
 #include "platform/prompts.h"

@@ -1,3 +1,4 @@
+// Settings kept in an INI file through QSettings, or in memory when the path is not a regular file.
 #include "platform/qt_settings_store.h"
 
 #include <QStandardPaths>

@@ -1,3 +1,4 @@
+// The settings store as an INI file, and the user's settings path.
 #pragma once
 
 #include "platform/settings_store.h"

@@ -1,3 +1,4 @@
+// Addresses, files and folders handed to QDesktopServices.
 #include "platform/qt_shell_open.h"
 
 #include <QDesktopServices>

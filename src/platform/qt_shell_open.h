@@ -1,3 +1,4 @@
+// Opening addresses, files and folders through QDesktopServices.
 #pragma once
 
 #include "platform/shell_open.h"

@@ -1,3 +1,4 @@
+// Terminating signals turned into a normal quit, with a watchdog for a busy main thread.
 #pragma once
 
 // Terminating signals turned into a normal quit of the event loop.

@@ -1,3 +1,4 @@
+// Running a menu command: refused with a beep while events are pumped, its errors shown as messages.
 #include "platform/run_command.h"
 
 #include "platform/platform.h"

@@ -1,3 +1,4 @@
+// The user's settings as named text values kept between runs, as an interface.
 #pragma once
 
 #include <string>

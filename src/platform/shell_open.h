@@ -1,3 +1,4 @@
+// Handing addresses, documents and folders to the desktop's default handler, as an interface.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Seconds from std::chrono's steady clock and the local date and time.
 #include "platform/steady_clock.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The real clock: a monotonic clock and the local time zone.
 #pragma once
 
 #include "platform/clock.h"

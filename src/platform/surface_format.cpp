@@ -1,3 +1,4 @@
+// The OpenGL surface format of the 3-D view, and setting it as the default.
 #include "platform/surface_format.h"
 
 namespace tarvek {

@@ -1,3 +1,4 @@
+// The OpenGL surface format the 3-D view needs.
 #pragma once
 
 #include <QSurfaceFormat>

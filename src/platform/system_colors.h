@@ -1,3 +1,4 @@
+// The desktop's colours by old system colour index, as an interface.
 #pragma once
 
 #include <cstdint>

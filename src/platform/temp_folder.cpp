@@ -1,3 +1,4 @@
+// Making, locking and removing the private temporary folder, and sweeping stale ones of earlier runs.
 #include "platform/temp_folder.h"
 
 #include "runtime/file_util.h"

@@ -1,3 +1,4 @@
+// The process's private folder for temporary files, removed when the program ends.
 #pragma once
 
 #include <filesystem>

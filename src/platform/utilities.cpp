@@ -1,3 +1,4 @@
+// Asking before overwriting files, and waiting while window events run.
 #include "platform/utilities.h"
 
 #include "runtime/file_util.h"

@@ -1,3 +1,4 @@
+// Asking before overwriting files, and a pause that keeps the window live.
 #pragma once
 
 #include "platform/abort.h"

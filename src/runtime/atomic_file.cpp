@@ -1,3 +1,4 @@
+// Saving through an unnamed file renamed over the target, keeping its permissions, flushed in steps.
 #include "runtime/atomic_file.h"
 
 #include <cerrno>

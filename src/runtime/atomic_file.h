@@ -1,3 +1,4 @@
+// Saving a file so that it appears complete or not at all.
 #pragma once
 
 #include "runtime/file_status.h"

@@ -1,3 +1,4 @@
+// Shortest round-trip decimals of floats and doubles, with a fast integer path for rounding floats.
 #include "runtime/decimal_digits.h"
 
 #include "runtime/runtime_error.h"

@@ -1,3 +1,4 @@
+// Numbers as decimal digits and a point position, for the number formats to round alike.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The sentence for a failed file operation, naming the path and the system's reason.
 #include "runtime/file_status.h"
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// The outcome of a file operation: success, or the sentence telling the user why not.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Checking, deleting and reading whole files, reading on to the end of pipes as well.
 #include "runtime/file_util.h"
 
 #include "runtime/runtime_error.h"

@@ -1,3 +1,4 @@
+// Small file helpers: whether a file or folder is there, deleting, reading whole files.
 #pragma once
 
 #include "runtime/file_status.h"

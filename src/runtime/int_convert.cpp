@@ -1,3 +1,4 @@
+// Rounding reals to 16- and 32-bit integers, refusing values out of range with a sentence.
 #include "runtime/int_convert.h"
 
 #include "runtime/runtime_error.h"

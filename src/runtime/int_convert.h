@@ -1,3 +1,4 @@
+// Real to integer conversion, rounding half to even and refusing what does not fit.
 #pragma once
 
 #include <cstdint>

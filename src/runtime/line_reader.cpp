@@ -1,3 +1,4 @@
+// Splitting text held in memory into lines, and reading a file line by line through a buffer.
 #include "runtime/line_reader.h"
 
 #include "runtime/byte_scan.h"

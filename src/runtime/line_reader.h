@@ -1,3 +1,4 @@
+// Text read as lines, whichever of CR LF, LF or CR ends them: from memory or from a file.
 #pragma once
 
 #include "runtime/big_buffer.h"

@@ -1,3 +1,4 @@
+// Small numeric helpers: minimum and maximum, clamped arc functions, the angle of a point.
 #include "runtime/math_util.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The geometry code's π and small numeric helpers.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Numbers written with a fixed mask, with a fast path in integer arithmetic for the common masks.
 #include "runtime/number_format.h"
 
 #include "runtime/decimal_digits.h"

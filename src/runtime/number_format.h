@@ -1,3 +1,4 @@
+// Format masks such as "0.000" and the numbers written with them, the same in every locale.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Scanning the number at the start of a text, and refusing values beyond the double range.
 #include "runtime/number_parse.h"
 
 #include "runtime/runtime_error.h"

@@ -1,3 +1,4 @@
+// Reading the number at the start of a text, the same in every locale.
 #pragma once
 
 #include <optional>

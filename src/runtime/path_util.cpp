@@ -1,3 +1,4 @@
+// Taking paths apart by their slashes, and finding the program's data folder.
 #include "runtime/path_util.h"
 
 #include "runtime/file_util.h"

@@ -1,3 +1,4 @@
+// Path names split into folder, file name and extension, and where the program's data lies.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The unnamed file a save writes into, named over its target only when complete.
 #pragma once
 
 // A file being written that has no name in its folder until it is complete.

@@ -1,3 +1,4 @@
+// Numbers in print form, in plain or exponent notation, and lines of 14-column print zones.
 #include "runtime/print_form.h"
 
 #include "runtime/decimal_digits.h"

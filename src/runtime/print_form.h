@@ -1,3 +1,4 @@
+// The print form of numbers used in the scene files and data texts, and lines in print zones.
 #pragma once
 
 #include <cstdint>

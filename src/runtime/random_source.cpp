@@ -1,3 +1,4 @@
+// Uniform doubles with 53 random bits made from the engine's raw words.
 #include "runtime/random_source.h"
 
 namespace tarvek {

@@ -1,3 +1,4 @@
+// The program's one seeded source of random numbers, so a run repeats.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The error of the program's own logic, whose text is the sentence shown to the user.
 #pragma once
 
 #include <stdexcept>

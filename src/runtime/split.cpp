@@ -1,3 +1,4 @@
+// Trimming blanks and splitting text into items by blanks or by one delimiter.
 #include "runtime/split.h"
 
 #include <algorithm>

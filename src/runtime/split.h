@@ -1,3 +1,4 @@
+// Splitting lines into items, on blanks or on one delimiter.
 #pragma once
 
 #include <string>

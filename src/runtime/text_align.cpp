@@ -1,3 +1,4 @@
+// Padding and cutting UTF-8 text to a width in characters, never inside a character.
 #include "runtime/text_align.h"
 
 namespace tarvek {

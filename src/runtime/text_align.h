@@ -1,3 +1,4 @@
+// Fixed-width columns for the structure writers, counted in characters of UTF-8 text.
 #pragma once
 
 #include <string>

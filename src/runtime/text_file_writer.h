@@ -1,3 +1,4 @@
+// Writing a text file line by line with CR LF or LF ends, appearing only when complete.
 #pragma once
 
 #include "runtime/atomic_file.h"

@@ -1,3 +1,4 @@
+// Rewriting a finished text file block by block, dropping CRs or turning commas into points.
 #include "runtime/text_fixups.h"
 
 #include "runtime/atomic_file.h"

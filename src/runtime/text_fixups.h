@@ -1,3 +1,4 @@
+// Last changes to a written text file: LF line ends and a decimal point for a comma locale.
 #pragma once
 
 #include "runtime/file_status.h"

@@ -1,3 +1,4 @@
+// Multiplying the current GL matrix by the view matrix, whole or by its rotation or translation alone.
 #include "scene/cmatrix_gl.h"
 
 #include "model/cmatrix.h"

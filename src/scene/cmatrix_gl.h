@@ -1,3 +1,4 @@
+// Applying the view matrix, or its rotation or translation alone, to the current GL matrix.
 #pragma once
 
 namespace tarvek {

@@ -1,3 +1,4 @@
+// Encoding 24-bit bitmap files, saving the drawn frame as one, and the menu-bar hint field.
 #include "scene/frame_grab.h"
 
 #include "platform/prompts.h"

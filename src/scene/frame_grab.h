@@ -1,3 +1,4 @@
+// Saving the drawn frame as a 24-bit bitmap file, and showing hints in the menu-bar field.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The GL and GLU calls the scene makes, as an interface, so the scene builds and tests without GL.
 #pragma once
 
 #include "runtime/big_buffer.h"

@@ -1,3 +1,4 @@
+// The 3-D view widget and its stand-in: context handling, painting, and input passed to the scene.
 #include "scene/gl_host.h"
 
 #include "platform/surface_format.h"

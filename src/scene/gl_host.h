@@ -1,3 +1,4 @@
+// The widget that shows the scene: the OpenGL view, its offscreen stand-in, and Qt input in scene codes.
 #pragma once
 
 #include "scene/gl_api.h"

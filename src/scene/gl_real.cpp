@@ -1,3 +1,4 @@
+// The GL calls made on the system's GL and GLU, batches drawn from buffer objects.
 #include "scene/gl_real.h"
 
 #define GL_GLEXT_PROTOTYPES

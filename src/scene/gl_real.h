@@ -1,3 +1,4 @@
+// The GL interface over the system's GL and GLU libraries.
 #pragma once
 
 #include "scene/gl_api.h"

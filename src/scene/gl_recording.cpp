@@ -1,3 +1,4 @@
+// A GL stand-in that writes each call as a line of text with its arguments.
 #include "scene/gl_recording.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// A GL stand-in for tests that draws nothing and logs every call as a line of text.
 #pragma once
 
 #include "scene/gl_api.h"

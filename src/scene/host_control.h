@@ -1,3 +1,4 @@
+// What the scene needs from the widget that holds its GL context, and the view's eye and depth.
 #pragma once
 
 namespace tarvek {

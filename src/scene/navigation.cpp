@@ -1,3 +1,4 @@
+// Turning and zooming the view by keys, mouse drags and the rotation animation.
 #include "scene/scene_object.h"
 
 #include "model/display_settings.h"

@@ -1,3 +1,4 @@
+// The POV-Ray scene file of the current view, its atom and bond lines made in blocks on worker threads.
 #include "scene/povray_writer.h"
 
 #include "model/model.h"

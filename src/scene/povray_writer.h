@@ -1,3 +1,4 @@
+// A POV-Ray scene file being written, and the blocks of its atom and bond lines.
 #pragma once
 
 #include "model/cmatrix.h"

@@ -1,3 +1,4 @@
+// Drawing the scene each frame: lights, projections, zoom, stereo pairs and fog.
 #include "scene/scene_object.h"
 
 #include "model/display_settings.h"

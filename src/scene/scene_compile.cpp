@@ -1,3 +1,4 @@
+// Turning structure parts into scene records, scene file lines and display lists.
 #include "model/colour_helpers.h"
 #include "model/display_settings.h"
 #include "model/model.h"

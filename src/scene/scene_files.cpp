@@ -1,3 +1,4 @@
+// The lines of the scene atom and bond files, written through a large buffer and read back.
 #include "scene/scene_files.h"
 
 #include "runtime/byte_scan.h"

@@ -1,3 +1,4 @@
+// The scene atom and bond files: their line forms, an appender and a reader.
 #pragma once
 
 #include "runtime/big_buffer.h"

@@ -1,3 +1,4 @@
+// The scene's construction, its element radii and colours, boxes, fill table and vector helpers.
 #include "scene/scene_object.h"
 
 #include "model/display_settings.h"

@@ -1,3 +1,4 @@
+// The scene: the structure turned into display lists and scene files, and the view's state.
 #pragma once
 
 #include "model/cmatrix.h"

@@ -1,3 +1,4 @@
+// Spheres, cylinders and lines of a scene record tessellated into triangle batches for a display list.
 #include "scene/scene_records.h"
 
 #include "runtime/math_util.h"

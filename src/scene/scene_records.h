@@ -1,3 +1,4 @@
+// The geometry of one display list kept as data, so it can be compiled again without the model.
 #pragma once
 
 #include "runtime/big_buffer.h"

@@ -1,3 +1,4 @@
+// The About window: the picture, name, version and maker's address, closed by a click or a key.
 #include "shell/about_window.h"
 
 #include "platform/open_url.h"

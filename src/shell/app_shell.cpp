@@ -1,3 +1,4 @@
+// Building what the running program owns, and starting it: the window shown, start-up failures told.
 #include "shell/app_shell.h"
 
 #include "platform/window_fit.h"

@@ -1,3 +1,4 @@
+// What the running program owns, from the temporary folder to the main window, in teardown order.
 #pragma once
 
 #include "model/display_settings.h"

@@ -1,3 +1,4 @@
+// The table of element colours, each cell painted in its colour and changed through the chooser.
 #include "shell/atom_colour_dialog.h"
 
 #include "model/model.h"

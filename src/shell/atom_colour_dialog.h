@@ -1,3 +1,4 @@
+// The dialog that sets each element's display colour.
 #pragma once
 
 #include <QDialog>

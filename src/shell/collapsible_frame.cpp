@@ -1,3 +1,4 @@
+// The collapsible panel: its bold caption, and a left click on the caption passed to the window.
 #include "shell/collapsible_frame.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// A panel of the parameter column that folds up to its caption.
 #pragma once
 
 #include <QFrame>

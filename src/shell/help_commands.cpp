@@ -1,3 +1,4 @@
+// The Help menu: the manual, the web links and the About window.
 #include "shell/help_commands.h"
 
 #include "platform/open_url.h"

@@ -1,3 +1,4 @@
+// The picture commands: saving the view as a picture or a sequence, copying it, browsing saved pictures.
 #include "shell/image_commands.h"
 
 #include "imaging/dib_section.h"

@@ -1,3 +1,4 @@
+// The main window's controls, layout, calculation of structures, title, status and keys.
 #include "shell/main_window.h"
 
 #include "model/bond_search.h"

@@ -1,3 +1,4 @@
+// The main window: parameter column, toolbar, 3-D view and status bar, with its state and seams.
 #pragma once
 
 #include "formats/export_context.h"

@@ -1,3 +1,4 @@
+// The main window's calls that other windows and the scene make, as an interface.
 #pragma once
 
 #include "model/main_window_services.h"

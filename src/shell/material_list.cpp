@@ -1,3 +1,4 @@
+// The built-in materials and the reading of the materials file.
 #include "shell/material_list.h"
 
 #include "runtime/line_reader.h"

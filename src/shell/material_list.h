@@ -1,3 +1,4 @@
+// The materials a structure can be built of: two elements and their bond length.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The Preferences window's pages: viewer paths, colours, general options and key shortcuts.
 #include "shell/options_window.h"
 
 #include "platform/platform.h"

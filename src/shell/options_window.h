@@ -1,3 +1,4 @@
+// The Preferences window, kept for the run and hidden when closed, and its shortcut help text.
 #pragma once
 
 #include "shell/settings_store.h"

@@ -1,3 +1,4 @@
+// The rules for outside programs: POV-Ray material values, picture size and arguments; viewer choice.
 #include "shell/outside_program_rules.h"
 
 #include "platform/processes.h"

@@ -1,3 +1,4 @@
+// The Tools menu items that hand the structure to POV-Ray and to outside viewers.
 #include "shell/outside_programs.h"
 
 #include "formats/structure_writers.h"
