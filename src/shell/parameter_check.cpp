@@ -1,3 +1,4 @@
+// The parameter field check: fields clamped in order, numbers read with "," as "." and written back shortest.
 #include "shell/parameter_check.h"
 
 #include "runtime/int_convert.h"

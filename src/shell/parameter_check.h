@@ -1,3 +1,4 @@
+// The check of the main window's parameter fields: each clamped to its range, plus the distortion settings.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The settings routines: values read into the preferences and options, defaults, paddings, window place.
 #include "shell/settings_store.h"
 
 #include "runtime/int_convert.h"

@@ -1,3 +1,4 @@
+// Loading, saving and clearing the user's settings, and the window place kept between runs.
 #pragma once
 
 #include "model/display_settings.h"

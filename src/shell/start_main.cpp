@@ -1,3 +1,4 @@
+// The start read from the running system: locale probe, configuration folder, program arguments.
 #include "shell/start_main.h"
 
 #include "runtime/path_util.h"

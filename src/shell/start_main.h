@@ -1,3 +1,4 @@
+// The program's start with the real locale, configuration folder and command line.
 #pragma once
 
 #include "shell/startup.h"

@@ -1,3 +1,4 @@
+// The start-up: per-user folders made and filled on the first run, the marker written and removed.
 #include "shell/startup.h"
 
 #include "platform/prompts.h"

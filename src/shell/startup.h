@@ -1,3 +1,4 @@
+// What the start sets up for the run: per-user folders, the styled-buttons marker, the locale's comma.
 #pragma once
 
 #include "runtime/file_status.h"

@@ -1,3 +1,4 @@
+// Hover drawing for the window's push buttons, and Fusion when the styled-buttons marker is missing.
 #include "shell/themed_buttons.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The look of the buttons: hover drawing for push buttons and the style chosen at start.
 #pragma once
 
 class QWidget;

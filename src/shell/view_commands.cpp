@@ -1,3 +1,4 @@
+// The view commands wired to the window: toolbar slots, View menu, display boxes, mouse over view and bar.
 #include "shell/view_commands.h"
 
 #include "formats/structure_writers.h"

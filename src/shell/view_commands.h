@@ -1,3 +1,4 @@
+// The main window's view commands: toolbar, View menu, display boxes, view cursors, links, status bar.
 #pragma once
 
 #include "scene/frame_grab.h"

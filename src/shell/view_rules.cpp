@@ -1,3 +1,4 @@
+// Stereo mode names, wrapping list steps, the status panel under a point, and the link table's reading.
 #include "shell/view_rules.h"
 
 #include "runtime/file_util.h"

@@ -1,3 +1,4 @@
+// Rules behind the view commands free of Qt: stereo mode names, list steps, status panels, the link table.
 #pragma once
 
 #include <cstdint>

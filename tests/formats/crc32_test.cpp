@@ -1,3 +1,4 @@
+// Tests of the CRC-32 checksum: known values as hex and decimal text, files, empty and missing input.
 #include "formats/crc32.h"
 #include "support/scratch_dir.h"
 

@@ -1,3 +1,4 @@
+// Tests of what every export shares: atom sets, the bounding box, atom labels, line ends, decimal comma.
 #include "scene_walls.h"
 
 #include "formats/export_text.h"

@@ -1,3 +1,4 @@
+// Tests that a failed export, from bad input or an unwritable target, leaves the previous file whole.
 #include "scene_walls.h"
 
 #include "formats/structure_writers.h"

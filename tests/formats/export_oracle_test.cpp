@@ -1,3 +1,4 @@
+// Exported files read back by outside chemistry tools with every atom, bond and element in place.
 #include "scene_walls.h"
 
 #include "formats/structure_writers.h"

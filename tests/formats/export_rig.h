@@ -1,3 +1,4 @@
+// A model filled by hand with the context the writers take, and golden structures loaded from text.
 #pragma once
 
 #include "formats/export_context.h"

@@ -1,3 +1,4 @@
+// Tests of exports from what the scene shows: every list in every file, MOL limits, bond statistics.
 #include "scene_walls.h"
 
 #include "formats/structure_writers.h"

@@ -1,3 +1,4 @@
+// Tests that every cage the program ships reads as a closed fullerene listed in the index.
 #include "formats/structure_readers.h"
 #include "runtime/path_util.h"
 #include "runtime/split.h"

@@ -1,3 +1,4 @@
+// Tests of the MOL and PDB writers: bonds, labels, limits, connection tables, hybrid-36 serials.
 #include "export_rig.h"
 
 #include "formats/structure_writers.h"

@@ -1,3 +1,4 @@
+// Tests of the coordinate readers over case folders: each input against what it must give or refuse.
 #include "formats/structure_readers.h"
 #include "model/element_display_recorder.h"
 #include "runtime/file_status.h"

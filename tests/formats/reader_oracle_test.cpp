@@ -1,3 +1,4 @@
+// Coordinate files written by outside tools read back with their atoms, elements and tube indices.
 #include "export_rig.h"
 
 #include "formats/structure_readers.h"

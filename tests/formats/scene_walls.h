@@ -1,3 +1,4 @@
+// Recording scenes for export tests: a model shown as several walls or a bundle of tubes.
 #pragma once
 
 #include "export_rig.h"

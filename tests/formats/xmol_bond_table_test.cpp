@@ -1,3 +1,4 @@
+// Tests of the XMOL writer's layout and of the bond table's count line and bond lines.
 #include "export_rig.h"
 
 #include "formats/structure_writers.h"

@@ -1,3 +1,4 @@
+// Tests of the XMOL import: atom types, the tube questions, the tube fit and distortions on the result.
 #include "formats/structure_readers.h"
 #include "formats/structure_writers.h"
 #include "model/built_tube.h"

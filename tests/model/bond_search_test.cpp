@@ -1,3 +1,4 @@
+// Tests of the bond search: the grid against the plain pair loop, windows, threads, escape and large sets.
 #include "model/bond_search.h"
 
 #include "model/bond_rows.h"

@@ -1,3 +1,4 @@
+// The plain pair loop over an atom set, the reference the grid bond search must reproduce.
 #pragma once
 
 #include <cmath>

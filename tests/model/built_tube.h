@@ -1,3 +1,4 @@
+// A carbon tube built the way the window builds it, for tests that need a ready tube.
 #pragma once
 
 #include "model/model.h"

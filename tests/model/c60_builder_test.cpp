@@ -1,3 +1,4 @@
+// Tests of the C60 builder: sixty carbon atoms, exact stored digits, a centred box, one sphere.
 #include "model/c60_builder.h"
 
 #include "model/c60_data.h"

@@ -1,3 +1,4 @@
+// Tests that end caps close tubes into cages of three bonds an atom, twelve pentagons and hexagons.
 #include "built_tube.h"
 
 #include "model/c60_builder.h"

@@ -1,3 +1,4 @@
+// Tests of the 4x4 view matrix: key turns, axis rotations, transforms, inverses, transposes.
 #include "model/cmatrix.h"
 
 #include "runtime/runtime_error.h"

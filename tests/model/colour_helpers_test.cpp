@@ -1,3 +1,4 @@
+// Tests of the colour helpers: hue ramps rounded as the program rounds, colour parts, system colours.
 #include "model/colour_helpers.h"
 #include "runtime/runtime_error.h"
 #include "support/fake_system_colors.h"

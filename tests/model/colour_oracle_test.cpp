@@ -1,3 +1,4 @@
+// The hue conversion checked against Qt's own HSL conversion, within one step a channel.
 #include "model/colour_helpers.h"
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// Tests of the cone builder: apex angles, atom counts, materials, the wedge edge and refused cones.
 #include "model/cone_builder.h"
 
 #include "model/brute_force_bonds.h"

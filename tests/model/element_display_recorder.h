@@ -1,3 +1,4 @@
+// An element display that records the radius and colour pushed for each element.
 #pragma once
 
 #include "model/element_tables.h"

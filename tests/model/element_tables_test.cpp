@@ -1,3 +1,4 @@
+// Tests of the element tables: symbols as files write them, covalent radii, display values, colours.
 #include "model/element_tables.h"
 
 #include "model/display_settings.h"

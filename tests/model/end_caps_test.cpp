@@ -1,3 +1,4 @@
+// Tests of the half-C60 end caps: the rows taken, turns, placement on the tube ends, merges, contacts.
 #include "model/end_caps.h"
 
 #include "built_tube.h"

@@ -1,3 +1,4 @@
+// Tests of the multi-wall tube list: accepted and refused lists, the question, the view switch.
 #include "model/mwnt_definition.h"
 
 #include "model/display_settings.h"

@@ -1,3 +1,4 @@
+// Tests of the structure model's atom sets and start values, and of the main window recorder.
 #include "model/display_settings.h"
 #include "model/model.h"
 #include "support/fake_main_window.h"

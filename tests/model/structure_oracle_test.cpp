@@ -1,3 +1,4 @@
+// Built structures read by an outside chemistry tool with the atoms and bonds they should have.
 #include "support/require_tool.h"
 #include "support/run_tool.h"
 #include "support/scratch_dir.h"

@@ -1,3 +1,4 @@
+// Tests of the tabulated caps: table shapes and scale, rim contacts, cap ends, atom types.
 #include "model/tabulated_caps.h"
 
 #include "built_tube.h"

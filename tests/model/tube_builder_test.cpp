@@ -1,3 +1,4 @@
+// Tests of the tube builder: sizes, atom sites, lengths, cap codes, materials, distortions, refusals.
 #include "model/tube_builder.h"
 
 #include "built_tube.h"

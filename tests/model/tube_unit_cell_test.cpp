@@ -1,3 +1,4 @@
+// Tests of tubes built in unit cells: symmetry, bond neighbours, repeated cells, refusals, long tubes.
 #include "model/tube_unit_cell.h"
 
 #include "model/model.h"

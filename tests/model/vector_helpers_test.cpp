@@ -1,3 +1,4 @@
+// Tests of vector length and normalisation: rounding once, the zero vector, float overflow, subnormals.
 #include "model/vector_helpers.h"
 #include "runtime/runtime_error.h"
 

@@ -1,3 +1,4 @@
+// Tests of CJK fonts in the PDF writer: character sets, Type 0 fonts over CMaps, widths, glyph subsets.
 #include "pdfwriter/byte_view.h"
 #include "pdfwriter/fixture_font_locator.h"
 #include "pdfwriter/pdf_font.h"

@@ -1,3 +1,4 @@
+// Written CJK text checked by outside PDF readers, and the embedded subset against the system font.
 #include "pdfwriter/created_quillet.h"
 #include "pdfwriter/fixture_font_locator.h"
 #include "pdfwriter/oracle_tools.h"

@@ -1,3 +1,4 @@
+// PDF writer objects made from the built library, as the program makes them, for oracle tests.
 #pragma once
 
 // Objects of the Quillet interface made by their ProgID from the built

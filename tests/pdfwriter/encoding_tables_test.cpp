@@ -1,3 +1,4 @@
+// Tests of the encoding tables: glyph names to Unicode, a sorted name list, code page 1252.
 #include "pdfwriter/encoding_tables.h"
 
 #include <gtest/gtest.h>

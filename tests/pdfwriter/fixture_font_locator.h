@@ -1,3 +1,4 @@
+// A font locator over fonts the test registers, and the paths of the fixture and system fonts.
 #pragma once
 
 #include "pdfwriter/font_locator.h"

@@ -1,3 +1,4 @@
+// Tests of the fontconfig font locator over the fixture fonts: families, substitutes, collection faces.
 #include "pdfwriter/font_locator.h"
 
 #include "pdfwriter/fixture_font_locator.h"

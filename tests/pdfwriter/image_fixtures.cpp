@@ -1,3 +1,4 @@
+// JPEG, PNG, GIF and TIFF fixture files written with the image libraries, and hostile PNG variants.
 #include "pdfwriter/image_fixtures.h"
 
 #include <csetjmp>

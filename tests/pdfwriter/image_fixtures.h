@@ -1,3 +1,4 @@
+// Image fixture files with known pixels, written with the same libraries the image loader reads.
 #pragma once
 
 // Image files written by the test with the same libraries the loader reads

@@ -1,3 +1,4 @@
+// BMP, TGA, CEL, SGI, PSD and IFF fixture files built byte by byte from sample pictures.
 #include "pdfwriter/image_format_fixtures.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Image files built byte by byte from known pictures, for the readers that use no library.
 #pragma once
 
 // BMP, TGA, CEL, SGI, PSD and IFF files built byte by byte from a known

@@ -1,3 +1,4 @@
+// The image loader's pixels checked against an outside image tool's reading of the same files.
 #include "pdfwriter/image_fixtures.h"
 #include "pdfwriter/image_loader.h"
 #include "support/require_tool.h"

@@ -1,3 +1,4 @@
+// Tests of the image loader: each format's pixels, refused colour spaces, hostile files, error reasons.
 #include "pdfwriter/image_fixtures.h"
 #include "pdfwriter/image_loader.h"
 #include "support/scratch_dir.h"

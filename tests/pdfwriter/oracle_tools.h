@@ -1,3 +1,4 @@
+// Helpers for the PDF oracle tests: outside readers run, files written for review, PPM pictures read.
 #pragma once
 
 // Running the outside readers of the oracle tests.

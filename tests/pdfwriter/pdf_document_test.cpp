@@ -1,3 +1,4 @@
+// Tests of the PDF document: page tree, file tail and identifier, Info, object map, open and close.
 #include "pdfwriter/pdf_document.h"
 #include "pdfwriter/pdf_image.h"
 #include "pdfwriter/pdf_output.h"

@@ -1,3 +1,4 @@
+// Tests of fonts in written PDF documents: lookup and limits, descriptors, styles, resources, caching.
 #include "pdfwriter/fixture_font_locator.h"
 #include "pdfwriter/pdf_font.h"
 #include "pdfwriter/pdf_output.h"

@@ -1,3 +1,4 @@
+// Tests of images and forms in PDF pages: placement matrices, resources, refusals, JPEG errors.
 #include "pdfwriter/jpeg_memory.h"
 #include "pdfwriter/pdf_colour.h"
 #include "pdfwriter/pdf_image.h"

@@ -1,3 +1,4 @@
+// Written PDF files checked by outside readers: validity, page counts, images and forms where placed.
 #include "pdfwriter/pdf_image.h"
 #include "pdfwriter/pdf_page.h"
 #include "pdfwriter/oracle_tools.h"

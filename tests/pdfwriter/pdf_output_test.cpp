@@ -1,3 +1,4 @@
+// Tests of the PDF output layer: number formats, strings, offsets, header, streams, MD5, null documents.
 #include "pdfwriter/md5.h"
 #include "pdfwriter/pdf_font.h"
 #include "pdfwriter/pdf_output.h"

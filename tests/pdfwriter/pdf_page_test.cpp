@@ -1,3 +1,4 @@
+// Tests of PDF page content: size limits, colours written when due, line state, paths, save and restore.
 #include "pdfwriter/pdf_output.h"
 #include "pdfwriter/pdf_page.h"
 #include "pdfwriter/pdf_test_support.h"

@@ -1,3 +1,4 @@
+// Tests of PDF encryption: keys and password entries against reference values, encrypted streams.
 #include "pdfwriter/fixture_font_locator.h"
 #include "pdfwriter/md5.h"
 #include "pdfwriter/pdf_font.h"

@@ -1,3 +1,4 @@
+// The PDF test helpers: repeatable documents, files taken apart by object, inflate, decryption.
 #include "pdfwriter/pdf_test_support.h"
 
 #include "pdfwriter/md5.h"

@@ -1,3 +1,4 @@
+// Helpers for PDF tests: repeatable documents, written files taken apart, pixels, decryption.
 #pragma once
 
 #include "pdfwriter/pdf_document.h"

@@ -1,3 +1,4 @@
+// Written PDF text and encryption checked by outside readers: fonts, widths, text boxes, passwords.
 #include "pdfwriter/fixture_font_locator.h"
 #include "pdfwriter/oracle_tools.h"
 #include "pdfwriter/pdf_font.h"

@@ -1,3 +1,4 @@
+// Tests of PDF text output: text state, rotation, widths, centred titles, under- and overlines.
 #include "pdfwriter/fixture_font_locator.h"
 #include "pdfwriter/pdf_font.h"
 #include "pdfwriter/pdf_page.h"

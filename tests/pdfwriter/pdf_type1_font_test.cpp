@@ -1,3 +1,4 @@
+// Tests of Type 1, multiple-master and CID-keyed font records as the PDF writer writes them.
 #include "pdfwriter/fixture_font_locator.h"
 #include "pdfwriter/pdf_font.h"
 #include "pdfwriter/pdf_output.h"

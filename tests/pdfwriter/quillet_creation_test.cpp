@@ -1,3 +1,4 @@
+// Tests of making PDF writer objects: the library's exports, the object factory, registration.
 #include "pdfwriter/quillet_test_support.h"
 #include "platform/object_factory.h"
 #include "support/run_tool.h"

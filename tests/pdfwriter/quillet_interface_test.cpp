@@ -1,3 +1,4 @@
+// Tests of the PDF writer interface: member slots, properties, pages, colours, texts, images, failures.
 #include "pdfwriter/image_fixtures.h"
 #include "pdfwriter/image_format_fixtures.h"
 #include "pdfwriter/pdf_test_support.h"

@@ -1,3 +1,4 @@
+// The program's PDF report written through the interface and checked by outside PDF readers.
 #include "pdfwriter/created_quillet.h"
 #include "pdfwriter/fixture_font_locator.h"
 #include "pdfwriter/image_format_fixtures.h"

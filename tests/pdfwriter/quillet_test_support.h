@@ -1,3 +1,4 @@
+// PDF writer objects for tests, made through the class object and held by a releasing reference.
 #pragma once
 
 // Objects of the Quillet interface for tests: made through the class object,

@@ -1,3 +1,4 @@
+// Tests of the PDF security parts: RC4 against published vectors, permission values, password padding.
 #include "pdfwriter/rc4.h"
 #include "pdfwriter/standard_security.h"
 

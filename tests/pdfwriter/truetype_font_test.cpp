@@ -1,3 +1,4 @@
+// Tests of TrueType font loading: metrics, widths, flags, collection faces, malformed fonts, system fonts.
 #include "pdfwriter/truetype_font.h"
 
 #include "pdfwriter/fixture_font_locator.h"

@@ -1,3 +1,4 @@
+// Tests of the fake file dialogs and processes: answers from the test's script, calls recorded.
 #include "support/fake_file_dialogs.h"
 #include "support/fake_processes.h"
 

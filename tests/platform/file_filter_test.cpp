@@ -1,3 +1,4 @@
+// Tests of file filters: conversion to name filters, one-based indices, the chosen extension added.
 #include "platform/file_filter.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests that the default GL context draws a display list as the 3-D view does and reads it back.
 #include "support/gl_test_frame.h"
 
 #include <QOpenGLContext>

@@ -1,3 +1,4 @@
+// Tests of the PNG check before decoding: chunks that claim too much or text that unpacks too far.
 #include "platform/image_file_check.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the Qt layers: opening links, palette, Escape watch, settings, prompts, dialogs, processes.
 #include "model/bond_search.h"
 #include "model/colour_helpers.h"
 #include "model/model.h"

@@ -1,3 +1,4 @@
+// Tests of the private temporary folder: where it goes, its removal, failures, leftovers of old runs.
 #include "platform/temp_folder.h"
 #include "runtime/runtime_error.h"
 #include "support/scoped_env.h"

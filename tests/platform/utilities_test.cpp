@@ -1,3 +1,4 @@
+// Tests of the utilities: overwrite questions, pauses, commands refused inside event pumps, opening links.
 #include "platform/open_url.h"
 #include "platform/run_command.h"
 #include "platform/utilities.h"

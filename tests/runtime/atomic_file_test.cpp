@@ -1,3 +1,4 @@
+// Tests of atomic file saves: line ends, abandoned and failed writes, modes, protected files, links.
 #include "runtime/atomic_file.h"
 #include "runtime/print_form.h"
 #include "runtime/text_file_writer.h"

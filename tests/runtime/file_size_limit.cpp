@@ -1,3 +1,4 @@
+// A test body run in a forked child under a file size limit, its answer sent back through a pipe.
 #include "file_size_limit.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// Running a test body in a child process whose files cannot grow past a limit, to make writes fail.
 #pragma once
 
 #include <functional>
