@@ -1,3 +1,4 @@
+// Tests of the file helpers: an empty file counts as absent, deletion and whole-file reads report failures.
 #include "runtime/file_util.h"
 
 #include "runtime/runtime_error.h"

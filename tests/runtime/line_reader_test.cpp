@@ -1,3 +1,4 @@
+// Tests of the line reader: every kind of line end, lines across read blocks, resuming, unreadable paths.
 #include "runtime/line_reader.h"
 
 #include "support/scratch_dir.h"

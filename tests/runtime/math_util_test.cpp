@@ -1,3 +1,4 @@
+// Tests of the small maths helpers: ties in min and max, lowest-bit truth, clamped arcs, angles in one turn.
 #include "runtime/math_util.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of number formatting by mask: rounding of the shortest decimal, padding, scaling, refused values.
 #include "runtime/number_format.h"
 #include "runtime/runtime_error.h"
 

@@ -1,3 +1,4 @@
+// Tests of number reading: the leading number of a text, and integer conversion that throws on overflow.
 #include "runtime/int_convert.h"
 #include "runtime/number_parse.h"
 #include "runtime/runtime_error.h"

@@ -1,3 +1,4 @@
+// Tests of the path helpers: splitting at the last slash, stripping extensions, finding the program's data.
 #include "runtime/path_util.h"
 
 #include "support/scoped_env.h"

@@ -1,3 +1,4 @@
+// Tests of numbers in print form and of print-zone lines: digits, sign positions, exponents, zone columns.
 #include "runtime/print_form.h"
 #include "runtime/runtime_error.h"
 

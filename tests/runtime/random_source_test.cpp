@@ -1,3 +1,4 @@
+// Tests of the random source: a seed fixes the sequence, draws lie in [0, 1) and spread evenly.
 #include "runtime/random_source.h"
 
 #include <gtest/gtest.h>

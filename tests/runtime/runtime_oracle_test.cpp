@@ -1,3 +1,4 @@
+// An outside chemistry reader checks that XYZ text written in print zones reads back as the same benzene.
 #include "runtime/print_form.h"
 #include "runtime/text_file_writer.h"
 #include "runtime/text_fixups.h"

@@ -1,3 +1,4 @@
+// Tests of text splitting: runs of blanks merge, inner empty items between delimiters stay.
 #include "runtime/split.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of padding and cutting text to a width counted in characters, not bytes.
 #include "runtime/text_align.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the file rewrites after writing: line ends and decimal commas as bytes, failures keep the file.
 #include "runtime/text_fixups.h"
 
 #include "file_size_limit.h"

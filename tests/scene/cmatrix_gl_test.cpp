@@ -1,3 +1,4 @@
+// Tests of handing the view matrix to GL: each call passes on its part and leaves the matrix as it was.
 #include "scene/cmatrix_gl.h"
 
 #include "model/cmatrix.h"

@@ -1,3 +1,4 @@
+// A stand-in for the view that hosts a scene: fixed size, counts redraws, presses and timer changes.
 #pragma once
 
 #include "scene/host_control.h"

@@ -1,3 +1,4 @@
+// Tests of grabbing the view into a 24-bit BMP: headers, padded rows, failures that leave files alone.
 #include "scene/frame_grab.h"
 
 #include "scene/gl_recording.h"

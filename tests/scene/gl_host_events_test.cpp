@@ -1,3 +1,4 @@
+// Tests of turning Qt key, character and modifier events into the codes the scene acts on.
 #include "scene/gl_host.h"
 
 #include <gtest/gtest.h>

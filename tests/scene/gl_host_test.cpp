@@ -1,3 +1,4 @@
+// Tests of the scene in a real view: first frame, colours, stereo, fog, projection, grabs and the mouse.
 #include "model/display_settings.h"
 #include "model/model.h"
 #include "runtime/math_util.h"

@@ -1,3 +1,4 @@
+// Tests of moving about a scene: turns by keys and drags, zooming, panning, animation and reset poses.
 #include "fake_host.h"
 #include "scene_rig.h"
 

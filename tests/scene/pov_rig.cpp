@@ -1,3 +1,4 @@
+// Helpers that pick the object lines and a line by its start out of a written POV-Ray scene.
 #include "scene/pov_rig.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A scene rig that writes POV-Ray scenes at a fixed date, and helpers to pick lines out of them.
 #pragma once
 
 #include "scene/scene_rig.h"

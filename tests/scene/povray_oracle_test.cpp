@@ -1,3 +1,4 @@
+// POV-Ray itself renders the scenes the program writes: they parse, and show the structure whole in frame.
 #include "fake_host.h"
 #include "scene/pov_rig.h"
 

@@ -1,3 +1,4 @@
+// Tests of the POV-Ray scene writer: head bytes, atoms, bonds, fills, glass, camera, locales, failures.
 #include "scene/pov_rig.h"
 
 #include "model/c60_builder.h"

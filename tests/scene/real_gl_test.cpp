@@ -1,3 +1,4 @@
+// The scene's lists compiled and drawn in a real GL context, and a tube's frame against a reference picture.
 #include "first_tessellation.h"
 
 #include "model/built_tube.h"

@@ -1,3 +1,4 @@
+// Tests of drawing a scene through recorded GL calls: passes, stereo, anaglyphs, fog, zoom and projection.
 #include "fake_host.h"
 #include "scene_rig.h"
 

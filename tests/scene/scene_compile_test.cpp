@@ -1,3 +1,4 @@
+// Tests of compiling a model into a scene: atoms, colours, bonds, fills, boxes, scene files and Escape.
 #include "scene/scene_rig.h"
 
 #include "model/colour_helpers.h"

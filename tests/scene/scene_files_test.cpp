@@ -1,3 +1,4 @@
+// Tests of the scene files of atoms and bonds: print-zone lines, CR LF ends, locales and reading back.
 #include "scene/scene_files.h"
 
 #include "runtime/line_reader.h"

@@ -1,3 +1,4 @@
+// Tests of the scene's own state: empty start, table bounds, element tables, colours and background.
 #include "scene/scene_rig.h"
 
 #include "model/element_tables.h"

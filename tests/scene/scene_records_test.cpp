@@ -1,3 +1,4 @@
+// Tests of the sphere and cylinder meshes: outward triangles, unit normals, poses and full batches.
 #include "scene/scene_records.h"
 
 #include "first_tessellation.h"

@@ -1,3 +1,4 @@
+// The numbers of a scene file line, read field by field.
 #include "scene/scene_rig.h"
 
 #include "runtime/number_parse.h"

@@ -1,3 +1,4 @@
+// A scene over a recording GL and scratch scene files, with a model that tests fill atom by atom.
 #pragma once
 
 #include "model/display_settings.h"

@@ -1,3 +1,4 @@
+// A scene over the stand-in view without GL keeps its state, gives back the projection and refuses a grab.
 #include "model/display_settings.h"
 #include "model/model.h"
 #include "scene/gl_host.h"

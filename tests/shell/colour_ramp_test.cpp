@@ -1,3 +1,4 @@
+// Tests of the colour ramp for several wall lists: hues rounded half to even, running up to 239.
 #include "shell/colour_ramp.h"
 
 #include "model/colour_helpers.h"

@@ -1,3 +1,4 @@
+// Tests of the coordinate table window: rows by model kind, comma locales, copying, saving, a million rows.
 #include "main_window_rig.h"
 #include "user_folders.h"
 

@@ -1,3 +1,4 @@
+// Tests of the coordinate table's rows: labels by element, sources, refused atoms, saved bytes, widths.
 #include "shell/coordinate_rows.h"
 
 #include "runtime/runtime_error.h"

@@ -1,3 +1,4 @@
+// Where a recorded frame puts the scene's atoms on screen, found by replaying its matrix calls.
 #pragma once
 
 // Where a frame recorded by RecordingGl puts the scene's atoms: the matrix

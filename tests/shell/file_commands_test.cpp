@@ -1,3 +1,4 @@
+// Tests of the File menu: its tree, exports of the shown tube, overwrite questions, folders and Exit.
 #include "main_window_rig.h"
 #include "user_folders.h"
 

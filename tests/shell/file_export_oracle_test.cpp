@@ -1,3 +1,4 @@
+// An outside chemistry reader reads the tube exported through the File menu, atoms and bonds alike.
 #include "main_window_rig.h"
 #include "user_folders.h"
 

@@ -1,3 +1,4 @@
+// Tests of the file name suggested for an export: from the kind, a multi-wall caption and a shown junction.
 #include "shell/file_naming.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Reading the manual's pages for tests: the page list, their plain text and their attribute values.
 #include "help_pages.h"
 
 #include <algorithm>

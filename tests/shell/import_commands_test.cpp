@@ -1,3 +1,4 @@
+// Tests of importing files through the File menu: fullerenes, XMOL tubes, atom tables, refused files.
 #include "main_window_rig.h"
 #include "user_folders.h"
 

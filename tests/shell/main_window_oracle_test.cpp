@@ -1,3 +1,4 @@
+// An outside chemistry reader finds the default tube's atoms and bonds in the scene atom file alone.
 #include "main_window_rig.h"
 
 #include "runtime/line_reader.h"

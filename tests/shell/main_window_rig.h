@@ -1,3 +1,4 @@
+// The main window over scripted platform layers, a view stand-in and a recording GL, for window tests.
 #pragma once
 
 #include "model/display_settings.h"

@@ -1,3 +1,4 @@
+// Tests of the main window: default tube, layout, sizes, calculation, fallbacks, keys and scene files.
 #include "main_window_rig.h"
 
 #include "scene/scene_object.h"

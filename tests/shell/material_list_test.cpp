@@ -1,3 +1,4 @@
+// Tests of reading the material list file: line ends, short lines, the built-in list and the shipped file.
 #include "shell/material_list.h"
 
 #include <gtest/gtest.h>

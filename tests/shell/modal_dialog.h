@@ -1,3 +1,4 @@
+// A helper that acts on a test's modal dialog once Qt shows it, failing when none appears.
 #pragma once
 
 // Answers the next modal dialog of a test once it is shown.

@@ -1,3 +1,4 @@
+// Tests of the multi-layer graphene builder: atoms per layer, stacking, refusals and the file it writes.
 #include "shell/multilayer_graphene.h"
 
 #include "model/graphene_cell.h"

@@ -1,3 +1,4 @@
+// Tests of the options window: opening, clearing settings, check boxes, colours, typed values, viewers.
 #include "shell/options_window.h"
 
 #include "main_window_rig.h"

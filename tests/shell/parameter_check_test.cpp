@@ -1,3 +1,4 @@
+// Tests of checking the parameter fields: each clamped to its range, overlong tubes, distortions, walls.
 #include "shell/parameter_check.h"
 
 #include <gtest/gtest.h>

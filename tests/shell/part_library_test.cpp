@@ -1,3 +1,4 @@
+// Tests of the part library: key scrambling, record parsing, hostile menus and vetting of each part.
 #include "shell/part_library.h"
 
 #include "formats/crc32.h"

@@ -1,3 +1,4 @@
+// Tests of the parts submenu: filled from the shipped library, parts shown with their colours, bad parts.
 #include "main_window_rig.h"
 
 #include "runtime/path_util.h"

@@ -1,3 +1,4 @@
+// Tests of settings across starts: the first start writes them, they come back, failures are reported.
 #include "start_rig.h"
 
 #include "platform/qt_settings_store.h"

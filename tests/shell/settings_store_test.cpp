@@ -1,3 +1,4 @@
+// Tests of the settings store: defaults on a first start, values that do not fit, saving and loading back.
 #include "shell/settings_store.h"
 
 #include "platform/qt_settings_store.h"

@@ -1,3 +1,4 @@
+// Tests of the Special menu: bundles, multi-wall tubes, stacked cones, caps, C60 and multi-layer graphene.
 #include "main_window_rig.h"
 #include "modal_dialog.h"
 

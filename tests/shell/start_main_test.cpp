@@ -1,3 +1,4 @@
+// Tests of the program's start: the decimal comma from the locale, the user folder and its sample files.
 #include "shell/start_main.h"
 
 #include "support/fake_prompts.h"

@@ -1,3 +1,4 @@
+// Tests of the first run: the message, making and filling the user folders, the button marker, failures.
 #include "shell/startup.h"
 
 #include "support/fake_prompts.h"

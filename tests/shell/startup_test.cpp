@@ -1,3 +1,4 @@
+// Tests of starting the program: the main window, its first frame and its private temporary folder.
 #include "shell/app_shell.h"
 #include "support/fake_prompts.h"
 #include "support/scoped_env.h"

@@ -1,3 +1,4 @@
+// Tests of the view's toolbar, menus and status bar: turns, projections, stereo, boxes, scales and links.
 #include "main_window_rig.h"
 
 #include "runtime/file_util.h"

@@ -1,3 +1,4 @@
+// Tests of the drawing styles in a real view: filled covers more than wire, bonds alone show, drags zoom.
 #include "scene/scene_object.h"
 #include "shell/app_shell.h"
 #include "shell/view_commands.h"

@@ -1,3 +1,4 @@
+// Tests of the view's small rules: stereo mode names, list steps that wrap, status panels, the link table.
 #include "shell/view_rules.h"
 
 #include <gtest/gtest.h>

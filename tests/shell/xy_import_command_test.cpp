@@ -1,3 +1,4 @@
+// Tests of the XY data import command: points built into a sheet or rolled into a tube, refused files.
 #include "main_window_rig.h"
 #include "user_folders.h"
 

@@ -1,3 +1,4 @@
+// Tests of building a sheet from XY points: the spacing analysis, refusals, sheets, rings and rolled tubes.
 #include "shell/xy_import.h"
 
 #include "model/model.h"

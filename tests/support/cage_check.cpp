@@ -1,3 +1,4 @@
+// The closed-cage check: bonds by distance, faces walked round each atom, counts set against Euler's rule.
 #include "support/cage_check.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A check that atoms form a closed cage of pentagons and hexagons, with a report for failure messages.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Peak memory of work run in a forked child, so a test can bound what the work adds.
 #pragma once
 
 // Runs work in a forked child and measures the child's peak memory.

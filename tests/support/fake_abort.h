@@ -1,3 +1,4 @@
+// A scripted Escape key and event pump: pressed from a chosen poll on, counting polls and pumps.
 #pragma once
 
 #include "platform/abort.h"

@@ -1,3 +1,4 @@
+// A clock for tests that moves only by set steps on each read and each event pump.
 #pragma once
 
 #include "platform/abort.h"

@@ -1,3 +1,4 @@
+// A colour chooser answered from a test's script, recording the colours it starts from.
 #pragma once
 
 #include "platform/colour_chooser.h"

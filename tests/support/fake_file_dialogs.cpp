@@ -1,3 +1,4 @@
+// The scripted file dialogs: each call recorded, then answered from the script or failed as unscripted.
 #include "support/fake_file_dialogs.h"
 
 #include <gtest/gtest.h>

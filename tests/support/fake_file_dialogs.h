@@ -1,3 +1,4 @@
+// Open and save dialogs answered from a test's script, every call recorded.
 #pragma once
 
 #include "platform/file_dialogs.h"

@@ -1,3 +1,4 @@
+// A stand-in for the main window's services that records each call as a line of text.
 #pragma once
 
 #include "model/main_window_services.h"

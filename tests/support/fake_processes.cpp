@@ -1,3 +1,4 @@
+// The scripted outside programs: lookups from a table, starts and runs recorded and answered in order.
 #include "support/fake_processes.h"
 
 #include <gtest/gtest.h>

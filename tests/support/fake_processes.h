@@ -1,3 +1,4 @@
+// Outside programs from a test's script: found, started and run without anything being launched.
 #pragma once
 
 #include "platform/processes.h"

@@ -1,3 +1,4 @@
+// The scripted prompts: each message, question and input box recorded, then answered from the script.
 #include "support/fake_prompts.h"
 
 #include <gtest/gtest.h>

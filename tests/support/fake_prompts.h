@@ -1,3 +1,4 @@
+// Messages, yes/no questions and input boxes answered from a test's script, every call recorded.
 #pragma once
 
 #include "platform/prompts.h"

@@ -1,3 +1,4 @@
+// A settings store held in memory, whose saving can be made to fail.
 #pragma once
 
 #include "platform/settings_store.h"

@@ -1,3 +1,4 @@
+// A stand-in for opening addresses, files and folders with the desktop: records them, answers as set.
 #pragma once
 
 #include "platform/shell_open.h"

@@ -1,3 +1,4 @@
+// System colours from a test's table, recording the last index asked.
 #pragma once
 
 #include "platform/system_colors.h"

@@ -1,3 +1,4 @@
+// A plain frame for GL tests on a bare view: cleared, flat colours, an orthographic volume, pixels read back.
 #pragma once
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// Killing a forked child at a chosen point of its work, to test what an interrupted write leaves behind.
 #pragma once
 
 // Runs work in a forked child and kills it with SIGKILL where it says so.

@@ -1,3 +1,4 @@
+// A model that tests fill atom by atom, a base for rigs that hold a reference to it.
 #pragma once
 
 #include "model/model.h"

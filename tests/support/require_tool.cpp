@@ -1,3 +1,4 @@
+// Finding outside programs on PATH for oracle tests, and failing or skipping when one is missing.
 #include "support/require_tool.h"
 
 #include "support/run_tool.h"

@@ -1,3 +1,4 @@
+// Outside programs for oracle tests: found on PATH, missing ones failing under CI and skipped elsewhere.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Running an outside program without a shell, collecting its output and killing it if it hangs.
 #include "support/run_tool.h"
 
 #include "support/require_tool.h"

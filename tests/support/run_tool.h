@@ -1,3 +1,4 @@
+// Running an outside program for an oracle test, with its exit code and everything it wrote.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// An environment variable set or unset for one scope, the old value put back afterwards.
 #pragma once
 
 #include <cstdlib>

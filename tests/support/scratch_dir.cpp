@@ -1,3 +1,4 @@
+// Scratch folders made with mkdtemp under the temporary folder and removed with their contents.
 #include "support/scratch_dir.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// A fresh scratch folder for a test, removed with all its contents when the test is done with it.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Taking the environment's locale for a test run, ending the run when the locale it asks for is missing.
 #include "support/test_locale.h"
 
 #include "support/require_tool.h"

@@ -1,3 +1,4 @@
+// The environment's locale applied as the program does at start, with missing locales failing or skipping.
 #pragma once
 
 namespace tarvek::test {

@@ -1,3 +1,4 @@
+// The entry point of test programs without Qt: the environment's locale, then every test.
 #include "support/test_locale.h"
 
 #include <gtest/gtest.h>

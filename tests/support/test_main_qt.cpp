@@ -1,3 +1,4 @@
+// The entry point of Qt test programs: offscreen unless set, the program's GL format, a QApplication.
 #include "platform/surface_format.h"
 #include "support/test_locale.h"
 

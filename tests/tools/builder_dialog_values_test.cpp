@@ -1,3 +1,4 @@
+// Tests of reading builder dialog values: cap choice, graphene fields, float range, the junction's zero rule.
 #include "tools/builder_dialog_values.h"
 
 #include "runtime/runtime_error.h"
