@@ -585,7 +585,7 @@ HRESULT Quillet::ImageOut(float x, float y, const char* filename)
 }
 
 HRESULT Quillet::ImageOutMem(float x, float y, const std::uint8_t* image, float width,
-                    float height)
+                             float height)
 {
   return guarded("ImageOutMem", [&] {
     if (const HRESULT refused = refuseNumbers("ImageOutMem", {x, y}); FAILED(refused))
@@ -625,7 +625,7 @@ HRESULT Quillet::ImageOutMem(float x, float y, const std::uint8_t* image, float 
 }
 
 HRESULT Quillet::Encrypt(std::int32_t permission, const char* ownerPassword,
-                const char* userPassword)
+                         const char* userPassword)
 {
   return guarded("Encrypt", [&] {
     const char* refusal = !m_doc            ? "no document is open"
