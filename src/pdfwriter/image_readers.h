@@ -2,6 +2,8 @@
 
 // Internal to the PDF writer: the readers of BMP, Targa, CEL, SGI, Photoshop
 // and IFF files, written without a library, that fill the loader's raster.
+// Each is defined in a file named for its format (bmp_reader.cpp, ...), on
+// the pieces of image_reader_support.h.
 
 #include "pdfwriter/image_loader.h"
 
