@@ -1,3 +1,4 @@
+// What the PDF writer's own picture readers share: bounded file, byte cursor, raster, palettes.
 #pragma once
 
 // Internal to the PDF writer: what the library's own picture readers share,

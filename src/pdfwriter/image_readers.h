@@ -1,3 +1,4 @@
+// The PDF writer's own readers of BMP, Targa, CEL, SGI, Photoshop and IFF pictures.
 #pragma once
 
 // Internal to the PDF writer: the readers of BMP, Targa, CEL, SGI, Photoshop

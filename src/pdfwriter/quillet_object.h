@@ -1,3 +1,4 @@
+// The Quillet object behind IQuillet, private to the PDF writer and its tests.
 #pragma once
 
 // The Quillet object behind IQuillet: it drives one PdfDocument through the

@@ -1,3 +1,4 @@
+// What every COM-style object of the PDF writer shares: live count, error info, guard, references.
 #pragma once
 
 // Internal to the PDF writer: what every COM-style object of the library

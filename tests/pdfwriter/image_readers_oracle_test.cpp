@@ -1,3 +1,4 @@
+// Tests of the picture readers against outside converters: the same pixels from the same files.
 #include "pdfwriter/image_format_fixtures.h"
 #include "pdfwriter/image_loader.h"
 #include "support/require_tool.h"

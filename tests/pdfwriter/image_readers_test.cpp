@@ -1,3 +1,4 @@
+// Tests of the picture readers: every format's variants, hostile headers and truncated data.
 #include "pdfwriter/image_format_fixtures.h"
 #include "pdfwriter/image_loader.h"
 #include "pdfwriter/image_readers.h"
