@@ -128,7 +128,7 @@ void BM_backTransformMasks(benchmark::State& state)
   for (int y = 0; y < 512; ++y)
     for (int x = 0; x < 512; ++x)
       image.setPixel(x, y, static_cast<std::uint32_t>(random.uniform() * 256.0) * 0x010101u);
-  clComplexImage c(prompts, random);
+  ComplexImage c(prompts, random);
   c.SetMessageLabel([](const std::string&) {});
   c.SetCanvas(image, spectrum, result);
   c.SetDimensionFFT(512);

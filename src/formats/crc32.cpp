@@ -27,7 +27,7 @@ std::string hexText(std::int32_t value)
 
 } // namespace
 
-clCRC32::clCRC32()
+Crc32::Crc32()
 {
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t c = n;
@@ -37,7 +37,7 @@ clCRC32::clCRC32()
   }
 }
 
-std::optional<std::int32_t> clCRC32::checksum(const std::vector<std::uint8_t>& bytes) const
+std::optional<std::int32_t> Crc32::checksum(const std::vector<std::uint8_t>& bytes) const
 {
   if (bytes.empty())
     return std::nullopt;
@@ -47,12 +47,12 @@ std::optional<std::int32_t> clCRC32::checksum(const std::vector<std::uint8_t>& b
   return static_cast<std::int32_t>(~crc);
 }
 
-std::optional<std::int32_t> clCRC32::GetCrc32(const std::string& fileName) const
+std::optional<std::int32_t> Crc32::GetCrc32(const std::string& fileName) const
 {
   return checksum(getFileBytes(fileName));
 }
 
-std::optional<std::string> clCRC32::GetCrc32HexString(const std::string& fileName) const
+std::optional<std::string> Crc32::GetCrc32HexString(const std::string& fileName) const
 {
   const auto crc = GetCrc32(fileName);
   if (!crc)
@@ -61,7 +61,7 @@ std::optional<std::string> clCRC32::GetCrc32HexString(const std::string& fileNam
 }
 
 std::optional<std::string>
-clCRC32::GetCrc32HexStringBytes(const std::vector<std::uint8_t>& bytes) const
+Crc32::GetCrc32HexStringBytes(const std::vector<std::uint8_t>& bytes) const
 {
   const auto crc = checksum(bytes);
   if (!crc)
@@ -70,7 +70,7 @@ clCRC32::GetCrc32HexStringBytes(const std::vector<std::uint8_t>& bytes) const
 }
 
 std::optional<std::string>
-clCRC32::GetCrc32LngStringBytes(const std::vector<std::uint8_t>& bytes) const
+Crc32::GetCrc32LngStringBytes(const std::vector<std::uint8_t>& bytes) const
 {
   const auto crc = checksum(bytes);
   if (!crc)
@@ -78,7 +78,7 @@ clCRC32::GetCrc32LngStringBytes(const std::vector<std::uint8_t>& bytes) const
   return lastEight(std::to_string(*crc));
 }
 
-std::vector<std::uint8_t> clCRC32::getFileBytes(const std::string& fileName) const
+std::vector<std::uint8_t> Crc32::getFileBytes(const std::string& fileName) const
 {
   std::string bytes;
   if (!readFileBytes(fileName, bytes))

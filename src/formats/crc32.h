@@ -13,9 +13,9 @@ namespace tarvek {
 // complement out) of a file or a byte array. Values come back in signed form.
 // An empty file counts as one zero byte, as the part library's stored
 // checksums were made that way; a missing file or an empty array has none.
-class clCRC32 {
+class Crc32 {
 public:
-  clCRC32();
+  Crc32();
 
   std::optional<std::int32_t> GetCrc32(const std::string& fileName) const;
   // 8 lower-case hexadecimal digits.

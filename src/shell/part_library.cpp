@@ -43,7 +43,7 @@ std::vector<std::vector<std::string>> parsePartMenu(std::string_view clearText)
   return records;
 }
 
-PartLibrary vetPartLibrary(const std::string& programFolder, const clCRC32& crc)
+PartLibrary vetPartLibrary(const std::string& programFolder, const Crc32& crc)
 {
   PartLibrary library;
   const std::string menuPath = programFolder + "lib/tarvek.mnu";

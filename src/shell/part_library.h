@@ -7,7 +7,7 @@
 
 namespace tarvek {
 
-class clCRC32;
+class Crc32;
 
 // The key the menu file is scrambled with.
 inline constexpr std::string_view kPartMenuKey = "pqrLane_83";
@@ -47,6 +47,6 @@ struct PartLibrary {
 // differs from its record (compared without regard to case; no message). A
 // record whose part file is missing or empty, or that lacks a field, gets
 // no item.
-PartLibrary vetPartLibrary(const std::string& programFolder, const clCRC32& crc);
+PartLibrary vetPartLibrary(const std::string& programFolder, const Crc32& crc);
 
 } // namespace tarvek

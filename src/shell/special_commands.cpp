@@ -419,7 +419,7 @@ void SpecialCommands::buildGrapheneLayers()
 void SpecialCommands::buildImmMenu()
 {
   partLibraryMenu = m_mainWindow.fileCommands().importMenu->addMenu(QStringLiteral("Import IMM PDB"));
-  m_parts = vetPartLibrary(m_programFolder, clCRC32{});
+  m_parts = vetPartLibrary(m_programFolder, Crc32{});
   partLibraryMenu->menuAction()->setVisible(m_parts.shown);
   if (!m_parts.shown)
     return;

@@ -30,7 +30,7 @@ int roundToInt(double x)
   return static_cast<int>(std::nearbyint(x));
 }
 
-double magnitude(const clComplexImage::Element& e)
+double magnitude(const ComplexImage::Element& e)
 {
   return std::sqrt(static_cast<double>(e.re) * e.re + static_cast<double>(e.im) * e.im);
 }
@@ -100,7 +100,7 @@ float FTArray::at(std::int32_t x, std::int32_t y, std::int32_t part) const
   return m_values[offset(x, y, part)];
 }
 
-clComplexImage::clComplexImage(Prompts& prompts, RandomSource& random)
+ComplexImage::ComplexImage(Prompts& prompts, RandomSource& random)
     : m_prompts(prompts), m_random(random)
 {
   for (int i = 0; i <= 255; ++i) {
@@ -120,7 +120,7 @@ clComplexImage::clComplexImage(Prompts& prompts, RandomSource& random)
         HSLtoRGB(hue, 239, roundToInt(level / 255.0 * 239.0), true);
 }
 
-std::uint32_t clComplexImage::HSLtoRGB(int hue, int saturation, int lightness, bool pixelOrder)
+std::uint32_t ComplexImage::HSLtoRGB(int hue, int saturation, int lightness, bool pixelOrder)
 {
   const double h = hue / 239.0;
   const double s = saturation / 239.0;
@@ -153,7 +153,7 @@ std::uint32_t clComplexImage::HSLtoRGB(int hue, int saturation, int lightness, b
                     : (part[2] << 16) | (part[1] << 8) | part[0];
 }
 
-int clComplexImage::elementHue(const Element& e)
+int ComplexImage::elementHue(const Element& e)
 {
   // The fast position rounds like the exact phase unless it lies within
   // 0.001 of a rounding boundary (its error is below 1e-5); NaN fails the
@@ -164,7 +164,7 @@ int clComplexImage::elementHue(const Element& e)
   return phaseHue(phaseDegrees(e.re, e.im));
 }
 
-float clComplexImage::phaseDegrees(float re, float im)
+float ComplexImage::phaseDegrees(float re, float im)
 {
   float degrees = static_cast<float>(angle2pi(im, re) / kDegree);
   if (degrees < 0.0f)
@@ -172,7 +172,7 @@ float clComplexImage::phaseDegrees(float re, float im)
   return degrees;
 }
 
-std::string clComplexImage::getVXY(float x, float y)
+std::string ComplexImage::getVXY(float x, float y)
 {
   if (gridWidth == 0)
     return {};
@@ -194,7 +194,7 @@ std::string clComplexImage::getVXY(float x, float y)
   }
 }
 
-void clComplexImage::SetFTView(std::int16_t kind, bool noRedraw)
+void ComplexImage::SetFTView(std::int16_t kind, bool noRedraw)
 {
   FTViewKind = kind;
   rebuildCurrentTable();
@@ -205,7 +205,7 @@ void clComplexImage::SetFTView(std::int16_t kind, bool noRedraw)
     draw3DFT();
 }
 
-void clComplexImage::SetLUT(std::int16_t which, std::span<const std::uint32_t> table, bool noRedraw)
+void ComplexImage::SetLUT(std::int16_t which, std::span<const std::uint32_t> table, bool noRedraw)
 {
   if (table.size() < greyTable.size())
     throw RuntimeError("A colour table needs 256 colours, not " + std::to_string(table.size()) + ".");
@@ -218,30 +218,30 @@ void clComplexImage::SetLUT(std::int16_t which, std::span<const std::uint32_t> t
     RedrawFT(1, 0.0f);
 }
 
-void clComplexImage::SetDrawMode(std::int16_t mode)
+void ComplexImage::SetDrawMode(std::int16_t mode)
 {
   DrawMode = mode;
 }
 
-void clComplexImage::SetScale(std::int16_t kind)
+void ComplexImage::SetScale(std::int16_t kind)
 {
   sqrtScale = kind == 1;
   RedrawFT(1, -1.0f);
 }
 
-void clComplexImage::SetCanvas(PixelCanvas& image, PixelCanvas& spectrumView, PixelCanvas& result)
+void ComplexImage::SetCanvas(PixelCanvas& image, PixelCanvas& spectrumView, PixelCanvas& result)
 {
   imageCanvas = &image;
   spectrumCanvas = &spectrumView;
   resultCanvas = &result;
 }
 
-void clComplexImage::SetMessageLabel(std::function<void(const std::string&)> label)
+void ComplexImage::SetMessageLabel(std::function<void(const std::string&)> label)
 {
   messageLabel = std::move(label);
 }
 
-void clComplexImage::SetDimensionFFT(std::int32_t n)
+void ComplexImage::SetDimensionFFT(std::int32_t n)
 {
   if (n < 2 || n > 2048 || (n & (n - 1)) != 0)
     throw RuntimeError("The transform size " + std::to_string(n) +
@@ -259,38 +259,38 @@ void clComplexImage::SetDimensionFFT(std::int32_t n)
                                                                  static_cast<std::int16_t>(y)};
 }
 
-void clComplexImage::SetInvert(std::int16_t view, bool flag)
+void ComplexImage::SetInvert(std::int16_t view, bool flag)
 {
   if (view < 0 || view > 2)
     throw RuntimeError("The view " + std::to_string(view) + " is not 0, 1 or 2.");
   invertFlags[view] = flag;
 }
 
-bool clComplexImage::GetInvert(std::int16_t view) const
+bool ComplexImage::GetInvert(std::int16_t view) const
 {
   if (view < 0 || view > 2)
     throw RuntimeError("The view " + std::to_string(view) + " is not 0, 1 or 2.");
   return invertFlags[view];
 }
 
-void clComplexImage::PaintAll() {}
+void ComplexImage::PaintAll() {}
 
-void clComplexImage::InvertImage(bool flag)
+void ComplexImage::InvertImage(bool flag)
 {
   invertImageFlag = flag;
 }
 
-void clComplexImage::ShowHistogram(bool flag)
+void ComplexImage::ShowHistogram(bool flag)
 {
   showHistogramFlag = flag;
 }
 
-void clComplexImage::ShowColorImage(bool flag)
+void ComplexImage::ShowColorImage(bool flag)
 {
   showColorImageFlag = flag;
 }
 
-void clComplexImage::SetImageSize(float width, float height)
+void ComplexImage::SetImageSize(float width, float height)
 {
   const std::int16_t w = CInt(width);
   const std::int16_t h = CInt(height);
@@ -298,14 +298,14 @@ void clComplexImage::SetImageSize(float width, float height)
   ImageHeight = h;
 }
 
-void clComplexImage::Msg(const std::string& text)
+void ComplexImage::Msg(const std::string& text)
 {
   if (!messageLabel)
     throw RuntimeError("The image workspace has no canvas yet.");
   messageLabel(text);
 }
 
-void clComplexImage::runFOURN(std::int16_t direction, bool resetBrightness)
+void ComplexImage::runFOURN(std::int16_t direction, bool resetBrightness)
 {
   requireBound();
   if (gridWidth == 0)
@@ -371,7 +371,7 @@ void clComplexImage::runFOURN(std::int16_t direction, bool resetBrightness)
   imageCanvas->Tag = "!";
 }
 
-void clComplexImage::ChangeBrightness(std::int16_t step)
+void ComplexImage::ChangeBrightness(std::int16_t step)
 {
   const float factor = step <= 0 ? 0.9f : 1.11f;
   if (sqrtScale)
@@ -383,7 +383,7 @@ void clComplexImage::ChangeBrightness(std::int16_t step)
   RedrawFT(1, brightness);
 }
 
-void clComplexImage::RedrawFT(std::int16_t which, float newBrightness)
+void ComplexImage::RedrawFT(std::int16_t which, float newBrightness)
 {
   if (newBrightness > 0.0f)
     brightness = newBrightness;
@@ -396,9 +396,9 @@ void clComplexImage::RedrawFT(std::int16_t which, float newBrightness)
   }
 }
 
-void clComplexImage::UpdateFTImage() {}
+void ComplexImage::UpdateFTImage() {}
 
-void clComplexImage::GetProfile(std::span<float> profile, float& max, [[maybe_unused]] float x, float y)
+void ComplexImage::GetProfile(std::span<float> profile, float& max, [[maybe_unused]] float x, float y)
 {
   if (profile.size() < static_cast<std::size_t>(gridWidth))
     throw RuntimeError("The profile holds " + std::to_string(profile.size()) + " places, not " +
@@ -415,7 +415,7 @@ void clComplexImage::GetProfile(std::span<float> profile, float& max, [[maybe_un
     max = 1.0f;
 }
 
-void clComplexImage::draw3DFT()
+void ComplexImage::draw3DFT()
 {
   requireBound();
   try {
@@ -425,7 +425,7 @@ void clComplexImage::draw3DFT()
   }
 }
 
-void clComplexImage::requireBound() const
+void ComplexImage::requireBound() const
 {
   if (imageCanvas == nullptr || spectrumCanvas == nullptr || resultCanvas == nullptr || !messageLabel)
     throw RuntimeError("The image workspace has no canvas yet.");
@@ -433,18 +433,18 @@ void clComplexImage::requireBound() const
 
 // FFT index x is shown at x + N/2 − 1 up to N/2, at x − N/2 − 1 beyond: zero
 // frequency lands at N/2 − 1.
-int clComplexImage::displayPosition(int index) const
+int ComplexImage::displayPosition(int index) const
 {
   const int half = gridWidth / 2;
   return index <= half ? index + half - 1 : index - half - 1;
 }
 
-std::size_t clComplexImage::at(int x, int y) const
+std::size_t ComplexImage::at(int x, int y) const
 {
   return static_cast<std::size_t>(x) * static_cast<std::size_t>(gridHeight) + static_cast<std::size_t>(y);
 }
 
-int clComplexImage::spectrumLevel(double value, double largest, bool invert) const
+int ComplexImage::spectrumLevel(double value, double largest, bool invert) const
 {
   double v;
   if (sqrtScale && FTViewKind != 2) {
@@ -459,7 +459,7 @@ int clComplexImage::spectrumLevel(double value, double largest, bool invert) con
   return invert ? 255 - g : g;
 }
 
-std::uint32_t clComplexImage::viewColour(const Element& e, int level) const
+std::uint32_t ComplexImage::viewColour(const Element& e, int level) const
 {
   switch (FTViewKind) {
   case 0:
@@ -480,7 +480,7 @@ std::uint32_t clComplexImage::viewColour(const Element& e, int level) const
   }
 }
 
-void clComplexImage::DrawFT(const BigVector<Element>& plane, int w, int h, PixelCanvas& canvas,
+void ComplexImage::DrawFT(const BigVector<Element>& plane, int w, int h, PixelCanvas& canvas,
                             int mode, bool invert)
 {
   try {
@@ -492,7 +492,7 @@ void clComplexImage::DrawFT(const BigVector<Element>& plane, int w, int h, Pixel
 
 // The whole view is built in one buffer and written in one block, so an error
 // leaves the canvas as it was.
-void clComplexImage::paint(const BigVector<Element>& plane, int w, int h, PixelCanvas& canvas,
+void ComplexImage::paint(const BigVector<Element>& plane, int w, int h, PixelCanvas& canvas,
                            int mode, bool invert)
 {
   if (mode == kSpectrumMode && gain == 0.0f)
@@ -549,7 +549,7 @@ void clComplexImage::paint(const BigVector<Element>& plane, int w, int h, PixelC
     resultCanvas->Tag = "!";
 }
 
-void clComplexImage::paint3D()
+void ComplexImage::paint3D()
 {
   if (gain == 0.0f)
     gain = 1.0f;
@@ -615,7 +615,7 @@ void clComplexImage::paint3D()
   spectrumCanvas->Tag = "3D";
 }
 
-void clComplexImage::applyFilters(std::span<float> buffer)
+void ComplexImage::applyFilters(std::span<float> buffer)
 {
   SpectrumFilter filter;
   filter.radial = FilterRadial;
@@ -630,7 +630,7 @@ void clComplexImage::applyFilters(std::span<float> buffer)
   applySpectrumFilter(buffer, gridWidth, displayIndex, filter);
 }
 
-void clComplexImage::NoFilterFT()
+void ComplexImage::NoFilterFT()
 {
   FilterOn = false;
   FilterCustom = false;
@@ -640,7 +640,7 @@ void clComplexImage::NoFilterFT()
   MaskCount = 0;
 }
 
-void clComplexImage::SetFilterFT(std::int16_t kind)
+void ComplexImage::SetFilterFT(std::int16_t kind)
 {
   NoFilterFT();
   if (kind == 2 || kind == 3) {
@@ -654,14 +654,14 @@ void clComplexImage::SetFilterFT(std::int16_t kind)
   }
 }
 
-void clComplexImage::SetFilterRad(float radius)
+void ComplexImage::SetFilterRad(float radius)
 {
   FilterRadius = radius;
   FilterCenterX = static_cast<float>(gridWidth - 1) / 2.0f;
   FilterCenterY = FilterCenterX;
 }
 
-void clComplexImage::AddMask(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
+void ComplexImage::AddMask(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
 {
   if (MaskCount < 0 || MaskCount >= kMaxMasks)
     throw RuntimeError("No room for mask " + std::to_string(MaskCount + 1) + ": at most " +
@@ -670,7 +670,7 @@ void clComplexImage::AddMask(std::int16_t x1, std::int16_t y1, std::int16_t x2, 
   ++MaskCount;
 }
 
-std::array<double, 4> clComplexImage::GetMask(std::int32_t index) const
+std::array<double, 4> ComplexImage::GetMask(std::int32_t index) const
 {
   if (index < 0 || index >= kMaxMasks)
     throw RuntimeError("There is no mask " + std::to_string(index) + ".");
@@ -679,26 +679,26 @@ std::array<double, 4> clComplexImage::GetMask(std::int32_t index) const
           static_cast<double>(m.yMax)};
 }
 
-bool clComplexImage::spectrumReady() const
+bool ComplexImage::spectrumReady() const
 {
   return imageCanvas != nullptr && !imageCanvas->Tag.empty() && gridWidth > 0;
 }
 
-void clComplexImage::showChangedSpectrum()
+void ComplexImage::showChangedSpectrum()
 {
   DrawFT(spectrum, gridWidth, gridHeight, *spectrumCanvas, kSpectrumMode, invertFlags[1]);
   runFOURN(0, false);
 }
 
 // A zero element counts magnitude 1, so no experiment divides by zero.
-double clComplexImage::experimentMagnitude(const Element& e)
+double ComplexImage::experimentMagnitude(const Element& e)
 {
   const double m = magnitude(e);
   return m == 0.0 ? 1.0 : m;
 }
 
 template <typename Change>
-void clComplexImage::changeEachElement(Change change)
+void ComplexImage::changeEachElement(Change change)
 {
   if (!spectrumReady())
     return;
@@ -707,19 +707,19 @@ void clComplexImage::changeEachElement(Change change)
   showChangedSpectrum();
 }
 
-void clComplexImage::DiscardPhases()
+void ComplexImage::DiscardPhases()
 {
   changeEachElement([](Element& e, double m) { e = {static_cast<float>(m), 0.0f}; });
 }
 
-void clComplexImage::DiscardMagnitudes()
+void ComplexImage::DiscardMagnitudes()
 {
   changeEachElement([](Element& e, double m) {
     e = {static_cast<float>(e.re / m), static_cast<float>(e.im / m)};
   });
 }
 
-void clComplexImage::RandomizePhases()
+void ComplexImage::RandomizePhases()
 {
   changeEachElement([this](Element& e, double m) {
     double a = 0.0;
@@ -735,7 +735,7 @@ void clComplexImage::RandomizePhases()
   });
 }
 
-void clComplexImage::RandomizeMagnitudes()
+void ComplexImage::RandomizeMagnitudes()
 {
   if (!spectrumReady())
     return;
@@ -758,7 +758,7 @@ void clComplexImage::RandomizeMagnitudes()
   showChangedSpectrum();
 }
 
-void clComplexImage::SwapPhases(const FTArray& source)
+void ComplexImage::SwapPhases(const FTArray& source)
 {
   if (!spectrumReady())
     return;
@@ -780,7 +780,7 @@ void clComplexImage::SwapPhases(const FTArray& source)
   showChangedSpectrum();
 }
 
-void clComplexImage::GetFTArray(FTArray& target) const
+void ComplexImage::GetFTArray(FTArray& target) const
 {
   if (target.size() != gridWidth)
     throw RuntimeError(sizeMismatch("The spectrum array holds ", target.size(), gridWidth));
@@ -792,7 +792,7 @@ void clComplexImage::GetFTArray(FTArray& target) const
   }
 }
 
-void clComplexImage::SetFTArray(const FTArray& source)
+void ComplexImage::SetFTArray(const FTArray& source)
 {
   if (source.size() != gridWidth || gridWidth == 0)
     throw RuntimeError(sizeMismatch("The spectrum array holds ", source.size(), gridWidth));
@@ -803,12 +803,12 @@ void clComplexImage::SetFTArray(const FTArray& source)
   showChangedSpectrum();
 }
 
-void clComplexImage::SetPictureLoader(PictureLoader loader)
+void ComplexImage::SetPictureLoader(PictureLoader loader)
 {
   pictureLoader = std::move(loader);
 }
 
-void clComplexImage::LoadImageFile(const std::string& path)
+void ComplexImage::LoadImageFile(const std::string& path)
 {
   ImageFile = path;
   ImageTitle = getFileName(path);
@@ -818,7 +818,7 @@ void clComplexImage::LoadImageFile(const std::string& path)
   imageCanvas->refresh();
 }
 
-void clComplexImage::CalculateAll()
+void ComplexImage::CalculateAll()
 {
   ImageTitle = getFileName(ImageFile);
   if (brightness == 0.0f)
@@ -829,24 +829,24 @@ void clComplexImage::CalculateAll()
   runFOURN(0, false);
 }
 
-void clComplexImage::SetExportOptionsSource(std::function<FTExportOptions()> source)
+void ComplexImage::SetExportOptionsSource(std::function<FTExportOptions()> source)
 {
   exportOptionsSource = std::move(source);
 }
 
-void clComplexImage::SetClipboardText(std::function<void(const std::string&)> clipboard)
+void ComplexImage::SetClipboardText(std::function<void(const std::string&)> clipboard)
 {
   clipboardText = std::move(clipboard);
 }
 
-std::string clComplexImage::formatNumber(double value, bool asWholeNumber)
+std::string ComplexImage::formatNumber(double value, bool asWholeNumber)
 {
   if (asWholeNumber)
     return Format(std::nearbyint(value), "0");
   return Format(value, "0.0##");
 }
 
-std::string clComplexImage::elementText(const Element& e, int kind, bool whole) const
+std::string ComplexImage::elementText(const Element& e, int kind, bool whole) const
 {
   switch (kind) {
   case 0:
@@ -864,7 +864,7 @@ std::string clComplexImage::elementText(const Element& e, int kind, bool whole) 
   }
 }
 
-void clComplexImage::CopyData()
+void ComplexImage::CopyData()
 {
   if (!exportOptionsSource || !clipboardText)
     throw RuntimeError("The spectrum export has no options or clipboard.");
@@ -897,7 +897,7 @@ void clComplexImage::CopyData()
   m_prompts.message("Data copied to clipboard.", "FT Export", MessageIcon::Information);
 }
 
-void clComplexImage::rebuildCurrentTable()
+void ComplexImage::rebuildCurrentTable()
 {
   if (FTViewKind == 0 || FTViewKind == 1)
     currentTable = greyTable;

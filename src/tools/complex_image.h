@@ -59,7 +59,7 @@ struct FTExportOptions {
 // RuntimeError. Colours are 0x00RRGGBB (blue in bits 0..7), as the canvases
 // store them. Grid element (x, y), x the column, is element N·x + y of the
 // planes.
-class clComplexImage {
+class ComplexImage {
 public:
   // One element of a plane.
   struct Element {
@@ -73,7 +73,7 @@ public:
 
   static constexpr int kMaxMasks = 1000;
 
-  clComplexImage(Prompts& prompts, RandomSource& random);
+  ComplexImage(Prompts& prompts, RandomSource& random);
 
   std::string ImageFile;
   std::string ImageTitle;

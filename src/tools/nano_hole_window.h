@@ -77,7 +77,7 @@ public:
   void brightnessReleased();
   void timerTick();
 
-  clComplexImage& workspace() { return m_workspace; }
+  ComplexImage& workspace() { return m_workspace; }
   const TilingResult& tiling() const { return m_tiling; }
   int currentTab = 1;
   int fourierDone = 0;
@@ -129,7 +129,7 @@ private:
   PixelCanvas m_holes{512, 512};
   PixelCanvas m_fourier{512, 512};
   PixelCanvas m_profile{512, 100};
-  clComplexImage m_workspace;
+  ComplexImage m_workspace;
   TilingResult m_tiling;
   int m_shiftOption = 0;
   std::unique_ptr<QAbstractTableModel> m_rows;

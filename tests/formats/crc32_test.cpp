@@ -17,7 +17,7 @@ std::vector<std::uint8_t> bytesOf(const std::string& text)
 
 TEST(Crc32Test, knownValuesInEveryForm)
 {
-  const clCRC32 crc;
+  const Crc32 crc;
   struct Case {
     std::string bytes;
     std::string hex;
@@ -43,7 +43,7 @@ TEST(Crc32Test, knownValuesInEveryForm)
 
 TEST(Crc32Test, emptyAndMissingFilesAndEmptyArrays)
 {
-  const clCRC32 crc;
+  const Crc32 crc;
   ScratchDir dir;
   const std::string empty = dir.write("empty", "").string();
   EXPECT_EQ(crc.getFileBytes(empty), std::vector<std::uint8_t>{0});
@@ -59,7 +59,7 @@ TEST(Crc32Test, emptyAndMissingFilesAndEmptyArrays)
 
 TEST(Crc32Test, randomBuffersMatchZlib)
 {
-  const clCRC32 crc;
+  const Crc32 crc;
   std::mt19937 random(12);
   ScratchDir dir;
   for (const std::size_t size : {1u, 2u, 3u, 255u, 4096u, 100000u}) {

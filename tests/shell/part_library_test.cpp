@@ -75,7 +75,7 @@ TEST(PartLibraryTest, hostileMenusParse)
 // the separator and "Edit Colors"; a CRC written in capitals matches.
 TEST(PartLibraryTest, vetsThePartsInRecordOrder)
 {
-  const clCRC32 crc;
+  const Crc32 crc;
   const PartLibrary gap = vetPartLibrary(fixture("second_missing"), crc);
   ASSERT_TRUE(gap.shown);
   ASSERT_EQ(gap.items.size(), 2u);
@@ -93,7 +93,7 @@ TEST(PartLibraryTest, vetsThePartsInRecordOrder)
 
 TEST(PartLibraryTest, hiddenWithoutAMenuACompleteRecordOrAMatchingCrc)
 {
-  const clCRC32 crc;
+  const Crc32 crc;
   for (const char* name : {"wrong_crc", "empty_menu", "no_menu", "no_complete_record"}) {
     const PartLibrary library = vetPartLibrary(fixture(name), crc);
     EXPECT_FALSE(library.shown) << name;

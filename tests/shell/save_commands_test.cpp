@@ -192,7 +192,7 @@ TEST(SaveCommandsTest, protectedTargetsStayAndLinksAreWrittenThrough)
 // Every file of a folder with the CRC-32 of its bytes.
 std::map<std::string, std::string> folderChecksums(const std::string& folder)
 {
-  const clCRC32 crc;
+  const Crc32 crc;
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder))
     files[entry.path().filename().string()] =

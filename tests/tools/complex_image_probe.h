@@ -13,25 +13,25 @@ namespace tarvek {
 
 class ComplexImageProbe {
 public:
-  using Element = clComplexImage::Element;
+  using Element = ComplexImage::Element;
 
   static std::uint32_t HSLtoRGB(int hue, int saturation, int lightness, bool pixelOrder)
   {
-    return clComplexImage::HSLtoRGB(hue, saturation, lightness, pixelOrder);
+    return ComplexImage::HSLtoRGB(hue, saturation, lightness, pixelOrder);
   }
-  static float phaseDegrees(float re, float im) { return clComplexImage::phaseDegrees(re, im); }
-  static int elementHue(float re, float im) { return clComplexImage::elementHue({re, im}); }
-  static const auto& greyTable(const clComplexImage& c) { return c.greyTable; }
-  static const auto& hueTable(const clComplexImage& c) { return c.hueTable; }
-  static const auto& realTable(const clComplexImage& c) { return c.realTable; }
-  static const auto& imagTable(const clComplexImage& c) { return c.imagTable; }
-  static const auto& currentTable(const clComplexImage& c) { return c.currentTable; }
-  static float brightness(const clComplexImage& c) { return c.brightness; }
-  static float gain(const clComplexImage& c) { return c.gain; }
-  static BigVector<Element>& spectrum(clComplexImage& c) { return c.spectrum; }
-  static BigVector<Element>& resultPlane(clComplexImage& c) { return c.resultPlane; }
+  static float phaseDegrees(float re, float im) { return ComplexImage::phaseDegrees(re, im); }
+  static int elementHue(float re, float im) { return ComplexImage::elementHue({re, im}); }
+  static const auto& greyTable(const ComplexImage& c) { return c.greyTable; }
+  static const auto& hueTable(const ComplexImage& c) { return c.hueTable; }
+  static const auto& realTable(const ComplexImage& c) { return c.realTable; }
+  static const auto& imagTable(const ComplexImage& c) { return c.imagTable; }
+  static const auto& currentTable(const ComplexImage& c) { return c.currentTable; }
+  static float brightness(const ComplexImage& c) { return c.brightness; }
+  static float gain(const ComplexImage& c) { return c.gain; }
+  static BigVector<Element>& spectrum(ComplexImage& c) { return c.spectrum; }
+  static BigVector<Element>& resultPlane(ComplexImage& c) { return c.resultPlane; }
   // The FFT index shown at display position (dx, dy).
-  static std::pair<int, int> displayIndex(const clComplexImage& c, int dx, int dy)
+  static std::pair<int, int> displayIndex(const ComplexImage& c, int dx, int dy)
   {
     const auto& p = c.displayIndex.at(c.at(dx, dy));
     return {p.x, p.y};
@@ -58,7 +58,7 @@ struct BoundWorkspace {
   PixelCanvas spectrumView;
   PixelCanvas result;
   std::vector<std::string> label;
-  clComplexImage workspace;
+  ComplexImage workspace;
 };
 
 } // namespace test

@@ -25,7 +25,7 @@ TEST(ComplexImageTablesTest, constructionBuildsTheColourTables)
 {
   FakePrompts prompts;
   RandomSource random;
-  const clComplexImage c(prompts, random);
+  const ComplexImage c(prompts, random);
   for (std::uint32_t i = 0; i < 256; ++i)
     ASSERT_EQ(Probe::greyTable(c)[i], i * 0x010101u) << i;
   EXPECT_EQ(Probe::currentTable(c), Probe::greyTable(c));
@@ -63,7 +63,7 @@ TEST(ComplexImageSettingsTest, storesSizesAndInvertFlags)
 {
   FakePrompts prompts;
   RandomSource random;
-  clComplexImage c(prompts, random);
+  ComplexImage c(prompts, random);
   c.SetImageSize(10.5f, 11.5f);
   EXPECT_EQ(c.ImageWidth, 10);
   EXPECT_EQ(c.ImageHeight, 12);
@@ -88,7 +88,7 @@ TEST(ComplexImageSettingsTest, dimensionMustBeAPowerOfTwoUpTo2048)
 {
   FakePrompts prompts;
   RandomSource random;
-  clComplexImage c(prompts, random);
+  ComplexImage c(prompts, random);
   for (const std::int32_t n : {500, 0, 1, -2, 4096, 3}) {
     try {
       c.SetDimensionFFT(n);
@@ -107,7 +107,7 @@ TEST(ComplexImageSettingsTest, unboundWorkspaceRefusesToPaint)
   FakePrompts prompts;
   PixelCanvas canvas(8, 8);
   RandomSource random;
-  clComplexImage c(prompts, random);
+  ComplexImage c(prompts, random);
   c.SetDimensionFFT(8);
   EXPECT_THROW(c.runFOURN(1, false), RuntimeError);
   EXPECT_THROW(c.Msg("text"), RuntimeError);
@@ -159,7 +159,7 @@ TEST(ComplexImageTransformTest, grabTakesTheLowByteOfNByNPixels)
     PixelCanvas image(side, side);
     PixelCanvas view(8, 8);
     RandomSource random;
-    clComplexImage c(prompts, random);
+    ComplexImage c(prompts, random);
     c.SetMessageLabel([](const std::string&) {});
     c.SetCanvas(image, view, view);
     c.SetDimensionFFT(8);

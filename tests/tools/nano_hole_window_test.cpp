@@ -170,7 +170,7 @@ TEST(NanoHoleWindowTest, brightnessRepeatsWhileHeld)
   NanoHoleRig rig;
   NanoHoleWindow& w = rig.window;
   w.tabBar->setCurrentIndex(3);
-  clComplexImage& c = w.workspace();
+  ComplexImage& c = w.workspace();
   ASSERT_EQ(Probe::brightness(c), 1.0f);
   QTest::mousePress(w.brightnessButtons[1], Qt::LeftButton);
   EXPECT_EQ(Probe::brightness(c), 1.11f);
@@ -307,7 +307,7 @@ TEST(NanoHoleWindowTest, loadImageFile)
 {
   test::ScratchDir dir;
   NanoHoleRig rig;
-  clComplexImage& c = rig.window.workspace();
+  ComplexImage& c = rig.window.workspace();
   PixelCanvas image(512, 512);
   PixelCanvas spectrum(512, 512);
   PixelCanvas result(512, 512);

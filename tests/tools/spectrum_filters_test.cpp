@@ -86,10 +86,10 @@ TEST(SpectrumFilterTest, selectionAndMasks)
   EXPECT_FALSE(c.FilterOn || c.FilterCustom || c.FilterRadial);
   EXPECT_THROW(c.GetMask(1000), RuntimeError);
   EXPECT_THROW(c.GetMask(-1), RuntimeError);
-  for (int i = 0; i < clComplexImage::kMaxMasks; ++i)
+  for (int i = 0; i < ComplexImage::kMaxMasks; ++i)
     c.AddMask(static_cast<std::int16_t>(i % 8), 0, 0, 0);
   EXPECT_THROW(c.AddMask(1, 1, 2, 2), RuntimeError);
-  EXPECT_EQ(c.MaskCount, clComplexImage::kMaxMasks);
+  EXPECT_EQ(c.MaskCount, ComplexImage::kMaxMasks);
 }
 
 // Masks clear their rectangles, both corners included, however they overlap.
