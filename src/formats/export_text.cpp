@@ -36,13 +36,13 @@ void LineForm::append(std::string& block, std::string_view text) const
 }
 
 ExportText::ExportText(const ExportContext& ctx, const std::string& path)
-    : m_file(path), m_mainWindow(ctx.lfLineEnds, ctx.decimalComma)
+    : m_file(path), m_lineForm(ctx.lfLineEnds, ctx.decimalComma)
 {
 }
 
 void ExportText::line(std::string_view text)
 {
-  m_mainWindow.append(m_block, text);
+  m_lineForm.append(m_block, text);
   if (m_block.size() >= kFlushSize)
     flush();
 }
@@ -54,7 +54,7 @@ void ExportText::lines(std::size_t count,
   makeInOrder(
       count, kItemsPerBlock,
       [&](std::size_t first, std::size_t last, std::string& block) {
-        Lines lines(m_mainWindow, block);
+        Lines lines(m_lineForm, block);
         make(first, last, lines);
       },
       [&](std::string_view bytes) { m_file.write(bytes); });

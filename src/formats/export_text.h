@@ -33,12 +33,12 @@ public:
   // A block of the file's lines made apart from it, in its line form.
   class Lines {
   public:
-    void line(std::string_view text) { m_mainWindow.append(*m_block, text); }
+    void line(std::string_view text) { m_lineForm.append(*m_block, text); }
 
   private:
     friend class ExportText;
-    Lines(const LineForm& form, std::string& block) : m_mainWindow(form), m_block(&block) {}
-    const LineForm& m_mainWindow;
+    Lines(const LineForm& form, std::string& block) : m_lineForm(form), m_block(&block) {}
+    const LineForm& m_lineForm;
     std::string* m_block;
   };
 
@@ -58,7 +58,7 @@ private:
   void flush();
 
   AtomicFile m_file;
-  LineForm m_mainWindow;
+  LineForm m_lineForm;
   std::string m_block;
 };
 
