@@ -100,12 +100,12 @@ void BM_ScrollStripByOnePage(benchmark::State& state)
   // One shared picture: the strip's cost, not the memory, is measured.
   for (std::int32_t i = 1; i <= count; ++i)
     strip.appendThumbnail(thumbnail, QStringLiteral("picture.jpg [%1/%2]").arg(i).arg(count));
-  strip.scr->setRange(1, count);
+  strip.scrollBar->setRange(1, count);
   const std::int32_t page = tarvek::visibleThumbnails(strip.width());
   QImage target(strip.size(), QImage::Format_RGB32);
   for (auto _ : state) {
-    const int next = strip.scr->value() + page;
-    strip.scr->setValue(next > count ? 1 : next);
+    const int next = strip.scrollBar->value() + page;
+    strip.scrollBar->setValue(next > count ? 1 : next);
     strip.render(&target);
   }
   state.counters["per_step"] = tarvek::bench::timePer(1);

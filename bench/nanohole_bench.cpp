@@ -16,7 +16,7 @@ namespace {
 
 using namespace tarvek;
 
-// A seeded N × N picture of levels 0..255 in fourn's layout.
+// A seeded N × N picture of levels 0..255 in fourierTransform's layout.
 std::vector<float> picture(int n)
 {
   RandomSource random(17);
@@ -28,7 +28,7 @@ std::vector<float> picture(int n)
 }
 
 // Time per N² log₂ N, the FFT's unit of work, at N = 64 .. 1024.
-void BM_fourn(benchmark::State& state)
+void BM_fourierTransform(benchmark::State& state)
 {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const std::vector<float> source = picture(n);
@@ -38,12 +38,12 @@ void BM_fourn(benchmark::State& state)
     state.PauseTiming();
     data = source;
     state.ResumeTiming();
-    fourn(data, nn, 1);
+    fourierTransform(data, nn, 1);
     benchmark::DoNotOptimize(data.data());
   }
   state.counters["per_N2log2N"] = bench::timePer(static_cast<double>(n) * n * std::log2(n));
 }
-BENCHMARK(BM_fourn)->RangeMultiplier(2)->Range(64, 1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fourierTransform)->RangeMultiplier(2)->Range(64, 1024)->Unit(benchmark::kMillisecond);
 
 // FFTW's in-place 2-D plan on the same 512 × 512 data; flag 0 is
 // FFTW_ESTIMATE (the comparison of the goal), 1 FFTW_MEASURE (reported only).
@@ -72,7 +72,7 @@ BENCHMARK(BM_fftw512)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One repaint of the spectrum view per view kind at 512 × 512, as each tick
 // of the window's brightness repeat does.
-void BM_RedrawFT(benchmark::State& state)
+void BM_redrawView(benchmark::State& state)
 {
   bench::QuietPrompts prompts;
   PixelCanvas holes(512, 512);
@@ -81,15 +81,15 @@ void BM_RedrawFT(benchmark::State& state)
   RandomSource random;
   generateTiling(TilingParameters{}, holes, random);
   ComplexImage workspace(prompts, random);
-  workspace.SetMessageLabel([](const std::string&) {});
-  workspace.SetCanvas(holes, spectrum, result);
-  workspace.SetDimensionFFT(512);
-  workspace.runFOURN(1, false);
-  workspace.SetFTView(static_cast<std::int16_t>(state.range(0)), true);
+  workspace.setMessageLabel([](const std::string&) {});
+  workspace.setCanvases(holes, spectrum, result);
+  workspace.setTransformSize(512);
+  workspace.runTransform(1, false);
+  workspace.setViewKind(static_cast<std::int16_t>(state.range(0)), true);
   for (auto _ : state)
-    workspace.RedrawFT(1, 0.0f);
+    workspace.redrawView(1, 0.0f);
 }
-BENCHMARK(BM_RedrawFT)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_redrawView)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The largest pattern: F 20, N 40, zoom 1.
 void BM_generateTiling(benchmark::State& state)

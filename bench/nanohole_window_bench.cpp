@@ -78,7 +78,7 @@ void BM_brightnessStep(benchmark::State& state)
   w.window.tabBar->setCurrentIndex(3);
   std::int16_t step = 1;
   for (auto _ : state) {
-    w.window.workspace().ChangeBrightness(step);
+    w.window.workspace().changeBrightness(step);
     w.window.profileView->repaint();
     step = static_cast<std::int16_t>(-step);
   }
@@ -129,17 +129,17 @@ void BM_backTransformMasks(benchmark::State& state)
     for (int x = 0; x < 512; ++x)
       image.setPixel(x, y, static_cast<std::uint32_t>(random.uniform() * 256.0) * 0x010101u);
   ComplexImage c(prompts, random);
-  c.SetMessageLabel([](const std::string&) {});
-  c.SetCanvas(image, spectrum, result);
-  c.SetDimensionFFT(512);
-  c.runFOURN(1, false);
-  c.SetFilterFT(4);
+  c.setMessageLabel([](const std::string&) {});
+  c.setCanvases(image, spectrum, result);
+  c.setTransformSize(512);
+  c.runTransform(1, false);
+  c.setFilter(4);
   for (std::int64_t m = 0; m < state.range(0); ++m) {
     const auto at = static_cast<std::int16_t>((m * 37) % 480);
-    c.AddMask(at, at, static_cast<std::int16_t>(at + 30), static_cast<std::int16_t>(at + 30));
+    c.addMask(at, at, static_cast<std::int16_t>(at + 30), static_cast<std::int16_t>(at + 30));
   }
   for (auto _ : state)
-    c.runFOURN(0, false);
+    c.runTransform(0, false);
 }
 BENCHMARK(BM_backTransformMasks)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -35,7 +35,7 @@ void BM_buildCageAtoms(benchmark::State& state)
   const std::int32_t index = kEntries[state.range(0)];
   const TNumberEntry e = tNumberEntry(index);
   const FaceData face = layoutFace(kWidth, kHeight, defaultSliderValue(index), e.h, e.k);
-  const IcosahedralRotations rotations = getMatrices();
+  const IcosahedralRotations rotations = icosahedralRotations();
   QuietPrompts prompts;
   NeverAbort abort;
   Model model;

@@ -109,7 +109,7 @@ int main(int argc, char** argv)
   }
   // JPEG, one of the digitiser's picture types, through the program's writer.
   cDIBSection dib;
-  CreateFromPicture(dib, latticePicture(points));
+  createFromPicture(dib, latticePicture(points));
   try {
     saveJPG(dib, (folder / "IMAGES" / "lattice_10_0.jpg").string(), 90);
   } catch (const JpegError& error) {

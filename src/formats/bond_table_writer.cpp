@@ -31,12 +31,12 @@ void exportBonds(const ExportContext& ctx, const std::string& path)
   std::string line;
   for (const ExportBond& b : bonds) {
     line.clear();
-    appendPoint(line, set.atoms[b.a]);
+    appendPoint(line, set.atoms[b.atom1]);
     line.append("  ");
-    appendPoint(line, set.atoms[b.b]);
+    appendPoint(line, set.atoms[b.atom2]);
     line.append(70 - line.size(), ' ');
-    line.append(printForm(static_cast<std::int32_t>(b.a + 1)));
-    line.append(printForm(static_cast<std::int32_t>(b.b + 1)));
+    line.append(printForm(static_cast<std::int32_t>(b.atom1 + 1)));
+    line.append(printForm(static_cast<std::int32_t>(b.atom2 + 1)));
     out.line(line);
   }
   out.commit();

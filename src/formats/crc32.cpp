@@ -47,21 +47,21 @@ std::optional<std::int32_t> Crc32::checksum(const std::vector<std::uint8_t>& byt
   return static_cast<std::int32_t>(~crc);
 }
 
-std::optional<std::int32_t> Crc32::GetCrc32(const std::string& fileName) const
+std::optional<std::int32_t> Crc32::fileCrc32(const std::string& fileName) const
 {
   return checksum(getFileBytes(fileName));
 }
 
-std::optional<std::string> Crc32::GetCrc32HexString(const std::string& fileName) const
+std::optional<std::string> Crc32::fileCrc32Hex(const std::string& fileName) const
 {
-  const auto crc = GetCrc32(fileName);
+  const auto crc = fileCrc32(fileName);
   if (!crc)
     return std::nullopt;
   return hexText(*crc);
 }
 
 std::optional<std::string>
-Crc32::GetCrc32HexStringBytes(const std::vector<std::uint8_t>& bytes) const
+Crc32::crc32Hex(const std::vector<std::uint8_t>& bytes) const
 {
   const auto crc = checksum(bytes);
   if (!crc)
@@ -70,7 +70,7 @@ Crc32::GetCrc32HexStringBytes(const std::vector<std::uint8_t>& bytes) const
 }
 
 std::optional<std::string>
-Crc32::GetCrc32LngStringBytes(const std::vector<std::uint8_t>& bytes) const
+Crc32::crc32DecimalTail(const std::vector<std::uint8_t>& bytes) const
 {
   const auto crc = checksum(bytes);
   if (!crc)

@@ -17,12 +17,13 @@ class Crc32 {
 public:
   Crc32();
 
-  std::optional<std::int32_t> GetCrc32(const std::string& fileName) const;
-  // 8 lower-case hexadecimal digits.
-  std::optional<std::string> GetCrc32HexString(const std::string& fileName) const;
-  std::optional<std::string> GetCrc32HexStringBytes(const std::vector<std::uint8_t>& bytes) const;
-  // The last 8 characters of "00000000" and the signed decimal value.
-  std::optional<std::string> GetCrc32LngStringBytes(const std::vector<std::uint8_t>& bytes) const;
+  // The file's checksum.
+  std::optional<std::int32_t> fileCrc32(const std::string& fileName) const;
+  // The file's or the bytes' checksum as 8 lower-case hexadecimal digits.
+  std::optional<std::string> fileCrc32Hex(const std::string& fileName) const;
+  std::optional<std::string> crc32Hex(const std::vector<std::uint8_t>& bytes) const;
+  // The last 8 characters of "00000000" and the bytes' signed decimal checksum.
+  std::optional<std::string> crc32DecimalTail(const std::vector<std::uint8_t>& bytes) const;
   // The file's bytes; {0} for an empty file, {} for a missing or unreadable one.
   std::vector<std::uint8_t> getFileBytes(const std::string& fileName) const;
 

@@ -59,18 +59,18 @@ class ExportAtomList {
 public:
   class Iterator {
   public:
-    Iterator(const ExportAtomList& list, std::size_t i) : m_list(&list), m_i(i) {}
-    ExportAtom operator*() const { return (*m_list)[m_i]; }
+    Iterator(const ExportAtomList& list, std::size_t i) : m_list(&list), m_index(i) {}
+    ExportAtom operator*() const { return (*m_list)[m_index]; }
     Iterator& operator++()
     {
-      ++m_i;
+      ++m_index;
       return *this;
     }
-    bool operator!=(const Iterator& other) const { return m_i != other.m_i; }
+    bool operator!=(const Iterator& other) const { return m_index != other.m_index; }
 
   private:
     const ExportAtomList* m_list;
-    std::size_t m_i;
+    std::size_t m_index;
   };
 
   // The model's atoms first to end - 1 of these arrays, which must outlive
@@ -130,8 +130,8 @@ struct ExportAtoms {
 
 // A bond as two positions in ExportAtoms::atoms.
 struct ExportBond {
-  std::size_t a;
-  std::size_t b;
+  std::size_t atom1;
+  std::size_t atom2;
 };
 
 // The message for a bond (0-based) naming an atom outside a set of count.

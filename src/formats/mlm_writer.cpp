@@ -124,8 +124,8 @@ void exportMLM(const ExportContext& ctx, const std::string& path)
   out.line("ID1  ID2 Order R-eqv    Force    Comment");
   for (const ExportBond& b : bonds) {
     line.clear();
-    appendRight(line, id(b.a), 4);
-    appendRight(line, id(b.b), 5);
+    appendRight(line, id(b.atom1), 4);
+    appendRight(line, id(b.atom2), 5);
     line.append("    a  -        -");
     out.line(line);
   }

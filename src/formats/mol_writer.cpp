@@ -89,8 +89,8 @@ void exportMOL(const ExportContext& ctx, const MolTables& tables, const std::str
   }
   for (const ExportBond& b : bonds) {
     line.clear();
-    appendRight(line, std::to_string(b.a + 1), 3);
-    appendRight(line, std::to_string(b.b + 1), 3);
+    appendRight(line, std::to_string(b.atom1 + 1), 3);
+    appendRight(line, std::to_string(b.atom2 + 1), 3);
     line.append(" ");
     line.append(order);
     line.append("  0  0  0");

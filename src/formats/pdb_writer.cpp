@@ -159,7 +159,7 @@ void exportPDB(const ExportContext& ctx, const std::string& path)
     const BigVector<ExportBond> bonds = sceneBonds(ctx, set);
     partners = partnersOf(set.atoms.size(), [&](auto take) {
       for (const ExportBond& b : bonds)
-        take(static_cast<std::uint32_t>(b.a), static_cast<std::uint32_t>(b.b));
+        take(static_cast<std::uint32_t>(b.atom1), static_cast<std::uint32_t>(b.atom2));
     });
   } else if (connections) {
     partners = partnersOf(set.atoms.size(), [&](auto take) { forEachWrittenBond(ctx, set, take); });

@@ -81,7 +81,7 @@ class VrmlWriter {
 public:
   VrmlWriter(const ExportContext& ctx, const VrmlScene& scene, const std::string& path,
              VrmlVersion version)
-      : m_ctx(ctx), m_scene(scene), m_out(ctx, path), m_v1(version == VrmlVersion::Vrml1)
+      : m_ctx(ctx), m_scene(scene), m_out(ctx, path), m_vrml1(version == VrmlVersion::Vrml1)
   {
   }
 
@@ -102,7 +102,7 @@ public:
 private:
   void header()
   {
-    if (m_v1) {
+    if (m_vrml1) {
       m_out.line("#VRML V1.0 ascii");
       return;
     }
@@ -120,7 +120,7 @@ private:
   {
     requireFinite(p);
     m_line.clear();
-    if (m_v1) {
+    if (m_vrml1) {
       m_line += "Separator { Material { diffuseColor ";
       m_line += colour;
       m_line += form == SphereForm::Atom ? " specularColor 1 1 1 shininess 1 } "
@@ -133,7 +133,7 @@ private:
     appendSpaced(m_line, p[0]);
     appendSpaced(m_line, p[1]);
     appendFormat(m_line, p[2], numberMask);
-    if (m_v1) {
+    if (m_vrml1) {
       m_line += form == SphereForm::Atom ? "}Sphere { radius " : "} Sphere { radius ";
       appendFormat(m_line, radius, radiusMask);
       m_line += form == SphereForm::Atom ? " } }" : " }}";
@@ -151,7 +151,7 @@ private:
     requireFinite(p1);
     requireFinite(p2);
     const Cylinder c = cylinderBetween(p1, p2, form == CylinderForm::Bond);
-    if (m_v1) {
+    if (m_vrml1) {
       if (form == CylinderForm::Fill)
         m_out.line("Material { diffuseColor " + colour + " specularColor 1 1 1 shininess 1 }");
       else if (form == CylinderForm::SceneLine)
@@ -208,7 +208,7 @@ private:
     if (!m_scene.display.bondsShown)
       return;
     const std::string colour = colorToRGBString(m_scene.preferences.bondColor);
-    if (m_v1)
+    if (m_vrml1)
       m_out.line("Material {diffuseColor " + colour + " specularColor 1 1 1 shininess 1 }");
     const std::int16_t kind = m_ctx.model.structureKind;
     if (kind < 1 || kind > 8)
@@ -217,8 +217,8 @@ private:
     const ExportAtoms set = exportAtoms(m_ctx, ExportUse::BondTable);
     const float radius = bondRadius(m_scene.display);
     for (const ExportBond& b : writtenBonds(m_ctx, set)) {
-      const ExportAtom& p = set.atoms[b.a];
-      const ExportAtom& q = set.atoms[b.b];
+      const ExportAtom& p = set.atoms[b.atom1];
+      const ExportAtom& q = set.atoms[b.atom2];
       cylinder({p.x, p.y, p.z}, {q.x, q.y, q.z}, radius, colour, CylinderForm::Bond);
     }
   }
@@ -315,7 +315,7 @@ private:
   const ExportContext& m_ctx;
   const VrmlScene& m_scene;
   ExportText m_out;
-  bool m_v1;
+  bool m_vrml1;
   std::string m_line;
 };
 

@@ -23,9 +23,9 @@ std::uint8_t randomLevel(RandomSource& random)
 
 } // namespace
 
-bool cDIBSection::Create(std::int32_t width, std::int32_t height)
+bool cDIBSection::create(std::int32_t width, std::int32_t height)
 {
-  ClearUp();
+  freeBits();
   m_header = DibHeader();
   if (width < 1 || height < 1)
     return false;
@@ -39,22 +39,22 @@ bool cDIBSection::Create(std::int32_t width, std::int32_t height)
   return true;
 }
 
-void cDIBSection::ClearUp()
+void cDIBSection::freeBits()
 {
   m_bits.clear();
   m_bits.shrink_to_fit();
 }
 
-std::int32_t cDIBSection::BytesPerScanLine() const
+std::int32_t cDIBSection::bytesPerRow() const
 {
   return static_cast<std::int32_t>(strideOf(m_header.biWidth));
 }
 
-void cDIBSection::RandomiseBits(bool gray, RandomSource& random)
+void cDIBSection::fillRandom(bool gray, RandomSource& random)
 {
   if (!isValid())
     return;
-  const std::size_t stride = static_cast<std::size_t>(BytesPerScanLine());
+  const std::size_t stride = static_cast<std::size_t>(bytesPerRow());
   const std::size_t w = static_cast<std::size_t>(width());
   const std::size_t h = static_cast<std::size_t>(height());
   if (gray) {
@@ -76,8 +76,8 @@ void cDIBSection::RandomiseBits(bool gray, RandomSource& random)
   }
 }
 
-std::unique_ptr<cDIBSection> cDIBSection::Resample(std::int32_t newHeight,
-                                                   std::int32_t newWidth) const
+std::unique_ptr<cDIBSection> cDIBSection::resampled(std::int32_t newHeight,
+                                                    std::int32_t newWidth) const
 {
   if (!isValid())
     return nullptr;
@@ -85,23 +85,23 @@ std::unique_ptr<cDIBSection> cDIBSection::Resample(std::int32_t newHeight,
   if (!sameSize && (width() < 2 || height() < 2))
     return nullptr;
   auto target = std::make_unique<cDIBSection>();
-  if (!target->Create(newWidth, newHeight))
+  if (!target->create(newWidth, newHeight))
     return nullptr;
   if (sameSize)
     target->m_bits = m_bits;
   else
-    ResampleInto(*target);
+    resampleInto(*target);
   return target;
 }
 
 // Single precision and halves to even throughout, so a resampled picture
 // comes out the same on every machine.
-void cDIBSection::ResampleInto(cDIBSection& target) const
+void cDIBSection::resampleInto(cDIBSection& target) const
 {
   const float xScale = static_cast<float>(width() - 1) / static_cast<float>(target.width());
   const float yScale = static_cast<float>(height() - 1) / static_cast<float>(target.height());
-  const std::size_t stride = static_cast<std::size_t>(BytesPerScanLine());
-  const std::size_t targetStride = static_cast<std::size_t>(target.BytesPerScanLine());
+  const std::size_t stride = static_cast<std::size_t>(bytesPerRow());
+  const std::size_t targetStride = static_cast<std::size_t>(target.bytesPerRow());
   // The scales keep every neighbour inside the source; the clamps hold that
   // even where float rounding of a huge target would reach the last pixel.
   const std::int64_t lastX = width() - 2;

@@ -63,16 +63,16 @@ std::int64_t stepsWithin(float limit, std::int64_t last, Step step)
 
 } // namespace
 
-void clBALL::init(float radius, float areaWidth, float areaHeight, RandomSource& random)
+void clBALL::init(float newRadius, float areaWidth, float areaHeight, RandomSource& random)
 {
   *this = clBALL();
-  r = radius;
+  radius = newRadius;
   m_areaWidth = areaWidth;
   m_areaHeight = areaHeight;
   const double u1 = random.uniform();
   const double u2 = random.uniform();
-  x = static_cast<float>((m_areaWidth - 2.0f * r) * u1 + r);
-  y = static_cast<float>((m_areaHeight - 2.0f * r) * u2 + r);
+  x = static_cast<float>((m_areaWidth - 2.0f * radius) * u1 + radius);
+  y = static_cast<float>((m_areaHeight - 2.0f * radius) * u2 + radius);
 }
 
 void clBALL::move(float dx, float dy)
@@ -100,7 +100,7 @@ void DiscAssembly::replaceDiscs(const Centres& centres, float r)
   for (std::size_t i = 0; i < centres.size(); ++i) {
     clBALL& disc = placed[i];
     disc.init(r, m_areaWidth, m_areaHeight, m_random);
-    disc.setR(r);
+    disc.setRadius(r);
     disc.setX(centres[i].first);
     disc.setY(centres[i].second);
     disc.setColor(kDiscBlue);
@@ -207,7 +207,7 @@ bool DiscAssembly::pickOrAddDisc(float x, float y)
 {
   for (std::size_t i = 0; i < discs.size(); ++i) {
     clBALL& disc = discs[i];
-    if (distance(x, y, disc.x, disc.y) <= disc.r) {
+    if (distance(x, y, disc.x, disc.y) <= disc.radius) {
       disc.selected = true;
       dragIndex = static_cast<std::int32_t>(i);
       dragOffsetX = disc.x - x;
@@ -223,7 +223,7 @@ bool DiscAssembly::addDisc(float x, float y)
   if (discs.empty())
     return false;
   for (const clBALL& disc : discs) {
-    if (static_cast<float>(distance(x, y, disc.x, disc.y)) <= 2.0f * disc.r)
+    if (static_cast<float>(distance(x, y, disc.x, disc.y)) <= 2.0f * disc.radius)
       return false;
   }
   if (discCount() >= kMaxDiscs)
@@ -234,13 +234,13 @@ bool DiscAssembly::addDisc(float x, float y)
   added.setY(y);
   discs.push_back(added);
   // Re-made in order, so every flag of every disc ends cleared.
-  const float radius = discs.front().r;
+  const float radius = discs.front().radius;
   for (clBALL& disc : discs) {
     const clBALL kept = disc;
     disc.init(radius, m_areaWidth, m_areaHeight, m_random);
     disc.setX(kept.x);
     disc.setY(kept.y);
-    disc.setR(kept.r);
+    disc.setRadius(kept.radius);
     disc.setColor(kept.colour);
   }
   dragIndex = discCount() - 1;
@@ -256,7 +256,7 @@ bool DiscAssembly::removeDiscsAt(float x, float y)
   std::int32_t newDragIndex = -1;
   for (std::size_t i = 0; i < discs.size(); ++i) {
     const clBALL& disc = discs[i];
-    if (!(distance(x, y, disc.x, disc.y) > disc.r))
+    if (!(distance(x, y, disc.x, disc.y) > disc.radius))
       continue;
     if (static_cast<std::int32_t>(i) == dragIndex)
       newDragIndex = static_cast<std::int32_t>(kept.size());
@@ -299,7 +299,7 @@ std::int32_t DiscAssembly::findOverlap(std::int32_t i)
     clBALL& other = discs[j];
     if (static_cast<std::int32_t>(j) == i)
       continue;
-    if (2.0 * other.r > distance(disc.x, disc.y, other.x, other.y)) {
+    if (2.0 * other.radius > distance(disc.x, disc.y, other.x, other.y)) {
       other.collide();
       return static_cast<std::int32_t>(j);
     }
@@ -315,7 +315,7 @@ void DiscAssembly::resolveOverlaps()
     for (std::size_t j = i + 1; j < n; ++j) {
       clBALL& a = discs[i];
       clBALL& b = discs[j];
-      const float reach = 2.0f * a.r;
+      const float reach = 2.0f * a.radius;
       std::array<float, 2> push{b.x - a.x, b.y - a.y};
       // As far apart as reach along one axis, the pair is at least that far
       // apart, the distance rounded to a float included: no root needed.
@@ -326,7 +326,7 @@ void DiscAssembly::resolveOverlaps()
       if (!(reach > d))
         continue;
       makeUnit(push);
-      scaleVector(push, a.r + b.r - d);
+      scaleVector(push, a.radius + b.radius - d);
       const bool pushB = a.moved != b.moved ? a.moved : a.moved && j != dragged;
       if (pushB)
         b.move(push[0], push[1]);

@@ -22,7 +22,7 @@ class clBALL {
 public:
   float x = 0.0f;
   float y = 0.0f;
-  float r = 0.0f;
+  float radius = 0.0f;
   std::uint32_t colour = 0;
   // Picked for dragging; cleared at mouse-up.
   bool selected = false;
@@ -35,11 +35,11 @@ public:
 
   void setX(float v) { x = v; }
   void setY(float v) { y = v; }
-  void setR(float v) { r = v; }
+  void setRadius(float v) { radius = v; }
   void setColor(std::uint32_t c) { colour = c; }
-  // Radius r and a random place that keeps the disc inside an area of
+  // Radius newRadius and a random place that keeps the disc inside an area of
   // areaWidth × areaHeight pixels; every flag cleared.
-  void init(float radius, float areaWidth, float areaHeight, RandomSource& random);
+  void init(float newRadius, float areaWidth, float areaHeight, RandomSource& random);
   void move(float dx, float dy);
   // Moves without touching the flags.
   void moveTo(float newX, float newY);

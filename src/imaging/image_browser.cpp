@@ -58,11 +58,11 @@ PixelSize thumbnailFit(int w, int h, PixelSize box)
   return {std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
 }
 
-std::int32_t stepIndex(std::int32_t index, std::int32_t d, std::int32_t count)
+std::int32_t stepIndex(std::int32_t index, std::int32_t step, std::int32_t count)
 {
   if (count < 1)
     return -1;
-  const std::int64_t i = static_cast<std::int64_t>(index) + d;
+  const std::int64_t i = static_cast<std::int64_t>(index) + step;
   if (i < 0)
     return count - 1;
   if (i >= count)

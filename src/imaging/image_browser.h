@@ -34,9 +34,9 @@ ViewPlacement viewPlacement(int viewWidth, int viewHeight, int imageWidth, int i
 // picture or box gives 0 x 0.
 PixelSize thumbnailFit(int w, int h, PixelSize box);
 
-// The entry d steps from index in a list of count entries: before the first
+// The entry step places from index in a list of count entries: before the first
 // wraps to the last, past the last to the first. -1 for an empty list.
-std::int32_t stepIndex(std::int32_t index, std::int32_t d, std::int32_t count);
+std::int32_t stepIndex(std::int32_t index, std::int32_t step, std::int32_t count);
 
 // The file length in whole kilobytes (1024 bytes, rounded down) & " KB".
 std::string sizeText(std::uint64_t length);

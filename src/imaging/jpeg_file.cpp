@@ -288,10 +288,10 @@ bool saveJPG(const cDIBSection& dib, const std::string& fileName, std::int32_t q
   if (!dib.isValid())
     throw JpegError(kSaveFailed, fileName + ": the picture holds no pixels");
   EncodeJob job{};
-  job.bits = dib.DIBSectionBitsPtr();
+  job.bits = dib.bits();
   job.width = dib.width();
   job.height = dib.height();
-  job.stride = static_cast<std::size_t>(dib.BytesPerScanLine());
+  job.stride = static_cast<std::size_t>(dib.bytesPerRow());
   job.quality = std::clamp(quality, 1, 100);
   const EncodeOutcome outcome = encode(job);
   const std::string compressed = outcome == EncodeOutcome::Done

@@ -144,9 +144,9 @@ ReportLayout reportLayout(double paperWidth, double paperHeight, double width, d
 {
   ReportLayout layout;
   if (width > 0 && height > 0)
-    layout.s = minD((paperWidth - 40) / width, paperHeight * 0.6 / height);
-  layout.x = (paperWidth - width * layout.s) / 2;
-  layout.y = paperHeight - (height * layout.s + 70);
+    layout.scale = minD((paperWidth - 40) / width, paperHeight * 0.6 / height);
+  layout.x = (paperWidth - width * layout.scale) / 2;
+  layout.y = paperHeight - (height * layout.scale + 70);
   return layout;
 }
 
@@ -272,15 +272,15 @@ bool PdfReport::write(int kindIndex)
   const double w = c.imageWidth, h = c.imageHeight;
   const ReportLayout at = reportLayout(pw, ph, w, h);
   const auto x = static_cast<float>(at.x), y = static_cast<float>(at.y);
-  const bool hasImage = at.s > 0;
+  const bool hasImage = at.scale > 0;
   if (hasImage) {
     check(pdf.put_ImageQuality(100));
-    check(pdf.put_ImageScaleX(static_cast<float>(at.s)));
-    check(pdf.put_ImageScaleY(static_cast<float>(at.s)));
+    check(pdf.put_ImageScaleX(static_cast<float>(at.scale)));
+    check(pdf.put_ImageScaleY(static_cast<float>(at.scale)));
     check(pdf.ImageOut(x, y, c.imageFile.c_str()));
     if (c.anaglyphMode == 0 && !c.whiteBackground) {
       check(pdf.put_StrokeColor(0));
-      check(pdf.SetRect(x, y, static_cast<float>(w * at.s), static_cast<float>(h * at.s)));
+      check(pdf.SetRect(x, y, static_cast<float>(w * at.scale), static_cast<float>(h * at.scale)));
       check(pdf.Stroke());
     }
   }

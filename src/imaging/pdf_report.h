@@ -64,12 +64,12 @@ std::string reportTitle(const ReportContext& context, const std::string& xyAnswe
 // index + 1 (1 tube, 2 sheet, 3 cone, 4 cone sheet, 5 C60, ...).
 std::string reportDescription(const ReportContext& context, int kindIndex);
 
-// Where the image goes on a page of paperWidth x paperHeight points: scale
-// s, so that the image is at most the page width less 40 points wide and 60 %
+// Where the image goes on a page of paperWidth x paperHeight points: scaled
+// so that the image is at most the page width less 40 points wide and 60 %
 // of the page high, centred, its top 70 points below the page's; (x, y) is
-// its lower left corner. An image without pixels gets s = 0.
+// its lower left corner. An image without pixels gets scale 0.
 struct ReportLayout {
-  double s = 0.0;
+  double scale = 0.0;
   double x = 0.0;
   double y = 0.0;
 };

@@ -117,7 +117,7 @@ void ImageCommands::browseImageFolder()
   m_browser->setGeometry(m_mainWindow.geometry());
   m_browser->setWindowIcon(m_mainWindow.windowIcon());
   m_browser->setPath(m_mainWindow.m_startup.imagesFolder);
-  m_browser->doShow();
+  m_browser->showAndMakeThumbnails();
 }
 
 PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::string& fileName,
@@ -148,7 +148,7 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
       return failed(kNotCaptured);
     const QImage picture(QString::fromStdString(bitmap));
     cDIBSection dib;
-    CreateFromPicture(dib, picture);
+    createFromPicture(dib, picture);
     if (!dib.isValid())
       return failed(kNotCaptured);
     try {

@@ -61,7 +61,7 @@ PartLibrary vetPartLibrary(const std::string& programFolder, const Crc32& crc)
     const std::string path = programFolder + "lib/IMM/" + fields[2];
     if (!FileExists(path))
       continue;
-    const auto sum = crc.GetCrc32HexString(path);
+    const auto sum = crc.fileCrc32Hex(path);
     if (!sum || upper(*sum) != upper(fields[3]))
       return {};
     library.items.push_back({static_cast<int>(i), fields[1], path});

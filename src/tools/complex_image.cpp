@@ -80,22 +80,22 @@ int wrap(std::int64_t value, std::int32_t n)
 
 } // namespace
 
-FTArray::FTArray(std::int32_t n) : m_n(std::max(n, 0)), m_values(static_cast<std::size_t>(m_n) * m_n * 2, 0.0f) {}
+SpectrumArray::SpectrumArray(std::int32_t n) : m_size(std::max(n, 0)), m_values(static_cast<std::size_t>(m_size) * m_size * 2, 0.0f) {}
 
-std::size_t FTArray::offset(std::int32_t x, std::int32_t y, std::int32_t part) const
+std::size_t SpectrumArray::offset(std::int32_t x, std::int32_t y, std::int32_t part) const
 {
-  if (x < 0 || y < 0 || part < 0 || x >= m_n || y >= m_n || part > 1)
+  if (x < 0 || y < 0 || part < 0 || x >= m_size || y >= m_size || part > 1)
     throw RuntimeError("The spectrum array has no element (" + std::to_string(x) + ", " +
                        std::to_string(y) + ", " + std::to_string(part) + ").");
-  return (static_cast<std::size_t>(x) * m_n + y) * 2 + part;
+  return (static_cast<std::size_t>(x) * m_size + y) * 2 + part;
 }
 
-float& FTArray::at(std::int32_t x, std::int32_t y, std::int32_t part)
+float& SpectrumArray::at(std::int32_t x, std::int32_t y, std::int32_t part)
 {
   return m_values[offset(x, y, part)];
 }
 
-float FTArray::at(std::int32_t x, std::int32_t y, std::int32_t part) const
+float SpectrumArray::at(std::int32_t x, std::int32_t y, std::int32_t part) const
 {
   return m_values[offset(x, y, part)];
 }
@@ -105,11 +105,11 @@ ComplexImage::ComplexImage(Prompts& prompts, RandomSource& random)
 {
   for (int i = 0; i <= 255; ++i) {
     greyTable[i] = static_cast<std::uint32_t>(i) * 0x010101u;
-    hueTable[i] = HSLtoRGB(roundToInt(i / 255.0 * 239), 239, 128, true);
-    realTable[255 + i] = HSLtoRGB(239, 239, i, true);
-    realTable[255 - i] = HSLtoRGB(120, 239, i, true);
-    imagTable[255 + i] = HSLtoRGB(90, 239, i, true);
-    imagTable[255 - i] = HSLtoRGB(209, 239, i, true);
+    hueTable[i] = hslToRgb(roundToInt(i / 255.0 * 239), 239, 128, true);
+    realTable[255 + i] = hslToRgb(239, 239, i, true);
+    realTable[255 - i] = hslToRgb(120, 239, i, true);
+    imagTable[255 + i] = hslToRgb(90, 239, i, true);
+    imagTable[255 - i] = hslToRgb(209, 239, i, true);
   }
   currentTable = greyTable;
   // View kind 1 colours every pixel by hue 0..239 and level 0..255.
@@ -117,10 +117,10 @@ ComplexImage::ComplexImage(Prompts& prompts, RandomSource& random)
   for (int hue = 0; hue < 240; ++hue)
     for (int level = 0; level < 256; ++level)
       phaseLightTable[static_cast<std::size_t>(hue) * 256 + level] =
-        HSLtoRGB(hue, 239, roundToInt(level / 255.0 * 239.0), true);
+        hslToRgb(hue, 239, roundToInt(level / 255.0 * 239.0), true);
 }
 
-std::uint32_t ComplexImage::HSLtoRGB(int hue, int saturation, int lightness, bool pixelOrder)
+std::uint32_t ComplexImage::hslToRgb(int hue, int saturation, int lightness, bool pixelOrder)
 {
   const double h = hue / 239.0;
   const double s = saturation / 239.0;
@@ -172,14 +172,14 @@ float ComplexImage::phaseDegrees(float re, float im)
   return degrees;
 }
 
-std::string ComplexImage::getVXY(float x, float y)
+std::string ComplexImage::valueTextAt(float x, float y)
 {
   if (gridWidth == 0)
     return {};
   const int ix = wrap(CLng(gridWidth / 2 + static_cast<double>(x)), gridWidth);
   const int iy = wrap(CLng(gridHeight / 2 + static_cast<double>(y)), gridHeight);
   const Element& e = spectrum[at(ix, iy)];
-  switch (FTViewKind) {
+  switch (viewKind) {
   case 0:
   case 1:
     return " M= " + Format(magnitude(e), "0.0#");
@@ -194,18 +194,19 @@ std::string ComplexImage::getVXY(float x, float y)
   }
 }
 
-void ComplexImage::SetFTView(std::int16_t kind, bool noRedraw)
+void ComplexImage::setViewKind(std::int16_t kind, bool noRedraw)
 {
-  FTViewKind = kind;
+  viewKind = kind;
   rebuildCurrentTable();
   if (noRedraw)
     return;
-  RedrawFT(1, 0.0f);
-  if (resultCanvas->Tag == "3D")
-    draw3DFT();
+  redrawView(1, 0.0f);
+  if (resultCanvas->marker == "3D")
+    drawSpectrumBars();
 }
 
-void ComplexImage::SetLUT(std::int16_t which, std::span<const std::uint32_t> table, bool noRedraw)
+void ComplexImage::setLookupTable(std::int16_t which, std::span<const std::uint32_t> table,
+                                  bool noRedraw)
 {
   if (table.size() < greyTable.size())
     throw RuntimeError("A colour table needs 256 colours, not " + std::to_string(table.size()) + ".");
@@ -215,33 +216,33 @@ void ComplexImage::SetLUT(std::int16_t which, std::span<const std::uint32_t> tab
     std::copy_n(table.begin(), hueTable.size(), hueTable.begin());
   rebuildCurrentTable();
   if (!noRedraw)
-    RedrawFT(1, 0.0f);
+    redrawView(1, 0.0f);
 }
 
-void ComplexImage::SetDrawMode(std::int16_t mode)
+void ComplexImage::setDrawMode(std::int16_t mode)
 {
-  DrawMode = mode;
+  drawMode = mode;
 }
 
-void ComplexImage::SetScale(std::int16_t kind)
+void ComplexImage::setScale(std::int16_t kind)
 {
   sqrtScale = kind == 1;
-  RedrawFT(1, -1.0f);
+  redrawView(1, -1.0f);
 }
 
-void ComplexImage::SetCanvas(PixelCanvas& image, PixelCanvas& spectrumView, PixelCanvas& result)
+void ComplexImage::setCanvases(PixelCanvas& image, PixelCanvas& spectrumView, PixelCanvas& result)
 {
   imageCanvas = &image;
   spectrumCanvas = &spectrumView;
   resultCanvas = &result;
 }
 
-void ComplexImage::SetMessageLabel(std::function<void(const std::string&)> label)
+void ComplexImage::setMessageLabel(std::function<void(const std::string&)> label)
 {
   messageLabel = std::move(label);
 }
 
-void ComplexImage::SetDimensionFFT(std::int32_t n)
+void ComplexImage::setTransformSize(std::int32_t n)
 {
   if (n < 2 || n > 2048 || (n & (n - 1)) != 0)
     throw RuntimeError("The transform size " + std::to_string(n) +
@@ -259,53 +260,53 @@ void ComplexImage::SetDimensionFFT(std::int32_t n)
                                                                  static_cast<std::int16_t>(y)};
 }
 
-void ComplexImage::SetInvert(std::int16_t view, bool flag)
+void ComplexImage::setInverted(std::int16_t view, bool flag)
 {
   if (view < 0 || view > 2)
     throw RuntimeError("The view " + std::to_string(view) + " is not 0, 1 or 2.");
   invertFlags[view] = flag;
 }
 
-bool ComplexImage::GetInvert(std::int16_t view) const
+bool ComplexImage::isInverted(std::int16_t view) const
 {
   if (view < 0 || view > 2)
     throw RuntimeError("The view " + std::to_string(view) + " is not 0, 1 or 2.");
   return invertFlags[view];
 }
 
-void ComplexImage::PaintAll() {}
+void ComplexImage::paintAll() {}
 
-void ComplexImage::InvertImage(bool flag)
+void ComplexImage::setImageInverted(bool flag)
 {
   invertImageFlag = flag;
 }
 
-void ComplexImage::ShowHistogram(bool flag)
+void ComplexImage::setHistogramShown(bool flag)
 {
   showHistogramFlag = flag;
 }
 
-void ComplexImage::ShowColorImage(bool flag)
+void ComplexImage::setColorImageShown(bool flag)
 {
   showColorImageFlag = flag;
 }
 
-void ComplexImage::SetImageSize(float width, float height)
+void ComplexImage::setImageSize(float width, float height)
 {
   const std::int16_t w = CInt(width);
   const std::int16_t h = CInt(height);
-  ImageWidth = w;
-  ImageHeight = h;
+  imageWidth = w;
+  imageHeight = h;
 }
 
-void ComplexImage::Msg(const std::string& text)
+void ComplexImage::showMessage(const std::string& text)
 {
   if (!messageLabel)
     throw RuntimeError("The image workspace has no canvas yet.");
   messageLabel(text);
 }
 
-void ComplexImage::runFOURN(std::int16_t direction, bool resetBrightness)
+void ComplexImage::runTransform(std::int16_t direction, bool resetBrightness)
 {
   requireBound();
   if (gridWidth == 0)
@@ -313,14 +314,14 @@ void ComplexImage::runFOURN(std::int16_t direction, bool resetBrightness)
   WaitCursor wait(m_prompts);
   if (resetBrightness)
     brightness = 0.0f;
-  if (!FilterOn)
-    Msg("");
-  if (FilterLowPass)
-    Msg(" (Low-pass filter r=" + numberText(FilterRadius) + ")");
-  if (FilterHighPass)
-    Msg(" (High-pass filter r=" + numberText(FilterRadius) + ")");
-  if (FilterCustom)
-    Msg(" (Custom filter)");
+  if (!filterOn)
+    showMessage("");
+  if (filterLowPass)
+    showMessage(" (Low-pass filter r=" + numberText(filterRadius) + ")");
+  if (filterHighPass)
+    showMessage(" (High-pass filter r=" + numberText(filterRadius) + ")");
+  if (filterCustom)
+    showMessage(" (Custom filter)");
 
   const int n = gridWidth;
   const std::int32_t lengths[2] = {n, n};
@@ -338,12 +339,12 @@ void ComplexImage::runFOURN(std::int16_t direction, bool resetBrightness)
     if (!anyReal)
       return;
     applyFilters(buffer);
-    fourn(buffer, lengths, -1);
+    fourierTransform(buffer, lengths, -1);
     for (std::size_t k = 0; k < count; ++k)
       resultPlane[k].re = buffer[2 * k + 1];
-    DrawFT(resultPlane, n, n, *resultCanvas, kPictureMode, invertFlags[2]);
-    resultCanvas->Tag = "!";
-    imageCanvas->Tag = "!";
+    drawPlane(resultPlane, n, n, *resultCanvas, kPictureMode, invertFlags[2]);
+    resultCanvas->marker = "!";
+    imageCanvas->marker = "!";
     return;
   }
 
@@ -362,16 +363,16 @@ void ComplexImage::runFOURN(std::int16_t direction, bool resetBrightness)
   }
   if (sum == 0)
     return;
-  ContrastColor = roundToInt(static_cast<double>(sum) / pointCount) >= 128 ? 0u : 0xFFFFFFu;
-  fourn(buffer, lengths, 1);
+  contrastColor = roundToInt(static_cast<double>(sum) / pointCount) >= 128 ? 0u : 0xFFFFFFu;
+  fourierTransform(buffer, lengths, 1);
   for (std::size_t k = 0; k < count; ++k)
     spectrum[k] = {buffer[2 * k + 1], buffer[2 * k + 2]};
-  DrawFT(spectrum, n, n, *spectrumCanvas, kSpectrumMode, invertFlags[1]);
-  spectrumCanvas->Tag = "!";
-  imageCanvas->Tag = "!";
+  drawPlane(spectrum, n, n, *spectrumCanvas, kSpectrumMode, invertFlags[1]);
+  spectrumCanvas->marker = "!";
+  imageCanvas->marker = "!";
 }
 
-void ComplexImage::ChangeBrightness(std::int16_t step)
+void ComplexImage::changeBrightness(std::int16_t step)
 {
   const float factor = step <= 0 ? 0.9f : 1.11f;
   if (sqrtScale)
@@ -380,25 +381,26 @@ void ComplexImage::ChangeBrightness(std::int16_t step)
     brightness *= factor;
   brightness = std::max(brightness, 0.5f);
   gain = std::max(gain, 0.5f);
-  RedrawFT(1, brightness);
+  redrawView(1, brightness);
 }
 
-void ComplexImage::RedrawFT(std::int16_t which, float newBrightness)
+void ComplexImage::redrawView(std::int16_t which, float newBrightness)
 {
   if (newBrightness > 0.0f)
     brightness = newBrightness;
   if (which == 0) {
     requireBound();
-    DrawFT(resultPlane, gridWidth, gridHeight, *resultCanvas, kPictureMode, invertFlags[2]);
+    drawPlane(resultPlane, gridWidth, gridHeight, *resultCanvas, kPictureMode, invertFlags[2]);
   } else if (which == 1) {
     requireBound();
-    DrawFT(spectrum, gridWidth, gridHeight, *spectrumCanvas, kSpectrumMode, invertFlags[1]);
+    drawPlane(spectrum, gridWidth, gridHeight, *spectrumCanvas, kSpectrumMode, invertFlags[1]);
   }
 }
 
-void ComplexImage::UpdateFTImage() {}
+void ComplexImage::updateSpectrumImage() {}
 
-void ComplexImage::GetProfile(std::span<float> profile, float& max, [[maybe_unused]] float x, float y)
+void ComplexImage::magnitudeProfile(std::span<float> profile, float& max, [[maybe_unused]] float x,
+                                    float y)
 {
   if (profile.size() < static_cast<std::size_t>(gridWidth))
     throw RuntimeError("The profile holds " + std::to_string(profile.size()) + " places, not " +
@@ -415,7 +417,7 @@ void ComplexImage::GetProfile(std::span<float> profile, float& max, [[maybe_unus
     max = 1.0f;
 }
 
-void ComplexImage::draw3DFT()
+void ComplexImage::drawSpectrumBars()
 {
   requireBound();
   try {
@@ -447,7 +449,7 @@ std::size_t ComplexImage::at(int x, int y) const
 int ComplexImage::spectrumLevel(double value, double largest, bool invert) const
 {
   double v;
-  if (sqrtScale && FTViewKind != 2) {
+  if (sqrtScale && viewKind != 2) {
     v = value / largest * 255.0;
     v = v < 1.0 ? 0.0 : std::sqrt(v);
     v *= gain;
@@ -461,7 +463,7 @@ int ComplexImage::spectrumLevel(double value, double largest, bool invert) const
 
 std::uint32_t ComplexImage::viewColour(const Element& e, int level) const
 {
-  switch (FTViewKind) {
+  switch (viewKind) {
   case 0:
     return currentTable[level];
   case 1:
@@ -480,8 +482,8 @@ std::uint32_t ComplexImage::viewColour(const Element& e, int level) const
   }
 }
 
-void ComplexImage::DrawFT(const BigVector<Element>& plane, int w, int h, PixelCanvas& canvas,
-                            int mode, bool invert)
+void ComplexImage::drawPlane(const BigVector<Element>& plane, int w, int h, PixelCanvas& canvas,
+                             int mode, bool invert)
 {
   try {
     paint(plane, w, h, canvas, mode, invert);
@@ -493,7 +495,7 @@ void ComplexImage::DrawFT(const BigVector<Element>& plane, int w, int h, PixelCa
 // The whole view is built in one buffer and written in one block, so an error
 // leaves the canvas as it was.
 void ComplexImage::paint(const BigVector<Element>& plane, int w, int h, PixelCanvas& canvas,
-                           int mode, bool invert)
+                         int mode, bool invert)
 {
   if (mode == kSpectrumMode && gain == 0.0f)
     gain = 1.0f;
@@ -528,7 +530,7 @@ void ComplexImage::paint(const BigVector<Element>& plane, int w, int h, PixelCan
         for (int x = x0; x < x1; ++x) {
           const Element& e = plane[at(x, y)];
           // The phase view's colour does not depend on the level.
-          const int level = FTViewKind == 2 ? 0 : spectrumLevel(magnitude(e), maxM, invert);
+          const int level = viewKind == 2 ? 0 : spectrumLevel(magnitude(e), maxM, invert);
           pixels[row + displayPosition(x)] = viewColour(e, level);
         }
       } else {
@@ -546,7 +548,7 @@ void ComplexImage::paint(const BigVector<Element>& plane, int w, int h, PixelCan
   canvas.writeBlock(w, h, pixels);
   canvas.refresh();
   if (mode != kSpectrumMode)
-    resultCanvas->Tag = "!";
+    resultCanvas->marker = "!";
 }
 
 void ComplexImage::paint3D()
@@ -561,7 +563,7 @@ void ComplexImage::paint3D()
   double value = 0.0;
   // Other view kinds keep the previous value.
   const auto updateValue = [this, &value](const Element& e) {
-    switch (FTViewKind) {
+    switch (viewKind) {
     case 0:
     case 1:
       value = magnitude(e);
@@ -612,65 +614,65 @@ void ComplexImage::paint3D()
     }
   }
   spectrumCanvas->refresh();
-  spectrumCanvas->Tag = "3D";
+  spectrumCanvas->marker = "3D";
 }
 
 void ComplexImage::applyFilters(std::span<float> buffer)
 {
   SpectrumFilter filter;
-  filter.radial = FilterRadial;
-  filter.lowPass = FilterLowPass;
-  filter.highPass = FilterHighPass;
-  filter.custom = FilterCustom;
-  filter.radius = FilterRadius;
-  filter.centerX = FilterCenterX;
-  filter.centerY = FilterCenterY;
+  filter.radial = filterRadial;
+  filter.lowPass = filterLowPass;
+  filter.highPass = filterHighPass;
+  filter.custom = filterCustom;
+  filter.radius = filterRadius;
+  filter.centerX = filterCenterX;
+  filter.centerY = filterCenterY;
   filter.masks = std::span<const SpectrumMask>(masks).first(
-    static_cast<std::size_t>(std::clamp<int>(MaskCount, 0, kMaxMasks)));
+    static_cast<std::size_t>(std::clamp<int>(maskCount, 0, kMaxMasks)));
   applySpectrumFilter(buffer, gridWidth, displayIndex, filter);
 }
 
-void ComplexImage::NoFilterFT()
+void ComplexImage::clearFilter()
 {
-  FilterOn = false;
-  FilterCustom = false;
-  FilterLowPass = false;
-  FilterHighPass = false;
-  FilterRadial = false;
-  MaskCount = 0;
+  filterOn = false;
+  filterCustom = false;
+  filterLowPass = false;
+  filterHighPass = false;
+  filterRadial = false;
+  maskCount = 0;
 }
 
-void ComplexImage::SetFilterFT(std::int16_t kind)
+void ComplexImage::setFilter(std::int16_t kind)
 {
-  NoFilterFT();
+  clearFilter();
   if (kind == 2 || kind == 3) {
-    FilterOn = true;
-    FilterRadial = true;
-    FilterLowPass = kind == 2;
-    FilterHighPass = kind == 3;
+    filterOn = true;
+    filterRadial = true;
+    filterLowPass = kind == 2;
+    filterHighPass = kind == 3;
   } else if (kind == 4) {
-    FilterOn = true;
-    FilterCustom = true;
+    filterOn = true;
+    filterCustom = true;
   }
 }
 
-void ComplexImage::SetFilterRad(float radius)
+void ComplexImage::setFilterRadius(float radius)
 {
-  FilterRadius = radius;
-  FilterCenterX = static_cast<float>(gridWidth - 1) / 2.0f;
-  FilterCenterY = FilterCenterX;
+  filterRadius = radius;
+  filterCenterX = static_cast<float>(gridWidth - 1) / 2.0f;
+  filterCenterY = filterCenterX;
 }
 
-void ComplexImage::AddMask(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
+void ComplexImage::addMask(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)
 {
-  if (MaskCount < 0 || MaskCount >= kMaxMasks)
-    throw RuntimeError("No room for mask " + std::to_string(MaskCount + 1) + ": at most " +
+  if (maskCount < 0 || maskCount >= kMaxMasks)
+    throw RuntimeError("No room for mask " + std::to_string(maskCount + 1) + ": at most " +
                        std::to_string(kMaxMasks) + " masks.");
-  masks[MaskCount] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-  ++MaskCount;
+  masks[maskCount] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  ++maskCount;
 }
 
-std::array<double, 4> ComplexImage::GetMask(std::int32_t index) const
+std::array<double, 4> ComplexImage::maskRectangle(std::int32_t index) const
 {
   if (index < 0 || index >= kMaxMasks)
     throw RuntimeError("There is no mask " + std::to_string(index) + ".");
@@ -681,13 +683,13 @@ std::array<double, 4> ComplexImage::GetMask(std::int32_t index) const
 
 bool ComplexImage::spectrumReady() const
 {
-  return imageCanvas != nullptr && !imageCanvas->Tag.empty() && gridWidth > 0;
+  return imageCanvas != nullptr && !imageCanvas->marker.empty() && gridWidth > 0;
 }
 
 void ComplexImage::showChangedSpectrum()
 {
-  DrawFT(spectrum, gridWidth, gridHeight, *spectrumCanvas, kSpectrumMode, invertFlags[1]);
-  runFOURN(0, false);
+  drawPlane(spectrum, gridWidth, gridHeight, *spectrumCanvas, kSpectrumMode, invertFlags[1]);
+  runTransform(0, false);
 }
 
 // A zero element counts magnitude 1, so no experiment divides by zero.
@@ -707,19 +709,19 @@ void ComplexImage::changeEachElement(Change change)
   showChangedSpectrum();
 }
 
-void ComplexImage::DiscardPhases()
+void ComplexImage::discardPhases()
 {
   changeEachElement([](Element& e, double m) { e = {static_cast<float>(m), 0.0f}; });
 }
 
-void ComplexImage::DiscardMagnitudes()
+void ComplexImage::discardMagnitudes()
 {
   changeEachElement([](Element& e, double m) {
     e = {static_cast<float>(e.re / m), static_cast<float>(e.im / m)};
   });
 }
 
-void ComplexImage::RandomizePhases()
+void ComplexImage::randomizePhases()
 {
   changeEachElement([this](Element& e, double m) {
     double a = 0.0;
@@ -735,7 +737,7 @@ void ComplexImage::RandomizePhases()
   });
 }
 
-void ComplexImage::RandomizeMagnitudes()
+void ComplexImage::randomizeMagnitudes()
 {
   if (!spectrumReady())
     return;
@@ -758,7 +760,7 @@ void ComplexImage::RandomizeMagnitudes()
   showChangedSpectrum();
 }
 
-void ComplexImage::SwapPhases(const FTArray& source)
+void ComplexImage::swapPhases(const SpectrumArray& source)
 {
   if (!spectrumReady())
     return;
@@ -780,7 +782,7 @@ void ComplexImage::SwapPhases(const FTArray& source)
   showChangedSpectrum();
 }
 
-void ComplexImage::GetFTArray(FTArray& target) const
+void ComplexImage::copySpectrumOut(SpectrumArray& target) const
 {
   if (target.size() != gridWidth)
     throw RuntimeError(sizeMismatch("The spectrum array holds ", target.size(), gridWidth));
@@ -792,7 +794,7 @@ void ComplexImage::GetFTArray(FTArray& target) const
   }
 }
 
-void ComplexImage::SetFTArray(const FTArray& source)
+void ComplexImage::copySpectrumIn(const SpectrumArray& source)
 {
   if (source.size() != gridWidth || gridWidth == 0)
     throw RuntimeError(sizeMismatch("The spectrum array holds ", source.size(), gridWidth));
@@ -803,40 +805,40 @@ void ComplexImage::SetFTArray(const FTArray& source)
   showChangedSpectrum();
 }
 
-void ComplexImage::SetPictureLoader(PictureLoader loader)
+void ComplexImage::setPictureLoader(PictureLoader loader)
 {
   pictureLoader = std::move(loader);
 }
 
-void ComplexImage::LoadImageFile(const std::string& path)
+void ComplexImage::loadImageFile(const std::string& path)
 {
-  ImageFile = path;
-  ImageTitle = getFileName(path);
+  imageFile = path;
+  imageTitle = getFileName(path);
   if (!pictureLoader || imageCanvas == nullptr)
     throw RuntimeError("The image workspace cannot load \"" + path + "\": it has no picture loader or canvas.");
   pictureLoader(path, *imageCanvas);
   imageCanvas->refresh();
 }
 
-void ComplexImage::CalculateAll()
+void ComplexImage::transformForwardAndBack()
 {
-  ImageTitle = getFileName(ImageFile);
+  imageTitle = getFileName(imageFile);
   if (brightness == 0.0f)
     brightness = 100.0f;
   if (gain == 0.0f)
     gain = 1.0f;
-  runFOURN(1, false);
-  runFOURN(0, false);
+  runTransform(1, false);
+  runTransform(0, false);
 }
 
-void ComplexImage::SetExportOptionsSource(std::function<FTExportOptions()> source)
+void ComplexImage::setExportOptionsSource(std::function<SpectrumExportOptions()> source)
 {
   exportOptionsSource = std::move(source);
 }
 
-void ComplexImage::SetClipboardText(std::function<void(const std::string&)> clipboard)
+void ComplexImage::setClipboardWriter(std::function<void(const std::string&)> clipboard)
 {
-  clipboardText = std::move(clipboard);
+  clipboardWriter = std::move(clipboard);
 }
 
 std::string ComplexImage::formatNumber(double value, bool asWholeNumber)
@@ -864,44 +866,44 @@ std::string ComplexImage::elementText(const Element& e, int kind, bool whole) co
   }
 }
 
-void ComplexImage::CopyData()
+void ComplexImage::copySpectrumText()
 {
-  if (!exportOptionsSource || !clipboardText)
+  if (!exportOptionsSource || !clipboardWriter)
     throw RuntimeError("The spectrum export has no options or clipboard.");
-  const FTExportOptions options = exportOptionsSource();
-  if (options.ok == 0)
+  const SpectrumExportOptions options = exportOptionsSource();
+  if (options.accepted == 0)
     return;
-  const bool whole = options.bi != 0;
+  const bool whole = options.wholeNumbers != 0;
   const auto element = [&](int x, int y) -> const Element& {
-    if (options.bs == 0)
+    if (options.fromCentre == 0)
       return spectrum[at(x, y)];
     return spectrum[at((gridWidth / 2 + x) % gridWidth, (gridHeight / 2 + y) % gridHeight)];
   };
   std::string text;
   for (int x = 0; x < gridWidth; ++x) {
-    if (options.b3 != 0) {
+    if (options.linePerElement != 0) {
       for (int y = 0; y < gridHeight; ++y) {
         PrintLine line;
         line << static_cast<std::int32_t>(x) << static_cast<std::int32_t>(y)
-             << elementText(element(x, y), options.m, whole);
+             << elementText(element(x, y), options.valueKind, whole);
         text += line.str();
         text += "\r\n";
       }
     } else {
       for (int y = 0; y < gridHeight; ++y)
-        text += elementText(element(x, y), options.m, whole);
+        text += elementText(element(x, y), options.valueKind, whole);
       text += "\r\n";
     }
   }
-  clipboardText(text);
+  clipboardWriter(text);
   m_prompts.message("Data copied to clipboard.", "FT Export", MessageIcon::Information);
 }
 
 void ComplexImage::rebuildCurrentTable()
 {
-  if (FTViewKind == 0 || FTViewKind == 1)
+  if (viewKind == 0 || viewKind == 1)
     currentTable = greyTable;
-  else if (FTViewKind == 2)
+  else if (viewKind == 2)
     currentTable = hueTable;
 }
 

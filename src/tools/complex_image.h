@@ -19,11 +19,11 @@ class RandomSource;
 
 // A copy of a spectrum: n × n elements, each a real and an imaginary part,
 // in (x, y, part) order; part 0 is the real part.
-class FTArray {
+class SpectrumArray {
 public:
-  explicit FTArray(std::int32_t n = 0);
+  explicit SpectrumArray(std::int32_t n = 0);
 
-  std::int32_t size() const { return m_n; }
+  std::int32_t size() const { return m_size; }
   // Outside 0..n−1, 0..n−1, 0..1 throws RuntimeError.
   float& at(std::int32_t x, std::int32_t y, std::int32_t part);
   float at(std::int32_t x, std::int32_t y, std::int32_t part) const;
@@ -31,21 +31,21 @@ public:
 private:
   std::size_t offset(std::int32_t x, std::int32_t y, std::int32_t part) const;
 
-  std::int32_t m_n = 0;
+  std::int32_t m_size = 0;
   BigVector<float> m_values;
 };
 
-// The choices of the spectrum text export: ok 0 cancels; b3 nonzero writes
-// one line per element (x, y, value) instead of one line per column; bs
-// nonzero starts at the centre; bi nonzero writes whole numbers; m is the
-// value: 0 real and imaginary part, 1 magnitude, 2 phase in degrees, 3 real
-// part, 4 imaginary part.
-struct FTExportOptions {
-  int ok = 0;
-  int b3 = 0;
-  int bs = 0;
-  int bi = 0;
-  int m = 0;
+// The choices of the spectrum text export: accepted 0 cancels;
+// linePerElement nonzero writes one line per element (x, y, value) instead of
+// one line per column; fromCentre nonzero starts at the centre; wholeNumbers
+// nonzero writes whole numbers; valueKind is the value: 0 real and imaginary
+// part, 1 magnitude, 2 phase in degrees, 3 real part, 4 imaginary part.
+struct SpectrumExportOptions {
+  int accepted = 0;
+  int linePerElement = 0;
+  int fromCentre = 0;
+  int wholeNumbers = 0;
+  int valueKind = 0;
 };
 
 // An N × N complex workspace over three canvases: the image canvas holds the
@@ -53,9 +53,9 @@ struct FTExportOptions {
 // the spectrum centred (zero frequency at display position (N/2 − 1, N/2 − 1)),
 // the result canvas the back-transformed picture.
 //
-// Order of use: SetMessageLabel, SetCanvas and SetDimensionFFT, then
-// runFOURN(1, …) to transform and paint, then the view operations. Painting,
-// transforming or Msg before the canvases and the label are bound throw
+// Order of use: setMessageLabel, setCanvases and setTransformSize, then
+// runTransform(1, …) to transform and paint, then the view operations. Painting,
+// transforming or showMessage before the canvases and the label are bound throw
 // RuntimeError. Colours are 0x00RRGGBB (blue in bits 0..7), as the canvases
 // store them. Grid element (x, y), x the column, is element N·x + y of the
 // planes.
@@ -75,119 +75,119 @@ public:
 
   ComplexImage(Prompts& prompts, RandomSource& random);
 
-  std::string ImageFile;
-  std::string ImageTitle;
-  std::int16_t ImageWidth = 0;
-  std::int16_t SpareValue1 = 0;
-  std::int16_t ImageHeight = 0;
-  std::int16_t SpareValue2 = 0;
-  bool FilterOn = false;
-  bool FilterCustom = false;
-  bool FilterLowPass = false;
-  bool FilterHighPass = false;
-  bool FilterRadial = false;
-  float FilterRadius = 0.0f;
-  float FilterCenterX = 0.0f;
-  float FilterCenterY = 0.0f;
-  std::int16_t MaskCount = 0;
+  std::string imageFile;
+  std::string imageTitle;
+  std::int16_t imageWidth = 0;
+  std::int16_t spareValue1 = 0;
+  std::int16_t imageHeight = 0;
+  std::int16_t spareValue2 = 0;
+  bool filterOn = false;
+  bool filterCustom = false;
+  bool filterLowPass = false;
+  bool filterHighPass = false;
+  bool filterRadial = false;
+  float filterRadius = 0.0f;
+  float filterCenterX = 0.0f;
+  float filterCenterY = 0.0f;
+  std::int16_t maskCount = 0;
   // Black when the last grabbed picture is bright on average, else white.
-  std::uint32_t ContrastColor = 0;
-  std::int16_t DrawMode = 0;
+  std::uint32_t contrastColor = 0;
+  std::int16_t drawMode = 0;
   // 0 magnitude, 1 magnitude with the phase as hue, 2 phase, 3 real part,
   // 4 imaginary part; other kinds paint nothing.
-  std::int16_t FTViewKind = 0;
+  std::int16_t viewKind = 0;
 
   // The spectrum value under display position (x, y), such as " M= 12.5":
   // " M= ", " Ph= ", " Re= " or " Im= " by view kind, "" for other kinds or
-  // before SetDimensionFFT. Reads FFT index (N/2 + x) mod N, one pixel right
+  // before setTransformSize. Reads FFT index (N/2 + x) mod N, one pixel right
   // of and below the painted position.
-  std::string getVXY(float x, float y);
-  void SetFTView(std::int16_t kind, bool noRedraw);
+  std::string valueTextAt(float x, float y);
+  void setViewKind(std::int16_t kind, bool noRedraw);
   // which 1 replaces the grey table, 2 the hue table, with table[0..255].
   // Fewer than 256 colours throw RuntimeError and change nothing.
-  void SetLUT(std::int16_t which, std::span<const std::uint32_t> table, bool noRedraw);
-  void SetDrawMode(std::int16_t mode);
+  void setLookupTable(std::int16_t which, std::span<const std::uint32_t> table, bool noRedraw);
+  void setDrawMode(std::int16_t mode);
   // kind 1 shows the spectrum on a square-root scale, others linearly.
-  void SetScale(std::int16_t kind);
-  void SetCanvas(PixelCanvas& image, PixelCanvas& spectrum, PixelCanvas& result);
-  void SetMessageLabel(std::function<void(const std::string&)> label);
+  void setScale(std::int16_t kind);
+  void setCanvases(PixelCanvas& image, PixelCanvas& spectrum, PixelCanvas& result);
+  void setMessageLabel(std::function<void(const std::string&)> label);
   // n a power of two from 2 to 2048, else RuntimeError naming it. Clears the
   // spectrum and the result plane.
-  void SetDimensionFFT(std::int32_t n);
+  void setTransformSize(std::int32_t n);
   // view 0 source, 1 spectrum, 2 result; others throw RuntimeError.
-  void SetInvert(std::int16_t view, bool flag);
-  bool GetInvert(std::int16_t view) const;
-  void PaintAll();
-  void InvertImage(bool flag);
-  void ShowHistogram(bool flag);
-  void ShowColorImage(bool flag);
+  void setInverted(std::int16_t view, bool flag);
+  bool isInverted(std::int16_t view) const;
+  void paintAll();
+  void setImageInverted(bool flag);
+  void setHistogramShown(bool flag);
+  void setColorImageShown(bool flag);
   // Rounded half to even; out of the 16-bit range throws RuntimeError.
-  void SetImageSize(float width, float height);
-  void Msg(const std::string& text);
+  void setImageSize(float width, float height);
+  void showMessage(const std::string& text);
   // direction ≥ 1: forward transform of the image canvas's N × N top left
   // pixels (black beyond a smaller canvas), painted on the spectrum canvas.
   // direction ≤ 0: back transform of the spectrum, painted on the result
   // canvas. An all-zero input ends quietly.
-  void runFOURN(std::int16_t direction, bool resetBrightness);
+  void runTransform(std::int16_t direction, bool resetBrightness);
   // Darker (step ≤ 0, × 0.9) or brighter (× 1.11), never below 0.5; repaints.
-  void ChangeBrightness(std::int16_t step);
+  void changeBrightness(std::int16_t step);
   // which 1 repaints the spectrum view, 0 the result view, others nothing;
   // newBrightness > 0 replaces the brightness first.
-  void RedrawFT(std::int16_t which, float newBrightness);
-  void UpdateFTImage();
+  void redrawView(std::int16_t which, float newBrightness);
+  void updateSpectrumImage();
   // Magnitudes along display row y into profile[0..N−1]; max grows to the
   // largest and is 1 when it stays 0. A shorter profile throws RuntimeError.
-  void GetProfile(std::span<float> profile, float& max, float x, float y);
+  void magnitudeProfile(std::span<float> profile, float& max, float x, float y);
   // An oblique bar plot of the current view on the spectrum canvas.
-  void draw3DFT();
+  void drawSpectrumBars();
 
   // kind 1 no filter, 2 low-pass disc, 3 high-pass disc, 4 masks (the mask
   // list starts empty); others no filter. The back transform applies it.
-  void SetFilterFT(std::int16_t kind);
-  void NoFilterFT();
+  void setFilter(std::int16_t kind);
+  void clearFilter();
   // The disc radius in display positions; the centre is (N − 1)/2.
-  void SetFilterRad(float radius);
+  void setFilterRadius(float radius);
   // Stores the rectangle with its corners ordered. With kMaxMasks in use it
   // throws RuntimeError and changes nothing.
-  void AddMask(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+  void addMask(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
   // xMin, yMin, xMax, yMax of any stored rectangle 0..999, in use or not;
   // other indices throw RuntimeError.
-  std::array<double, 4> GetMask(std::int32_t index) const;
+  std::array<double, 4> maskRectangle(std::int32_t index) const;
 
   // The experiments change the spectrum, repaint it and transform back; they
   // do nothing before the first transform. Zero elements count magnitude 1.
-  void DiscardPhases();
-  void DiscardMagnitudes();
-  void RandomizeMagnitudes();
-  void RandomizePhases();
+  void discardPhases();
+  void discardMagnitudes();
+  void randomizeMagnitudes();
+  void randomizePhases();
   // The source's phase with the own magnitude; where the source element is
   // zero the own phase stays. A source of another size throws RuntimeError.
-  void SwapPhases(const FTArray& source);
+  void swapPhases(const SpectrumArray& source);
   // Copies the spectrum out and in; another size throws RuntimeError.
-  // SetFTArray repaints the spectrum and transforms back.
-  void GetFTArray(FTArray& target) const;
-  void SetFTArray(const FTArray& source);
+  // copySpectrumIn repaints the spectrum and transforms back.
+  void copySpectrumOut(SpectrumArray& target) const;
+  void copySpectrumIn(const SpectrumArray& source);
 
-  void SetPictureLoader(PictureLoader loader);
-  // Sets ImageFile and ImageTitle, then loads the picture onto the image
+  void setPictureLoader(PictureLoader loader);
+  // Sets imageFile and imageTitle, then loads the picture onto the image
   // canvas; a picture that cannot be loaded throws RuntimeError and leaves
   // the canvas as it was.
-  void LoadImageFile(const std::string& path);
+  void loadImageFile(const std::string& path);
   // Forward and back transform of the image canvas.
-  void CalculateAll();
+  void transformForwardAndBack();
 
-  void SetExportOptionsSource(std::function<FTExportOptions()> source);
-  void SetClipboardText(std::function<void(const std::string&)> clipboard);
+  void setExportOptionsSource(std::function<SpectrumExportOptions()> source);
+  void setClipboardWriter(std::function<void(const std::string&)> clipboard);
   // Asks for the export choices and puts the spectrum as text on the
   // clipboard, lines ended by CR LF, then tells the user.
-  void CopyData();
+  void copySpectrumText();
 
 private:
   friend class ComplexImageProbe;
 
   using IndexPair = SpectrumIndex;
 
-  static std::uint32_t HSLtoRGB(int hue, int saturation, int lightness, bool pixelOrder);
+  static std::uint32_t hslToRgb(int hue, int saturation, int lightness, bool pixelOrder);
   static float phaseDegrees(float re, float im);
   // "0.0##", or the whole number rounded half to even.
   static std::string formatNumber(double value, bool asWholeNumber);
@@ -211,8 +211,8 @@ private:
   // The level 0..255 of one spectrum value scaled by the largest.
   int spectrumLevel(double value, double largest, bool invert) const;
   std::uint32_t viewColour(const Element& e, int level) const;
-  void DrawFT(const BigVector<Element>& plane, int w, int h, PixelCanvas& canvas, int mode,
-              bool invert);
+  void drawPlane(const BigVector<Element>& plane, int w, int h, PixelCanvas& canvas, int mode,
+                 bool invert);
   void paint(const BigVector<Element>& plane, int w, int h, PixelCanvas& canvas, int mode,
              bool invert);
   void paint3D();
@@ -222,8 +222,8 @@ private:
   Prompts& m_prompts;
   RandomSource& m_random;
   PictureLoader pictureLoader;
-  std::function<FTExportOptions()> exportOptionsSource;
-  std::function<void(const std::string&)> clipboardText;
+  std::function<SpectrumExportOptions()> exportOptionsSource;
+  std::function<void(const std::string&)> clipboardWriter;
   std::array<SpectrumMask, kMaxMasks> masks = {};
   std::array<bool, 3> invertFlags = {};
   bool invertImageFlag = false;
@@ -248,7 +248,7 @@ private:
   std::array<std::uint32_t, 511> realTable = {};
   std::array<std::uint32_t, 511> imagTable = {};
   std::array<std::uint32_t, 256> currentTable = {};
-  // HSLtoRGB(hue, 239, level / 255 · 239 rounded) at 256·hue + level.
+  // hslToRgb(hue, 239, level / 255 · 239 rounded) at 256·hue + level.
   std::vector<std::uint32_t> phaseLightTable;
 };
 

@@ -26,14 +26,16 @@ void swapElements(float* a, std::size_t i, std::size_t j)
   std::swap(a[2 * i + 1], a[2 * j + 1]);
 }
 
-void checkArguments(std::span<float> data, std::span<const std::int32_t> nn, std::int16_t isign)
+void checkArguments(std::span<float> data, std::span<const std::int32_t> lengths,
+                    std::int16_t direction)
 {
-  if (isign != 1 && isign != -1)
-    throw RuntimeError("The transform direction " + std::to_string(isign) + " is neither 1 nor -1.");
-  if (nn.empty())
+  if (direction != 1 && direction != -1)
+    throw RuntimeError("The transform direction " + std::to_string(direction) +
+                       " is neither 1 nor -1.");
+  if (lengths.empty())
     throw RuntimeError("The transform needs at least one dimension.");
   std::uint64_t total = 1;
-  for (const std::int32_t n : nn) {
+  for (const std::int32_t n : lengths) {
     if (n < 1 || (n & (n - 1)) != 0)
       throw RuntimeError("The transform length " + std::to_string(n) + " is not a power of two.");
     total *= static_cast<std::uint64_t>(n);
@@ -68,31 +70,31 @@ void reverseBits(float* a, std::size_t n, std::size_t stride, std::size_t outer)
   }
 }
 
-// The twiddle factors w_m = exp(iθm), m < half, θ = isign·2π / (2·half),
+// The twiddle factors w_m = exp(iθm), m < half, θ = direction·2π / (2·half),
 // advanced by w ← w + w·(cos θ − 1 + i sin θ) with cos θ − 1 = −2 sin²(θ/2).
-void twiddles(std::vector<Twiddle>& w, std::size_t half, std::int16_t isign)
+void twiddles(std::vector<Twiddle>& w, std::size_t half, std::int16_t direction)
 {
-  const double theta = isign * kFullTurn / static_cast<double>(2 * half);
+  const double theta = direction * kFullTurn / static_cast<double>(2 * half);
   const double s = std::sin(0.5 * theta);
-  const double wpr = -2.0 * s * s;
-  const double wpi = std::sin(theta);
+  const double stepCosMinusOne = -2.0 * s * s;
+  const double stepSin = std::sin(theta);
   double wr = 1.0;
   double wi = 0.0;
   w.resize(half);
   for (std::size_t m = 0; m < half; ++m) {
     w[m] = {static_cast<float>(wr), static_cast<float>(wi)};
     const double previous = wr;
-    wr = wr * wpr - wi * wpi + wr;
-    wi = wi * wpr + previous * wpi + wi;
+    wr = wr * stepCosMinusOne - wi * stepSin + wr;
+    wi = wi * stepCosMinusOne + previous * stepSin + wi;
   }
 }
 
 // Danielson-Lanczos passes over one dimension, block lengths 2, 4, ..., n.
-void butterflies(float* a, std::size_t n, std::size_t stride, std::size_t outer, std::int16_t isign,
-                 std::vector<Twiddle>& w)
+void butterflies(float* a, std::size_t n, std::size_t stride, std::size_t outer,
+                 std::int16_t direction, std::vector<Twiddle>& w)
 {
   for (std::size_t half = 1; half < n; half *= 2) {
-    twiddles(w, half, isign);
+    twiddles(w, half, direction);
     for (std::size_t o = 0; o < outer; ++o) {
       float* line = a + 2 * o * n * stride;
       for (std::size_t block = 0; block < n; block += 2 * half) {
@@ -117,18 +119,19 @@ void butterflies(float* a, std::size_t n, std::size_t stride, std::size_t outer,
 
 } // namespace
 
-void fourn(std::span<float> data, std::span<const std::int32_t> nn, std::int16_t isign)
+void fourierTransform(std::span<float> data, std::span<const std::int32_t> lengths,
+                      std::int16_t direction)
 {
-  checkArguments(data, nn, isign);
+  checkArguments(data, lengths, direction);
   float* a = data.data() + 1;
   std::size_t total = (data.size() - 1) / 2;
   std::size_t stride = 1;
   std::vector<Twiddle> w;
-  for (std::size_t d = nn.size(); d-- > 0;) {
-    const auto n = static_cast<std::size_t>(nn[d]);
+  for (std::size_t d = lengths.size(); d-- > 0;) {
+    const auto n = static_cast<std::size_t>(lengths[d]);
     const std::size_t outer = total / (n * stride);
     reverseBits(a, n, stride, outer);
-    butterflies(a, n, stride, outer, isign, w);
+    butterflies(a, n, stride, outer, direction, w);
     stride *= n;
   }
 }

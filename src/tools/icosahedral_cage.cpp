@@ -145,7 +145,7 @@ void appendEdges(Model& m, float lower, float upper, AbortToken& abort, EventPum
 
 } // namespace
 
-IcosahedralRotations getMatrices()
+IcosahedralRotations icosahedralRotations()
 {
   IcosahedralRotations r;
   r.all.resize(kIcosahedralRotationRows.size() / 3);
@@ -154,11 +154,11 @@ IcosahedralRotations getMatrices()
     for (std::size_t c = 0; c < 3; ++c)
       r.all[row / 3][row % 3][c] = static_cast<float>(Val(parts.at(c)));
   }
-  r.faces = getMatrices20(r.all);
+  r.faces = faceRotations(r.all);
   return r;
 }
 
-std::vector<Matrix3> getMatrices20(const std::vector<Matrix3>& all)
+std::vector<Matrix3> faceRotations(const std::vector<Matrix3>& all)
 {
   std::vector<Matrix3> faces;
   faces.reserve(kFaceRotationIndices.size());
@@ -230,7 +230,7 @@ FaceData latticePoints(std::int32_t width, std::int32_t height, std::int32_t sli
   f.origin = {width / 2, height - 30};
   f.slider = slider;
   const double s = slider;
-  f.g = static_cast<float>(1.41 / s);
+  f.angstromPerPixel = static_cast<float>(1.41 / s);
   f.a1 = {static_cast<float>(kSqrt3 / 2.0), 0.5f};
   f.a2 = {0.0f, 1.0f};
   const std::int32_t nx = roundHalfEven(width / s / 5.0);
@@ -354,11 +354,11 @@ void buildCageAtoms(Model& model, const FaceData& face, const IcosahedralRotatio
   const bool automatic = options.automatic || h2 < 0.0f;
 
   // Sizes: the face edge d in pixels becomes the icosahedron edge in Å.
-  float ref = static_cast<float>(face.slider) * face.g;
+  float ref = static_cast<float>(face.slider) * face.angstromPerPixel;
   const double edgeX = face.corners[1][0] - face.corners[0][0];
   const double edgeY = face.corners[1][1] - face.corners[0][1];
   const auto d = static_cast<float>(std::sqrt(edgeX * edgeX + edgeY * edgeY));
-  const auto r0 = static_cast<float>(d * face.g / kRadiusPerEdge);
+  const auto r0 = static_cast<float>(d * face.angstromPerPixel / kRadiusPerEdge);
   float radius = r0;
   float ratio = 1.0f;
   if (!automatic) {
@@ -412,7 +412,7 @@ void buildCageAtoms(Model& model, const FaceData& face, const IcosahedralRotatio
   createBonds(model, 0.8f * ref, 1.1f * ref, prompts, abort);
   if (options.withEdges) {
     model.cageBondStart = model.bondCount;
-    const float edge = d * face.g;
+    const float edge = d * face.angstromPerPixel;
     appendEdges(model, edge * 0.95f * ratio, edge * 1.05f * ratio, abort, pump);
     model.lastBondCount = model.bondCount;
   } else {

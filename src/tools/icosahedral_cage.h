@@ -27,9 +27,9 @@ struct IcosahedralRotations {
 };
 
 // Parses the compiled-in rows into the 60 matrices and picks the face set.
-IcosahedralRotations getMatrices();
+IcosahedralRotations icosahedralRotations();
 // The face set out of the 60.
-std::vector<Matrix3> getMatrices20(const std::vector<Matrix3>& all);
+std::vector<Matrix3> faceRotations(const std::vector<Matrix3>& all);
 
 // One entry of the T-number list: the lattice steps (h, k) and T = h·h +
 // h·k + k·k.
@@ -72,7 +72,7 @@ struct FaceData {
   // Grid step in pixels per lattice bond (the slider value of the drawing).
   std::int32_t slider = 0;
   // Ångström per pixel: 1.41 / slider.
-  float g = 0.0f;
+  float angstromPerPixel = 0.0f;
   std::array<float, 2> a1{};
   std::array<float, 2> a2{};
   std::vector<FacePoint> points;

@@ -145,7 +145,7 @@ VirusWindow::~VirusWindow() = default;
 void VirusWindow::loadWindow()
 {
   buildControls();
-  m_rotations = getMatrices();
+  m_rotations = icosahedralRotations();
   pairList->setCurrentItem(pairList->topLevelItem(5));
 }
 

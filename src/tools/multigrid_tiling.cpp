@@ -65,19 +65,19 @@ private:
   void scanGridLines();
   void makeTile();
 
-  const TilingParameters& m_p;
+  const TilingParameters& m_parameters;
   PixelCanvas& m_holes;
   TilingResult& m_out;
-  int m_f;
-  int m_n;
+  int m_foldCount;
+  int m_loopOrder;
   float m_tileScale;
   int m_centreX;
   int m_centreY;
   std::vector<Vec2> gridDirections;
   std::vector<double> gridShifts;
   std::vector<std::int32_t> gridIndices;
-  int m_r = 0;
-  int m_s = 0;
+  int m_firstGrid = 0;
+  int m_secondGrid = 0;
   double pairMatrix[2][2] = {};
   double pairInverse[2][2] = {};
   double pairShift[2] = {};
@@ -85,33 +85,34 @@ private:
 
 TilingRun::TilingRun(const TilingParameters& p, PixelCanvas& holes, RandomSource& random,
                      TilingResult& out)
-  : m_p(p), m_holes(holes), m_out(out), m_f(p.foldCount), m_n(p.loopOrder),
-    m_tileScale(static_cast<float>(p.zoom / 10.0)), m_centreX(roundToInt(p.canvasWidth / 2.0)),
-    m_centreY(roundToInt(p.canvasHeight / 2.0)), gridDirections(m_f), gridShifts(m_f),
-    gridIndices(m_f)
+  : m_parameters(p), m_holes(holes), m_out(out), m_foldCount(p.foldCount),
+    m_loopOrder(p.loopOrder), m_tileScale(static_cast<float>(p.zoom / 10.0)),
+    m_centreX(roundToInt(p.canvasWidth / 2.0)), m_centreY(roundToInt(p.canvasHeight / 2.0)),
+    gridDirections(m_foldCount), gridShifts(m_foldCount), gridIndices(m_foldCount)
 {
-  const double common = p.shiftOption == 0 ? 1.0 / m_f : (m_f - 1.0) / (2.0 * m_f);
-  for (int k = 0; k < m_f; ++k) {
+  const double common =
+      p.shiftOption == 0 ? 1.0 / m_foldCount : (m_foldCount - 1.0) / (2.0 * m_foldCount);
+  for (int k = 0; k < m_foldCount; ++k) {
     gridShifts[k] = p.shiftOption == 2 ? random.uniform() : common;
-    const double angle = 2.0 * kPi * k / m_f;
+    const double angle = 2.0 * kPi * k / m_foldCount;
     gridDirections[k] = {std::cos(angle), std::sin(angle)};
   }
 }
 
 void TilingRun::run()
 {
-  for (m_r = 0; m_r <= m_f - 2; ++m_r) {
-    for (m_s = m_r + 1; m_s <= m_f - 1; ++m_s) {
+  for (m_firstGrid = 0; m_firstGrid <= m_foldCount - 2; ++m_firstGrid) {
+    for (m_secondGrid = m_firstGrid + 1; m_secondGrid <= m_foldCount - 1; ++m_secondGrid) {
       // Antiparallel grids never intersect.
-      if (m_f % 2 == 0 && m_s == m_r + m_f / 2)
+      if (m_foldCount % 2 == 0 && m_secondGrid == m_firstGrid + m_foldCount / 2)
         continue;
-      pairMatrix[0][0] = gridDirections[m_r].x;
-      pairMatrix[0][1] = gridDirections[m_r].y;
-      pairMatrix[1][0] = gridDirections[m_s].x;
-      pairMatrix[1][1] = gridDirections[m_s].y;
+      pairMatrix[0][0] = gridDirections[m_firstGrid].x;
+      pairMatrix[0][1] = gridDirections[m_firstGrid].y;
+      pairMatrix[1][0] = gridDirections[m_secondGrid].x;
+      pairMatrix[1][1] = gridDirections[m_secondGrid].y;
       invertPair();
-      pairShift[0] = gridShifts[m_r];
-      pairShift[1] = gridShifts[m_s];
+      pairShift[0] = gridShifts[m_firstGrid];
+      pairShift[1] = gridShifts[m_secondGrid];
       scanGridLines();
     }
   }
@@ -130,18 +131,18 @@ void TilingRun::invertPair()
 // grids' indices say which of their strips the point lies in.
 void TilingRun::scanGridLines()
 {
-  for (int i = -m_n; i <= m_n; ++i) {
-    for (int j = -m_n; j <= m_n; ++j) {
+  for (int i = -m_loopOrder; i <= m_loopOrder; ++i) {
+    for (int j = -m_loopOrder; j <= m_loopOrder; ++j) {
       const double a = i - pairShift[0];
       const double b = j - pairShift[1];
       const double px = pairInverse[0][0] * a + pairInverse[0][1] * b;
       const double py = pairInverse[1][0] * a + pairInverse[1][1] * b;
-      for (int k = 0; k < m_f; ++k) {
+      for (int k = 0; k < m_foldCount; ++k) {
         const double t = gridDirections[k].x * px + gridDirections[k].y * py + gridShifts[k];
         gridIndices[k] = floorIndex(t) + 1;
       }
-      gridIndices[m_r] = i;
-      gridIndices[m_s] = j;
+      gridIndices[m_firstGrid] = i;
+      gridIndices[m_secondGrid] = j;
       makeTile();
     }
   }
@@ -150,12 +151,12 @@ void TilingRun::scanGridLines()
 void TilingRun::makeTile()
 {
   Vec2 sum;
-  for (int k = 0; k < m_f; ++k) {
+  for (int k = 0; k < m_foldCount; ++k) {
     sum.x += gridIndices[k] * gridDirections[k].x;
     sum.y += gridIndices[k] * gridDirections[k].y;
   }
-  const Vec2& er = gridDirections[m_r];
-  const Vec2& es = gridDirections[m_s];
+  const Vec2& er = gridDirections[m_firstGrid];
+  const Vec2& es = gridDirections[m_secondGrid];
   // Corners (a, c) = (0,0), (0,1), (1,0), (1,1): S + a·e_r + c·e_s.
   Vec2 corner[4];
   TilePoint rounded[4];
@@ -170,8 +171,8 @@ void TilingRun::makeTile()
   float& margin = m_out.tileMargin;
   if (margin > 0.0f) {
     for (const TilePoint& q : rounded) {
-      if (q.x < -margin || q.x > m_p.canvasWidth + margin || q.y < -margin ||
-          q.y > m_p.canvasHeight + margin)
+      if (q.x < -margin || q.x > m_parameters.canvasWidth + margin || q.y < -margin ||
+          q.y > m_parameters.canvasHeight + margin)
         return;
     }
   } else {
@@ -186,14 +187,14 @@ void TilingRun::makeTile()
                          (corner[1].y - corner[0].y) * (corner[2].y - corner[0].y)) /
                         (uLength * vLength);
   const double degrees = ArcCosine(cosine) / kDegree;
-  const int type = roundToInt(degrees / (360.0 / m_f));
+  const int type = roundToInt(degrees / (360.0 / m_foldCount));
 
   m_out.tiles.push_back({{rounded[0], rounded[1], rounded[3], rounded[2]}, type});
 
   // A white pixel marks a vertex already recorded.
   for (int n = 0; n < 4; ++n) {
     const TilePoint& q = rounded[n];
-    if (q.x > 0 && q.x < m_p.canvasWidth && q.y > 0 && q.y < m_p.canvasHeight &&
+    if (q.x > 0 && q.x < m_parameters.canvasWidth && q.y > 0 && q.y < m_parameters.canvasHeight &&
         m_holes.pixel(q.x, q.y) != kWhite) {
       m_holes.setPixel(q.x, q.y, kWhite);
       ++m_out.vertexCount;

@@ -330,10 +330,10 @@ void NanoHoleWindow::loadWindow()
     legendTexts[i]->hide();
     legendSwatches[i]->hide();
   }
-  m_workspace.SetMessageLabel([this](const std::string& text) { messageLabel->setText(QString::fromStdString(text)); });
-  m_workspace.SetCanvas(m_holes, m_fourier, m_profile);
-  m_workspace.SetDimensionFFT(kViewSide);
-  m_workspace.SetPictureLoader(loadPictureOntoCanvas);
+  m_workspace.setMessageLabel([this](const std::string& text) { messageLabel->setText(QString::fromStdString(text)); });
+  m_workspace.setCanvases(m_holes, m_fourier, m_profile);
+  m_workspace.setTransformSize(kViewSide);
+  m_workspace.setPictureLoader(loadPictureOntoCanvas);
   generateTiling();
 }
 
@@ -420,7 +420,7 @@ void NanoHoleWindow::showFourierView()
   if (fourierDone != 0)
     return;
   ++fourierRuns;
-  m_workspace.runFOURN(1, false);
+  m_workspace.runTransform(1, false);
   fourierDone = 1;
 }
 
@@ -448,7 +448,8 @@ void NanoHoleWindow::showProfile(int x, int y)
   try {
     std::vector<float> profileValues(kViewSide + 1, 0.0f);
     float maximum = 0.0f;
-    m_workspace.GetProfile(profileValues, maximum, static_cast<float>(x), static_cast<float>(y));
+    m_workspace.magnitudeProfile(profileValues, maximum, static_cast<float>(x),
+                                 static_cast<float>(y));
     const int h = m_profile.height();
     const std::vector<ProfilePoint> points =
       profilePoints(std::span<const float>(profileValues).first(kViewSide), maximum, h);
@@ -526,7 +527,7 @@ void NanoHoleWindow::brightnessPressed(int index)
 {
   timerTag.assign(1, index == 0 ? '1' : '2');
   fourierTimer->start();
-  m_workspace.ChangeBrightness(index == 0 ? -1 : 1);
+  m_workspace.changeBrightness(index == 0 ? -1 : 1);
 }
 
 void NanoHoleWindow::brightnessReleased()
@@ -539,10 +540,10 @@ void NanoHoleWindow::timerTick()
 {
   switch (brightnessTick(timerTag)) {
   case BrightnessTick::Darker:
-    m_workspace.ChangeBrightness(-1);
+    m_workspace.changeBrightness(-1);
     break;
   case BrightnessTick::Brighter:
-    m_workspace.ChangeBrightness(1);
+    m_workspace.changeBrightness(1);
     break;
   case BrightnessTick::Stop:
     fourierTimer->stop();

@@ -16,8 +16,8 @@ namespace tarvek {
 // Colours passed in and read back are 0x00RRGGBB (blue in bits 0..7): the top
 // byte is set on writing and dropped on reading.
 //
-// Tag is free text that the owners of a canvas use as a marker; onChange, when
-// set, is called by refresh() so the window repaints.
+// The marker is free text that the owners of a canvas use to note what they
+// painted; onChange, when set, is called by refresh() so the window repaints.
 class PixelCanvas {
 public:
   PixelCanvas(int width, int height);
@@ -43,7 +43,7 @@ public:
   // The raw 0xFFRRGGBB words, row by row.
   std::span<const std::uint32_t> words() const { return m_pixels; }
 
-  std::string Tag;
+  std::string marker;
   std::function<void()> onChange;
 
 private:

@@ -66,17 +66,17 @@ RadiusListRow listRow(const RadiusRow& row, std::size_t position, bool coloured)
 RadiusInputs readRadiusFields(const std::array<std::string, 6>& fields)
 {
   RadiusInputs inputs;
-  inputs.a = realField(fields[0]);
+  inputs.bondLength = realField(fields[0]);
   inputs.lowN = wholeField(fields[1]);
   inputs.highN = wholeField(fields[2]);
-  inputs.d = realField(fields[3]);
-  inputs.s = realField(fields[4]);
+  inputs.innerDiameter = realField(fields[3]);
+  inputs.wallSpacing = realField(fields[4]);
   inputs.walls = wholeField(fields[5]);
   return inputs;
 }
 
-void Sort_S(std::vector<RadiusRow>& table, std::int32_t low, std::int32_t high,
-            std::int16_t lastColumn, std::int16_t keyColumn, std::int16_t order)
+void sortRadiusRows(std::vector<RadiusRow>& table, std::int32_t low, std::int32_t high,
+                    std::int16_t lastColumn, std::int16_t keyColumn, std::int16_t order)
 {
   if (high < 1)
     return;
@@ -107,15 +107,15 @@ void Sort_S(std::vector<RadiusRow>& table, std::int32_t low, std::int32_t high,
     --j;
   } while (i <= j);
   if (low < j)
-    Sort_S(table, low, j, lastColumn, keyColumn, order);
+    sortRadiusRows(table, low, j, lastColumn, keyColumn, order);
   if (i < high)
-    Sort_S(table, i, high, lastColumn, keyColumn, order);
+    sortRadiusRows(table, i, high, lastColumn, keyColumn, order);
 }
 
-RadiusTable buildRadiusTable(float a, std::int32_t lowN, std::int32_t highN)
+RadiusTable buildRadiusTable(float bondLength, std::int32_t lowN, std::int32_t highN)
 {
   RadiusTable table;
-  table.radiusTable.assign(static_cast<std::size_t>(rowsFor(lowN, highN)), RadiusRow{});
+  table.rows.assign(static_cast<std::size_t>(rowsFor(lowN, highN)), RadiusRow{});
   for (std::int32_t n = std::max(lowN, 0); n <= highN; ++n) {
     for (std::int32_t m = 0; m <= n; ++m) {
       // A tube of no circumference is no tube.
@@ -123,8 +123,8 @@ RadiusTable buildRadiusTable(float a, std::int32_t lowN, std::int32_t highN)
         continue;
       if (table.rowCount + 1 > kMaxRadiusRows)
         return table;
-      const float radius = tubeRadius(n, m, a);
-      RadiusRow& row = table.radiusTable[static_cast<std::size_t>(table.rowCount)];
+      const float radius = tubeRadius(n, m, bondLength);
+      RadiusRow& row = table.rows[static_cast<std::size_t>(table.rowCount)];
       ++table.rowCount;
       row = {static_cast<float>(table.rowCount), static_cast<float>(n), static_cast<float>(m),
              radius, radius + radius};
@@ -138,7 +138,7 @@ std::vector<RadiusListRow> listRows(const RadiusTable& table)
   std::vector<RadiusListRow> rows;
   rows.reserve(static_cast<std::size_t>(table.rowCount));
   for (std::int32_t i = 0; i < table.rowCount; ++i)
-    rows.push_back(listRow(table.radiusTable[static_cast<std::size_t>(i)],
+    rows.push_back(listRow(table.rows[static_cast<std::size_t>(i)],
                            static_cast<std::size_t>(i) + 1, true));
   return rows;
 }
@@ -152,11 +152,11 @@ std::string clipboardText(const std::vector<RadiusListRow>& rows)
   return text;
 }
 
-void RadiusCalculator::calcAll(std::int16_t mode, bool sortByRadius, const RadiusInputs& inputs)
+void RadiusCalculator::calculate(std::int16_t mode, bool sortByRadius, const RadiusInputs& inputs)
 {
-  RadiusTable table = buildRadiusTable(inputs.a, inputs.lowN, inputs.highN);
+  RadiusTable table = buildRadiusTable(inputs.bondLength, inputs.lowN, inputs.highN);
   if (mode == 1 || sortByRadius)
-    Sort_S(table.radiusTable, 0, table.rowCount - 1, 4, 3, 1);
+    sortRadiusRows(table.rows, 0, table.rowCount - 1, 4, 3, 1);
   m_table = std::move(table);
   m_list.clear();
   if (mode == 0)
@@ -167,13 +167,13 @@ void RadiusCalculator::calcAll(std::int16_t mode, bool sortByRadius, const Radiu
 
 void RadiusCalculator::findWalls(const RadiusInputs& inputs)
 {
-  std::vector<RadiusRow>& rows = m_table.radiusTable;
+  std::vector<RadiusRow>& rows = m_table.rows;
   const auto row = [&rows](std::int32_t i) -> RadiusRow& { return rows[static_cast<std::size_t>(i)]; };
   const std::int32_t last = m_table.rowCount - 2;
 
   std::int32_t first = -1;
   for (std::int32_t i = 0; i <= last; ++i) {
-    if (row(i)[4] <= inputs.d && row(i + 1)[4] >= inputs.d) {
+    if (row(i)[4] <= inputs.innerDiameter && row(i + 1)[4] >= inputs.innerDiameter) {
       first = i;
       break;
     }
@@ -186,8 +186,9 @@ void RadiusCalculator::findWalls(const RadiusInputs& inputs)
          ++i) {
       // Targets are measured from the requested inner radius, not from the
       // walls found, and rounded as floats.
-      const auto target = static_cast<float>(static_cast<double>(walls.size()) * inputs.s +
-                                             static_cast<double>(inputs.d) / 2.0);
+      const auto target =
+          static_cast<float>(static_cast<double>(walls.size()) * inputs.wallSpacing +
+                             static_cast<double>(inputs.innerDiameter) / 2.0);
       // A row already taken is not a further wall (a spacing of 0 would take
       // the innermost one twice).
       if (row(i)[0] < 0.0f)
@@ -213,7 +214,7 @@ bool RadiusCalculator::headerClick()
   if (m_list.empty())
     return false;
   m_sortState = !m_sortState;
-  Sort_S(m_table.radiusTable, 0, m_table.rowCount - 1, 4, m_sortState ? 3 : 0, 1);
+  sortRadiusRows(m_table.rows, 0, m_table.rowCount - 1, 4, m_sortState ? 3 : 0, 1);
   m_list = listRows(m_table);
   return true;
 }

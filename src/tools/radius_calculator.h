@@ -19,21 +19,21 @@ using RadiusRow = std::array<float, 5>;
 
 // The rows of the last Calc or Find; at most kMaxRadiusRows.
 struct RadiusTable {
-  std::vector<RadiusRow> radiusTable;
+  std::vector<RadiusRow> rows;
   std::int32_t rowCount = 0;
 };
 
 constexpr std::int32_t kMaxRadiusRows = 9998;
 
-// What Calc and Find read from the six fields: bond length a (Å), the range
-// of the first index, the inner diameter d (Å), the wall spacing s (Å) and
+// What Calc and Find read from the six fields: the bond length (Å), the
+// range of the first index, the inner diameter (Å), the wall spacing (Å) and
 // the number of walls.
 struct RadiusInputs {
-  float a = 0.0f;
+  float bondLength = 0.0f;
   std::int16_t lowN = 0;
   std::int16_t highN = 0;
-  float d = 0.0f;
-  float s = 0.0f;
+  float innerDiameter = 0.0f;
+  float wallSpacing = 0.0f;
   std::int16_t walls = 0;
 };
 
@@ -48,13 +48,13 @@ RadiusInputs readRadiusFields(const std::array<std::string, 6>& fields);
 // A recursive partition sort around the middle row (the half rounded to
 // even); its swaps fix the order of equal keys, so equal radii always come
 // out in the same order. high < 1 returns at once.
-void Sort_S(std::vector<RadiusRow>& table, std::int32_t low, std::int32_t high,
-            std::int16_t lastColumn, std::int16_t keyColumn, std::int16_t order);
+void sortRadiusRows(std::vector<RadiusRow>& table, std::int32_t low, std::int32_t high,
+                    std::int16_t lastColumn, std::int16_t keyColumn, std::int16_t order);
 
 // Every (n, m) with lowN <= n <= highN and 0 <= m <= n in generation order,
 // the degenerate (0, 0) left out, stopping before row 9,999. Throws
 // RuntimeError when an index pair leaves the range of the radius formula.
-RadiusTable buildRadiusTable(float a, std::int32_t lowN, std::int32_t highN);
+RadiusTable buildRadiusTable(float bondLength, std::int32_t lowN, std::int32_t highN);
 
 // One row of the list: the four column texts and whether it is drawn blue
 // (m = 0 in the generation listing).
@@ -81,7 +81,7 @@ public:
   // and runs the finder; any other builds it and leaves the list empty. The
   // table is sorted by radius for mode 1 or sortByRadius. Nothing changes
   // when the table cannot be built.
-  void calcAll(std::int16_t mode, bool sortByRadius, const RadiusInputs& inputs);
+  void calculate(std::int16_t mode, bool sortByRadius, const RadiusInputs& inputs);
 
   // A click on a list header: with a non-empty list flips the sort flag and
   // lists the whole table by radius (flag set) or generation (cleared).

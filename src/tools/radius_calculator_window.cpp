@@ -146,10 +146,10 @@ RadiusCalculatorWindow::RadiusCalculatorWindow(Model& model, const DisplaySettin
   layout->addWidget(radiusListView, 1);
   resize(620, 420);
   radiusListView->resizeColumnsToContents();
-  formLoad();
+  loadWindow();
 }
 
-void RadiusCalculatorWindow::formLoad()
+void RadiusCalculatorWindow::loadWindow()
 {
   if (std::isfinite(m_model.bondLength))
     inputFields[0]->setText(QString::fromStdString(Format(m_model.bondLength, "0.0##")));
@@ -173,13 +173,13 @@ void RadiusCalculatorWindow::commandButtonClicked(int index)
       return;
     }
     const RadiusInputs inputs = readRadiusFields(fields);
-    m_calculator.calcAll(static_cast<std::int16_t>(index), sortByRadiusBox->isChecked(), inputs);
+    m_calculator.calculate(static_cast<std::int16_t>(index), sortByRadiusBox->isChecked(), inputs);
     if (index == 1)
       sequenceField->setText(QString::fromStdString(m_calculator.mwntSequence()));
     showList();
     // A search that found nothing says so instead of leaving an empty list.
     if (index == 1 && m_calculator.list().empty())
-      m_prompts.message("No tube fits inside d = " + Format(inputs.d, "0.0##") + " with these limits.",
+      m_prompts.message("No tube fits inside d = " + Format(inputs.innerDiameter, "0.0##") + " with these limits.",
                         "", MessageIcon::Information);
   });
 }

@@ -68,7 +68,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void formLoad();
+  void loadWindow();
   void showList();
 
   Model& m_model;

@@ -177,8 +177,8 @@ TEST(CifOracleTest, gemmiAndAseReadEveryAtomInPlace)
 
     if (c.formula) {
       for (const ExportBond& b : writtenBonds(rig.ctx, set)) {
-        reference += "bond " + std::to_string(b.a) + " " + std::to_string(b.b) + " "
-                     + text(distance(pointOf(set.atoms[b.a]), pointOf(set.atoms[b.b]))) + "\n";
+        reference += "bond " + std::to_string(b.atom1) + " " + std::to_string(b.atom2) + " "
+                     + text(distance(pointOf(set.atoms[b.atom1]), pointOf(set.atoms[b.atom2]))) + "\n";
       }
     }
     const std::string refPath = rig.dir.write("reference.txt", reference).string();
@@ -251,14 +251,14 @@ Expected expectedOf(const ExportRig& rig, const Scene& scene)
     for (const ExportAtom& a : set.atoms)
       e.spheres.push_back(pointOf(a));
     for (const ExportBond& b : sceneBonds(rig.ctx, set))
-      e.bonds.push_back({pointOf(set.atoms[b.a]), pointOf(set.atoms[b.b])});
+      e.bonds.push_back({pointOf(set.atoms[b.atom1]), pointOf(set.atoms[b.atom2])});
     return e;
   }
   for (const ExportAtom& a : exportAtoms(rig.ctx, ExportUse::Vrml).atoms)
     e.spheres.push_back(pointOf(a));
   const ExportAtoms all = exportAtoms(rig.ctx, ExportUse::BondTable);
   for (const ExportBond& b : writtenBonds(rig.ctx, all))
-    e.bonds.push_back({pointOf(all.atoms[b.a]), pointOf(all.atoms[b.b])});
+    e.bonds.push_back({pointOf(all.atoms[b.atom1]), pointOf(all.atoms[b.atom2])});
   for (std::int16_t i = 0; i < scene.getNfill(); ++i) {
     if (std::lround(scene.getFill(i, 8)) == 0) {
       e.fills.push_back({Point{scene.getFill(i, 0), scene.getFill(i, 1), scene.getFill(i, 2)},

@@ -32,13 +32,13 @@ TEST(Crc32Test, knownValuesInEveryForm)
   };
   ScratchDir dir;
   for (const Case& c : cases) {
-    EXPECT_EQ(crc.GetCrc32HexStringBytes(bytesOf(c.bytes)), c.hex) << c.hex;
-    EXPECT_EQ(crc.GetCrc32LngStringBytes(bytesOf(c.bytes)), c.decimal) << c.hex;
+    EXPECT_EQ(crc.crc32Hex(bytesOf(c.bytes)), c.hex) << c.hex;
+    EXPECT_EQ(crc.crc32DecimalTail(bytesOf(c.bytes)), c.decimal) << c.hex;
     const std::string file = dir.write("part", c.bytes).string();
-    EXPECT_EQ(crc.GetCrc32HexString(file), c.hex);
+    EXPECT_EQ(crc.fileCrc32Hex(file), c.hex);
   }
   const std::string file = dir.write("check", "123456789").string();
-  EXPECT_EQ(crc.GetCrc32(file), -873187034);
+  EXPECT_EQ(crc.fileCrc32(file), -873187034);
 }
 
 TEST(Crc32Test, emptyAndMissingFilesAndEmptyArrays)
@@ -47,14 +47,14 @@ TEST(Crc32Test, emptyAndMissingFilesAndEmptyArrays)
   ScratchDir dir;
   const std::string empty = dir.write("empty", "").string();
   EXPECT_EQ(crc.getFileBytes(empty), std::vector<std::uint8_t>{0});
-  EXPECT_EQ(crc.GetCrc32HexString(empty), "d202ef8d");
+  EXPECT_EQ(crc.fileCrc32Hex(empty), "d202ef8d");
   const std::string missing = dir.file("missing").string();
   EXPECT_TRUE(crc.getFileBytes(missing).empty());
-  EXPECT_EQ(crc.GetCrc32(missing), std::nullopt);
-  EXPECT_EQ(crc.GetCrc32HexString(missing), std::nullopt);
-  EXPECT_EQ(crc.GetCrc32HexString(dir.path().string()), std::nullopt);
-  EXPECT_EQ(crc.GetCrc32HexStringBytes({}), std::nullopt);
-  EXPECT_EQ(crc.GetCrc32LngStringBytes({}), std::nullopt);
+  EXPECT_EQ(crc.fileCrc32(missing), std::nullopt);
+  EXPECT_EQ(crc.fileCrc32Hex(missing), std::nullopt);
+  EXPECT_EQ(crc.fileCrc32Hex(dir.path().string()), std::nullopt);
+  EXPECT_EQ(crc.crc32Hex({}), std::nullopt);
+  EXPECT_EQ(crc.crc32DecimalTail({}), std::nullopt);
 }
 
 TEST(Crc32Test, randomBuffersMatchZlib)
@@ -69,8 +69,8 @@ TEST(Crc32Test, randomBuffersMatchZlib)
     const auto expected = static_cast<std::uint32_t>(
         crc32(crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size())));
     const std::string file = dir.write("random", std::string(bytes.begin(), bytes.end())).string();
-    EXPECT_EQ(crc.GetCrc32(file), static_cast<std::int32_t>(expected)) << size;
-    EXPECT_EQ(crc.GetCrc32HexStringBytes(bytes), crc.GetCrc32HexString(file)) << size;
+    EXPECT_EQ(crc.fileCrc32(file), static_cast<std::int32_t>(expected)) << size;
+    EXPECT_EQ(crc.crc32Hex(bytes), crc.fileCrc32Hex(file)) << size;
   }
 }
 

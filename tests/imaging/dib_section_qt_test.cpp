@@ -30,15 +30,15 @@ TEST(DibSectionQtTest, pictureGoesInAndComesBackExactly)
   for (const int w : {1, 2, 3, 4, 5, 17}) {
     const QImage picture = pattern(w, 6);
     cDIBSection dib;
-    CreateFromPicture(dib, picture);
+    createFromPicture(dib, picture);
     ASSERT_TRUE(dib.isValid());
     const QImage back = toQImage(dib);
     EXPECT_EQ(back.format(), QImage::Format_RGB888);
     EXPECT_EQ(back, picture) << "width " << w;
     // Memory row 0 is the picture's bottom row, blue first.
     const QColor bottomLeft = picture.pixelColor(0, 5);
-    EXPECT_EQ(dib.DIBSectionBitsPtr()[0], bottomLeft.blue());
-    EXPECT_EQ(dib.DIBSectionBitsPtr()[2], bottomLeft.red());
+    EXPECT_EQ(dib.bits()[0], bottomLeft.blue());
+    EXPECT_EQ(dib.bits()[2], bottomLeft.red());
   }
 }
 
@@ -48,7 +48,7 @@ TEST(DibSectionQtTest, transparentPixelsBecomeWhite)
   picture.fill(QColor(10, 20, 30, 0));
   picture.setPixelColor(1, 1, QColor(10, 20, 30, 255));
   cDIBSection dib;
-  CreateFromPicture(dib, picture);
+  createFromPicture(dib, picture);
   const QImage back = toQImage(dib);
   EXPECT_EQ(back.pixelColor(0, 0), QColor(255, 255, 255));
   EXPECT_EQ(back.pixelColor(1, 1), QColor(10, 20, 30));
@@ -58,23 +58,23 @@ TEST(DibSectionQtTest, blitsWithMinusOneCopyTheWholePicture)
 {
   const QImage picture = pattern(7, 5);
   cDIBSection dib;
-  ASSERT_TRUE(dib.Create(7, 5));
-  LoadPictureBlt(dib, picture, 0, 0, -1, -1);
+  ASSERT_TRUE(dib.create(7, 5));
+  copyFromPicture(dib, picture, 0, 0, -1, -1);
   EXPECT_EQ(toQImage(dib), picture);
 
   QImage target(9, 8, QImage::Format_RGB888);
   target.fill(Qt::black);
   {
     QPainter painter(&target);
-    PaintPicture(dib, painter, 2, 3, -1, -1, 0, 0);
+    paintPicture(dib, painter, 2, 3, -1, -1, 0, 0);
   }
   EXPECT_EQ(target.copy(2, 3, 7, 5), picture);
   EXPECT_EQ(target.pixelColor(1, 3), QColor(Qt::black));
 
   // A part from an offset lands at the DIB's corner.
   cDIBSection part;
-  ASSERT_TRUE(part.Create(3, 2));
-  LoadPictureBlt(part, picture, 4, 3, -1, -1);
+  ASSERT_TRUE(part.create(3, 2));
+  copyFromPicture(part, picture, 4, 3, -1, -1);
   EXPECT_EQ(toQImage(part), picture.copy(4, 3, 3, 2));
 }
 
@@ -82,20 +82,20 @@ TEST(DibSectionQtTest, copyToClipboardPutsThePicture)
 {
   FakePrompts prompts;
   cDIBSection dib;
-  CreateFromPicture(dib, pattern(6, 4));
-  EXPECT_TRUE(CopyToClipboard(dib, false, prompts));
+  createFromPicture(dib, pattern(6, 4));
+  EXPECT_TRUE(copyToClipboard(dib, false, prompts));
   EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB888),
             toQImage(dib));
   EXPECT_TRUE(prompts.calls.empty());
 
   QGuiApplication::clipboard()->setText("before");
-  EXPECT_FALSE(CopyToClipboard(dib, true, prompts));
+  EXPECT_FALSE(copyToClipboard(dib, true, prompts));
   ASSERT_EQ(prompts.calls.size(), 1u);
   EXPECT_EQ(prompts.calls[0].text, "Noch nicht verfügbar!");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 
   cDIBSection empty;
-  EXPECT_FALSE(CopyToClipboard(empty, false, prompts));
+  EXPECT_FALSE(copyToClipboard(empty, false, prompts));
 }
 
 } // namespace

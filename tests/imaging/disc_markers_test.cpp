@@ -28,7 +28,7 @@ clBALL disc(float x, float y, float r = 15)
   clBALL d;
   d.x = x;
   d.y = y;
-  d.r = r;
+  d.radius = r;
   d.colour = kDiscBlue;
   return d;
 }
@@ -68,7 +68,7 @@ TEST_F(DiscAssemblyTest, squareLatticeSpacesDiscsTwoAndAHalfRadiiApart)
   ASSERT_EQ(set.discCount(), 100);
   std::set<std::pair<float, float>> centres;
   for (const clBALL& d : set.discs) {
-    EXPECT_EQ(d.r, 20.0f);
+    EXPECT_EQ(d.radius, 20.0f);
     EXPECT_EQ(d.colour, kDiscBlue);
     centres.emplace(d.x, d.y);
   }
@@ -182,7 +182,7 @@ TEST_F(DiscAssemblyTest, newDiscSetFollowsTheChoiceTable)
   EXPECT_EQ(set.discCount(), 8);
   EXPECT_TRUE(newDiscSet(set, model, {1, 20, 15}));
   EXPECT_EQ(set.discCount(), 98);
-  EXPECT_EQ(set.discs.front().r, 15.0f);
+  EXPECT_EQ(set.discs.front().radius, 15.0f);
   model.sheetX = {0.0f};
   model.sheetY = {0.0f};
   model.sheetCount = 1;
@@ -221,7 +221,7 @@ TEST_F(DiscAssemblyTest, clicksPickAddAndRemove)
   EXPECT_EQ(set.dragIndex, 2);
   EXPECT_EQ(set.dragOffsetX, 0.0f);
   EXPECT_EQ(set.discs[2].x, 150.0f);
-  EXPECT_EQ(set.discs[2].r, 15.0f);
+  EXPECT_EQ(set.discs[2].radius, 15.0f);
   EXPECT_EQ(set.discs[1].x, 200.0f);
   for (const clBALL& d : set.discs)
     EXPECT_FALSE(d.selected || d.collided || d.reserved || d.moved);
@@ -316,7 +316,7 @@ TEST_F(DiscAssemblyTest, initPlacesTheDiscInsideItsArea)
     clBALL d;
     d.moved = true;
     d.init(15, 640, 480, random);
-    EXPECT_EQ(d.r, 15.0f);
+    EXPECT_EQ(d.radius, 15.0f);
     EXPECT_FALSE(d.moved);
     EXPECT_GE(d.x, 15.0f);
     EXPECT_LE(d.x, 625.0f);

@@ -17,9 +17,9 @@ struct Rgb {
 inline void writeFlatJpeg(const std::string& path, int w, int h, Rgb colour, int quality)
 {
   cDIBSection dib;
-  dib.Create(w, h);
+  dib.create(w, h);
   for (int y = 0; y < h; ++y) {
-    std::uint8_t* row = dib.DIBSectionBitsPtr() + static_cast<std::size_t>(y) * dib.BytesPerScanLine();
+    std::uint8_t* row = dib.bits() + static_cast<std::size_t>(y) * dib.bytesPerRow();
     for (int x = 0; x < w; ++x) {
       row[3 * x] = colour.b;
       row[3 * x + 1] = colour.g;

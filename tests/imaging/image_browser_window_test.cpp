@@ -135,7 +135,7 @@ struct BrowserRig {
   void open(const fs::path& folderPath)
   {
     window->setPath(folderOf(folderPath));
-    window->doShow();
+    window->showAndMakeThumbnails();
     if (!QTest::qWaitForWindowExposed(window.get()))
       ADD_FAILURE() << "the browser was not exposed";
   }
@@ -203,7 +203,7 @@ TEST(ImageBrowserWindowTest, listsPicturesByNameShowsTheFirstAndFillsThePanels)
 
   // Hidden, the window makes no thumbnails; shown, it starts them.
   EXPECT_FALSE(r.strip().run().running());
-  r.window->doShow();
+  r.window->showAndMakeThumbnails();
   EXPECT_TRUE(r.strip().run().running());
   EXPECT_EQ(r.tick(), 3);
   EXPECT_EQ(r.strip().thumbnailCount(), 4);
@@ -334,9 +334,9 @@ TEST(ImageBrowserWindowTest, thumbnailsFillInTickByTickWithTooltipsAndProgress)
   EXPECT_EQ(r.panel(0), "Creating thumbnail 3 of 12 (ESC to stop) ");
   const ThumbnailStrip& strip = r.strip();
   EXPECT_EQ(strip.tooltipAt(strip.thumbnailRect(3).center()), "c.png [3/12]");
-  EXPECT_EQ(strip.scr->minimum(), 1);
-  EXPECT_EQ(strip.scr->maximum(), 12);
-  EXPECT_EQ(strip.scr->value(), 1);
+  EXPECT_EQ(strip.scrollBar->minimum(), 1);
+  EXPECT_EQ(strip.scrollBar->maximum(), 12);
+  EXPECT_EQ(strip.scrollBar->value(), 1);
   r.tick();
   EXPECT_FALSE(strip.run().running());
   EXPECT_EQ(strip.thumbnailCount(), 12);
@@ -367,7 +367,7 @@ TEST(ImageBrowserWindowTest, thumbnailsFillInTickByTickWithTooltipsAndProgress)
   EXPECT_EQ(r.window->fileList->currentRow(), 4);
 
   // Scrolled, the strip starts at the thumbnail of the scroll value.
-  r.window->thumbnailStrip->scr->setValue(5);
+  r.window->thumbnailStrip->scrollBar->setValue(5);
   EXPECT_EQ(strip.thumbnailAt(QPoint(3, 50)), 5);
   EXPECT_EQ(strip.tooltipAt(QPoint(3, 50)), "e.png [5/12]");
 }
@@ -375,15 +375,15 @@ TEST(ImageBrowserWindowTest, thumbnailsFillInTickByTickWithTooltipsAndProgress)
 TEST(ImageBrowserWindowTest, emptyFolderMakesNoThumbnailsAndKeepsTheScrollRange)
 {
   BrowserRig r;
-  const QScrollBar* scr = r.window->thumbnailStrip->scr;
-  const int minimum = scr->minimum();
-  const int maximum = scr->maximum();
+  const QScrollBar* scrollBar = r.window->thumbnailStrip->scrollBar;
+  const int minimum = scrollBar->minimum();
+  const int maximum = scrollBar->maximum();
   r.open(r.folder("none"));
   EXPECT_FALSE(r.strip().run().running());
   EXPECT_EQ(r.tick(), 0);
   EXPECT_EQ(r.strip().thumbnailCount(), 0);
-  EXPECT_EQ(scr->minimum(), minimum);
-  EXPECT_EQ(scr->maximum(), maximum);
+  EXPECT_EQ(scrollBar->minimum(), minimum);
+  EXPECT_EQ(scrollBar->maximum(), maximum);
   EXPECT_TRUE(r.window->currentFile().empty());
   EXPECT_EQ(r.window->windowTitle().toStdString(),
             "Image Browser  [" + (r.dir.path() / "none").string() + "]");
@@ -442,7 +442,7 @@ TEST(ImageBrowserWindowTest, anotherFolderEndsTheRunAndItsThumbnailsFollow)
   EXPECT_FALSE(r.strip().run().running());
   ASSERT_EQ(r.strip().thumbnailCount(), 2);
   EXPECT_EQ(r.strip().tooltipAt(r.strip().thumbnailRect(2).center()), "y.png [2/2]");
-  EXPECT_EQ(r.strip().scr->maximum(), 2);
+  EXPECT_EQ(r.strip().scrollBar->maximum(), 2);
 }
 
 TEST(ImageBrowserWindowTest, closingDuringARunStopsIt)

@@ -60,7 +60,7 @@ Decoded decodeWithLibjpeg(const std::string& bytes)
 // Fills image row `top` (counted from the top) with one colour.
 void fillImageRow(cDIBSection& dib, int top, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
-  std::uint8_t* row = dib.DIBSectionBitsPtr() + (dib.height() - 1 - top) * dib.BytesPerScanLine();
+  std::uint8_t* row = dib.bits() + (dib.height() - 1 - top) * dib.bytesPerRow();
   for (int x = 0; x < dib.width(); ++x) {
     row[3 * x] = b;
     row[3 * x + 1] = g;
@@ -72,7 +72,7 @@ void fillImageRow(cDIBSection& dib, int top, std::uint8_t r, std::uint8_t g, std
 cDIBSection redOverBlue(int w, int h)
 {
   cDIBSection dib;
-  EXPECT_TRUE(dib.Create(w, h));
+  EXPECT_TRUE(dib.create(w, h));
   for (int y = 0; y < h; ++y) {
     if (y < h / 2)
       fillImageRow(dib, y, 255, 0, 0);
@@ -158,7 +158,7 @@ TEST(JpegFileTest, failedSavesLeaveNoFileAndKeepTheOldOne)
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 
   cDIBSection cleared = redOverBlue(4, 4);
-  cleared.ClearUp();
+  cleared.freeBits();
   expectSaveFails(cleared, dir.file("cleared.jpg").string());
   EXPECT_FALSE(std::filesystem::exists(dir.file("cleared.jpg")));
 
@@ -168,7 +168,7 @@ TEST(JpegFileTest, failedSavesLeaveNoFileAndKeepTheOldOne)
 
   // Wider than JPEG allows: libjpeg itself refuses.
   cDIBSection wide;
-  ASSERT_TRUE(wide.Create(70000, 1));
+  ASSERT_TRUE(wide.create(70000, 1));
   expectSaveFails(wide, old.string());
   EXPECT_EQ(readBytes(old), "older bytes");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -240,9 +240,9 @@ TEST(JpegFileTest, hostileFilesGiveAMessageWithoutACrash)
   ScratchDir dir;
   // Noise, so that the scan data outweighs the header.
   cDIBSection noise;
-  ASSERT_TRUE(noise.Create(200, 150));
+  ASSERT_TRUE(noise.create(200, 150));
   RandomSource random(3);
-  noise.RandomiseBits(false, random);
+  noise.fillRandom(false, random);
   const std::string good = dir.file("good.jpg").string();
   ASSERT_TRUE(saveJPG(noise, good, 90));
   const std::string whole = readBytes(good);

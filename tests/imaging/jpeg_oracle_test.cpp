@@ -18,9 +18,9 @@ TEST(JpegOracleTest, identifyReportsSizeAndQuality)
   if (!test::requireTool("identify", "imagemagick"))
     return;
   cDIBSection dib;
-  ASSERT_TRUE(dib.Create(37, 23));
+  ASSERT_TRUE(dib.create(37, 23));
   RandomSource random(11);
-  dib.RandomiseBits(false, random);
+  dib.fillRandom(false, random);
   test::ScratchDir dir;
   for (const int quality : {100, 90, 75, 70}) {
     const std::string path = dir.file("q" + std::to_string(quality) + ".jpg").string();

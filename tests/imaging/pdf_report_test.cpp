@@ -331,11 +331,11 @@ TEST(PdfReportTest, layoutKeepsTheImageWithinTheMargins)
   };
   for (const auto& k : cases) {
     const ReportLayout at = reportLayout(595, 842, k.w, k.h);
-    EXPECT_NEAR(at.s, k.s, 1e-9) << k.w << " x " << k.h;
+    EXPECT_NEAR(at.scale, k.s, 1e-9) << k.w << " x " << k.h;
     EXPECT_NEAR(at.x, k.x, 1e-9) << k.w << " x " << k.h;
     EXPECT_NEAR(at.y, k.y, 1e-9) << k.w << " x " << k.h;
-    EXPECT_LE(k.w * at.s, 555 + 1e-9);
-    EXPECT_LE(k.h * at.s, 842 * 0.6 + 1e-9);
+    EXPECT_LE(k.w * at.scale, 555 + 1e-9);
+    EXPECT_LE(k.h * at.scale, 842 * 0.6 + 1e-9);
   }
 }
 

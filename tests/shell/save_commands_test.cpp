@@ -196,7 +196,7 @@ std::map<std::string, std::string> folderChecksums(const std::string& folder)
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder))
     files[entry.path().filename().string()] =
-        crc.GetCrc32HexString(entry.path().string()).value_or("unreadable");
+        crc.fileCrc32Hex(entry.path().string()).value_or("unreadable");
   return files;
 }
 

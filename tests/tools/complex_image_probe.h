@@ -15,9 +15,9 @@ class ComplexImageProbe {
 public:
   using Element = ComplexImage::Element;
 
-  static std::uint32_t HSLtoRGB(int hue, int saturation, int lightness, bool pixelOrder)
+  static std::uint32_t hslToRgb(int hue, int saturation, int lightness, bool pixelOrder)
   {
-    return ComplexImage::HSLtoRGB(hue, saturation, lightness, pixelOrder);
+    return ComplexImage::hslToRgb(hue, saturation, lightness, pixelOrder);
   }
   static float phaseDegrees(float re, float im) { return ComplexImage::phaseDegrees(re, im); }
   static int elementHue(float re, float im) { return ComplexImage::elementHue({re, im}); }
@@ -44,9 +44,9 @@ namespace test {
 struct BoundWorkspace {
   explicit BoundWorkspace(int n = 512) : image(n, n), spectrumView(n, n), result(n, n), workspace(prompts, random)
   {
-    workspace.SetMessageLabel([this](const std::string& text) { label.push_back(text); });
-    workspace.SetCanvas(image, spectrumView, result);
-    workspace.SetDimensionFFT(n);
+    workspace.setMessageLabel([this](const std::string& text) { label.push_back(text); });
+    workspace.setCanvases(image, spectrumView, result);
+    workspace.setTransformSize(n);
   }
 
   // Paints a grey picture of one level everywhere.

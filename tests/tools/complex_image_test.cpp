@@ -45,10 +45,10 @@ TEST(ComplexImageTablesTest, constructionBuildsTheColourTables)
 
 TEST(ComplexImageTablesTest, hslConversionPlacesChannelsByOrder)
 {
-  EXPECT_EQ(Probe::HSLtoRGB(0, 0, 239, true), 0xFFFFFFu);
-  EXPECT_EQ(Probe::HSLtoRGB(0, 0, 0, true), 0u);
-  const std::uint32_t ordinary = Probe::HSLtoRGB(0, 239, 120, false);
-  const std::uint32_t pixel = Probe::HSLtoRGB(0, 239, 120, true);
+  EXPECT_EQ(Probe::hslToRgb(0, 0, 239, true), 0xFFFFFFu);
+  EXPECT_EQ(Probe::hslToRgb(0, 0, 0, true), 0u);
+  const std::uint32_t ordinary = Probe::hslToRgb(0, 239, 120, false);
+  const std::uint32_t pixel = Probe::hslToRgb(0, 239, 120, true);
   EXPECT_EQ(ordinary & 0xFF, 255u);
   EXPECT_EQ(red(pixel), 255u);
   // The other channels are p = 2·120/239 − 1 of 255, about 1; the blue test
@@ -64,24 +64,24 @@ TEST(ComplexImageSettingsTest, storesSizesAndInvertFlags)
   FakePrompts prompts;
   RandomSource random;
   ComplexImage c(prompts, random);
-  c.SetImageSize(10.5f, 11.5f);
-  EXPECT_EQ(c.ImageWidth, 10);
-  EXPECT_EQ(c.ImageHeight, 12);
-  EXPECT_THROW(c.SetImageSize(1.0f, 40000.0f), RuntimeError);
-  EXPECT_EQ(c.ImageWidth, 10);
-  EXPECT_EQ(c.ImageHeight, 12);
+  c.setImageSize(10.5f, 11.5f);
+  EXPECT_EQ(c.imageWidth, 10);
+  EXPECT_EQ(c.imageHeight, 12);
+  EXPECT_THROW(c.setImageSize(1.0f, 40000.0f), RuntimeError);
+  EXPECT_EQ(c.imageWidth, 10);
+  EXPECT_EQ(c.imageHeight, 12);
 
-  EXPECT_FALSE(c.GetInvert(1));
-  c.SetInvert(1, true);
-  EXPECT_TRUE(c.GetInvert(1));
-  EXPECT_FALSE(c.GetInvert(0));
-  EXPECT_FALSE(c.GetInvert(2));
+  EXPECT_FALSE(c.isInverted(1));
+  c.setInverted(1, true);
+  EXPECT_TRUE(c.isInverted(1));
+  EXPECT_FALSE(c.isInverted(0));
+  EXPECT_FALSE(c.isInverted(2));
   for (const std::int16_t view : {-1, 3}) {
-    EXPECT_THROW(c.SetInvert(view, true), RuntimeError) << view;
-    EXPECT_THROW(c.GetInvert(view), RuntimeError) << view;
+    EXPECT_THROW(c.setInverted(view, true), RuntimeError) << view;
+    EXPECT_THROW(c.isInverted(view), RuntimeError) << view;
   }
-  c.SetDrawMode(4);
-  EXPECT_EQ(c.DrawMode, 4);
+  c.setDrawMode(4);
+  EXPECT_EQ(c.drawMode, 4);
 }
 
 TEST(ComplexImageSettingsTest, dimensionMustBeAPowerOfTwoUpTo2048)
@@ -91,14 +91,14 @@ TEST(ComplexImageSettingsTest, dimensionMustBeAPowerOfTwoUpTo2048)
   ComplexImage c(prompts, random);
   for (const std::int32_t n : {500, 0, 1, -2, 4096, 3}) {
     try {
-      c.SetDimensionFFT(n);
+      c.setTransformSize(n);
       ADD_FAILURE() << n << " was accepted";
     } catch (const RuntimeError& e) {
       EXPECT_NE(std::string(e.what()).find(std::to_string(n)), std::string::npos) << e.what();
     }
   }
   for (const std::int32_t n : {2, 64, 2048})
-    EXPECT_NO_THROW(c.SetDimensionFFT(n)) << n;
+    EXPECT_NO_THROW(c.setTransformSize(n)) << n;
 }
 
 // Nothing paints, transforms or writes a message before it is bound.
@@ -108,13 +108,13 @@ TEST(ComplexImageSettingsTest, unboundWorkspaceRefusesToPaint)
   PixelCanvas canvas(8, 8);
   RandomSource random;
   ComplexImage c(prompts, random);
-  c.SetDimensionFFT(8);
-  EXPECT_THROW(c.runFOURN(1, false), RuntimeError);
-  EXPECT_THROW(c.Msg("text"), RuntimeError);
-  EXPECT_THROW(c.RedrawFT(1, 0.0f), RuntimeError);
-  EXPECT_THROW(c.draw3DFT(), RuntimeError);
-  c.SetCanvas(canvas, canvas, canvas);
-  EXPECT_THROW(c.runFOURN(1, false), RuntimeError) << "no label yet";
+  c.setTransformSize(8);
+  EXPECT_THROW(c.runTransform(1, false), RuntimeError);
+  EXPECT_THROW(c.showMessage("text"), RuntimeError);
+  EXPECT_THROW(c.redrawView(1, 0.0f), RuntimeError);
+  EXPECT_THROW(c.drawSpectrumBars(), RuntimeError);
+  c.setCanvases(canvas, canvas, canvas);
+  EXPECT_THROW(c.runTransform(1, false), RuntimeError) << "no label yet";
   EXPECT_EQ(prompts.waitDepth, 0);
 }
 
@@ -122,13 +122,13 @@ TEST(ComplexImageTransformTest, impulseAtOriginGivesAFlatSpectrum)
 {
   BoundWorkspace w;
   w.image.setPixel(0, 0, 0xFFFFFF);
-  w.workspace.runFOURN(1, false);
+  w.workspace.runTransform(1, false);
   for (const auto& e : Probe::spectrum(w.workspace)) {
     ASSERT_EQ(e.re, 255.0f);
     ASSERT_EQ(e.im, 0.0f);
   }
   // Dark on average: the contrast colour is white.
-  EXPECT_EQ(w.workspace.ContrastColor, 0xFFFFFFu);
+  EXPECT_EQ(w.workspace.contrastColor, 0xFFFFFFu);
   EXPECT_EQ(w.prompts.waitDepth, 0);
   EXPECT_EQ(w.prompts.waitCount, 1);
 }
@@ -137,7 +137,7 @@ TEST(ComplexImageTransformTest, uniformGreyHasOnlyTheZeroFrequency)
 {
   BoundWorkspace w;
   w.fillImage(100);
-  w.workspace.runFOURN(1, false);
+  w.workspace.runTransform(1, false);
   const auto& s = Probe::spectrum(w.workspace);
   EXPECT_EQ(s[0].re, 26214400.0f);
   EXPECT_EQ(s[0].im, 0.0f);
@@ -146,8 +146,8 @@ TEST(ComplexImageTransformTest, uniformGreyHasOnlyTheZeroFrequency)
     ASSERT_EQ(s[k].im, 0.0f) << k;
   }
   w.fillImage(200);
-  w.workspace.runFOURN(1, false);
-  EXPECT_EQ(w.workspace.ContrastColor, 0u) << "bright on average";
+  w.workspace.runTransform(1, false);
+  EXPECT_EQ(w.workspace.contrastColor, 0u) << "bright on average";
 }
 
 // Only the blue byte is the level; the grab takes exactly N × N pixels,
@@ -160,11 +160,11 @@ TEST(ComplexImageTransformTest, grabTakesTheLowByteOfNByNPixels)
     PixelCanvas view(8, 8);
     RandomSource random;
     ComplexImage c(prompts, random);
-    c.SetMessageLabel([](const std::string&) {});
-    c.SetCanvas(image, view, view);
-    c.SetDimensionFFT(8);
+    c.setMessageLabel([](const std::string&) {});
+    c.setCanvases(image, view, view);
+    c.setTransformSize(8);
     image.clear(0xABCD07);
-    c.runFOURN(1, false);
+    c.runTransform(1, false);
     const int inside = std::min(side, 8);
     EXPECT_EQ(Probe::spectrum(c)[0].re, 7.0f * inside * inside) << side;
   }
@@ -182,15 +182,15 @@ TEST(ComplexImageTransformTest, forwardThenBackReturnsThePicture)
       w.image.setPixel(x, y, static_cast<std::uint32_t>(level) * 0x010101u);
     }
   }
-  w.workspace.runFOURN(1, false);
-  w.workspace.runFOURN(0, false);
+  w.workspace.runTransform(1, false);
+  w.workspace.runTransform(0, false);
   const auto& plane = Probe::resultPlane(w.workspace);
   for (std::size_t k = 0; k < plane.size(); ++k) {
     ASSERT_NEAR(plane[k].re, levels[k], 1e-3) << k;
     ASSERT_EQ(plane[k].im, 0.0f);
   }
-  EXPECT_EQ(w.result.Tag, "!");
-  EXPECT_EQ(w.image.Tag, "!");
+  EXPECT_EQ(w.result.marker, "!");
+  EXPECT_EQ(w.image.marker, "!");
   // The result view stretches the levels between 0 and the largest.
   const int largest = *std::max_element(levels.begin(), levels.end());
   for (const int x : {0, 17, 300}) {
@@ -207,15 +207,15 @@ TEST(ComplexImageTransformTest, allZeroInputEndsQuietly)
   BoundWorkspace w;
   w.spectrumView.clear(0x123456);
   w.result.clear(0x123456);
-  w.workspace.ContrastColor = 0x42;
-  w.workspace.runFOURN(1, false);
-  w.workspace.runFOURN(0, false);
+  w.workspace.contrastColor = 0x42;
+  w.workspace.runTransform(1, false);
+  w.workspace.runTransform(0, false);
   EXPECT_EQ(w.spectrumView.pixel(100, 100), 0x123456u);
   EXPECT_EQ(w.result.pixel(100, 100), 0x123456u);
-  EXPECT_EQ(w.image.Tag, "");
-  EXPECT_EQ(w.spectrumView.Tag, "");
-  EXPECT_EQ(w.result.Tag, "");
-  EXPECT_EQ(w.workspace.ContrastColor, 0x42u);
+  EXPECT_EQ(w.image.marker, "");
+  EXPECT_EQ(w.spectrumView.marker, "");
+  EXPECT_EQ(w.result.marker, "");
+  EXPECT_EQ(w.workspace.contrastColor, 0x42u);
   EXPECT_TRUE(w.prompts.messages().empty());
   EXPECT_EQ(w.prompts.waitDepth, 0);
 }
@@ -234,12 +234,12 @@ TEST(ComplexImageTransformTest, statusTextNamesTheFilter)
   };
   for (const Case& c : cases) {
     BoundWorkspace w(8);
-    w.workspace.FilterOn = c.on;
-    w.workspace.FilterLowPass = c.low;
-    w.workspace.FilterHighPass = c.high;
-    w.workspace.FilterCustom = c.custom;
-    w.workspace.FilterRadius = 12.5f;
-    w.workspace.runFOURN(1, false);
+    w.workspace.filterOn = c.on;
+    w.workspace.filterLowPass = c.low;
+    w.workspace.filterHighPass = c.high;
+    w.workspace.filterCustom = c.custom;
+    w.workspace.filterRadius = 12.5f;
+    w.workspace.runTransform(1, false);
     ASSERT_FALSE(w.label.empty());
     EXPECT_EQ(w.label.back(), c.text);
   }
@@ -251,7 +251,7 @@ TEST(ComplexImageTransformTest, paintingErrorBecomesOneMessage)
   BoundWorkspace w(8);
   w.fillImage(50);
   w.spectrumView.onChange = [] { throw RuntimeError("no surface"); };
-  w.workspace.runFOURN(1, false);
+  w.workspace.runTransform(1, false);
   const auto messages = w.prompts.messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Error in DrawFT: no surface");

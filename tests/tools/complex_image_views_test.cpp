@@ -84,31 +84,31 @@ TEST(ComplexImageViewsTest, uniformPictureShowsOneCentrePixel)
 {
   BoundWorkspace w;
   w.fillImage(100);
-  w.workspace.runFOURN(1, false);
-  EXPECT_EQ(w.spectrumView.Tag, "!");
-  EXPECT_EQ(w.image.Tag, "!");
+  w.workspace.runTransform(1, false);
+  EXPECT_EQ(w.spectrumView.marker, "!");
+  EXPECT_EQ(w.image.marker, "!");
   for (const std::int16_t kind : {0, 3}) {
-    w.workspace.SetFTView(kind, false);
+    w.workspace.setViewKind(kind, false);
     const auto lit = litPixels(w.spectrumView);
     ASSERT_EQ(lit.size(), 1u) << "kind " << kind;
     EXPECT_EQ(lit[0], std::make_tuple(255, 255, 0xFFFFFFu)) << "kind " << kind;
   }
-  w.workspace.SetFTView(0, false);
-  EXPECT_EQ(w.workspace.getVXY(255, 255), " M= 0.0");
-  EXPECT_EQ(w.workspace.getVXY(256, 256), " M= 26214400.0");
-  EXPECT_EQ(w.workspace.getVXY(256 + 512, -256), " M= 26214400.0") << "coordinates wrap";
+  w.workspace.setViewKind(0, false);
+  EXPECT_EQ(w.workspace.valueTextAt(255, 255), " M= 0.0");
+  EXPECT_EQ(w.workspace.valueTextAt(256, 256), " M= 26214400.0");
+  EXPECT_EQ(w.workspace.valueTextAt(256 + 512, -256), " M= 26214400.0") << "coordinates wrap";
 }
 
 TEST(ComplexImageViewsTest, readoutPrefixFollowsTheViewKind)
 {
   BoundWorkspace w;
   fillSeededPicture(w.image, 5);
-  w.workspace.runFOURN(1, false);
+  w.workspace.runTransform(1, false);
   const std::pair<std::int16_t, const char*> kinds[] = {
     {0, " M= "}, {1, " M= "}, {2, " Ph= "}, {3, " Re= "}, {4, " Im= "}};
   for (const auto& [kind, prefix] : kinds) {
-    w.workspace.SetFTView(kind, true);
-    const std::string text = w.workspace.getVXY(10, 20);
+    w.workspace.setViewKind(kind, true);
+    const std::string text = w.workspace.valueTextAt(10, 20);
     EXPECT_EQ(text.rfind(prefix, 0), 0u) << kind << ": " << text;
     // One or two decimals.
     const auto point = text.find('.');
@@ -116,16 +116,16 @@ TEST(ComplexImageViewsTest, readoutPrefixFollowsTheViewKind)
     EXPECT_GE(text.size() - point - 1, 1u) << text;
     EXPECT_LE(text.size() - point - 1, 2u) << text;
   }
-  w.workspace.SetFTView(7, false);
+  w.workspace.setViewKind(7, false);
   EXPECT_TRUE(litPixels(w.spectrumView).empty());
-  EXPECT_EQ(w.workspace.getVXY(10, 20), "");
+  EXPECT_EQ(w.workspace.valueTextAt(10, 20), "");
 }
 
 TEST(ComplexImageViewsTest, impulsePaintsEveryPixelAtFullLevel)
 {
   BoundWorkspace w;
   w.image.setPixel(0, 0, 0xFFFFFF);
-  w.workspace.runFOURN(1, false);
+  w.workspace.runTransform(1, false);
   for (const std::uint32_t word : w.spectrumView.words())
     ASSERT_EQ(word & 0xFFFFFFu, 0xFFFFFFu);
 }
@@ -134,8 +134,8 @@ TEST(ComplexImageViewsTest, invertFlagInvertsTheSpectrumLevels)
 {
   BoundWorkspace w;
   w.fillImage(100);
-  w.workspace.SetInvert(1, true);
-  w.workspace.runFOURN(1, false);
+  w.workspace.setInverted(1, true);
+  w.workspace.runTransform(1, false);
   EXPECT_EQ(w.spectrumView.pixel(255, 255), 0u);
   EXPECT_EQ(w.spectrumView.pixel(0, 0), 0xFFFFFFu);
 }
@@ -144,24 +144,24 @@ TEST(ComplexImageViewsTest, brightnessStepsAndRedraws)
 {
   BoundWorkspace w;
   w.fillImage(100);
-  w.workspace.runFOURN(1, false);
+  w.workspace.runTransform(1, false);
   for (int i = 0; i < 20; ++i)
-    w.workspace.ChangeBrightness(-1);
+    w.workspace.changeBrightness(-1);
   EXPECT_FLOAT_EQ(Probe::brightness(w.workspace), 0.5f);
   // The centre pixel shows the level at half brightness.
   EXPECT_EQ(w.spectrumView.pixel(255, 255), 128u * 0x010101u);
-  w.workspace.ChangeBrightness(1);
+  w.workspace.changeBrightness(1);
   EXPECT_FLOAT_EQ(Probe::brightness(w.workspace), 0.5f * 1.11f);
   EXPECT_NEAR(Probe::brightness(w.workspace), 0.555, 1e-6);
 
-  w.workspace.RedrawFT(1, 0.0f);
+  w.workspace.redrawView(1, 0.0f);
   EXPECT_NEAR(Probe::brightness(w.workspace), 0.555, 1e-6);
-  w.workspace.RedrawFT(1, -1.0f);
+  w.workspace.redrawView(1, -1.0f);
   EXPECT_NEAR(Probe::brightness(w.workspace), 0.555, 1e-6);
 
   const std::vector<std::uint32_t> before(w.spectrumView.words().begin(), w.spectrumView.words().end());
   const std::vector<std::uint32_t> resultBefore(w.result.words().begin(), w.result.words().end());
-  w.workspace.RedrawFT(2, 3.0f);
+  w.workspace.redrawView(2, 3.0f);
   EXPECT_FLOAT_EQ(Probe::brightness(w.workspace), 3.0f);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), w.spectrumView.words().begin()));
   EXPECT_TRUE(std::equal(resultBefore.begin(), resultBefore.end(), w.result.words().begin()));
@@ -173,27 +173,27 @@ TEST(ComplexImageViewsTest, squareRootScaleUsesGainExceptForThePhase)
 {
   BoundWorkspace w(64);
   fillSeededPicture(w.image, 8);
-  w.workspace.runFOURN(1, false);
-  w.workspace.SetScale(1);
+  w.workspace.runTransform(1, false);
+  w.workspace.setScale(1);
   auto snapshot = [&w] {
     return std::vector<std::uint32_t>(w.spectrumView.words().begin(), w.spectrumView.words().end());
   };
 
-  w.workspace.SetFTView(0, false);
+  w.workspace.setViewKind(0, false);
   const auto magnitudeBefore = snapshot();
-  w.workspace.ChangeBrightness(1);
+  w.workspace.changeBrightness(1);
   EXPECT_FLOAT_EQ(Probe::gain(w.workspace), 1.11f);
   EXPECT_FLOAT_EQ(Probe::brightness(w.workspace), 1.0f);
   EXPECT_NE(snapshot(), magnitudeBefore) << "kind 0 follows the gain";
 
-  w.workspace.SetFTView(2, true);
-  w.workspace.draw3DFT();
+  w.workspace.setViewKind(2, true);
+  w.workspace.drawSpectrumBars();
   const auto phaseAtGain = snapshot();
-  w.workspace.ChangeBrightness(1);
-  w.workspace.draw3DFT();
+  w.workspace.changeBrightness(1);
+  w.workspace.drawSpectrumBars();
   EXPECT_EQ(snapshot(), phaseAtGain) << "kind 2 ignores the gain";
-  w.workspace.RedrawFT(1, 0.5f);
-  w.workspace.draw3DFT();
+  w.workspace.redrawView(1, 0.5f);
+  w.workspace.drawSpectrumBars();
   EXPECT_NE(snapshot(), phaseAtGain) << "kind 2 follows the brightness";
 }
 
@@ -202,25 +202,25 @@ TEST(ComplexImageViewsTest, profileOfAnEmptySpectrumIsZeroWithMaximumOne)
   BoundWorkspace w;
   std::vector<float> profile(513, -1.0f);
   float max = 0.0f;
-  w.workspace.GetProfile(profile, max, 3.0f, 40.0f);
+  w.workspace.magnitudeProfile(profile, max, 3.0f, 40.0f);
   EXPECT_FLOAT_EQ(max, 1.0f);
   for (int i = 0; i < 512; ++i)
     ASSERT_EQ(profile[i], 0.0f) << i;
   EXPECT_EQ(profile[512], -1.0f) << "only N places are written";
 
   std::vector<float> tooShort(511);
-  EXPECT_THROW(w.workspace.GetProfile(tooShort, max, 0.0f, 0.0f), RuntimeError);
+  EXPECT_THROW(w.workspace.magnitudeProfile(tooShort, max, 0.0f, 0.0f), RuntimeError);
 }
 
 TEST(ComplexImageViewsTest, profileReadsTheRowBelowTheDisplayRow)
 {
   BoundWorkspace w;
   w.fillImage(100);
-  w.workspace.runFOURN(1, false);
+  w.workspace.runTransform(1, false);
   std::vector<float> profile(512);
   float max = 0.0f;
   // Display row 256 reads FFT row 0, whose element 0 sits at place 256.
-  w.workspace.GetProfile(profile, max, 0.0f, 256.0f);
+  w.workspace.magnitudeProfile(profile, max, 0.0f, 256.0f);
   EXPECT_FLOAT_EQ(max, 26214400.0f);
   EXPECT_FLOAT_EQ(profile[256], 26214400.0f);
   EXPECT_EQ(profile[255], 0.0f);
@@ -230,17 +230,17 @@ TEST(ComplexImageViewsTest, lookupTablesReplaceGreyAndHue)
 {
   BoundWorkspace w;
   w.fillImage(100);
-  w.workspace.runFOURN(1, false);
+  w.workspace.runTransform(1, false);
   std::vector<std::uint32_t> table(256, 0x00FF00u);
   const std::vector<std::uint32_t> before = {w.spectrumView.words().begin(), w.spectrumView.words().end()};
-  EXPECT_THROW(w.workspace.SetLUT(1, std::span(table).first(255), false), RuntimeError);
+  EXPECT_THROW(w.workspace.setLookupTable(1, std::span(table).first(255), false), RuntimeError);
   EXPECT_EQ(Probe::greyTable(w.workspace)[0], 0u);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), w.spectrumView.words().begin()));
 
-  w.workspace.SetLUT(1, table, false);
+  w.workspace.setLookupTable(1, table, false);
   EXPECT_EQ(w.spectrumView.pixel(0, 0), 0x00FF00u);
   EXPECT_EQ(Probe::currentTable(w.workspace)[7], 0x00FF00u);
-  w.workspace.SetLUT(2, table, true);
+  w.workspace.setLookupTable(2, table, true);
   EXPECT_EQ(Probe::hueTable(w.workspace)[7], 0x00FF00u);
 }
 
@@ -250,18 +250,18 @@ TEST(ComplexImageViewsTest, notANumberNeverLeavesTheTables)
 {
   BoundWorkspace w(8);
   w.fillImage(50);
-  w.workspace.runFOURN(1, false);
+  w.workspace.runTransform(1, false);
   Probe::spectrum(w.workspace)[3].re = std::numeric_limits<float>::quiet_NaN();
   for (std::int16_t kind = 0; kind <= 4; ++kind) {
-    w.workspace.SetFTView(kind, false);
-    w.workspace.draw3DFT();
+    w.workspace.setViewKind(kind, false);
+    w.workspace.drawSpectrumBars();
   }
   EXPECT_TRUE(w.prompts.messages().empty());
 
   w.result.clear(0x123456);
   Probe::resultPlane(w.workspace)[0] = {1.0f, 0.0f};
   Probe::resultPlane(w.workspace)[5].re = std::numeric_limits<float>::quiet_NaN();
-  w.workspace.RedrawFT(0, 0.0f);
+  w.workspace.redrawView(0, 0.0f);
   ASSERT_EQ(w.prompts.messages().size(), 1u);
   EXPECT_EQ(w.prompts.messages()[0].text.rfind("Error in DrawFT: ", 0), 0u);
   EXPECT_EQ(w.result.pixel(0, 0), 0x123456u) << "the view keeps what it showed";
@@ -274,9 +274,9 @@ TEST(ComplexImageViewsTest, plotOfAUniformPictureIsOneBar)
 {
   BoundWorkspace w;
   w.fillImage(100);
-  w.workspace.runFOURN(1, false);
-  w.workspace.draw3DFT();
-  EXPECT_EQ(w.spectrumView.Tag, "3D");
+  w.workspace.runTransform(1, false);
+  w.workspace.drawSpectrumBars();
+  EXPECT_EQ(w.spectrumView.marker, "3D");
   const auto lit = litPixels(w.spectrumView);
   ASSERT_EQ(lit.size(), 128u);
   for (const auto& [x, y, colour] : lit) {

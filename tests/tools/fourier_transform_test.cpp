@@ -23,7 +23,7 @@ std::size_t product(const std::vector<std::int32_t>& nn)
   return total;
 }
 
-// The buffer layout of fourn: data[0] unused, then re, im pairs.
+// The buffer layout of fourierTransform: data[0] unused, then re, im pairs.
 std::vector<float> seededBuffer(std::size_t total, std::uint32_t seed)
 {
   RandomSource random(seed);
@@ -74,7 +74,7 @@ double absoluteSum(const std::vector<float>& data)
 
 // Every shape of one to three dimensions, both directions, matches the plain
 // DFT to float accuracy.
-TEST(FournTest, matchesPlainTransformInOneToThreeDimensions)
+TEST(FourierTransformTest, matchesPlainTransformInOneToThreeDimensions)
 {
   const std::vector<std::vector<std::int32_t>> shapes = {
     {1}, {2}, {4}, {8}, {16}, {1024}, {4, 4}, {8, 8}, {16, 16}, {8, 4}, {4, 8}, {2, 4, 8}};
@@ -84,7 +84,7 @@ TEST(FournTest, matchesPlainTransformInOneToThreeDimensions)
       std::vector<float> data = seededBuffer(product(nn), seed++);
       const auto expected = naiveTransform(data, nn, isign);
       const double tolerance = 1e-5 * absoluteSum(data);
-      fourn(data, nn, static_cast<std::int16_t>(isign));
+      fourierTransform(data, nn, static_cast<std::int16_t>(isign));
       for (std::size_t k = 0; k < expected.size(); ++k) {
         ASSERT_NEAR(data[2 * k + 1], expected[k].real(), tolerance)
           << "shape of " << nn.size() << " dims, first " << nn[0] << ", isign " << isign << ", k " << k;
@@ -97,7 +97,7 @@ TEST(FournTest, matchesPlainTransformInOneToThreeDimensions)
 
 // On a 512 × 512 picture the result matches FFTW's; FFTW's backward
 // direction has the kernel exp(+2πi…) of isign +1.
-TEST(FournTest, matchesFftwOnAPicture)
+TEST(FourierTransformTest, matchesFftwOnAPicture)
 {
   constexpr int n = 512;
   constexpr std::size_t total = static_cast<std::size_t>(n) * n;
@@ -119,7 +119,7 @@ TEST(FournTest, matchesFftwOnAPicture)
                                         FFTW_ESTIMATE);
     fftwf_execute(plan);
     const std::int32_t nn[2] = {n, n};
-    fourn(data, nn, static_cast<std::int16_t>(isign));
+    fourierTransform(data, nn, static_cast<std::int16_t>(isign));
     double worst = 0.0;
     for (std::size_t k = 0; k < total; ++k) {
       worst = std::max(worst, static_cast<double>(std::fabs(data[2 * k + 1] - out[k][0])));
@@ -134,7 +134,7 @@ TEST(FournTest, matchesFftwOnAPicture)
 
 // Bad lengths, a short buffer or a bad direction are refused before the
 // buffer is touched.
-TEST(FournTest, refusesBadArgumentsLeavingTheBufferAlone)
+TEST(FourierTransformTest, refusesBadArgumentsLeavingTheBufferAlone)
 {
   struct Case {
     const char* what;
@@ -154,7 +154,7 @@ TEST(FournTest, refusesBadArgumentsLeavingTheBufferAlone)
     std::vector<float> data = seededBuffer(c.size / 2, 3);
     data.resize(c.size);
     const std::vector<float> before = data;
-    EXPECT_THROW(fourn(data, c.nn, c.isign), RuntimeError) << c.what;
+    EXPECT_THROW(fourierTransform(data, c.nn, c.isign), RuntimeError) << c.what;
     EXPECT_EQ(data, before) << c.what;
   }
 }

@@ -34,7 +34,7 @@ Built buildCage(std::int32_t index, const CageOptions& options, test::FakeAbort&
   b.model.structureKind = 8;
   b.model.bondLength = 1.42f;
   test::FakePrompts prompts;
-  buildCageAtoms(b.model, b.face, getMatrices(), options, prompts, abort, abort);
+  buildCageAtoms(b.model, b.face, icosahedralRotations(), options, prompts, abort, abort);
   EXPECT_EQ(prompts.calls.size(), 0u);
   EXPECT_EQ(prompts.waitDepth, 0);
   b.radius = std::hypot(b.model.atomX[0], b.model.atomY[0], b.model.atomZ[0]);
@@ -107,7 +107,7 @@ TEST(FaceLatticeTest, faceOfThreeZeroAtStep35)
 {
   FaceData face = layoutFace(kWidth, kHeight, 35, 3, 0);
   EXPECT_EQ(face.origin, (PicturePoint{191, 278}));
-  EXPECT_FLOAT_EQ(face.g, 1.41f / 35.0f);
+  EXPECT_FLOAT_EQ(face.angstromPerPixel, 1.41f / 35.0f);
   EXPECT_EQ(face.corners, (std::array<PicturePoint, 4>{{{191, 278}, {348, 187}, {191, 96}, {191, 278}}}));
   EXPECT_EQ(face.markedCount, 9);
   for (const FacePoint& p : face.points) {

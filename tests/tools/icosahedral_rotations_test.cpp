@@ -55,7 +55,7 @@ double determinant(const Matrix3& m)
 // V0, V1 and V6; a wrong row or sign in the table breaks one of these.
 TEST(IcosahedralRotationsTest, sixtyDistinctRotationsMapTheListedVertices)
 {
-  const IcosahedralRotations r = getMatrices();
+  const IcosahedralRotations r = icosahedralRotations();
   ASSERT_EQ(r.all.size(), 60u);
   EXPECT_EQ(std::set<Matrix3>(r.all.begin(), r.all.end()).size(), 60u);
   const std::set<float> allowed{0.0f, 1.0f, -1.0f, 0.5f, -0.5f, 0.30902f, -0.30902f, 0.80902f, -0.80902f};
@@ -83,7 +83,7 @@ TEST(IcosahedralRotationsTest, sixtyDistinctRotationsMapTheListedVertices)
 // different faces, the last copy being the face itself.
 TEST(IcosahedralRotationsTest, faceSetCoversEveryFaceOnce)
 {
-  const IcosahedralRotations r = getMatrices();
+  const IcosahedralRotations r = icosahedralRotations();
   ASSERT_EQ(r.faces.size(), 20u);
   const Vec centre{(kVertices[0][0] + kVertices[1][0] + kVertices[6][0]) / 3,
                    (kVertices[0][1] + kVertices[1][1] + kVertices[6][1]) / 3,

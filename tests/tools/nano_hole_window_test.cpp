@@ -185,10 +185,10 @@ TEST(NanoHoleWindowTest, brightnessRepeatsWhileHeld)
   EXPECT_EQ(Probe::brightness(c), 1.11f * 1.11f);
 
   // A click shorter than a tick is one step; darker never goes below 0.5.
-  c.RedrawFT(1, 0.5f);
+  c.redrawView(1, 0.5f);
   QTest::mouseClick(w.brightnessButtons[1], Qt::LeftButton);
   EXPECT_EQ(Probe::brightness(c), 0.5f * 1.11f);
-  c.RedrawFT(1, 0.5f);
+  c.redrawView(1, 0.5f);
   QTest::mouseClick(w.brightnessButtons[0], Qt::LeftButton);
   EXPECT_EQ(Probe::brightness(c), 0.5f);
 
@@ -311,16 +311,16 @@ TEST(NanoHoleWindowTest, loadImageFile)
   PixelCanvas image(512, 512);
   PixelCanvas spectrum(512, 512);
   PixelCanvas result(512, 512);
-  c.SetCanvas(image, spectrum, result);
+  c.setCanvases(image, spectrum, result);
 
   QImage grey(512, 512, QImage::Format_RGB32);
   grey.fill(QColor(100, 100, 100));
   const std::filesystem::path greyPath = dir.file("grey.png");
   ASSERT_TRUE(grey.save(QString::fromStdString(greyPath.string()), "PNG"));
-  c.LoadImageFile(greyPath.string());
-  EXPECT_EQ(c.ImageTitle, "grey.png");
-  EXPECT_EQ(c.ImageFile, greyPath.string());
-  c.CalculateAll();
+  c.loadImageFile(greyPath.string());
+  EXPECT_EQ(c.imageTitle, "grey.png");
+  EXPECT_EQ(c.imageFile, greyPath.string());
+  c.transformForwardAndBack();
   const auto& s = Probe::spectrum(c);
   EXPECT_EQ(s[0].re, 26214400.0f);
   EXPECT_EQ(s[0].im, 0.0f);
@@ -334,7 +334,7 @@ TEST(NanoHoleWindowTest, loadImageFile)
   small.fill(QColor(10, 20, 30));
   const std::filesystem::path smallPath = dir.file("small.png");
   ASSERT_TRUE(small.save(QString::fromStdString(smallPath.string()), "PNG"));
-  c.LoadImageFile(smallPath.string());
+  c.loadImageFile(smallPath.string());
   EXPECT_EQ(image.pixel(0, 0), 0x0A141Eu);
   EXPECT_EQ(image.pixel(299, 199), 0x0A141Eu);
   EXPECT_EQ(image.pixel(300, 0), 0u);
@@ -355,11 +355,11 @@ TEST(NanoHoleWindowTest, loadImageFile)
   const std::vector<std::uint32_t> before(image.words().begin(), image.words().end());
   for (const auto& [name, bytes] : hostile) {
     const auto path = dir.write(name, bytes);
-    EXPECT_THROW(c.LoadImageFile(path.string()), RuntimeError) << name;
-    EXPECT_EQ(c.ImageTitle, name);
+    EXPECT_THROW(c.loadImageFile(path.string()), RuntimeError) << name;
+    EXPECT_EQ(c.imageTitle, name);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), image.words().begin())) << name;
   }
-  EXPECT_THROW(c.LoadImageFile(dir.file("missing.png").string()), RuntimeError);
+  EXPECT_THROW(c.loadImageFile(dir.file("missing.png").string()), RuntimeError);
 }
 
 // Pictures of the window on the tiling and the Fourier tab, for review.

@@ -79,19 +79,19 @@ int main(int argc, char** argv)
     PixelCanvas spectrum(512, 512);
     PixelCanvas result(512, 512);
     tarvek::ComplexImage workspace(prompts, random);
-    workspace.SetMessageLabel([](const std::string&) {});
-    workspace.SetCanvas(holes, spectrum, result);
-    workspace.SetDimensionFFT(512);
-    workspace.runFOURN(1, false);
+    workspace.setMessageLabel([](const std::string&) {});
+    workspace.setCanvases(holes, spectrum, result);
+    workspace.setTransformSize(512);
+    workspace.runTransform(1, false);
     for (std::int16_t kind = 0; kind <= 4; ++kind) {
-      workspace.SetFTView(kind, false);
+      workspace.setViewKind(kind, false);
       save(spectrum, folder, "spectrum_kind" + std::to_string(kind) + ".png");
     }
-    workspace.SetFTView(0, false);
-    workspace.SetScale(1);
+    workspace.setViewKind(0, false);
+    workspace.setScale(1);
     save(spectrum, folder, "spectrum_sqrt.png");
-    workspace.SetScale(0);
-    workspace.draw3DFT();
+    workspace.setScale(0);
+    workspace.drawSpectrumBars();
     save(spectrum, folder, "spectrum_3d.png");
   } catch (const std::exception& e) {
     std::cerr << "nanohole_dump: " << e.what() << '\n';

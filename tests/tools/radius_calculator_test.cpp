@@ -31,18 +31,18 @@ TEST(RadiusTableTest, generationRowsAndTheirLimit)
 {
   const RadiusTable table = buildRadiusTable(1.41f, 5, 70);
   ASSERT_EQ(table.rowCount, 2541);
-  const RadiusRow& first = table.radiusTable[0];
+  const RadiusRow& first = table.rows[0];
   EXPECT_EQ(first[0], 1.0f);
   EXPECT_EQ(pairOf(first), "(5,0)");
   EXPECT_FLOAT_EQ(first[3], 1.9434344f);
   EXPECT_FLOAT_EQ(first[4], 3.8868687f);
   EXPECT_EQ(first[4], first[3] + first[3]);
-  EXPECT_EQ(pairOf(table.radiusTable[2540]), "(70,70)");
+  EXPECT_EQ(pairOf(table.rows[2540]), "(70,70)");
 
   const RadiusTable full = buildRadiusTable(1.41f, 5, 200);
   ASSERT_EQ(full.rowCount, kMaxRadiusRows);
-  EXPECT_EQ(full.radiusTable.size(), std::size_t(kMaxRadiusRows));
-  EXPECT_EQ(pairOf(full.radiusTable[kMaxRadiusRows - 1]), "(141,1)");
+  EXPECT_EQ(full.rows.size(), std::size_t(kMaxRadiusRows));
+  EXPECT_EQ(pairOf(full.rows[kMaxRadiusRows - 1]), "(141,1)");
   EXPECT_EQ(buildRadiusTable(1.41f, 5, 140).rowCount, 9996);
 
   EXPECT_EQ(buildRadiusTable(1.41f, 71, 70).rowCount, 0);
@@ -50,7 +50,7 @@ TEST(RadiusTableTest, generationRowsAndTheirLimit)
   for (const auto& range : {std::pair{0, 3}, std::pair{-5, 2}, std::pair{0, 0}}) {
     const RadiusTable t = buildRadiusTable(1.41f, range.first, range.second);
     for (std::int32_t i = 0; i < t.rowCount; ++i)
-      EXPECT_NE(pairOf(t.radiusTable[std::size_t(i)]), "(0,0)") << range.first;
+      EXPECT_NE(pairOf(t.rows[std::size_t(i)]), "(0,0)") << range.first;
     EXPECT_EQ(t.rowCount, range.second == 0 ? 0 : (range.second == 3 ? 9 : 5)) << range.first;
   }
 }
@@ -60,7 +60,7 @@ TEST(RadiusTableTest, generationRowsAndTheirLimit)
 TEST(RadiusTableTest, radiusOrderKeepsThePartitionSortsTieOrder)
 {
   RadiusCalculator calculator;
-  calculator.calcAll(0, true, inputs(5, 70));
+  calculator.calculate(0, true, inputs(5, 70));
   const auto& rows = calculator.list();
   ASSERT_EQ(rows.size(), 2541u);
   const char* const expected[][2] = {{"( 5 , 0 )", "1.943"}, {"( 5 , 1 )", "2.164"},
@@ -72,9 +72,9 @@ TEST(RadiusTableTest, radiusOrderKeepsThePartitionSortsTieOrder)
     EXPECT_EQ(rows[i].pair, expected[i][0]) << i;
     EXPECT_EQ(rows[i].radius, expected[i][1]) << i;
   }
-  EXPECT_EQ(calculator.table().radiusTable[5][3], calculator.table().radiusTable[6][3]);
+  EXPECT_EQ(calculator.table().rows[5][3], calculator.table().rows[6][3]);
   for (std::size_t i = 1; i < rows.size(); ++i)
-    ASSERT_LE(calculator.table().radiusTable[i - 1][3], calculator.table().radiusTable[i][3]) << i;
+    ASSERT_LE(calculator.table().rows[i - 1][3], calculator.table().rows[i][3]) << i;
 }
 
 // The middle row (half to even) is the pivot, order 1 ascends, any other
@@ -92,18 +92,18 @@ TEST(RadiusTableTest, sortPivotOrderAndEarlyReturn)
   for (int k = 5; k >= 0; --k)
     table.push_back({float(k), float(10 * k), 0, 0, 0});
   std::vector<RadiusRow> ascending = table;
-  Sort_S(ascending, 0, 5, 1, 0, 1);
+  sortRadiusRows(ascending, 0, 5, 1, 0, 1);
   EXPECT_EQ(column(ascending), "0:0 1:10 2:20 3:30 4:40 5:50 ");
   std::vector<RadiusRow> descending = ascending;
-  Sort_S(descending, 0, 5, 1, 0, 2);
+  sortRadiusRows(descending, 0, 5, 1, 0, 2);
   EXPECT_EQ(column(descending), "5:50 4:40 3:30 2:20 1:10 0:0 ");
   // Only columns up to lastColumn move.
   std::vector<RadiusRow> keyOnly = table;
-  Sort_S(keyOnly, 0, 5, 0, 0, 1);
+  sortRadiusRows(keyOnly, 0, 5, 0, 0, 1);
   EXPECT_EQ(column(keyOnly), "0:50 1:40 2:30 3:20 4:10 5:0 ");
 
   std::vector<RadiusRow> untouched = table;
-  Sort_S(untouched, 0, 0, 4, 0, 1);
+  sortRadiusRows(untouched, 0, 0, 4, 0, 1);
   EXPECT_EQ(column(untouched), column(table));
 
   // The pivot is row 2 of 0..5 and row 4 of 0..7: with equal keys but one,
@@ -113,7 +113,7 @@ TEST(RadiusTableTest, sortPivotOrderAndEarlyReturn)
     for (std::size_t i = 0; i < rows.size(); ++i)
       rows[i][1] = float(i);
     rows[pivotRow][0] = 0.0f;
-    Sort_S(rows, 0, high, 1, 0, 1);
+    sortRadiusRows(rows, 0, high, 1, 0, 1);
     return rows[0][1];
   };
   EXPECT_EQ(firstSwap(5, 2), 2.0f);
@@ -124,7 +124,7 @@ TEST(RadiusTableTest, sortPivotOrderAndEarlyReturn)
 TEST(RadiusFinderTest, wallsOfTheDefaultTable)
 {
   RadiusCalculator calculator;
-  calculator.calcAll(1, false, inputs(5, 70));
+  calculator.calculate(1, false, inputs(5, 70));
   EXPECT_EQ(calculator.mwntSequence(), " (5,0) (12,3) (18,7) (20,16) (36,7)");
   const auto& rows = calculator.list();
   ASSERT_EQ(rows.size(), 5u);
@@ -137,8 +137,8 @@ TEST(RadiusFinderTest, wallsOfTheDefaultTable)
   // The marks are gone and the table stays sorted by radius.
   const RadiusTable& table = calculator.table();
   for (std::int32_t i = 0; i < table.rowCount; ++i)
-    ASSERT_GT(table.radiusTable[std::size_t(i)][0], 0.0f) << i;
-  EXPECT_EQ(pairOf(table.radiusTable[0]), "(5,0)");
+    ASSERT_GT(table.rows[std::size_t(i)][0], 0.0f) << i;
+  EXPECT_EQ(pairOf(table.rows[0]), "(5,0)");
 }
 
 TEST(RadiusFinderTest, wallCountsSpacingsAndDiametersOutsideTheTable)
@@ -158,7 +158,7 @@ TEST(RadiusFinderTest, wallCountsSpacingsAndDiametersOutsideTheTable)
   };
   for (const auto& c : cases) {
     RadiusCalculator calculator;
-    calculator.calcAll(1, false, inputs(5, 70, c.d, c.s, c.walls));
+    calculator.calculate(1, false, inputs(5, 70, c.d, c.s, c.walls));
     EXPECT_EQ(calculator.mwntSequence(), c.sequence) << c.d << " " << c.s << " " << c.walls;
   }
 
@@ -166,12 +166,12 @@ TEST(RadiusFinderTest, wallCountsSpacingsAndDiametersOutsideTheTable)
   // (1.945 + 13 × 3.4 <= 47.1).
   for (const auto& [requested, found] : {std::pair{12, 12u}, std::pair{20, 14u}}) {
     RadiusCalculator many;
-    many.calcAll(1, false, inputs(5, 70, 3.89f, 3.4f, std::int16_t(requested)));
+    many.calculate(1, false, inputs(5, 70, 3.89f, 3.4f, std::int16_t(requested)));
     EXPECT_EQ(many.list().size(), found) << requested;
   }
 
   RadiusCalculator empty;
-  empty.calcAll(1, false, inputs(71, 70));
+  empty.calculate(1, false, inputs(71, 70));
   EXPECT_EQ(empty.mwntSequence(), "");
   EXPECT_TRUE(empty.list().empty());
 }
@@ -181,7 +181,7 @@ TEST(RadiusFinderTest, wallCountsSpacingsAndDiametersOutsideTheTable)
 TEST(RadiusListTest, headerClicksFlipTheOrder)
 {
   RadiusCalculator calculator;
-  calculator.calcAll(0, false, inputs(5, 70));
+  calculator.calculate(0, false, inputs(5, 70));
   EXPECT_EQ(calculator.list()[6].pair, "( 6 , 0 )");
   ASSERT_TRUE(calculator.headerClick());
   EXPECT_TRUE(calculator.sortState());
@@ -193,7 +193,7 @@ TEST(RadiusListTest, headerClicksFlipTheOrder)
   EXPECT_FALSE(calculator.list()[1].blue);
 
   RadiusCalculator empty;
-  empty.calcAll(0, false, inputs(71, 70));
+  empty.calculate(0, false, inputs(71, 70));
   EXPECT_FALSE(empty.headerClick());
   EXPECT_FALSE(empty.sortState());
 }
@@ -201,18 +201,18 @@ TEST(RadiusListTest, headerClicksFlipTheOrder)
 TEST(RadiusListTest, clipboardTextAndFieldReading)
 {
   RadiusCalculator calculator;
-  calculator.calcAll(0, false, inputs(5, 70));
+  calculator.calculate(0, false, inputs(5, 70));
   const std::string text = clipboardText(calculator.list());
   EXPECT_EQ(text.substr(0, 25), "1\t( 5 , 0 )\t1.943\t3.887\r\n");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2541);
   EXPECT_EQ(clipboardText({}), "");
 
   const RadiusInputs read = readRadiusFields({"1,41", "5.5", "6.5", "3,89", "3.4x", ""});
-  EXPECT_EQ(read.a, 1.41f);
+  EXPECT_EQ(read.bondLength, 1.41f);
   EXPECT_EQ(read.lowN, 6);
   EXPECT_EQ(read.highN, 6);
-  EXPECT_EQ(read.d, 3.89f);
-  EXPECT_EQ(read.s, 3.4f);
+  EXPECT_EQ(read.innerDiameter, 3.89f);
+  EXPECT_EQ(read.wallSpacing, 3.4f);
   EXPECT_EQ(read.walls, 0);
   for (const char* bad : {"40000", "1e39"}) {
     EXPECT_THROW(readRadiusFields({"1.41", "5", bad, "3.89", "3.4", "5"}), RuntimeError) << bad;

@@ -31,7 +31,7 @@ void seededSpectrum(BoundWorkspace& w, std::uint32_t seed)
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x)
       w.image.setPixel(x, y, static_cast<std::uint32_t>(random.uniform() * 256.0) * 0x010101u);
-  w.workspace.runFOURN(1, false);
+  w.workspace.runTransform(1, false);
   Probe::spectrum(w.workspace)[3] = {};
 }
 
@@ -42,11 +42,11 @@ TEST(SpectrumExperimentTest, nothingBeforeTheFirstTransform)
   auto& c = w.workspace;
   Probe::spectrum(c)[0] = {3.0f, 4.0f};
   const float gainBefore = Probe::gain(c);
-  c.DiscardPhases();
-  c.DiscardMagnitudes();
-  c.RandomizePhases();
-  c.RandomizeMagnitudes();
-  c.SwapPhases(FTArray(8));
+  c.discardPhases();
+  c.discardMagnitudes();
+  c.randomizePhases();
+  c.randomizeMagnitudes();
+  c.swapPhases(SpectrumArray(8));
   EXPECT_EQ(Probe::spectrum(c)[0].re, 3.0f);
   EXPECT_EQ(Probe::spectrum(c)[0].im, 4.0f);
   EXPECT_EQ(Probe::gain(c), gainBefore);
@@ -58,7 +58,7 @@ TEST(SpectrumExperimentTest, discardingKeepsTheOtherHalf)
   BoundWorkspace w(16);
   seededSpectrum(w, 11);
   const auto before = Probe::spectrum(w.workspace);
-  w.workspace.DiscardPhases();
+  w.workspace.discardPhases();
   const auto& afterPhases = Probe::spectrum(w.workspace);
   for (std::size_t k = 0; k < before.size(); ++k) {
     ASSERT_EQ(afterPhases[k].im, 0.0f) << k;
@@ -67,7 +67,7 @@ TEST(SpectrumExperimentTest, discardingKeepsTheOtherHalf)
 
   BoundWorkspace v(16);
   seededSpectrum(v, 11);
-  v.workspace.DiscardMagnitudes();
+  v.workspace.discardMagnitudes();
   const auto& afterMagnitudes = Probe::spectrum(v.workspace);
   for (std::size_t k = 0; k < before.size(); ++k) {
     if (k == 3) {
@@ -80,7 +80,7 @@ TEST(SpectrumExperimentTest, discardingKeepsTheOtherHalf)
                 1e-3 * length(before[k])) << k;
   }
   // Both repaint the spectrum and transform back.
-  EXPECT_EQ(v.result.Tag, "!");
+  EXPECT_EQ(v.result.marker, "!");
 }
 
 // New phases keep each magnitude, and the same seed gives the same phases.
@@ -91,7 +91,7 @@ TEST(SpectrumExperimentTest, randomPhasesKeepMagnitudesAndRepeat)
     BoundWorkspace w(16);
     seededSpectrum(w, 4);
     const auto before = Probe::spectrum(w.workspace);
-    w.workspace.RandomizePhases();
+    w.workspace.randomizePhases();
     run = Probe::spectrum(w.workspace);
     for (std::size_t k = 0; k < before.size(); ++k) {
       const double m = k == 3 ? 1.0 : length(before[k]);
@@ -111,18 +111,18 @@ TEST(SpectrumExperimentTest, swapPhasesTakesTheSourcePhase)
   BoundWorkspace w(8);
   seededSpectrum(w, 2);
   const auto before = Probe::spectrum(w.workspace);
-  FTArray source(8);
+  SpectrumArray source(8);
   for (int x = 0; x < 8; ++x)
     for (int y = 0; y < 8; ++y)
       source.at(x, y, 1) = 2.0f;
   source.at(0, 5, 1) = 0.0f;
-  w.workspace.SwapPhases(source);
+  w.workspace.swapPhases(source);
   const auto& after = Probe::spectrum(w.workspace);
   EXPECT_EQ(after[5].re, before[5].re);
   EXPECT_EQ(after[5].im, before[5].im);
   EXPECT_EQ(after[9].re, 0.0f);
   EXPECT_NEAR(after[9].im, length(before[9]), 1e-3);
-  EXPECT_THROW(w.workspace.SwapPhases(FTArray(4)), RuntimeError);
+  EXPECT_THROW(w.workspace.swapPhases(SpectrumArray(4)), RuntimeError);
 }
 
 // Random magnitudes set a new gain; when every new magnitude is zero (an
@@ -132,7 +132,7 @@ TEST(SpectrumExperimentTest, randomMagnitudesAndTheGain)
   BoundWorkspace w(8);
   seededSpectrum(w, 9);
   const float gainBefore = Probe::gain(w.workspace);
-  w.workspace.RandomizeMagnitudes();
+  w.workspace.randomizeMagnitudes();
   EXPECT_NE(Probe::gain(w.workspace), gainBefore);
   EXPECT_TRUE(std::isfinite(Probe::gain(w.workspace)));
 
@@ -141,7 +141,7 @@ TEST(SpectrumExperimentTest, randomMagnitudesAndTheGain)
   for (auto& e : Probe::spectrum(z.workspace))
     e = {};
   const float zeroGain = Probe::gain(z.workspace);
-  z.workspace.RandomizeMagnitudes();
+  z.workspace.randomizeMagnitudes();
   EXPECT_EQ(Probe::gain(z.workspace), zeroGain);
   for (const auto& e : Probe::spectrum(z.workspace))
     ASSERT_EQ(length(e), 0.0);
@@ -153,13 +153,13 @@ TEST(SpectrumExperimentTest, arrayExchangeRoundTrip)
   BoundWorkspace w(16);
   seededSpectrum(w, 6);
   const auto before = Probe::spectrum(w.workspace);
-  FTArray copy(16);
-  w.workspace.GetFTArray(copy);
+  SpectrumArray copy(16);
+  w.workspace.copySpectrumOut(copy);
   EXPECT_EQ(copy.at(0, 3, 1), before[3].im);
   EXPECT_EQ(copy.at(1, 2, 0), before[18].re);
   w.spectrumView.clear(0);
   w.result.clear(0);
-  w.workspace.SetFTArray(copy);
+  w.workspace.copySpectrumIn(copy);
   const auto& after = Probe::spectrum(w.workspace);
   for (std::size_t k = 0; k < before.size(); ++k) {
     ASSERT_EQ(std::bit_cast<std::uint32_t>(after[k].re), std::bit_cast<std::uint32_t>(before[k].re));
@@ -175,9 +175,9 @@ TEST(SpectrumExperimentTest, arrayExchangeRoundTrip)
   EXPECT_TRUE(spectrumPainted);
   EXPECT_TRUE(resultPainted);
 
-  FTArray other(8);
-  EXPECT_THROW(w.workspace.GetFTArray(other), RuntimeError);
-  EXPECT_THROW(w.workspace.SetFTArray(other), RuntimeError);
+  SpectrumArray other(8);
+  EXPECT_THROW(w.workspace.copySpectrumOut(other), RuntimeError);
+  EXPECT_THROW(w.workspace.copySpectrumIn(other), RuntimeError);
   EXPECT_THROW(copy.at(16, 0, 0), RuntimeError);
   EXPECT_THROW(copy.at(0, 0, 2), RuntimeError);
   EXPECT_THROW(copy.at(-1, 0, 0), RuntimeError);
@@ -188,15 +188,15 @@ struct ExportRun {
   int clipboardCalls = 0;
 };
 
-ExportRun exportWith(BoundWorkspace& w, FTExportOptions options)
+ExportRun exportWith(BoundWorkspace& w, SpectrumExportOptions options)
 {
   ExportRun run;
-  w.workspace.SetExportOptionsSource([options] { return options; });
-  w.workspace.SetClipboardText([&run](const std::string& text) {
+  w.workspace.setExportOptionsSource([options] { return options; });
+  w.workspace.setClipboardWriter([&run](const std::string& text) {
     run.clipboard = text;
     ++run.clipboardCalls;
   });
-  w.workspace.CopyData();
+  w.workspace.copySpectrumText();
   return run;
 }
 

@@ -51,10 +51,10 @@ TEST(SpectrumFilterTest, discsSplitTheViewAtTheCircle)
   for (const Case& k : {Case{10.0f, 316, 0}, Case{3.5355339f, 32, 12}}) {
     ASSERT_EQ(k.radius * k.radius == 12.5f, k.on == 12);
     EXPECT_EQ(insideAndOn(static_cast<double>(k.radius * k.radius)), std::make_pair(k.inside, k.on));
-    c.SetFilterRad(k.radius);
-    EXPECT_EQ(c.FilterCenterX, 255.5f);
-    EXPECT_EQ(c.FilterCenterY, 255.5f);
-    SpectrumFilter f{true, true, false, false, c.FilterRadius, c.FilterCenterX, c.FilterCenterY, {}};
+    c.setFilterRadius(k.radius);
+    EXPECT_EQ(c.filterCenterX, 255.5f);
+    EXPECT_EQ(c.filterCenterY, 255.5f);
+    SpectrumFilter f{true, true, false, false, c.filterRadius, c.filterCenterX, c.filterCenterY, {}};
     EXPECT_EQ(keptCount(clearedPositions(512, f)), static_cast<std::size_t>(k.inside)) << k.radius;
     f.lowPass = false;
     f.highPass = true;
@@ -71,25 +71,25 @@ TEST(SpectrumFilterTest, selectionAndMasks)
 {
   BoundWorkspace w(8);
   auto& c = w.workspace;
-  c.SetFilterFT(2);
-  EXPECT_TRUE(c.FilterOn && c.FilterRadial && c.FilterLowPass && !c.FilterHighPass && !c.FilterCustom);
-  c.SetFilterFT(3);
-  EXPECT_TRUE(c.FilterOn && c.FilterRadial && c.FilterHighPass && !c.FilterLowPass);
-  c.AddMask(10, 20, 5, 2);
-  EXPECT_EQ(c.MaskCount, 1);
-  EXPECT_EQ(c.GetMask(0), (std::array<double, 4>{5, 2, 10, 20}));
-  c.SetFilterFT(4);
-  EXPECT_TRUE(c.FilterOn && c.FilterCustom && !c.FilterRadial);
-  EXPECT_EQ(c.MaskCount, 0);
-  EXPECT_EQ(c.GetMask(0), (std::array<double, 4>{5, 2, 10, 20})) << "the rectangles stay";
-  c.SetFilterFT(7);
-  EXPECT_FALSE(c.FilterOn || c.FilterCustom || c.FilterRadial);
-  EXPECT_THROW(c.GetMask(1000), RuntimeError);
-  EXPECT_THROW(c.GetMask(-1), RuntimeError);
+  c.setFilter(2);
+  EXPECT_TRUE(c.filterOn && c.filterRadial && c.filterLowPass && !c.filterHighPass && !c.filterCustom);
+  c.setFilter(3);
+  EXPECT_TRUE(c.filterOn && c.filterRadial && c.filterHighPass && !c.filterLowPass);
+  c.addMask(10, 20, 5, 2);
+  EXPECT_EQ(c.maskCount, 1);
+  EXPECT_EQ(c.maskRectangle(0), (std::array<double, 4>{5, 2, 10, 20}));
+  c.setFilter(4);
+  EXPECT_TRUE(c.filterOn && c.filterCustom && !c.filterRadial);
+  EXPECT_EQ(c.maskCount, 0);
+  EXPECT_EQ(c.maskRectangle(0), (std::array<double, 4>{5, 2, 10, 20})) << "the rectangles stay";
+  c.setFilter(7);
+  EXPECT_FALSE(c.filterOn || c.filterCustom || c.filterRadial);
+  EXPECT_THROW(c.maskRectangle(1000), RuntimeError);
+  EXPECT_THROW(c.maskRectangle(-1), RuntimeError);
   for (int i = 0; i < ComplexImage::kMaxMasks; ++i)
-    c.AddMask(static_cast<std::int16_t>(i % 8), 0, 0, 0);
-  EXPECT_THROW(c.AddMask(1, 1, 2, 2), RuntimeError);
-  EXPECT_EQ(c.MaskCount, ComplexImage::kMaxMasks);
+    c.addMask(static_cast<std::int16_t>(i % 8), 0, 0, 0);
+  EXPECT_THROW(c.addMask(1, 1, 2, 2), RuntimeError);
+  EXPECT_EQ(c.maskCount, ComplexImage::kMaxMasks);
 }
 
 // Masks clear their rectangles, both corners included, however they overlap.
@@ -120,21 +120,21 @@ TEST(SpectrumFilterTest, backTransformAppliesTheFilterInTheDisplayFrame)
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
       w.image.setPixel(x, y, static_cast<std::uint32_t>(random.uniform() * 256.0) * 0x010101u);
-  c.runFOURN(1, false);
+  c.runTransform(1, false);
   w.result.clear(0x123456);
-  c.SetFilterFT(4);
-  c.AddMask(0, 0, 15, 15);
-  c.runFOURN(0, false);
+  c.setFilter(4);
+  c.addMask(0, 0, 15, 15);
+  c.runTransform(0, false);
   for (const auto& e : Probe::resultPlane(c))
     ASSERT_EQ(e.re, 0.0f);
   EXPECT_EQ(w.result.pixel(3, 3), 0x123456u);
 
   // Radius 1 around (7.5, 7.5) keeps the four display positions next to the
   // centre, which show FFT indices 0 and 1 in both directions.
-  c.SetFilterFT(2);
-  c.SetFilterRad(1.0f);
+  c.setFilter(2);
+  c.setFilterRadius(1.0f);
   const auto spectrumBefore = Probe::spectrum(c);
-  c.runFOURN(0, false);
+  c.runTransform(0, false);
   std::vector<float> buffer(2 * 256 + 1, 1.0f);
   std::vector<SpectrumIndex> map(256);
   for (int i = 0; i < 16; ++i)

@@ -32,14 +32,14 @@ QImage bgrOf(const QImage& picture)
 
 } // namespace
 
-void CreateFromPicture(cDIBSection& dib, const QImage& picture)
+void createFromPicture(cDIBSection& dib, const QImage& picture)
 {
-  if (dib.Create(picture.width(), picture.height()))
-    LoadPictureBlt(dib, picture, 0, 0, -1, -1);
+  if (dib.create(picture.width(), picture.height()))
+    copyFromPicture(dib, picture, 0, 0, -1, -1);
 }
 
-void LoadPictureBlt(cDIBSection& dib, const QImage& source, std::int32_t sx, std::int32_t sy,
-                    std::int32_t w, std::int32_t h)
+void copyFromPicture(cDIBSection& dib, const QImage& source, std::int32_t sx, std::int32_t sy,
+                     std::int32_t w, std::int32_t h)
 {
   if (!dib.isValid() || source.isNull())
     return;
@@ -66,15 +66,15 @@ void LoadPictureBlt(cDIBSection& dib, const QImage& source, std::int32_t sx, std
   if (w <= 0 || h <= 0)
     return;
   const QImage bgr = bgrOf(source.copy(sx, sy, w, h));
-  const std::size_t stride = static_cast<std::size_t>(dib.BytesPerScanLine());
+  const std::size_t stride = static_cast<std::size_t>(dib.bytesPerRow());
   for (std::int32_t y = 0; y < h; ++y) {
     const std::size_t memoryRow = static_cast<std::size_t>(dib.height() - 1 - (ty + y));
-    std::memcpy(dib.DIBSectionBitsPtr() + memoryRow * stride + 3 * static_cast<std::size_t>(tx),
+    std::memcpy(dib.bits() + memoryRow * stride + 3 * static_cast<std::size_t>(tx),
                 bgr.constScanLine(y), 3 * static_cast<std::size_t>(w));
   }
 }
 
-void PaintPicture(const cDIBSection& dib, QPainter& painter, std::int32_t tx, std::int32_t ty,
+void paintPicture(const cDIBSection& dib, QPainter& painter, std::int32_t tx, std::int32_t ty,
                   std::int32_t w, std::int32_t h, std::int32_t sx, std::int32_t sy)
 {
   if (!dib.isValid())
@@ -89,7 +89,7 @@ void PaintPicture(const cDIBSection& dib, QPainter& painter, std::int32_t tx, st
   painter.restore();
 }
 
-bool CopyToClipboard(const cDIBSection& dib, bool mode, Prompts& prompts)
+bool copyToClipboard(const cDIBSection& dib, bool mode, Prompts& prompts)
 {
   if (mode) {
     prompts.message("Noch nicht verfügbar!", "", MessageIcon::None);
@@ -107,10 +107,10 @@ QImage toQImage(const cDIBSection& dib)
   if (!dib.isValid())
     return QImage();
   QImage bgr(dib.width(), dib.height(), QImage::Format_BGR888);
-  const std::size_t stride = static_cast<std::size_t>(dib.BytesPerScanLine());
+  const std::size_t stride = static_cast<std::size_t>(dib.bytesPerRow());
   for (std::int32_t y = 0; y < dib.height(); ++y) {
     const std::size_t memoryRow = static_cast<std::size_t>(dib.height() - 1 - y);
-    std::memcpy(bgr.scanLine(y), dib.DIBSectionBitsPtr() + memoryRow * stride,
+    std::memcpy(bgr.scanLine(y), dib.bits() + memoryRow * stride,
                 3 * static_cast<std::size_t>(dib.width()));
   }
   return bgr.convertToFormat(QImage::Format_RGB888);

@@ -425,7 +425,7 @@ void DigitiserWindow::paintDiscs(QPainter& painter) const
 {
   for (const clBALL& disc : m_digitiser.discs.discs) {
     painter.setBrush(fromColourValue(disc.colour));
-    painter.drawEllipse(QPointF(disc.x, disc.y), disc.r, disc.r);
+    painter.drawEllipse(QPointF(disc.x, disc.y), disc.radius, disc.radius);
   }
 }
 

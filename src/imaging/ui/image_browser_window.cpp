@@ -209,7 +209,7 @@ void ImageBrowserWindow::setFilter(const std::string& pattern)
   listFiles();
 }
 
-void ImageBrowserWindow::doShow()
+void ImageBrowserWindow::showAndMakeThumbnails()
 {
   show();
   raise();
@@ -332,9 +332,9 @@ void ImageBrowserWindow::paintView(QPainter& painter)
   painter.drawRect(x - 1, y - 1, place.drawn.width + 1, place.drawn.height + 1);
 }
 
-void ImageBrowserWindow::stepImage(std::int32_t d)
+void ImageBrowserWindow::stepImage(std::int32_t step)
 {
-  selectFile(stepIndex(fileList->currentRow(), d, fileList->count()));
+  selectFile(stepIndex(fileList->currentRow(), step, fileList->count()));
 }
 
 void ImageBrowserWindow::copyImage()
@@ -420,13 +420,14 @@ void ImageBrowserWindow::layoutBrowser()
     button->move(button->x(), buttonTop);
   const int fileTop = folderTree->y() + folderTree->height() + 6;
   fileList->setGeometry(fileList->x(), fileTop, fileList->width(), std::max(0, buttonTop - fileTop));
-  const int scrHeight = thumbnailStrip->scr->sizeHint().height();
-  const int stripHeight = scrHeight + 107;
+  const int scrollBarHeight = thumbnailStrip->scrollBar->sizeHint().height();
+  const int stripHeight = scrollBarHeight + 107;
   // The view's top margin serves as its right margin.
   const int rightMargin = pictureView->y();
   thumbnailStrip->setGeometry(pictureView->x(), h - stbHeight - stripHeight, std::max(0, w - pictureView->x() - rightMargin),
                    stripHeight);
-  thumbnailStrip->scr->setGeometry(0, stripHeight - scrHeight - 3, thumbnailStrip->width(), scrHeight);
+  thumbnailStrip->scrollBar->setGeometry(0, stripHeight - scrollBarHeight - 3, thumbnailStrip->width(),
+                                         scrollBarHeight);
   pictureView->resize(std::max(0, w - pictureView->x() - rightMargin), std::max(0, thumbnailStrip->y() - pictureView->y() - 4));
   pictureView->update();
 }

@@ -30,7 +30,7 @@ struct Platform;
 // one centred in the view, scaled down to fit; left and right button
 // releases on the view step to the next and previous file; thumbnails of
 // the whole folder fill in while the window stays usable. Use: setPath,
-// then doShow. Reads files only through its own ImageToolkit.
+// then showAndMakeThumbnails. Reads files only through its own ImageToolkit.
 class ImageBrowserWindow : public QWidget {
 public:
   explicit ImageBrowserWindow(Platform& platform, QWidget* parent = nullptr);
@@ -42,7 +42,7 @@ public:
   // Keeps pattern ("*.jpg;*.gif", case-blind) and lists the folder by it.
   void setFilter(const std::string& pattern);
   // Shows the window, then makes the thumbnails.
-  void doShow();
+  void showAndMakeThumbnails();
 
   ImageToolkit& toolkit() { return m_toolkit; }
   const std::string& currentFile() const { return m_currentFile; }
@@ -68,7 +68,7 @@ private:
   void selectFile(std::int32_t index);
   void showFileInfo(const std::string& path);
   void paintView(QPainter& painter);
-  void stepImage(std::int32_t d);
+  void stepImage(std::int32_t step);
   void copyImage();
 
   void folderChange(const QString& path);

@@ -28,8 +28,8 @@ constexpr int kThumbnailTop = 1;
 ThumbnailStrip::ThumbnailStrip(ImageToolkit& toolkit, AbortToken& abort, QWidget* parent)
     : QWidget(parent), m_toolkit(toolkit), m_abort(abort)
 {
-  scr = new QScrollBar(Qt::Horizontal, this);
-  connect(scr, &QScrollBar::valueChanged, this, [this] { layoutThumbnails(); });
+  scrollBar = new QScrollBar(Qt::Horizontal, this);
+  connect(scrollBar, &QScrollBar::valueChanged, this, [this] { layoutThumbnails(); });
   m_ticks.setInterval(0);
   connect(&m_ticks, &QTimer::timeout, this, [this] { thumbnailTick(); });
   setAutoFillBackground(true);
@@ -54,8 +54,8 @@ void ThumbnailStrip::createThumbnails(const std::string& folder, const QStringLi
     return;
   m_folder = folder;
   m_names = names;
-  scr->setRange(1, count);
-  scr->setValue(1);
+  scrollBar->setRange(1, count);
+  scrollBar->setValue(1);
   if (!m_ticksByHand)
     m_ticks.start();
 }
@@ -150,7 +150,7 @@ void ThumbnailStrip::layoutThumbnails()
 
 std::pair<std::int32_t, std::int32_t> ThumbnailStrip::shownRange() const
 {
-  const std::int32_t first = std::max(1, scr->value());
+  const std::int32_t first = std::max(1, scrollBar->value());
   const std::int32_t visible = visibleThumbnails(width(), static_cast<int>(m_thumbWidth));
   const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(
       thumbnailCount(), static_cast<std::int64_t>(first) + visible));
@@ -161,7 +161,7 @@ QRect ThumbnailStrip::thumbnailRect(std::int32_t i) const
 {
   const int w = static_cast<int>(std::nearbyint(m_thumbWidth));
   const int h = static_cast<int>(std::nearbyint(m_thumbHeight));
-  return QRect(thumbnailLeft(i, scr->value(), w), kThumbnailTop, w, h);
+  return QRect(thumbnailLeft(i, scrollBar->value(), w), kThumbnailTop, w, h);
 }
 
 std::int32_t ThumbnailStrip::thumbnailAt(const QPoint& pos) const

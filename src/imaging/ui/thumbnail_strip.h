@@ -77,7 +77,7 @@ public:
   // chosen during it.
   std::function<void(bool newFolderDue)> runEnded;
 
-  QScrollBar* scr = nullptr;
+  QScrollBar* scrollBar = nullptr;
 
 protected:
   bool event(QEvent* event) override;
