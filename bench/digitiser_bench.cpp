@@ -26,7 +26,7 @@ void BM_DragStep(benchmark::State& state)
   const double side = std::sqrt(static_cast<double>(state.range(0)) / 0.327 / 12.0);
   assembly.makeGrapheneSheet(static_cast<float>(4 * side), static_cast<float>(3 * side), 15.0f,
                              1.42f);
-  const std::vector<clBALL> start = assembly.discs;
+  const std::vector<DiscMarker> start = assembly.discs;
   // Disc 0 at (15, 15) moved 10 px towards disc 2 at (15, 48).
   for (auto _ : state) {
     assembly.discs = start;

@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     return 1;
   }
   // JPEG, one of the digitiser's picture types, through the program's writer.
-  cDIBSection dib;
+  DibSection dib;
   createFromPicture(dib, latticePicture(points));
   try {
     saveJPG(dib, (folder / "IMAGES" / "lattice_10_0.jpg").string(), 90);

@@ -1,4 +1,4 @@
-// cDIBSection: creation, random fill and bilinear resampling.
+// DibSection: creation, random fill and bilinear resampling.
 #include "imaging/dib_section.h"
 
 #include "runtime/random_source.h"
@@ -23,7 +23,7 @@ std::uint8_t randomLevel(RandomSource& random)
 
 } // namespace
 
-bool cDIBSection::create(std::int32_t width, std::int32_t height)
+bool DibSection::create(std::int32_t width, std::int32_t height)
 {
   freeBits();
   m_header = DibHeader();
@@ -39,18 +39,18 @@ bool cDIBSection::create(std::int32_t width, std::int32_t height)
   return true;
 }
 
-void cDIBSection::freeBits()
+void DibSection::freeBits()
 {
   m_bits.clear();
   m_bits.shrink_to_fit();
 }
 
-std::int32_t cDIBSection::bytesPerRow() const
+std::int32_t DibSection::bytesPerRow() const
 {
   return static_cast<std::int32_t>(strideOf(m_header.biWidth));
 }
 
-void cDIBSection::fillRandom(bool gray, RandomSource& random)
+void DibSection::fillRandom(bool gray, RandomSource& random)
 {
   if (!isValid())
     return;
@@ -76,7 +76,7 @@ void cDIBSection::fillRandom(bool gray, RandomSource& random)
   }
 }
 
-std::unique_ptr<cDIBSection> cDIBSection::resampled(std::int32_t newHeight,
+std::unique_ptr<DibSection> DibSection::resampled(std::int32_t newHeight,
                                                     std::int32_t newWidth) const
 {
   if (!isValid())
@@ -84,7 +84,7 @@ std::unique_ptr<cDIBSection> cDIBSection::resampled(std::int32_t newHeight,
   const bool sameSize = newWidth == width() && newHeight == height();
   if (!sameSize && (width() < 2 || height() < 2))
     return nullptr;
-  auto target = std::make_unique<cDIBSection>();
+  auto target = std::make_unique<DibSection>();
   if (!target->create(newWidth, newHeight))
     return nullptr;
   if (sameSize)
@@ -96,7 +96,7 @@ std::unique_ptr<cDIBSection> cDIBSection::resampled(std::int32_t newHeight,
 
 // Single precision and halves to even throughout, so a resampled picture
 // comes out the same on every machine.
-void cDIBSection::resampleInto(cDIBSection& target) const
+void DibSection::resampleInto(DibSection& target) const
 {
   const float xScale = static_cast<float>(width() - 1) / static_cast<float>(target.width());
   const float yScale = static_cast<float>(height() - 1) / static_cast<float>(target.height());

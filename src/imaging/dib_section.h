@@ -1,4 +1,4 @@
-// cDIBSection: one 24-bit bottom-up bitmap in memory, as a DIB lays it out.
+// DibSection: one 24-bit bottom-up bitmap in memory, as a DIB lays it out.
 #pragma once
 
 #include "runtime/big_buffer.h"
@@ -30,13 +30,13 @@ struct DibHeader {
 //
 // Order of use: create, then fill and read the bits; freeBits (also run by the
 // destructor) frees them but keeps width() and height().
-class cDIBSection {
+class DibSection {
 public:
-  cDIBSection() = default;
-  cDIBSection(const cDIBSection&) = delete;
-  cDIBSection& operator=(const cDIBSection&) = delete;
-  cDIBSection(cDIBSection&&) = default;
-  cDIBSection& operator=(cDIBSection&&) = default;
+  DibSection() = default;
+  DibSection(const DibSection&) = delete;
+  DibSection& operator=(const DibSection&) = delete;
+  DibSection(DibSection&&) = default;
+  DibSection& operator=(DibSection&&) = default;
 
   // Makes a black image of the size, replacing any former one. Refuses (false,
   // the object left empty with size 0 x 0) a width or height below 1 and a
@@ -63,10 +63,10 @@ public:
   // own size, else bilinear. Nothing when the new size is refused by create,
   // when the object holds no image, or when a source 1 pixel wide or high
   // would need a neighbour it does not have.
-  std::unique_ptr<cDIBSection> resampled(std::int32_t newHeight, std::int32_t newWidth) const;
+  std::unique_ptr<DibSection> resampled(std::int32_t newHeight, std::int32_t newWidth) const;
 
 private:
-  void resampleInto(cDIBSection& target) const;
+  void resampleInto(DibSection& target) const;
 
   DibHeader m_header;
   BigVector<std::uint8_t> m_bits;

@@ -113,7 +113,7 @@ std::vector<XYPoint> DigitiserModel::savePoints() const
   std::vector<XYPoint> points;
   if (digitiserMode == kManualAssembly) {
     points.reserve(discs.discs.size());
-    for (const clBALL& disc : discs.discs)
+    for (const DiscMarker& disc : discs.discs)
       points.push_back({disc.x, disc.y});
     return points;
   }

@@ -63,9 +63,9 @@ std::int64_t stepsWithin(float limit, std::int64_t last, Step step)
 
 } // namespace
 
-void clBALL::init(float newRadius, float areaWidth, float areaHeight, RandomSource& random)
+void DiscMarker::init(float newRadius, float areaWidth, float areaHeight, RandomSource& random)
 {
-  *this = clBALL();
+  *this = DiscMarker();
   radius = newRadius;
   m_areaWidth = areaWidth;
   m_areaHeight = areaHeight;
@@ -75,14 +75,14 @@ void clBALL::init(float newRadius, float areaWidth, float areaHeight, RandomSour
   y = static_cast<float>((m_areaHeight - 2.0f * radius) * u2 + radius);
 }
 
-void clBALL::move(float dx, float dy)
+void DiscMarker::move(float dx, float dy)
 {
   x += dx;
   y += dy;
   moved = true;
 }
 
-void clBALL::moveTo(float newX, float newY)
+void DiscMarker::moveTo(float newX, float newY)
 {
   x = newX;
   y = newY;
@@ -96,9 +96,9 @@ void DiscAssembly::setArea(float width, float height)
 
 void DiscAssembly::replaceDiscs(const Centres& centres, float r)
 {
-  std::vector<clBALL> placed(centres.size());
+  std::vector<DiscMarker> placed(centres.size());
   for (std::size_t i = 0; i < centres.size(); ++i) {
-    clBALL& disc = placed[i];
+    DiscMarker& disc = placed[i];
     disc.init(r, m_areaWidth, m_areaHeight, m_random);
     disc.setRadius(r);
     disc.setX(centres[i].first);
@@ -206,7 +206,7 @@ void DiscAssembly::makeSheetFromModel(const Model& model, float r)
 bool DiscAssembly::pickOrAddDisc(float x, float y)
 {
   for (std::size_t i = 0; i < discs.size(); ++i) {
-    clBALL& disc = discs[i];
+    DiscMarker& disc = discs[i];
     if (distance(x, y, disc.x, disc.y) <= disc.radius) {
       disc.selected = true;
       dragIndex = static_cast<std::int32_t>(i);
@@ -222,21 +222,21 @@ bool DiscAssembly::addDisc(float x, float y)
 {
   if (discs.empty())
     return false;
-  for (const clBALL& disc : discs) {
+  for (const DiscMarker& disc : discs) {
     if (static_cast<float>(distance(x, y, disc.x, disc.y)) <= 2.0f * disc.radius)
       return false;
   }
   if (discCount() >= kMaxDiscs)
     throw RuntimeError("A disc set holds at most " + std::to_string(kMaxDiscs)
                        + " discs: remove some before adding more.");
-  clBALL added = discs.front();
+  DiscMarker added = discs.front();
   added.setX(x);
   added.setY(y);
   discs.push_back(added);
   // Re-made in order, so every flag of every disc ends cleared.
   const float radius = discs.front().radius;
-  for (clBALL& disc : discs) {
-    const clBALL kept = disc;
+  for (DiscMarker& disc : discs) {
+    const DiscMarker kept = disc;
     disc.init(radius, m_areaWidth, m_areaHeight, m_random);
     disc.setX(kept.x);
     disc.setY(kept.y);
@@ -251,11 +251,11 @@ bool DiscAssembly::addDisc(float x, float y)
 
 bool DiscAssembly::removeDiscsAt(float x, float y)
 {
-  std::vector<clBALL> kept;
+  std::vector<DiscMarker> kept;
   kept.reserve(discs.size());
   std::int32_t newDragIndex = -1;
   for (std::size_t i = 0; i < discs.size(); ++i) {
-    const clBALL& disc = discs[i];
+    const DiscMarker& disc = discs[i];
     if (!(distance(x, y, disc.x, disc.y) > disc.radius))
       continue;
     if (static_cast<std::int32_t>(i) == dragIndex)
@@ -272,7 +272,7 @@ bool DiscAssembly::removeDiscsAt(float x, float y)
 void DiscAssembly::endDrag()
 {
   dragIndex = -1;
-  for (clBALL& disc : discs)
+  for (DiscMarker& disc : discs)
     disc.selected = false;
 }
 
@@ -280,12 +280,12 @@ void DiscAssembly::dragDisc(float x, float y)
 {
   if (dragIndex < 0 || dragIndex >= discCount())
     return;
-  for (clBALL& disc : discs) {
+  for (DiscMarker& disc : discs) {
     disc.collided = false;
     disc.reserved = false;
     disc.moved = false;
   }
-  clBALL& dragged = discs[static_cast<std::size_t>(dragIndex)];
+  DiscMarker& dragged = discs[static_cast<std::size_t>(dragIndex)];
   dragged.moveTo(x + dragOffsetX, y + dragOffsetY);
   dragged.moved = true;
   if (findOverlap(dragIndex) >= 0)
@@ -294,9 +294,9 @@ void DiscAssembly::dragDisc(float x, float y)
 
 std::int32_t DiscAssembly::findOverlap(std::int32_t i)
 {
-  const clBALL& disc = discs[static_cast<std::size_t>(i)];
+  const DiscMarker& disc = discs[static_cast<std::size_t>(i)];
   for (std::size_t j = 0; j < discs.size(); ++j) {
-    clBALL& other = discs[j];
+    DiscMarker& other = discs[j];
     if (static_cast<std::int32_t>(j) == i)
       continue;
     if (2.0 * other.radius > distance(disc.x, disc.y, other.x, other.y)) {
@@ -313,8 +313,8 @@ void DiscAssembly::resolveOverlaps()
   const auto dragged = static_cast<std::size_t>(dragIndex);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
-      clBALL& a = discs[i];
-      clBALL& b = discs[j];
+      DiscMarker& a = discs[i];
+      DiscMarker& b = discs[j];
       const float reach = 2.0f * a.radius;
       std::array<float, 2> push{b.x - a.x, b.y - a.y};
       // As far apart as reach along one axis, the pair is at least that far

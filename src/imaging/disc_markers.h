@@ -18,7 +18,7 @@ inline constexpr std::uint32_t kDiscBlue = packColor(0, 0, 255);
 inline constexpr std::int32_t kMaxDiscs = 32767;
 
 // One disc marker, in pixels of the assembly picture (y downwards).
-class clBALL {
+class DiscMarker {
 public:
   float x = 0.0f;
   float y = 0.0f;
@@ -103,7 +103,7 @@ public:
   // pushed when i has moved, else i, but never the dragged disc.
   void resolveOverlaps();
 
-  std::vector<clBALL> discs;
+  std::vector<DiscMarker> discs;
   std::int32_t dragIndex = -1;
   float dragOffsetX = 0.0f;
   float dragOffsetY = 0.0f;

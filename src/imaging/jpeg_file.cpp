@@ -283,7 +283,7 @@ std::string decodeFile(const std::string& path, DecodeJob& job, std::string& byt
 
 } // namespace
 
-bool saveJPG(const cDIBSection& dib, const std::string& fileName, std::int32_t quality)
+bool saveJPG(const DibSection& dib, const std::string& fileName, std::int32_t quality)
 {
   if (!dib.isValid())
     throw JpegError(kSaveFailed, fileName + ": the picture holds no pixels");

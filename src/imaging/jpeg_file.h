@@ -1,4 +1,4 @@
-// Writing a cDIBSection as a JPEG file, and reading JPEG files back.
+// Writing a DibSection as a JPEG file, and reading JPEG files back.
 #pragma once
 
 #include "runtime/runtime_error.h"
@@ -10,7 +10,7 @@
 
 namespace tarvek {
 
-class cDIBSection;
+class DibSection;
 
 // A JPEG save that failed. what() is the description ("Speichern
 // fehlgeschlagen", or "JPEG-Library kann nicht initialisiert werden: " and the
@@ -36,7 +36,7 @@ private:
 // atomically. Returns true; throws JpegError when the DIB holds no image, the
 // compressor fails or the file cannot be saved, and then leaves no file and
 // an older file of that name untouched.
-bool saveJPG(const cDIBSection& dib, const std::string& fileName, std::int32_t quality);
+bool saveJPG(const DibSection& dib, const std::string& fileName, std::int32_t quality);
 
 // A decoded picture: RGB bytes, rows top first, no padding; or why not.
 struct JpegPicture {

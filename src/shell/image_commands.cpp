@@ -147,7 +147,7 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
     if (!SaveOpenGLimage(bitmap))
       return failed(kNotCaptured);
     const QImage picture(QString::fromStdString(bitmap));
-    cDIBSection dib;
+    DibSection dib;
     createFromPicture(dib, picture);
     if (!dib.isValid())
       return failed(kNotCaptured);

@@ -1,4 +1,4 @@
-// cDIBSection with Qt pictures: copies in and out, painting, the clipboard.
+// DibSection with Qt pictures: copies in and out, painting, the clipboard.
 #include "imaging/ui/dib_section_qt.h"
 
 #include "imaging/dib_section.h"
@@ -29,7 +29,7 @@ TEST(DibSectionQtTest, pictureGoesInAndComesBackExactly)
 {
   for (const int w : {1, 2, 3, 4, 5, 17}) {
     const QImage picture = pattern(w, 6);
-    cDIBSection dib;
+    DibSection dib;
     createFromPicture(dib, picture);
     ASSERT_TRUE(dib.isValid());
     const QImage back = toQImage(dib);
@@ -47,7 +47,7 @@ TEST(DibSectionQtTest, transparentPixelsBecomeWhite)
   QImage picture(3, 2, QImage::Format_ARGB32);
   picture.fill(QColor(10, 20, 30, 0));
   picture.setPixelColor(1, 1, QColor(10, 20, 30, 255));
-  cDIBSection dib;
+  DibSection dib;
   createFromPicture(dib, picture);
   const QImage back = toQImage(dib);
   EXPECT_EQ(back.pixelColor(0, 0), QColor(255, 255, 255));
@@ -57,7 +57,7 @@ TEST(DibSectionQtTest, transparentPixelsBecomeWhite)
 TEST(DibSectionQtTest, blitsWithMinusOneCopyTheWholePicture)
 {
   const QImage picture = pattern(7, 5);
-  cDIBSection dib;
+  DibSection dib;
   ASSERT_TRUE(dib.create(7, 5));
   copyFromPicture(dib, picture, 0, 0, -1, -1);
   EXPECT_EQ(toQImage(dib), picture);
@@ -72,7 +72,7 @@ TEST(DibSectionQtTest, blitsWithMinusOneCopyTheWholePicture)
   EXPECT_EQ(target.pixelColor(1, 3), QColor(Qt::black));
 
   // A part from an offset lands at the DIB's corner.
-  cDIBSection part;
+  DibSection part;
   ASSERT_TRUE(part.create(3, 2));
   copyFromPicture(part, picture, 4, 3, -1, -1);
   EXPECT_EQ(toQImage(part), picture.copy(4, 3, 3, 2));
@@ -81,7 +81,7 @@ TEST(DibSectionQtTest, blitsWithMinusOneCopyTheWholePicture)
 TEST(DibSectionQtTest, copyToClipboardPutsThePicture)
 {
   FakePrompts prompts;
-  cDIBSection dib;
+  DibSection dib;
   createFromPicture(dib, pattern(6, 4));
   EXPECT_TRUE(copyToClipboard(dib, false, prompts));
   EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB888),
@@ -94,7 +94,7 @@ TEST(DibSectionQtTest, copyToClipboardPutsThePicture)
   EXPECT_EQ(prompts.calls[0].text, "Noch nicht verfügbar!");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 
-  cDIBSection empty;
+  DibSection empty;
   EXPECT_FALSE(copyToClipboard(empty, false, prompts));
 }
 

@@ -1,4 +1,4 @@
-// cDIBSection: layout, refusals, random fill and resampling.
+// DibSection: layout, refusals, random fill and resampling.
 #include "imaging/dib_section.h"
 
 #include "runtime/random_source.h"
@@ -14,14 +14,14 @@ TEST(DibSectionTest, rowsArePaddedToFourBytes)
 {
   const int strides[] = {4, 8, 12, 12, 16};
   for (int w = 1; w <= 5; ++w) {
-    cDIBSection dib;
+    DibSection dib;
     ASSERT_TRUE(dib.create(w, 2));
     EXPECT_EQ(dib.bytesPerRow(), strides[w - 1]) << "width " << w;
   }
-  cDIBSection one;
+  DibSection one;
   ASSERT_TRUE(one.create(1, 1));
   EXPECT_EQ(one.header().biSizeImage, 4);
-  cDIBSection five;
+  DibSection five;
   ASSERT_TRUE(five.create(5, 2));
   const DibHeader& h = five.header();
   EXPECT_EQ(h.biSize, 40);
@@ -35,7 +35,7 @@ TEST(DibSectionTest, rowsArePaddedToFourBytes)
 
 TEST(DibSectionTest, freeBitsFreesTheBitsAndKeepsTheSize)
 {
-  cDIBSection dib;
+  DibSection dib;
   EXPECT_FALSE(dib.isValid());
   EXPECT_EQ(dib.bits(), nullptr);
   ASSERT_TRUE(dib.create(7, 3));
@@ -56,7 +56,7 @@ TEST(DibSectionTest, refusesEmptyAndOversizedPictures)
     int w, h;
   } cases[] = {{0, 5}, {5, 0}, {-1, 5}, {40000, 40000}, {715827882, 1}, {1, 536870912}};
   for (const auto& c : cases) {
-    cDIBSection dib;
+    DibSection dib;
     ASSERT_TRUE(dib.create(3, 3));
     EXPECT_FALSE(dib.create(c.w, c.h)) << c.w << " x " << c.h;
     EXPECT_FALSE(dib.isValid());
@@ -64,12 +64,12 @@ TEST(DibSectionTest, refusesEmptyAndOversizedPictures)
   }
 }
 
-void setBlue(cDIBSection& dib, int x, int y, std::uint8_t v)
+void setBlue(DibSection& dib, int x, int y, std::uint8_t v)
 {
   dib.bits()[y * dib.bytesPerRow() + 3 * x] = v;
 }
 
-int blue(const cDIBSection& dib, int x, int y)
+int blue(const DibSection& dib, int x, int y)
 {
   return dib.bits()[y * dib.bytesPerRow() + 3 * x];
 }
@@ -78,7 +78,7 @@ int blue(const cDIBSection& dib, int x, int y)
 // (row 2's right-hand value is the tie 177.5, giving 178).
 TEST(DibSectionTest, resamplesTwoByTwoToFourByFour)
 {
-  cDIBSection dib;
+  DibSection dib;
   ASSERT_TRUE(dib.create(2, 2));
   setBlue(dib, 0, 0, 0);
   setBlue(dib, 1, 0, 100);
@@ -98,7 +98,7 @@ TEST(DibSectionTest, resamplesTwoByTwoToFourByFour)
 TEST(DibSectionTest, resampleToTheOwnSizeCopiesAndRefusesWhatItCannotDo)
 {
   RandomSource random(7);
-  cDIBSection dib;
+  DibSection dib;
   ASSERT_TRUE(dib.create(5, 3));
   dib.fillRandom(true, random);
   const auto copy = dib.resampled(3, 5);
@@ -107,11 +107,11 @@ TEST(DibSectionTest, resampleToTheOwnSizeCopiesAndRefusesWhatItCannotDo)
                          copy->bits()));
 
   EXPECT_FALSE(dib.resampled(0, 0));
-  cDIBSection thin;
+  DibSection thin;
   ASSERT_TRUE(thin.create(1, 5));
   EXPECT_FALSE(thin.resampled(3, 3));
   EXPECT_TRUE(thin.resampled(5, 1));
-  cDIBSection cleared;
+  DibSection cleared;
   ASSERT_TRUE(cleared.create(4, 4));
   cleared.freeBits();
   EXPECT_FALSE(cleared.resampled(2, 2));
@@ -121,7 +121,7 @@ TEST(DibSectionTest, resampleToTheOwnSizeCopiesAndRefusesWhatItCannotDo)
 // source; a uniform picture stays uniform.
 TEST(DibSectionTest, resamplingAUniformPictureKeepsItsColour)
 {
-  cDIBSection dib;
+  DibSection dib;
   ASSERT_TRUE(dib.create(37, 23));
   std::fill(dib.bits(), dib.bits() + dib.header().biSizeImage, 201);
   for (const auto& [w, h] : {std::pair{100, 3}, {5, 61}, {2, 2}, {1, 1}}) {
@@ -135,7 +135,7 @@ TEST(DibSectionTest, resamplingAUniformPictureKeepsItsColour)
 
 TEST(DibSectionTest, randomFillRepeatsWithItsSeed)
 {
-  cDIBSection colour;
+  DibSection colour;
   ASSERT_TRUE(colour.create(9, 4));
   RandomSource random(42);
   colour.fillRandom(false, random);
@@ -149,8 +149,8 @@ TEST(DibSectionTest, randomFillRepeatsWithItsSeed)
   }
   EXPECT_TRUE(someGreen);
 
-  cDIBSection a;
-  cDIBSection b;
+  DibSection a;
+  DibSection b;
   ASSERT_TRUE(a.create(9, 4));
   ASSERT_TRUE(b.create(9, 4));
   RandomSource first(42);

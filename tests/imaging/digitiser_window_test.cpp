@@ -442,7 +442,7 @@ TEST(DigitiserWindowTest, manualAssemblyBuildsDragsRemovesAndSaves)
   EXPECT_EQ(fileLines(saved).size(), 98u);
 
   // Disc 0 at (15, 15) dragged down onto disc 2 at (15, 48).
-  const std::vector<clBALL>& discs = rig.state().discs.discs;
+  const std::vector<DiscMarker>& discs = rig.state().discs.discs;
   ASSERT_EQ(discs[2].y, 48.0f);
   QTest::mousePress(&rig.assembly(), Qt::LeftButton, {}, QPoint(15, 15));
   QTest::mouseMove(&rig.assembly(), QPoint(15, 20));

@@ -18,14 +18,14 @@
 namespace tarvek {
 namespace {
 
-double gap(const clBALL& a, const clBALL& b)
+double gap(const DiscMarker& a, const DiscMarker& b)
 {
   return std::hypot(double{a.x} - b.x, double{a.y} - b.y);
 }
 
-clBALL disc(float x, float y, float r = 15)
+DiscMarker disc(float x, float y, float r = 15)
 {
-  clBALL d;
+  DiscMarker d;
   d.x = x;
   d.y = y;
   d.radius = r;
@@ -52,7 +52,7 @@ protected:
   std::vector<float> xs() const
   {
     std::vector<float> x;
-    for (const clBALL& d : set.discs)
+    for (const DiscMarker& d : set.discs)
       x.push_back(d.x);
     return x;
   }
@@ -67,7 +67,7 @@ TEST_F(DiscAssemblyTest, squareLatticeSpacesDiscsTwoAndAHalfRadiiApart)
   set.makeSquareLattice(10, 10, 20);
   ASSERT_EQ(set.discCount(), 100);
   std::set<std::pair<float, float>> centres;
-  for (const clBALL& d : set.discs) {
+  for (const DiscMarker& d : set.discs) {
     EXPECT_EQ(d.radius, 20.0f);
     EXPECT_EQ(d.colour, kDiscBlue);
     centres.emplace(d.x, d.y);
@@ -102,7 +102,7 @@ TEST_F(DiscAssemblyTest, grapheneSheetPlacesTheCountsOfItsSize)
     set.makeGrapheneSheet(s.width, s.height, 15, 1.42f);
     ASSERT_EQ(set.discCount(), s.count) << s.width << " x " << s.height;
     std::array<int, 4> sites{};
-    for (const clBALL& d : set.discs) {
+    for (const DiscMarker& d : set.discs) {
       const double row = std::fmod(double{d.y} - 15.0, 99.0);
       const int site = row < 1                      ? 0
                        : std::fabs(row - 49.5) < 1 ? 1
@@ -223,7 +223,7 @@ TEST_F(DiscAssemblyTest, clicksPickAddAndRemove)
   EXPECT_EQ(set.discs[2].x, 150.0f);
   EXPECT_EQ(set.discs[2].radius, 15.0f);
   EXPECT_EQ(set.discs[1].x, 200.0f);
-  for (const clBALL& d : set.discs)
+  for (const DiscMarker& d : set.discs)
     EXPECT_FALSE(d.selected || d.collided || d.reserved || d.moved);
 
   // Three discs over one point go together.
@@ -313,7 +313,7 @@ TEST_F(DiscAssemblyTest, aFullSetRefusesAnotherDisc)
 TEST_F(DiscAssemblyTest, initPlacesTheDiscInsideItsArea)
 {
   for (int i = 0; i < 50; ++i) {
-    clBALL d;
+    DiscMarker d;
     d.moved = true;
     d.init(15, 640, 480, random);
     EXPECT_EQ(d.radius, 15.0f);

@@ -16,7 +16,7 @@ struct Rgb {
 // Saves a w x h JPEG of one colour at path.
 inline void writeFlatJpeg(const std::string& path, int w, int h, Rgb colour, int quality)
 {
-  cDIBSection dib;
+  DibSection dib;
   dib.create(w, h);
   for (int y = 0; y < h; ++y) {
     std::uint8_t* row = dib.bits() + static_cast<std::size_t>(y) * dib.bytesPerRow();

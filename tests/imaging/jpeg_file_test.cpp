@@ -58,7 +58,7 @@ Decoded decodeWithLibjpeg(const std::string& bytes)
 }
 
 // Fills image row `top` (counted from the top) with one colour.
-void fillImageRow(cDIBSection& dib, int top, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+void fillImageRow(DibSection& dib, int top, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
   std::uint8_t* row = dib.bits() + (dib.height() - 1 - top) * dib.bytesPerRow();
   for (int x = 0; x < dib.width(); ++x) {
@@ -69,9 +69,9 @@ void fillImageRow(cDIBSection& dib, int top, std::uint8_t r, std::uint8_t g, std
 }
 
 // The top half red, the bottom half blue.
-cDIBSection redOverBlue(int w, int h)
+DibSection redOverBlue(int w, int h)
 {
-  cDIBSection dib;
+  DibSection dib;
   EXPECT_TRUE(dib.create(w, h));
   for (int y = 0; y < h; ++y) {
     if (y < h / 2)
@@ -95,7 +95,7 @@ TEST(JpegFileTest, writesUprightPicturesOfEveryRowPadding)
 {
   ScratchDir dir;
   for (int w = 1; w <= 5; ++w) {
-    const cDIBSection dib = redOverBlue(w, 16);
+    const DibSection dib = redOverBlue(w, 16);
     const std::string path = dir.file("w" + std::to_string(w) + ".jpg").string();
     ASSERT_TRUE(saveJPG(dib, path, 100));
     const Decoded d = decodeWithLibjpeg(readBytes(path));
@@ -116,7 +116,7 @@ TEST(JpegFileTest, qualityChoosesTheQuantisationTable)
     int first;
   } cases[] = {{100, 1}, {90, 3}, {75, 8}, {70, 10}, {250, 1}};
   ScratchDir dir;
-  const cDIBSection dib = redOverBlue(8, 8);
+  const DibSection dib = redOverBlue(8, 8);
   for (const auto& c : cases) {
     const std::string path = dir.file("q.jpg").string();
     ASSERT_TRUE(saveJPG(dib, path, c.quality));
@@ -136,7 +136,7 @@ TEST(JpegFileTest, writesNamesBeyondAscii)
   EXPECT_EQ(decodeWithLibjpeg(readBytes(path)).width, 4);
 }
 
-void expectSaveFails(const cDIBSection& dib, const std::string& path)
+void expectSaveFails(const DibSection& dib, const std::string& path)
 {
   try {
     saveJPG(dib, path, 90);
@@ -157,7 +157,7 @@ TEST(JpegFileTest, failedSavesLeaveNoFileAndKeepTheOldOne)
   expectSaveFails(redOverBlue(4, 4), inMissing);
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 
-  cDIBSection cleared = redOverBlue(4, 4);
+  DibSection cleared = redOverBlue(4, 4);
   cleared.freeBits();
   expectSaveFails(cleared, dir.file("cleared.jpg").string());
   EXPECT_FALSE(std::filesystem::exists(dir.file("cleared.jpg")));
@@ -167,7 +167,7 @@ TEST(JpegFileTest, failedSavesLeaveNoFileAndKeepTheOldOne)
   EXPECT_EQ(readBytes(old), "older bytes");
 
   // Wider than JPEG allows: libjpeg itself refuses.
-  cDIBSection wide;
+  DibSection wide;
   ASSERT_TRUE(wide.create(70000, 1));
   expectSaveFails(wide, old.string());
   EXPECT_EQ(readBytes(old), "older bytes");
@@ -239,7 +239,7 @@ TEST(JpegFileTest, hostileFilesGiveAMessageWithoutACrash)
 {
   ScratchDir dir;
   // Noise, so that the scan data outweighs the header.
-  cDIBSection noise;
+  DibSection noise;
   ASSERT_TRUE(noise.create(200, 150));
   RandomSource random(3);
   noise.fillRandom(false, random);

@@ -17,7 +17,7 @@ TEST(JpegOracleTest, identifyReportsSizeAndQuality)
 {
   if (!test::requireTool("identify", "imagemagick"))
     return;
-  cDIBSection dib;
+  DibSection dib;
   ASSERT_TRUE(dib.create(37, 23));
   RandomSource random(11);
   dib.fillRandom(false, random);

@@ -21,12 +21,12 @@ using test::PovRig;
 using Lines = std::vector<std::string>;
 
 // The date line follows LC_TIME; the head is compared in the C locale.
-class CTimeLocale {
+class TimeLocaleGuard {
 public:
-  CTimeLocale() : m_saved(std::setlocale(LC_TIME, nullptr)) { std::setlocale(LC_TIME, "C"); }
-  ~CTimeLocale() { std::setlocale(LC_TIME, m_saved.c_str()); }
-  CTimeLocale(const CTimeLocale&) = delete;
-  CTimeLocale& operator=(const CTimeLocale&) = delete;
+  TimeLocaleGuard() : m_saved(std::setlocale(LC_TIME, nullptr)) { std::setlocale(LC_TIME, "C"); }
+  ~TimeLocaleGuard() { std::setlocale(LC_TIME, m_saved.c_str()); }
+  TimeLocaleGuard(const TimeLocaleGuard&) = delete;
+  TimeLocaleGuard& operator=(const TimeLocaleGuard&) = delete;
 
 private:
   std::string m_saved;
@@ -97,7 +97,7 @@ TEST(PovrayWriterTest, numbersAndColours)
 
 TEST(PovrayWriterTest, headByteExact)
 {
-  const CTimeLocale cTime;
+  const TimeLocaleGuard cTime;
   struct Case {
     float glass;
     float roughness;
@@ -117,7 +117,7 @@ TEST(PovrayWriterTest, headByteExact)
 // line: nothing of it reaches a line of the scene language.
 TEST(PovrayWriterTest, outsideTextStaysOnItsCommentLine)
 {
-  const CTimeLocale cTime;
+  const TimeLocaleGuard cTime;
   PovRig rig;
   std::filesystem::create_directory(rig.dir.file("a\nb"));
   const std::string target = rig.dir.file("a\nb").string() + "/s\r\n#declare X = 1;.pov";

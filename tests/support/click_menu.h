@@ -125,7 +125,8 @@ inline bool clickListEntry(QComboBox& box, const QString& text)
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     const QRect place = view->visualRect(box.model()->index(row, box.modelColumn()));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
-    QTest::qWaitFor([view] { return !view->isVisible(); }, 500);
+    if (QTest::qWaitFor([view] { return !view->isVisible(); }, 500))
+      break;
   }
   return true;
 }

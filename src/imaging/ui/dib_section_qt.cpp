@@ -1,4 +1,4 @@
-// cDIBSection and Qt pictures: copying in and out, painting, the clipboard.
+// DibSection and Qt pictures: copying in and out, painting, the clipboard.
 #include "imaging/ui/dib_section_qt.h"
 
 #include "imaging/dib_section.h"
@@ -32,13 +32,13 @@ QImage bgrOf(const QImage& picture)
 
 } // namespace
 
-void createFromPicture(cDIBSection& dib, const QImage& picture)
+void createFromPicture(DibSection& dib, const QImage& picture)
 {
   if (dib.create(picture.width(), picture.height()))
     copyFromPicture(dib, picture, 0, 0, -1, -1);
 }
 
-void copyFromPicture(cDIBSection& dib, const QImage& source, std::int32_t sx, std::int32_t sy,
+void copyFromPicture(DibSection& dib, const QImage& source, std::int32_t sx, std::int32_t sy,
                      std::int32_t w, std::int32_t h)
 {
   if (!dib.isValid() || source.isNull())
@@ -74,7 +74,7 @@ void copyFromPicture(cDIBSection& dib, const QImage& source, std::int32_t sx, st
   }
 }
 
-void paintPicture(const cDIBSection& dib, QPainter& painter, std::int32_t tx, std::int32_t ty,
+void paintPicture(const DibSection& dib, QPainter& painter, std::int32_t tx, std::int32_t ty,
                   std::int32_t w, std::int32_t h, std::int32_t sx, std::int32_t sy)
 {
   if (!dib.isValid())
@@ -89,7 +89,7 @@ void paintPicture(const cDIBSection& dib, QPainter& painter, std::int32_t tx, st
   painter.restore();
 }
 
-bool copyToClipboard(const cDIBSection& dib, bool mode, Prompts& prompts)
+bool copyToClipboard(const DibSection& dib, bool mode, Prompts& prompts)
 {
   if (mode) {
     prompts.message("Noch nicht verfügbar!", "", MessageIcon::None);
@@ -102,7 +102,7 @@ bool copyToClipboard(const cDIBSection& dib, bool mode, Prompts& prompts)
   return true;
 }
 
-QImage toQImage(const cDIBSection& dib)
+QImage toQImage(const DibSection& dib)
 {
   if (!dib.isValid())
     return QImage();

@@ -423,7 +423,7 @@ void DigitiserWindow::paintCircles(QPainter& painter) const
 
 void DigitiserWindow::paintDiscs(QPainter& painter) const
 {
-  for (const clBALL& disc : m_digitiser.discs.discs) {
+  for (const DiscMarker& disc : m_digitiser.discs.discs) {
     painter.setBrush(fromColourValue(disc.colour));
     painter.drawEllipse(QPointF(disc.x, disc.y), disc.radius, disc.radius);
   }
