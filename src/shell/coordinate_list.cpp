@@ -115,7 +115,7 @@ void CoordinateList::fillXyzList(int emptyOnly)
   list->horizontalHeader()->show();
   const bool importShown = mainWindow.refreshTitle(false);
   m_model->setRows(buildXyzRows({mainWindow.m_model, mainWindow.m_state.atomTypeLabel1,
-                                 mainWindow.m_state.atomTypeLabel2, mainWindow.m_scene->getNO(),
+                                 mainWindow.m_state.atomTypeLabel2, mainWindow.m_scene->atomListCount(),
                                  importShown, mainWindow.m_display.sceneAtomFilePath}));
   sizeColumns();
 }

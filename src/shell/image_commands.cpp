@@ -180,10 +180,10 @@ void ImageCommands::copyImageToClipboard()
   if (m_mainWindow.m_preferences.optionFlags[2]) {
     Scene& scene = *m_mainWindow.m_scene;
     scene.setBackColorGL(1, 1, 1);
-    scene.Refresh();
+    scene.scheduleRepaint();
     grabbed = SaveOpenGLimage(name);
     m_mainWindow.applyBackgroundColor();
-    scene.Refresh();
+    scene.scheduleRepaint();
   } else {
     grabbed = SaveOpenGLimage(name);
   }

@@ -447,7 +447,7 @@ void MainWindow::formLoad()
   if (m_startup.manifestPresent)
     installXPButtons(this);
   setLengthCaptions();
-  m_scene->init();
+  m_scene->selectRotatingDrags();
   loadMaterialList();
   m_seams.fillXyzList(1);
 
@@ -766,7 +766,7 @@ void MainWindow::setData(bool noFill)
   m_scene->setBondData();
   if (!noFill)
     m_scene->setFillData();
-  m_scene->Refresh();
+  m_scene->scheduleRepaint();
 }
 
 void MainWindow::rebuildScene()
@@ -900,7 +900,7 @@ void MainWindow::toggleProjection()
   } else {
     m_scene->resize();
     m_view.restoreHostProjection();
-    m_scene->Refresh();
+    m_scene->scheduleRepaint();
   }
   m_scene->resize();
   setStatusText(m_display.orthoProjection ? "Orthonormal Projection" : "Perspective Projection");
@@ -946,7 +946,7 @@ ExportContext MainWindow::exportContext() const
   ctx.decimalComma = m_display.decimalComma;
   ctx.cifPadding = m_preferences.cifPadding;
   ctx.cifIcsdStyle = m_preferences.optionFlags[10];
-  ctx.sceneListCount = m_scene->getNO();
+  ctx.sceneListCount = m_scene->atomListCount();
   ctx.sceneAtomFile = m_display.sceneAtomFilePath;
   ctx.sceneBondFile = m_display.sceneBondFilePath;
   const std::tm t = m_platform.clock.localDateTime();
@@ -961,7 +961,7 @@ void MainWindow::Apply()
   if (m_state.junctionShown || m_model.structureKind == 8 || m_model.partsFlag) {
     m_scene->clearScene();
     setData(false);
-    m_scene->Refresh();
+    m_scene->scheduleRepaint();
     return;
   }
   setLengthCaptions();
@@ -1120,7 +1120,7 @@ void MainWindow::formResize()
   if (m_display.orthoProjection)
     m_scene->zoomOrtho();
   else
-    m_scene->Refresh();
+    m_scene->scheduleRepaint();
   separatorLines[0]->setGeometry(0, toolbarHeight, view->x(), 2);
   separatorLines[1]->setGeometry(0, toolbarHeight + 2, view->x(), 2);
   m_scene->resize();

@@ -204,7 +204,7 @@ void ViewCommands::displayBoxClicked(int index)
   // settings follow before the redraw below.
   if (!display.atomsShown && !display.bondsShown)
     boxes[index == 0 ? 1 : 0]->setChecked(true);
-  m_mainWindow.m_scene->Refresh();
+  m_mainWindow.m_scene->scheduleRepaint();
 }
 
 void ViewCommands::sizeChosen(int index)
@@ -312,7 +312,7 @@ void ViewCommands::toolbarClick(int slot)
     break;
   case 15:
     m_mainWindow.m_display.flatInserts = toolbarSlots[15]->isChecked();
-    scene.Refresh();
+    scene.scheduleRepaint();
     break;
   default:
     break;
@@ -400,7 +400,7 @@ void ViewCommands::viewMousePress(QMouseEvent* event)
   view->unsetCursor();
   const std::int16_t button = sceneButtons(event->button());
   const double x = event->position().x() * view->devicePixelRatioF();
-  const double half = m_mainWindow.m_view.ViewWidth() / 2.0;
+  const double half = m_mainWindow.m_view.viewWidth() / 2.0;
   if (button == 1 && m_mainWindow.m_display.shiftKeyDown)
     view->setCursor(dragCursor("pan"));
   else if (button == 2 && x > half)
@@ -415,7 +415,7 @@ void ViewCommands::viewMouseMove(QMouseEvent* event)
     return;
   QWidget* view = m_mainWindow.viewWidget();
   const double x = event->position().x() * view->devicePixelRatioF();
-  showMessage(x >= m_mainWindow.m_view.ViewWidth() / 2.0 ? "Right Mouse Button Drag for <Zoom>"
+  showMessage(x >= m_mainWindow.m_view.viewWidth() / 2.0 ? "Right Mouse Button Drag for <Zoom>"
                                                    : "Right Mouse Button Drag for <Rotate>");
 }
 

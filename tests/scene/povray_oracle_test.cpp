@@ -198,7 +198,7 @@ TEST(PovrayOracleTest, twoListsRenderFromTheSceneFiles)
   c60(rig);
   rig.model.placementX = 12;
   rig.setData();
-  ASSERT_EQ(rig.scene.getNO(), 2);
+  ASSERT_EQ(rig.scene.atomListCount(), 2);
   EXPECT_GT(render(rig, "c60_pair").nonWhiteShare(), 0.0);
 }
 

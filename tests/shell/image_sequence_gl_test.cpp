@@ -31,7 +31,7 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
   fs::create_directories(startup.imagesFolder);
   test::MainWindowRig rig({}, host, startup);
   MainWindow& mainWindow = *rig.mainWindow;
-  mainWindow.scene().Refresh();
+  mainWindow.scene().scheduleRepaint();
   QTest::qWait(50);
   CMatrix::Matrix before{};
   mainWindow.scene().viewMatrix().GetMatrix(before);
@@ -51,7 +51,7 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
   std::vector<QImage> frames;
   for (int i = 0; i < 3; ++i)
     frames.push_back(reader.read().convertToFormat(QImage::Format_RGB32));
-  const QSize viewSize(static_cast<int>(host->ViewWidth()), static_cast<int>(host->ViewHeight()));
+  const QSize viewSize(static_cast<int>(host->viewWidth()), static_cast<int>(host->viewHeight()));
   for (const QImage& frame : frames)
     EXPECT_EQ(frame.size(), viewSize);
   EXPECT_NE(frames[0], frames[1]);

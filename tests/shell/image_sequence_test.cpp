@@ -225,7 +225,7 @@ TEST(ImageSequenceTest, framesTurnByTheStepInTheChosenDirection)
     r.run(FileChoice{r.images() + "turn.jpg", 1}, frames(2, 5, direction));
     ASSERT_EQ(r.grab->poses.size(), 2u);
     r.grab->scene->viewMatrix().Copy(r.grab->poses[0]);
-    r.grab->scene->KeyDown(static_cast<std::int16_t>(arrowKeys[direction]), 0);
+    r.grab->scene->handleArrowKey(static_cast<std::int16_t>(arrowKeys[direction]), 0);
     expectSamePose(r.grab->poses[1], r.pose(), "direction " + std::to_string(direction));
   }
   SequenceRig r;
