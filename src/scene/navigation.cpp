@@ -12,8 +12,8 @@ void Scene::keyRotate(std::int16_t axis, float angle, std::int16_t noRefresh)
 {
   static constexpr std::int32_t kActiveAxis[] = {5, 3, 4};
   if (axis >= 1 && axis <= 3) {
-    m_viewMatrix.ActiveAxis(kActiveAxis[axis - 1]);
-    m_viewMatrix.KeyDown(angle);
+    m_viewMatrix.setActiveAxis(kActiveAxis[axis - 1]);
+    m_viewMatrix.rotateBySteps(angle);
   }
   if (noRefresh == 0)
     scheduleRepaint();
@@ -164,21 +164,21 @@ void Scene::rotateDeg(std::int16_t axis, float degrees, std::int16_t noRefresh)
 
 void Scene::zoomReset(std::int16_t noRefresh)
 {
-  m_viewMatrix.Identity();
+  m_viewMatrix.setIdentity();
   switch (m_preferences.defaultAxis) {
   case 0:
-    m_viewMatrix.ActiveAxis(3);
-    m_viewMatrix.KeyDown(90.0f);
+    m_viewMatrix.setActiveAxis(3);
+    m_viewMatrix.rotateBySteps(90.0f);
     break;
   case 1:
-    m_viewMatrix.ActiveAxis(3);
-    m_viewMatrix.KeyDown(180.0f);
-    m_viewMatrix.ActiveAxis(4);
-    m_viewMatrix.KeyDown(-90.0f);
+    m_viewMatrix.setActiveAxis(3);
+    m_viewMatrix.rotateBySteps(180.0f);
+    m_viewMatrix.setActiveAxis(4);
+    m_viewMatrix.rotateBySteps(-90.0f);
     break;
   case 2:
-    m_viewMatrix.ActiveAxis(5);
-    m_viewMatrix.KeyDown(-90.0f);
+    m_viewMatrix.setActiveAxis(5);
+    m_viewMatrix.rotateBySteps(-90.0f);
     break;
   default:
     break;

@@ -102,7 +102,7 @@ Scene::PovOutput::PovOutput(const std::string& path, const CMatrix& view,
                            const std::array<float, 3>& centre, float glassFilter)
   : m_file(path), m_centre(centre), m_glass(glassFilter > 0.0f), m_filter(povNumber(glassFilter))
 {
-  view.GetMatrix(m_matrix);
+  view.getMatrix(m_matrix);
 }
 
 void Scene::PovOutput::inBlocks(std::size_t count, std::size_t itemsPerBlock,

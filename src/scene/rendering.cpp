@@ -125,7 +125,7 @@ void Scene::drawPass()
 {
   m_gl.pushMatrix();
   CMatrix::Matrix m{};
-  m_viewMatrix.GetMatrix(m);
+  m_viewMatrix.getMatrix(m);
   m_gl.multMatrixf(m.data());
   m_gl.polygonModeFill();
   for (const SceneList& list : m_lists) {

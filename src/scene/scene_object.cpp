@@ -33,7 +33,7 @@ Scene::Scene(const Model& model, const DisplaySettings& display, const Preferenc
       m_events(events), m_gl(gl), m_context(context), m_atomFilePath(std::move(sceneAtomFilePath)),
       m_bondFilePath(std::move(sceneBondFilePath))
 {
-  m_viewMatrix.Identity();
+  m_viewMatrix.setIdentity();
 }
 
 Scene::~Scene() = default;

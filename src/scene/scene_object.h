@@ -98,8 +98,8 @@ public:
   // Colour of light 1.
   const std::array<float, 4>& lightColour() const { return m_lightColour; }
 
-  // Navigation. Turns are 5 × angle degrees (see CMatrix::KeyDown); axes
-  // 1, 2, 3 turn about the screen's vertical, horizontal and depth axes.
+  // Navigation. Turns are 5 × angle degrees (see CMatrix::rotateBySteps);
+  // axes 1, 2, 3 turn about the screen's vertical, horizontal and depth axes.
   void keyRotate(std::int16_t axis, float angle, std::int16_t noRefresh);
   // Key codes 37..40 (arrows); shift is a mask 1 Shift, 2 Ctrl, 4 Alt.
   void handleArrowKey(std::int16_t code, std::int16_t shift);

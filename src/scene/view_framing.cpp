@@ -55,7 +55,7 @@ double Scene::viewportAspect() const
 
 void Scene::measureFrame()
 {
-  m_viewMatrix.GetMatrix(m_frame.pose);
+  m_viewMatrix.getMatrix(m_frame.pose);
   m_frame.measured = true;
   m_frame.forget();
   zoom = 0.0f;

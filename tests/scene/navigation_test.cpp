@@ -30,24 +30,24 @@ struct NavRig : SceneRig {
   }
 };
 
-// The pose after the given (ActiveAxis, KeyDown angle) turns from identity.
+// The pose after the given (activeAxis, rotateBySteps angle) turns from identity.
 CMatrix::Matrix pose(std::initializer_list<std::pair<int, float>> turns)
 {
   CMatrix m;
-  m.Identity();
+  m.setIdentity();
   for (const auto& [axis, angle] : turns) {
-    m.ActiveAxis(axis);
-    m.KeyDown(angle);
+    m.setActiveAxis(axis);
+    m.rotateBySteps(angle);
   }
   CMatrix::Matrix out{};
-  m.GetMatrix(out);
+  m.getMatrix(out);
   return out;
 }
 
 CMatrix::Matrix poseOf(const Scene& scene)
 {
   CMatrix::Matrix out{};
-  scene.viewMatrix().GetMatrix(out);
+  scene.viewMatrix().getMatrix(out);
   return out;
 }
 
@@ -76,7 +76,7 @@ TEST(NavigationTest, arrowKeysTurnAboutTheirAxes)
     NavRig rig;
     rig.scene.handleArrowKey(c.code, c.shift);
     const std::string what = "key " + std::to_string(c.code) + " shift " + std::to_string(c.shift);
-    EXPECT_EQ(rig.scene.viewMatrix().ActiveAxis(), c.activeAxis) << what;
+    EXPECT_EQ(rig.scene.viewMatrix().activeAxis(), c.activeAxis) << what;
     expectPose(poseOf(rig.scene), pose({{c.activeAxis, c.angle}}), 1e-6, what);
     EXPECT_EQ(rig.host.redraws, 1) << what;
   }
@@ -86,16 +86,16 @@ TEST(NavigationTest, arrowKeysTurnAboutTheirAxes)
   NavRig rig;
   rig.scene.handleArrowKey(39, 0);
   CMatrix five;
-  five.SetRotationZ(CMatrix::DegToRadf(5));
+  five.setRotationZ(CMatrix::degreesToRadians(5));
   CMatrix::Matrix fiveM{};
-  five.GetMatrix(fiveM);
+  five.getMatrix(fiveM);
   expectPose(poseOf(rig.scene), fiveM, 1e-6, "5 degrees");
   NavRig ctrl;
   ctrl.scene.handleArrowKey(39, 2);
   CMatrix quarter;
-  quarter.SetRotationZ(CMatrix::DegToRadf(90));
+  quarter.setRotationZ(CMatrix::degreesToRadians(90));
   CMatrix::Matrix quarterM{};
-  quarter.GetMatrix(quarterM);
+  quarter.getMatrix(quarterM);
   expectPose(poseOf(ctrl.scene), quarterM, 1e-6, "Ctrl+Right");
 
   for (const std::int16_t code : {0, 16, 36, 41, 65}) {
@@ -111,7 +111,7 @@ TEST(NavigationTest, keyRotateAxesAndRepaint)
   for (const auto& [axis, active] : {std::pair{1, 5}, std::pair{2, 3}, std::pair{3, 4}}) {
     NavRig rig;
     rig.scene.keyRotate(static_cast<std::int16_t>(axis), 2.0f, 1);
-    EXPECT_EQ(rig.scene.viewMatrix().ActiveAxis(), active) << axis;
+    EXPECT_EQ(rig.scene.viewMatrix().activeAxis(), active) << axis;
     expectPose(poseOf(rig.scene), pose({{active, 2.0f}}), 0, "axis " + std::to_string(axis));
     EXPECT_EQ(rig.host.redraws, 0) << axis;
   }
@@ -259,7 +259,7 @@ TEST(NavigationTest, animateTurnsPerTickUntilStopped)
   rig.scene.animationTick();
   expectPose(poseOf(rig.scene), pose({{5, -1}, {5, -1}}), 0, "two ticks");
   EXPECT_EQ(rig.host.repaints, 2);
-  EXPECT_EQ(rig.scene.viewMatrix().ActiveAxis(), 5);
+  EXPECT_EQ(rig.scene.viewMatrix().activeAxis(), 5);
 
   rig.scene.animate(0);
   EXPECT_FALSE(rig.scene.animating);

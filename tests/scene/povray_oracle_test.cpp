@@ -165,9 +165,9 @@ void c60(PovRig& rig)
   test::FakePrompts prompts;
   findBonds(rig.model, prompts, rig.abort);
   rig.setData();
-  rig.scene.viewMatrix().Identity();
-  rig.scene.viewMatrix().ActiveAxis(3);
-  rig.scene.viewMatrix().KeyDown(90);
+  rig.scene.viewMatrix().setIdentity();
+  rig.scene.viewMatrix().setActiveAxis(3);
+  rig.scene.viewMatrix().rotateBySteps(90);
 }
 
 TEST(PovrayOracleTest, c60RendersPlainGlassAndOrthographic)

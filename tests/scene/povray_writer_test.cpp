@@ -408,9 +408,9 @@ TEST(PovrayWriterTest, startPoseLooksAlongTheTube)
   rig.display.bondsShown = false;
   rig.addAtom(1, 2, -5);
   rig.addAtom(-1, -2, 5);
-  rig.scene.viewMatrix().Identity();
-  rig.scene.viewMatrix().ActiveAxis(3);
-  rig.scene.viewMatrix().KeyDown(90);
+  rig.scene.viewMatrix().setIdentity();
+  rig.scene.viewMatrix().setActiveAxis(3);
+  rig.scene.viewMatrix().rotateBySteps(90);
   const Lines lines = povObjects(rig.writePov());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].substr(0, 24), "sphere { <1.0, 2.0, 5.0 ");
@@ -458,8 +458,8 @@ TEST(PovrayWriterTest, numbersUseAPointInEveryLocale)
   rig.addAtom(1.75f, 0.25f, -2.5f);
   rig.addBond(0, 1);
   rig.setData();
-  rig.scene.viewMatrix().ActiveAxis(0);
-  rig.scene.viewMatrix().KeyDown(7);
+  rig.scene.viewMatrix().setActiveAxis(0);
+  rig.scene.viewMatrix().rotateBySteps(7);
   const Lines lines = rig.writePov(0.0f, 0.005f);
   const std::regex number("-?[0-9]+([.,][0-9]+)?");
   const std::regex decimal("-?[0-9]+\\.[0-9]{1,3}");

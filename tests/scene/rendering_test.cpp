@@ -29,7 +29,7 @@ std::string logged(const std::function<void(GlApi&)>& call)
 std::string viewMatrixCall(const Scene& scene)
 {
   CMatrix::Matrix m{};
-  scene.viewMatrix().GetMatrix(m);
+  scene.viewMatrix().getMatrix(m);
   return logged([&](GlApi& gl) { gl.multMatrixf(m.data()); });
 }
 

@@ -23,7 +23,7 @@ TEST(SceneObjectTest, newSceneHoldsNothing)
   EXPECT_EQ(rig.scene.getAtomRadius(7), 0.0f);
   EXPECT_EQ(rig.scene.getAtomColor(120), 0u);
   CMatrix::Matrix m;
-  rig.scene.viewMatrix().GetMatrix(m);
+  rig.scene.viewMatrix().getMatrix(m);
   EXPECT_EQ(m, (CMatrix::Matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
   EXPECT_TRUE(rig.gl.calls.empty());
 }

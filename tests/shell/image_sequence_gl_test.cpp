@@ -34,7 +34,7 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
   mainWindow.scene().scheduleRepaint();
   QTest::qWait(50);
   CMatrix::Matrix before{};
-  mainWindow.scene().viewMatrix().GetMatrix(before);
+  mainWindow.scene().viewMatrix().getMatrix(before);
 
   rig.dialogs.answer(FileChoice{startup.imagesFolder + "movie.gif", 3});
   QTimer::singleShot(0, [] {
@@ -59,7 +59,7 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
   EXPECT_FALSE(fs::exists(startup.imagesFolder + "movie_001.jpg"));
 
   CMatrix::Matrix after{};
-  mainWindow.scene().viewMatrix().GetMatrix(after);
+  mainWindow.scene().viewMatrix().getMatrix(after);
   for (std::size_t i = 0; i < after.size(); ++i)
     EXPECT_NEAR(after[i], before[i], 1e-5) << "element " << i;
   EXPECT_TRUE(rig.prompts.messages().empty());

@@ -57,7 +57,7 @@ struct OptionsRig : test::MainWindowRig {
 CMatrix::Matrix poseOf(const Scene& scene)
 {
   CMatrix::Matrix out{};
-  scene.viewMatrix().GetMatrix(out);
+  scene.viewMatrix().getMatrix(out);
   return out;
 }
 
