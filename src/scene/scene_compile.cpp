@@ -207,7 +207,7 @@ std::uint32_t Scene::heightColour(float v) const
   // measured box, hence the clamp.
   if (extent != 0.0f)
     hue = std::clamp(std::nearbyint(static_cast<double>(v - lo) * 239.0 / extent), 0.0, 239.0);
-  const RGBParts rgb = HSBtoRGB(static_cast<std::int16_t>(hue), 239, 160);
+  const RGBParts rgb = hsbToRgb(static_cast<std::int16_t>(hue), 239, 160);
   return packColor(clampChannel(rgb.red), clampChannel(rgb.green), clampChannel(rgb.blue));
 }
 

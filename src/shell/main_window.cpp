@@ -413,7 +413,7 @@ void MainWindow::clearSettings()
   tarvek::clearSettings(*m_settings);
   const bool kept = m_platform.settings.sync();
   // The view shows the default colours before the user reads what changed.
-  Apply();
+  applyPreferences();
   if (kept)
     prompts.message(kSettingsClearedText, {}, MessageIcon::Information);
   else
@@ -421,9 +421,9 @@ void MainWindow::clearSettings()
                     MessageIcon::Exclamation);
 }
 
-void MainWindow::ShowHelp(std::int32_t)
+void MainWindow::showHelp(std::int32_t)
 {
-  m_helpCommands->ShowHelp();
+  m_helpCommands->showHelp();
 }
 
 PictureSave MainWindow::writeViewPicture(const std::string& mode, const std::string& fileName, float quality)
@@ -431,9 +431,9 @@ PictureSave MainWindow::writeViewPicture(const std::string& mode, const std::str
   return m_imageCommands->writeViewPicture(mode, fileName, quality);
 }
 
-bool MainWindow::SaveOpenGLimage(const std::string& target)
+bool MainWindow::saveViewBitmap(const std::string& target)
 {
-  return m_imageCommands->SaveOpenGLimage(target);
+  return m_imageCommands->saveViewBitmap(target);
 }
 
 void MainWindow::saveSettings()
@@ -956,7 +956,7 @@ ExportContext MainWindow::exportContext() const
   return ctx;
 }
 
-void MainWindow::Apply()
+void MainWindow::applyPreferences()
 {
   if (m_state.junctionShown || m_model.structureKind == 8 || m_model.partsFlag) {
     m_scene->clearScene();

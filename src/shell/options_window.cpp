@@ -288,7 +288,7 @@ void OptionsWindow::applyOptions()
   if (!m_platform.settings.sync())
     m_platform.prompts.message(settingsNotSavedMessage(m_platform.settings.location()), {},
                                MessageIcon::Exclamation);
-  m_mainWindow.Apply();
+  m_mainWindow.applyPreferences();
 }
 
 void OptionsWindow::chooseViewer(int index)

@@ -223,7 +223,7 @@ void ViewCommands::sizeChosen(int index)
   m_mainWindow.setData(false);
   m_mainWindow.showAtomRadius();
   if (m_mainWindow.m_model.tubeVariant != 0)
-    m_mainWindow.Apply();
+    m_mainWindow.applyPreferences();
   m_mainWindow.m_platform.pump.pumpEvents();
 }
 
@@ -265,7 +265,7 @@ void ViewCommands::toggleDisplayBox(int index)
 void ViewCommands::toggleRainbow()
 {
   m_mainWindow.m_display.rainbowMode = !m_mainWindow.m_display.rainbowMode;
-  m_mainWindow.Apply();
+  m_mainWindow.applyPreferences();
 }
 
 void ViewCommands::stereoModeName()

@@ -24,7 +24,7 @@ std::uint32_t rgbOf(const std::array<std::uint8_t, 3>& c) { return packColor(c[0
 
 std::uint32_t hsb(std::int16_t hue)
 {
-  const RGBParts p = HSBtoRGB(hue, 239, 160);
+  const RGBParts p = hsbToRgb(hue, 239, 160);
   return packColor(static_cast<std::uint32_t>(p.red), static_cast<std::uint32_t>(p.green),
                    static_cast<std::uint32_t>(p.blue));
 }
