@@ -244,8 +244,8 @@ protected:
 
 private:
   void buildControls();
-  void formLoad();
-  void formResize();
+  void setUpControls();
+  void layOutControls();
   // Widens the panel column when the coordinate list needs more than the
   // design's width to show its columns (listWidth in pixels); never narrower
   // than the design.

@@ -416,7 +416,7 @@ void SpecialCommands::buildGrapheneLayers()
   pump.pumpEvents();
 }
 
-void SpecialCommands::buildImmMenu()
+void SpecialCommands::buildPartLibraryMenu()
 {
   partLibraryMenu = m_mainWindow.fileCommands().importMenu->addMenu(QStringLiteral("Import IMM PDB"));
   m_parts = vetPartLibrary(m_programFolder, Crc32{});

@@ -29,7 +29,7 @@ namespace tarvek {
 
 namespace {
 
-QString qs(const std::string& text)
+QString toQString(const std::string& text)
 {
   return QString::fromStdString(text);
 }
@@ -91,7 +91,7 @@ std::string ViewCommands::caption() const
 
 void ViewCommands::setCaption(const std::string& caption)
 {
-  messageAction->setText(qs(caption));
+  messageAction->setText(toQString(caption));
 }
 
 void ViewCommands::showMessage(std::string text)
@@ -177,7 +177,7 @@ void ViewCommands::buildTitleAndLogo()
   logoLabel->setPixmap(QPixmap(QStringLiteral(":/shell/logo.png")));
   logoLabel->setGeometry(157, 43, 32, 32);
   logoLabel->setCursor(Qt::PointingHandCursor);
-  logoLabel->setToolTip(qs("Goto " + address("home")));
+  logoLabel->setToolTip(toQString("Goto " + address("home")));
   logoLabel->setMouseTracking(true);
   logoLabel->installEventFilter(this);
 }
@@ -419,7 +419,7 @@ void ViewCommands::viewMouseMove(QMouseEvent* event)
                                                    : "Right Mouse Button Drag for <Rotate>");
 }
 
-bool ViewCommands::statusBarMouse(QObject* watched, QEvent* event)
+bool ViewCommands::statusBarMouseEvent(QObject* watched, QEvent* event)
 {
   auto* mouse = static_cast<QMouseEvent*>(event);
   QPoint at = mouse->position().toPoint();
@@ -479,7 +479,7 @@ bool ViewCommands::eventFilter(QObject* watched, QEvent* event)
   if (watched == m_mainWindow.statusFrame || m_mainWindow.statusPanels.end() != std::find(m_mainWindow.statusPanels.begin(),
                                                                   m_mainWindow.statusPanels.end(), watched)) {
     if (press || move)
-      return statusBarMouse(watched, event);
+      return statusBarMouseEvent(watched, event);
   }
   return false;
 }
