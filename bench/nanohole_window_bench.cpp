@@ -39,7 +39,7 @@ public:
   void setData(bool) override {}
   void rebuildScene() override {}
   void setTubeLengthField(const std::string&) override {}
-  void ShowHelp(std::int32_t) override {}
+  void showHelp(std::int32_t) override {}
   void setStatusPanel(int, const std::string&) override {}
   void setVirusMode(int, const std::string&) override {}
 };

@@ -21,11 +21,11 @@ using namespace tarvek;
 
 class SizedHost : public HostControl {
 public:
-  void Redraw() override {}
+  void scheduleRepaint() override {}
   void repaintNow() override {}
-  float ViewWidth() const override { return width; }
-  float ViewHeight() const override { return 600.0f; }
-  void PressNotify() override {}
+  float viewWidth() const override { return width; }
+  float viewHeight() const override { return 600.0f; }
+  void notifyMousePress() override {}
   void startAnimationTimer() override {}
   void stopAnimationTimer() override {}
   void setOwnsProjection(bool) override {}

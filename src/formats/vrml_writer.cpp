@@ -226,13 +226,13 @@ private:
   void fills()
   {
     const Scene& scene = m_scene.scene;
-    for (std::int16_t i = 0; i < scene.getNfill(); ++i) {
-      const long kind = std::lround(scene.getFill(i, 8));
-      const float radius = scene.getFill(i, 6);
-      const std::string colour = colorToRGBString(wholeColour(scene.getFill(i, 7)));
+    for (std::int16_t i = 0; i < scene.fillObjectCount(); ++i) {
+      const long kind = std::lround(scene.fillField(i, 8));
+      const float radius = scene.fillField(i, 6);
+      const std::string colour = colorToRGBString(wholeColour(scene.fillField(i, 7)));
       if (kind == 0) {
-        cylinder({scene.getFill(i, 0), scene.getFill(i, 1), scene.getFill(i, 2)},
-                 {scene.getFill(i, 3), scene.getFill(i, 4), scene.getFill(i, 5)}, radius, colour,
+        cylinder({scene.fillField(i, 0), scene.fillField(i, 1), scene.fillField(i, 2)},
+                 {scene.fillField(i, 3), scene.fillField(i, 4), scene.fillField(i, 5)}, radius, colour,
                  CylinderForm::Fill);
       } else if (kind == 1) {
         sphere({0.0f, 0.0f, 0.0f}, radius, colour, SphereForm::Sheet);

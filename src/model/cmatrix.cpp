@@ -91,20 +91,20 @@ void requireArcArgument(float x)
 
 CMatrix::CMatrix()
 {
-  Identity();
+  setIdentity();
 }
 
-std::int32_t CMatrix::ActiveAxis() const
+std::int32_t CMatrix::activeAxis() const
 {
   return activeAxis_;
 }
 
-void CMatrix::ActiveAxis(std::int32_t value)
+void CMatrix::setActiveAxis(std::int32_t value)
 {
   activeAxis_ = std::clamp(value, 0, 5);
 }
 
-double CMatrix::ArcCos(float x)
+double CMatrix::arcCos(float x)
 {
   requireArcArgument(x);
   if (x == 1.0f)
@@ -115,7 +115,7 @@ double CMatrix::ArcCos(float x)
   return std::atan(-xd / std::sqrt(1.0 - xd * xd)) + 2.0 * std::atan(1.0);
 }
 
-double CMatrix::Arcsin(float x)
+double CMatrix::arcSin(float x)
 {
   requireArcArgument(x);
   if (x == 1.0f || x == -1.0f)
@@ -124,24 +124,24 @@ double CMatrix::Arcsin(float x)
   return std::atan(xd / std::sqrt(1.0 - xd * xd));
 }
 
-float CMatrix::DegToRadf(float degrees)
+float CMatrix::degreesToRadians(float degrees)
 {
   return toSingle(static_cast<double>(degrees) * kPi * 0.005555555555555556);
 }
 
-float CMatrix::RadToDegf(float radians)
+float CMatrix::radiansToDegrees(float radians)
 {
   return toSingle(static_cast<double>(radians) * 180.0 * 0.31830988614222805);
 }
 
-void CMatrix::KeyDown(float angle)
+void CMatrix::rotateBySteps(float angle)
 {
   const float degrees = toSingle(static_cast<double>(angle) * 5.0);
-  const Matrix r = axisRotation(activeAxis_ % 3, DegToRadf(degrees));
+  const Matrix r = axisRotation(activeAxis_ % 3, degreesToRadians(degrees));
   m_ = activeAxis_ < 3 ? product(m_, r) : product(r, m_);
 }
 
-void CMatrix::Push()
+void CMatrix::push()
 {
   if (depth_ == kStackSize)
     throw std::out_of_range("The matrix stack is full.");
@@ -149,7 +149,7 @@ void CMatrix::Push()
   ++depth_;
 }
 
-void CMatrix::Pop()
+void CMatrix::pop()
 {
   if (depth_ == 0)
     throw std::out_of_range("The matrix stack is empty.");
@@ -157,82 +157,82 @@ void CMatrix::Pop()
   m_ = stack_[depth_];
 }
 
-void CMatrix::GetMatrix(Matrix& out) const
+void CMatrix::getMatrix(Matrix& out) const
 {
   out = m_;
 }
 
-void CMatrix::CopyTo(Matrix& out) const
+void CMatrix::copyTo(Matrix& out) const
 {
   out = m_;
 }
 
-void CMatrix::Copy(const Matrix& in)
+void CMatrix::copyFrom(const Matrix& in)
 {
   m_ = in;
 }
 
-void CMatrix::Transpose(Matrix& out) const
+void CMatrix::transposeTo(Matrix& out) const
 {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c)
       out[4 * r + c] = m_[4 * c + r];
 }
 
-void CMatrix::Identity()
+void CMatrix::setIdentity()
 {
   m_ = {};
   m_[0] = m_[5] = m_[10] = m_[15] = 1.0f;
 }
 
-void CMatrix::SetTranslation(float x, float y, float z)
+void CMatrix::setTranslation(float x, float y, float z)
 {
-  Identity();
-  SetTransOnly(x, y, z);
+  setIdentity();
+  setTranslationOnly(x, y, z);
 }
 
-void CMatrix::SetTransOnly(float x, float y, float z)
+void CMatrix::setTranslationOnly(float x, float y, float z)
 {
   m_[12] = x;
   m_[13] = y;
   m_[14] = z;
 }
 
-void CMatrix::SetScale(float x, float y, float z)
+void CMatrix::setScale(float x, float y, float z)
 {
-  Identity();
-  SetScaleOnly(x, y, z);
+  setIdentity();
+  setScaleOnly(x, y, z);
 }
 
-void CMatrix::SetScaleOnly(float x, float y, float z)
+void CMatrix::setScaleOnly(float x, float y, float z)
 {
   m_[0] = x;
   m_[5] = y;
   m_[10] = z;
 }
 
-void CMatrix::SetRotationX(float angle)
+void CMatrix::setRotationX(float angle)
 {
   m_ = axisRotation(0, angle);
 }
 
-void CMatrix::SetRotationY(float angle)
+void CMatrix::setRotationY(float angle)
 {
   m_ = axisRotation(1, angle);
 }
 
-void CMatrix::SetRotationZ(float angle)
+void CMatrix::setRotationZ(float angle)
 {
   m_ = axisRotation(2, angle);
 }
 
-void CMatrix::SetRotation(float angle, float& x, float& y, float& z)
+void CMatrix::setRotation(float angle, float& x, float& y, float& z)
 {
   float nx = x;
   float ny = y;
   float nz = z;
-  V3Normalize(nx, ny, nz);
-  const double a = DegToRadf(angle);
+  scaleToUnitLength(nx, ny, nz);
+  const double a = degreesToRadians(angle);
   const double c = static_cast<float>(std::cos(a));
   const double s = static_cast<float>(std::sin(a));
   const double xd = nx;
@@ -257,7 +257,7 @@ void CMatrix::SetRotation(float angle, float& x, float& y, float& z)
   z = nz;
 }
 
-void CMatrix::DotV3(Vector& result, const Vector& v) const
+void CMatrix::rotateByTranspose(Vector& result, const Vector& v) const
 {
   Vector out;
   for (int i = 0; i < 3; ++i) {
@@ -267,7 +267,7 @@ void CMatrix::DotV3(Vector& result, const Vector& v) const
   result = out;
 }
 
-void CMatrix::MulPoint3(Vector& result, const Vector& p) const
+void CMatrix::transformPoint(Vector& result, const Vector& p) const
 {
   Vector out;
   for (int i = 0; i < 3; ++i) {
@@ -277,7 +277,7 @@ void CMatrix::MulPoint3(Vector& result, const Vector& p) const
   result = out;
 }
 
-bool CMatrix::Invert()
+bool CMatrix::invert()
 {
   // Working on the groups of four (the rows of the transpose) gives the
   // inverse in m's own storage order, since inverse and transpose commute.

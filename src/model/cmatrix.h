@@ -16,7 +16,7 @@ namespace tarvek {
 // RuntimeError, and the failing call changes nothing.
 //
 // The view multiplies m into its GL matrix through the free functions of the
-// scene (this class knows no GL); the POV-Ray writer reads it with GetMatrix.
+// scene (this class knows no GL); the POV-Ray writer reads it with getMatrix.
 class CMatrix {
 public:
   using Matrix = std::array<float, 16>;
@@ -26,64 +26,64 @@ public:
 
   CMatrix();
 
-  // Rotation mode of KeyDown: 0, 1, 2 turn about the object's own x, y, z
-  // (m := m * R); 3, 4, 5 about the viewer's fixed x, y, z (m := R * m).
-  std::int32_t ActiveAxis() const;
+  // Rotation mode of rotateBySteps: 0, 1, 2 turn about the object's own x,
+  // y, z (m := m * R); 3, 4, 5 about the viewer's fixed x, y, z (m := R * m).
+  std::int32_t activeAxis() const;
   // Stores the value clamped to 0..5.
-  void ActiveAxis(std::int32_t value);
+  void setActiveAxis(std::int32_t value);
 
   // Arc cosine and arc sine in radians of |x| <= 1, exact at the ends
-  // (ArcCos(-1) is π, Arcsin(1) is π/2). Beyond ±1 or NaN: std::domain_error.
-  static double ArcCos(float x);
-  static double Arcsin(float x);
+  // (arcCos(-1) is π, arcSin(1) is π/2). Beyond ±1 or NaN: std::domain_error.
+  static double arcCos(float x);
+  static double arcSin(float x);
   // Degrees to radians and back with the decimal π 3.141592654.
-  static float DegToRadf(float degrees);
-  static float RadToDegf(float radians);
+  static float degreesToRadians(float degrees);
+  static float radiansToDegrees(float radians);
 
-  // Turns m by angle * 5 degrees about the axis that ActiveAxis names: one
+  // Turns m by angle * 5 degrees about the axis that activeAxis names: one
   // unit of angle is a 5-degree step.
-  void KeyDown(float angle);
+  void rotateBySteps(float angle);
 
   // Saves m on the stack; std::out_of_range when ten are saved already.
-  void Push();
+  void push();
   // Restores the last saved matrix; std::out_of_range when none is saved.
-  void Pop();
+  void pop();
 
-  void GetMatrix(Matrix& out) const;
-  void CopyTo(Matrix& out) const;
-  void Copy(const Matrix& in);
+  void getMatrix(Matrix& out) const;
+  void copyTo(Matrix& out) const;
+  void copyFrom(const Matrix& in);
   // Writes the transpose of m into out; m is unchanged.
-  void Transpose(Matrix& out) const;
+  void transposeTo(Matrix& out) const;
 
-  void Identity();
+  void setIdentity();
   // Identity with the translation (x, y, z).
-  void SetTranslation(float x, float y, float z);
+  void setTranslation(float x, float y, float z);
   // Replaces the translation only.
-  void SetTransOnly(float x, float y, float z);
+  void setTranslationOnly(float x, float y, float z);
   // Identity with the diagonal scale (x, y, z).
-  void SetScale(float x, float y, float z);
+  void setScale(float x, float y, float z);
   // Replaces the diagonal m[0], m[5], m[10] only.
-  void SetScaleOnly(float x, float y, float z);
+  void setScaleOnly(float x, float y, float z);
 
   // m := the rotation about one axis, angle in radians, counter-clockwise
   // seen from the positive end of the axis; the translation becomes 0.
-  void SetRotationX(float angle);
-  void SetRotationY(float angle);
-  void SetRotationZ(float angle);
+  void setRotationX(float angle);
+  void setRotationY(float angle);
+  void setRotationZ(float angle);
   // m := the rotation by angle DEGREES about (x, y, z). The caller's axis is
   // normalised in place first; a zero axis stays zero and leaves cos(angle)
   // on the first three diagonal elements.
-  void SetRotation(float angle, float& x, float& y, float& z);
+  void setRotation(float angle, float& x, float& y, float& z);
 
   // result := transpose of the rotation part times v (v dotted with the
   // first three columns); result and v may be the same array.
-  void DotV3(Vector& result, const Vector& v) const;
+  void rotateByTranspose(Vector& result, const Vector& v) const;
   // result := m applied to the point p: rotation times p plus translation;
   // result and p may be the same array.
-  void MulPoint3(Vector& result, const Vector& p) const;
+  void transformPoint(Vector& result, const Vector& p) const;
 
   // m := its inverse. A singular matrix leaves m unchanged and gives false.
-  bool Invert();
+  bool invert();
 
 private:
   Matrix m_{};

@@ -42,7 +42,7 @@ std::int32_t resolved(std::int32_t colour, SystemColors& systemColors)
 
 } // namespace
 
-RGBParts HSBtoRGB(std::int16_t hue, std::int16_t saturation, std::int16_t brightness)
+RGBParts hsbToRgb(std::int16_t hue, std::int16_t saturation, std::int16_t brightness)
 {
   const float h = static_cast<float>(hue / 239.0);
   const float s = static_cast<float>(saturation / 239.0);

@@ -18,7 +18,7 @@ struct RGBParts {
 // hue, full saturation, full brightness) to red, green and blue. Channels are
 // floored, so (40, 239, 160) gives red 254. Inputs are not range-checked; a
 // part beyond the 16-bit range throws RuntimeError.
-RGBParts HSBtoRGB(std::int16_t hue, std::int16_t saturation, std::int16_t brightness);
+RGBParts hsbToRgb(std::int16_t hue, std::int16_t saturation, std::int16_t brightness);
 
 // Colour values are 0x00BBGGRR; a negative value refers to a system colour
 // whose index is in the low 31 bits. translateSysColor gives that system

@@ -28,7 +28,7 @@ public:
   // Writes the tube-length parameter field.
   virtual void setTubeLengthField(const std::string& text) = 0;
   // Opens the manual; the context is not read.
-  virtual void ShowHelp(std::int32_t context) = 0;
+  virtual void showHelp(std::int32_t context) = 0;
   // Writes status bar panel 1 .. 4.
   virtual void setStatusPanel(int panel, const std::string& text) = 0;
   // Virus mode around a cage build: mode 1 (before) selects the virus

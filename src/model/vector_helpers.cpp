@@ -20,7 +20,7 @@ float toFloatChecked(double x, const char* sentence)
 
 } // namespace
 
-float V3Length(const std::array<float, 3>& v)
+float lengthOrOne(const std::array<float, 3>& v)
 {
   const double sum = static_cast<double>(v[1]) * v[1] + static_cast<double>(v[0]) * v[0]
                      + static_cast<double>(v[2]) * v[2];
@@ -28,10 +28,10 @@ float V3Length(const std::array<float, 3>& v)
   return len == 0.0f ? 1.0f : len;
 }
 
-void V3Normalize(float& x, float& y, float& z)
+void scaleToUnitLength(float& x, float& y, float& z)
 {
   // Multiplied by the rounded reciprocal, not divided by the length.
-  const float inv = toFloatChecked(1.0 / V3Length({x, y, z}),
+  const float inv = toFloatChecked(1.0 / lengthOrOne({x, y, z}),
                                    "The vector is too short to be scaled to unit length.");
   x = inv * x;
   y = inv * y;

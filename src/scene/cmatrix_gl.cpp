@@ -6,33 +6,33 @@
 
 namespace tarvek {
 
-void Apply(const CMatrix& matrix, GlApi& gl)
+void applyMatrix(const CMatrix& matrix, GlApi& gl)
 {
   CMatrix::Matrix m;
-  matrix.GetMatrix(m);
+  matrix.getMatrix(m);
   gl.multMatrixf(m.data());
 }
 
-void ApplyRotation(const CMatrix& matrix, GlApi& gl)
+void applyRotation(const CMatrix& matrix, GlApi& gl)
 {
   CMatrix::Matrix m;
-  matrix.GetMatrix(m);
+  matrix.getMatrix(m);
   m[12] = m[13] = m[14] = 0.0f;
   gl.multMatrixf(m.data());
 }
 
-void ApplyTranslation(const CMatrix& matrix, GlApi& gl)
+void applyTranslation(const CMatrix& matrix, GlApi& gl)
 {
   CMatrix::Matrix m;
-  matrix.GetMatrix(m);
+  matrix.getMatrix(m);
   const CMatrix::Matrix translation{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, m[12], m[13], m[14], 1};
   gl.multMatrixf(translation.data());
 }
 
-void ApplyNegTranslation(const CMatrix& matrix, GlApi& gl)
+void applyNegatedTranslation(const CMatrix& matrix, GlApi& gl)
 {
   CMatrix::Matrix m;
-  matrix.GetMatrix(m);
+  matrix.getMatrix(m);
   gl.translatef(-m[12], -m[13], -m[14]);
 }
 

@@ -10,13 +10,13 @@ class GlApi;
 // matrix or its save stack; each needs the context current.
 
 // Multiplies by m.
-void Apply(const CMatrix& matrix, GlApi& gl);
+void applyMatrix(const CMatrix& matrix, GlApi& gl);
 // Multiplies by m without its translation.
-void ApplyRotation(const CMatrix& matrix, GlApi& gl);
+void applyRotation(const CMatrix& matrix, GlApi& gl);
 // Multiplies by the translation of m alone; works on a copy, so it needs no
 // free stack slot.
-void ApplyTranslation(const CMatrix& matrix, GlApi& gl);
+void applyTranslation(const CMatrix& matrix, GlApi& gl);
 // Translates by minus the translation of m.
-void ApplyNegTranslation(const CMatrix& matrix, GlApi& gl);
+void applyNegatedTranslation(const CMatrix& matrix, GlApi& gl);
 
 } // namespace tarvek

@@ -96,13 +96,13 @@ void SceneViewBase<Widget>::restoreHostProjection()
 }
 
 template <typename Widget>
-float SceneViewBase<Widget>::ViewWidth() const
+float SceneViewBase<Widget>::viewWidth() const
 {
   return devicePixels(*this, this->width());
 }
 
 template <typename Widget>
-float SceneViewBase<Widget>::ViewHeight() const
+float SceneViewBase<Widget>::viewHeight() const
 {
   return devicePixels(*this, this->height());
 }
@@ -153,7 +153,7 @@ void GlHost::initializeGL()
   m_contextWatch = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { contextGoing(); });
   m_gl.enable(GlCapability::DepthTest);
   if (m_scene != nullptr) {
-    m_scene->init();
+    m_scene->selectRotatingDrags();
     m_scene->initGl();
   }
   m_inGlEvent = false;
@@ -171,9 +171,9 @@ void GlHost::contextGoing()
 
 void GlHost::resizeGL(int, int)
 {
-  const float w = ViewWidth(), h = ViewHeight();
+  const float w = viewWidth(), h = viewHeight();
   if (m_scene != nullptr)
-    m_scene->Reshape(w, h);
+    m_scene->handleViewResize(w, h);
   emit viewResized(static_cast<int>(std::lrint(w)), static_cast<int>(std::lrint(h)));
 }
 
@@ -185,7 +185,7 @@ void GlHost::repaintNow()
     repaint();
     return;
   }
-  m_gl.viewport(0, 0, static_cast<int>(std::lrint(ViewWidth())), static_cast<int>(std::lrint(ViewHeight())));
+  m_gl.viewport(0, 0, static_cast<int>(std::lrint(viewWidth())), static_cast<int>(std::lrint(viewHeight())));
   renderFrame();
   update();
 }
@@ -194,7 +194,7 @@ void GlHost::renderFrame()
 {
   m_inGlEvent = true;
   m_gl.clear(true, true);
-  hostFrameStart(m_gl, ViewWidth(), ViewHeight(), m_ownsProjection,
+  hostFrameStart(m_gl, viewWidth(), viewHeight(), m_ownsProjection,
                  m_scene != nullptr ? m_scene->viewDepth() : ViewDepth{});
   if (m_scene != nullptr) {
     m_scene->compilePendingLists();
@@ -209,10 +209,10 @@ void GlHost::keyPressEvent(QKeyEvent* event)
     return QOpenGLWidget::keyPressEvent(event);
   const std::int16_t code = sceneKeyCode(event->key());
   if (code != 0)
-    m_scene->KeyDown(code, sceneShiftState(event->modifiers()));
+    m_scene->handleArrowKey(code, sceneShiftState(event->modifiers()));
   const std::int16_t ch = sceneCharCode(event->text());
   if (ch != 0)
-    m_scene->KeyPress(ch);
+    m_scene->handleCharacterKey(ch);
 }
 
 void GlHost::mousePressEvent(QMouseEvent* event)
@@ -221,8 +221,8 @@ void GlHost::mousePressEvent(QMouseEvent* event)
     return;
   m_scene->animating = false;
   const QPointF p = event->position() * devicePixelRatioF();
-  m_scene->MouseDown(sceneButtons(event->button()), sceneShiftState(event->modifiers()),
-                     static_cast<float>(p.x()), static_cast<float>(p.y()));
+  m_scene->handleMousePress(sceneButtons(event->button()), sceneShiftState(event->modifiers()),
+                            static_cast<float>(p.x()), static_cast<float>(p.y()));
 }
 
 void GlHost::mouseMoveEvent(QMouseEvent* event)
@@ -230,8 +230,8 @@ void GlHost::mouseMoveEvent(QMouseEvent* event)
   if (m_scene == nullptr)
     return;
   const QPointF p = event->position() * devicePixelRatioF();
-  m_scene->MouseMove(sceneButtons(event->buttons()), sceneShiftState(event->modifiers()),
-                     static_cast<float>(p.x()), static_cast<float>(p.y()));
+  m_scene->handleMouseMove(sceneButtons(event->buttons()), sceneShiftState(event->modifiers()),
+                           static_cast<float>(p.x()), static_cast<float>(p.y()));
 }
 
 void GlHost::mouseReleaseEvent(QMouseEvent* event)
@@ -239,8 +239,8 @@ void GlHost::mouseReleaseEvent(QMouseEvent* event)
   if (m_scene == nullptr)
     return;
   const QPointF p = event->position() * devicePixelRatioF();
-  m_scene->MouseUp(sceneButtons(event->button()), sceneShiftState(event->modifiers()),
-                   static_cast<float>(p.x()), static_cast<float>(p.y()));
+  m_scene->handleMouseRelease(sceneButtons(event->button()), sceneShiftState(event->modifiers()),
+                              static_cast<float>(p.x()), static_cast<float>(p.y()));
 }
 
 void GlHost::mouseDoubleClickEvent(QMouseEvent*)
@@ -257,7 +257,7 @@ bool GlHost::grabToBmp(const std::string& path)
     return false;
   repaintNow();
   return grabGLImage(m_gl, m_prompts, m_scene->stereoMode, path, 0, 0,
-                     static_cast<int>(std::lrint(ViewWidth())), static_cast<int>(std::lrint(ViewHeight())));
+                     static_cast<int>(std::lrint(viewWidth())), static_cast<int>(std::lrint(viewHeight())));
 }
 
 } // namespace tarvek

@@ -56,10 +56,10 @@ public:
   GlApi& gl() override { return m_gl; }
   void restoreHostProjection() override;
 
-  void Redraw() override { this->update(); }
-  float ViewWidth() const override;
-  float ViewHeight() const override;
-  void PressNotify() override {}
+  void scheduleRepaint() override { this->update(); }
+  float viewWidth() const override;
+  float viewHeight() const override;
+  void notifyMousePress() override {}
   void startAnimationTimer() override { m_animation.start(); }
   void stopAnimationTimer() override { m_animation.stop(); }
   void setOwnsProjection(bool owns) override { m_ownsProjection = owns; }

@@ -23,19 +23,19 @@ public:
   virtual ~HostControl() = default;
 
   // Asks for a repaint at the next turn of the event loop.
-  virtual void Redraw() = 0;
+  virtual void scheduleRepaint() = 0;
   // Repaints before returning, for the animation's one step per frame.
   virtual void repaintNow() = 0;
-  virtual float ViewWidth() const = 0;
-  virtual float ViewHeight() const = 0;
-  float ViewWidthTwips() const { return 15.0f * ViewWidth(); }
+  virtual float viewWidth() const = 0;
+  virtual float viewHeight() const = 0;
+  float viewWidthTwips() const { return 15.0f * viewWidth(); }
   // A mouse press reached the scene.
-  virtual void PressNotify() = 0;
+  virtual void notifyMousePress() = 0;
   // The animation timer calls the scene's animationTick until stopped.
   virtual void startAnimationTimer() = 0;
   virtual void stopAnimationTimer() = 0;
   // True while the host loads its own perspective before each frame; the
-  // scene takes the projection over with zoomOrtho and zoomPers.
+  // scene takes the projection over with zoomOrtho and zoomPerspective.
   virtual void setOwnsProjection(bool owns) = 0;
   virtual bool ownsProjection() const = 0;
 };

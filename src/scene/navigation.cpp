@@ -12,14 +12,14 @@ void Scene::keyRotate(std::int16_t axis, float angle, std::int16_t noRefresh)
 {
   static constexpr std::int32_t kActiveAxis[] = {5, 3, 4};
   if (axis >= 1 && axis <= 3) {
-    m_viewMatrix.ActiveAxis(kActiveAxis[axis - 1]);
-    m_viewMatrix.KeyDown(angle);
+    m_viewMatrix.setActiveAxis(kActiveAxis[axis - 1]);
+    m_viewMatrix.rotateBySteps(angle);
   }
   if (noRefresh == 0)
-    Refresh();
+    scheduleRepaint();
 }
 
-void Scene::KeyDown(std::int16_t code, std::int16_t shift)
+void Scene::handleArrowKey(std::int16_t code, std::int16_t shift)
 {
   const float step = (shift & 2) != 0 ? 90.0f : m_preferences.rotationStep;
   const bool shifted = (shift & 1) != 0;
@@ -41,7 +41,7 @@ void Scene::KeyDown(std::int16_t code, std::int16_t shift)
   }
 }
 
-void Scene::KeyPress(std::int16_t ch)
+void Scene::handleCharacterKey(std::int16_t ch)
 {
   switch (ch) {
   case '-':
@@ -64,7 +64,7 @@ void Scene::zoomStep(int direction)
   const auto d = static_cast<float>(max3D(m_box.size[0], m_box.size[1], m_box.size[2]) / 10.0);
   zoom = direction > 0 ? zoom + d : zoom - d;
   clampZoom();
-  Refresh();
+  scheduleRepaint();
   m_dragMode = 1;
   reproject();
 }
@@ -77,12 +77,12 @@ void Scene::reproject()
     applyProjection();
 }
 
-void Scene::MouseDown(std::int16_t button, std::int16_t, float x, float y)
+void Scene::handleMousePress(std::int16_t button, std::int16_t, float x, float y)
 {
   if (button == 0)
     return;
-  m_host->PressNotify();
-  if (button == 2 && x * 15.0f > m_host->ViewWidthTwips() / 2.0f)
+  m_host->notifyMousePress();
+  if (button == 2 && x * 15.0f > m_host->viewWidthTwips() / 2.0f)
     m_dragMode = 2;
   else if (m_display.shiftKeyDown)
     m_dragMode = 3;
@@ -95,7 +95,7 @@ void Scene::MouseDown(std::int16_t button, std::int16_t, float x, float y)
   lastY = y;
 }
 
-void Scene::MouseMove(std::int16_t button, std::int16_t, float x, float y)
+void Scene::handleMouseMove(std::int16_t button, std::int16_t, float x, float y)
 {
   if (button == 0)
     return;
@@ -120,12 +120,12 @@ void Scene::MouseMove(std::int16_t button, std::int16_t, float x, float y)
   } else {
     return;
   }
-  Refresh();
+  scheduleRepaint();
   lastX = x;
   lastY = y;
 }
 
-void Scene::MouseUp(std::int16_t, std::int16_t, float, float) {}
+void Scene::handleMouseRelease(std::int16_t, std::int16_t, float, float) {}
 
 void Scene::animate(std::int16_t axis)
 {
@@ -144,7 +144,7 @@ void Scene::animationTick()
     return;
   }
   keyRotate(static_cast<std::int16_t>(m_animationAxis + 1), -m_preferences.rotationStep, 0);
-  Refresh();
+  scheduleRepaint();
   m_host->repaintNow();
 }
 
@@ -152,33 +152,33 @@ void Scene::rotate90(std::int16_t axis)
 {
   if (axis >= 0 && axis <= 2)
     keyRotate(static_cast<std::int16_t>(axis + 1), -90.0f, 0);
-  Refresh();
+  scheduleRepaint();
 }
 
 void Scene::rotateDeg(std::int16_t axis, float degrees, std::int16_t noRefresh)
 {
   if (axis >= 0 && axis <= 2)
     keyRotate(static_cast<std::int16_t>(axis + 1), -degrees, noRefresh);
-  Refresh();
+  scheduleRepaint();
 }
 
 void Scene::zoomReset(std::int16_t noRefresh)
 {
-  m_viewMatrix.Identity();
+  m_viewMatrix.setIdentity();
   switch (m_preferences.defaultAxis) {
   case 0:
-    m_viewMatrix.ActiveAxis(3);
-    m_viewMatrix.KeyDown(90.0f);
+    m_viewMatrix.setActiveAxis(3);
+    m_viewMatrix.rotateBySteps(90.0f);
     break;
   case 1:
-    m_viewMatrix.ActiveAxis(3);
-    m_viewMatrix.KeyDown(180.0f);
-    m_viewMatrix.ActiveAxis(4);
-    m_viewMatrix.KeyDown(-90.0f);
+    m_viewMatrix.setActiveAxis(3);
+    m_viewMatrix.rotateBySteps(180.0f);
+    m_viewMatrix.setActiveAxis(4);
+    m_viewMatrix.rotateBySteps(-90.0f);
     break;
   case 2:
-    m_viewMatrix.ActiveAxis(5);
-    m_viewMatrix.KeyDown(-90.0f);
+    m_viewMatrix.setActiveAxis(5);
+    m_viewMatrix.rotateBySteps(-90.0f);
     break;
   default:
     break;

@@ -102,7 +102,7 @@ Scene::PovOutput::PovOutput(const std::string& path, const CMatrix& view,
                            const std::array<float, 3>& centre, float glassFilter)
   : m_file(path), m_centre(centre), m_glass(glassFilter > 0.0f), m_filter(povNumber(glassFilter))
 {
-  view.GetMatrix(m_matrix);
+  view.getMatrix(m_matrix);
 }
 
 void Scene::PovOutput::inBlocks(std::size_t count, std::size_t itemsPerBlock,
@@ -310,7 +310,7 @@ void Scene::writePovRayScene(const std::string& file, float diffuse, float ambie
   out.line("background {" + povColor(0xFFFFFF) + "}");
   out.line("");
 
-  if (getNO() > 1) {
+  if (atomListCount() > 1) {
     writePOVBody(out);
   } else {
     writePOVArrays(out);
@@ -378,13 +378,13 @@ void Scene::writePOVArrays(PovOutput& out) const
     out.line("}");
   }
 
-  for (std::int16_t i = 0; i < getNfill(); ++i) {
-    const auto kind = static_cast<std::int16_t>(std::lround(getFill(i, 8)));
-    const float radius = getFill(i, 6);
-    const std::uint32_t colour = wholeColour(getFill(i, 7));
+  for (std::int16_t i = 0; i < fillObjectCount(); ++i) {
+    const auto kind = static_cast<std::int16_t>(std::lround(fillField(i, 8)));
+    const float radius = fillField(i, 6);
+    const std::uint32_t colour = wholeColour(fillField(i, 7));
     if (kind == 0) {
-      lines.cylinder({getFill(i, 0), getFill(i, 1), getFill(i, 2)},
-                   {getFill(i, 3), getFill(i, 4), getFill(i, 5)}, radius,
+      lines.cylinder({fillField(i, 0), fillField(i, 1), fillField(i, 2)},
+                   {fillField(i, 3), fillField(i, 4), fillField(i, 5)}, radius,
                    "texture { TXbond pigment { rgb " + povColor(colour) + "}}}");
     } else if (kind == 1) {
       lines.sphere({0.0f, 0.0f, 0.0f}, " > ", radius, colour);

@@ -57,8 +57,8 @@ void Scene::applyProjection()
   case Projection::Ortho:
     zoomOrtho();
     break;
-  case Projection::Pers:
-    zoomPers();
+  case Projection::Perspective:
+    zoomPerspective();
     break;
   }
 }
@@ -70,7 +70,7 @@ void Scene::drawScene()
   m_gl.translatef(panX, panY, 0.0f);
   setBackground();
 
-  const float w = m_host->ViewWidth(), h = m_host->ViewHeight();
+  const float w = m_host->viewWidth(), h = m_host->viewHeight();
   if (anaglyphMode == 0 && stereoMode != 0) {
     m_gl.viewport(0, 0, roundEven(w / 2.0f), roundEven(h));
   } else {
@@ -125,7 +125,7 @@ void Scene::drawPass()
 {
   m_gl.pushMatrix();
   CMatrix::Matrix m{};
-  m_viewMatrix.GetMatrix(m);
+  m_viewMatrix.getMatrix(m);
   m_gl.multMatrixf(m.data());
   m_gl.polygonModeFill();
   for (const SceneList& list : m_lists) {
@@ -158,7 +158,7 @@ void Scene::loadOwnProjection(float w, float h, Volume volume)
       m_gl.loadIdentity();
     }
   }
-  Refresh();
+  scheduleRepaint();
 }
 
 void Scene::zoomOrtho()
@@ -167,7 +167,7 @@ void Scene::zoomOrtho()
   if (!ortho && stereoMode == 0)
     return;
   m_projection = Projection::Ortho;
-  const float w = m_host->ViewWidth(), h = m_host->ViewHeight();
+  const float w = m_host->viewWidth(), h = m_host->viewHeight();
   if (w <= 0.0f || h <= 0.0f)
     return;
   clampZoom();
@@ -189,14 +189,14 @@ void Scene::zoomOrtho()
   });
 }
 
-void Scene::zoomPers()
+void Scene::zoomPerspective()
 {
   if (stereoMode == 0 || m_display.orthoProjection) {
-    m_host->Redraw();
+    m_host->scheduleRepaint();
     return;
   }
-  m_projection = Projection::Pers;
-  const float w = m_host->ViewWidth(), h = m_host->ViewHeight();
+  m_projection = Projection::Perspective;
+  const float w = m_host->viewWidth(), h = m_host->viewHeight();
   if (w <= 0.0f || h <= 0.0f)
     return;
   const ViewDepth depth = viewDepth();
@@ -207,7 +207,7 @@ void Scene::useHostProjection()
 {
   m_projection = Projection::Host;
   m_host->setOwnsProjection(true);
-  m_host->Redraw();
+  m_host->scheduleRepaint();
 }
 
 void Scene::resize()
@@ -238,33 +238,33 @@ void Scene::toggleStereo(std::int16_t step)
     anaglyphMode = stereoMode;
     setBackground();
     if (!ortho) {
-      zoomPers();
-      m_host->Redraw();
+      zoomPerspective();
+      m_host->scheduleRepaint();
       return;
     }
   } else {
     setBackground();
     if (stereoMode == 5) {
-      zoomPers();
+      zoomPerspective();
       stereoMode = 0;
       if (!ortho) {
-        zoomPers();
+        zoomPerspective();
         return;
       }
     }
   }
   zoomOrtho();
-  m_host->Redraw();
+  m_host->scheduleRepaint();
 }
 
 void Scene::toggleFog()
 {
   fogOn = !fogOn;
-  m_host->Redraw();
+  m_host->scheduleRepaint();
 }
 
-void Scene::Refresh() { m_host->Redraw(); }
+void Scene::scheduleRepaint() { m_host->scheduleRepaint(); }
 
-bool Scene::Reshape(float, float) { return true; }
+bool Scene::handleViewResize(float, float) { return true; }
 
 } // namespace tarvek

@@ -171,7 +171,7 @@ void Scene::measureBox()
   };
 
   const Model& m = m_model;
-  if (getNO() < 2 || m.tubeVariant == 2) {
+  if (atomListCount() < 2 || m.tubeVariant == 2) {
     if (isSheetKind(m.structureKind)) {
       checkArrays(m.sheetX, m.sheetY, m.sheetZ, m.sheetType, m.sheetCount, "sheet set");
       for (std::int32_t i = 0; i < m.sheetCount; ++i)
@@ -207,7 +207,7 @@ std::uint32_t Scene::heightColour(float v) const
   // measured box, hence the clamp.
   if (extent != 0.0f)
     hue = std::clamp(std::nearbyint(static_cast<double>(v - lo) * 239.0 / extent), 0.0, 239.0);
-  const RGBParts rgb = HSBtoRGB(static_cast<std::int16_t>(hue), 239, 160);
+  const RGBParts rgb = hsbToRgb(static_cast<std::int16_t>(hue), 239, 160);
   return packColor(clampChannel(rgb.red), clampChannel(rgb.green), clampChannel(rgb.blue));
 }
 
@@ -290,13 +290,13 @@ void Scene::drawCylinder(SceneRecord& record, const V3& p1, const V3& p2, float 
   const V3 a{(p2[0] - p1[0]) / length, (p2[1] - p1[1]) / length, (p2[2] - p1[2]) / length};
   const V3 z{0.0f, 0.0f, 1.0f};
   V3 axis;
-  V3Crossf(axis, a, z);
-  if (V3IsEqualf(axis, {0.0f, 0.0f, 0.0f}))
+  crossProduct(axis, a, z);
+  if (vectorsEqual(axis, {0.0f, 0.0f, 0.0f}))
     axis = {0.0f, 1.0f, 0.0f};
   V3 d;
-  V3Subf(d, z, a);
+  subtractVectors(d, z, a);
   float s = 0.0f;
-  V3Lengthf(s, d);
+  vectorLength(s, d);
   s = std::clamp(s / 2.0f, -1.0f, 1.0f);
   const float angle = -radToDeg(2.0 * ArcSine(s));
   const std::array<float, 3>& c = m_box.centre;

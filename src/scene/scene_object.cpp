@@ -33,18 +33,18 @@ Scene::Scene(const Model& model, const DisplaySettings& display, const Preferenc
       m_events(events), m_gl(gl), m_context(context), m_atomFilePath(std::move(sceneAtomFilePath)),
       m_bondFilePath(std::move(sceneBondFilePath))
 {
-  m_viewMatrix.Identity();
+  m_viewMatrix.setIdentity();
 }
 
 Scene::~Scene() = default;
 
-float Scene::getBox(int axis) const
+float Scene::boxCentre(int axis) const
 {
   checkAxis(axis);
   return m_box.centre[static_cast<std::size_t>(axis)];
 }
 
-float Scene::getRange(int axis, int column) const
+float Scene::boxBound(int axis, int column) const
 {
   checkAxis(axis);
   if (column < 0 || column > 1)
@@ -76,9 +76,9 @@ std::uint32_t Scene::getAtomColor(std::int16_t element) const
   return m_elementColor[static_cast<std::size_t>(element)];
 }
 
-std::int16_t Scene::getNfill() const { return m_fillCount; }
+std::int16_t Scene::fillObjectCount() const { return m_fillCount; }
 
-float Scene::getFill(int i, int j) const
+float Scene::fillField(int i, int j) const
 {
   if (j < 0 || j > 8)
     return 0.0f;
@@ -107,7 +107,7 @@ float Scene::getFill(int i, int j) const
   }
 }
 
-std::int32_t Scene::getNO() const
+std::int32_t Scene::atomListCount() const
 {
   std::int32_t n = 0;
   for (const SceneList& list : m_lists) {
@@ -137,7 +137,7 @@ void Scene::setBackColorGL(double r, double g, double b)
   m_backColorSet = true;
 }
 
-void Scene::init() { m_dragMode = 1; }
+void Scene::selectRotatingDrags() { m_dragMode = 1; }
 
 void Scene::makeUnit(V3& v)
 {
@@ -155,28 +155,28 @@ float Scene::angle(V3& a, V3& b)
   makeUnit(a);
   makeUnit(b);
   float dot = 0.0f;
-  V3Dotf(dot, a, b);
+  dotProduct(dot, a, b);
   return static_cast<float>(ArcCosine(dot));
 }
 
-void Scene::V3Subf(V3& r, const V3& a, const V3& b)
+void Scene::subtractVectors(V3& r, const V3& a, const V3& b)
 {
   r = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
-void Scene::V3Lengthf(float& length, const V3& v)
+void Scene::vectorLength(float& length, const V3& v)
 {
   float dot = 0.0f;
-  V3Dotf(dot, v, v);
+  dotProduct(dot, v, v);
   length = std::sqrt(dot);
 }
 
-void Scene::V3Swapf(V3& a, V3& b) { std::swap(a, b); }
+void Scene::swapVectors(V3& a, V3& b) { std::swap(a, b); }
 
-void Scene::V3Normalizef(V3& v)
+void Scene::normalizeVector(V3& v)
 {
   float length = 0.0f;
-  V3Lengthf(length, v);
+  vectorLength(length, v);
   if (length == 0.0f)
     return;
   const float scale = 1.0f / length;
@@ -184,17 +184,17 @@ void Scene::V3Normalizef(V3& v)
     c *= scale;
 }
 
-void Scene::V3Crossf(V3& r, const V3& a, const V3& b)
+void Scene::crossProduct(V3& r, const V3& a, const V3& b)
 {
   r = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-void Scene::V3Dotf(float& dot, const V3& a, const V3& b)
+void Scene::dotProduct(float& dot, const V3& a, const V3& b)
 {
   dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-bool Scene::V3IsEqualf(const V3& a, const V3& b)
+bool Scene::vectorsEqual(const V3& a, const V3& b)
 {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }

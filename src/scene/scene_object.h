@@ -83,31 +83,33 @@ public:
   // perspective of the stereo modes. Nothing while the view is 0 wide or
   // high.
   void zoomOrtho();
-  void zoomPers();
+  void zoomPerspective();
   // Redoes the stereo-pair perspective after the view changed size.
   void resize();
   // Steps the stereo mode by +1 or -1 through 0..4.
   void toggleStereo(std::int16_t step);
   void toggleFog();
-  void Refresh();
-  bool Reshape(float width, float height);
+  // Asks the host for a repaint at the next turn of the event loop.
+  void scheduleRepaint();
+  // The host's view has a new size; nothing to redo, so always true.
+  bool handleViewResize(float width, float height);
   // The host's own perspective governs again.
   void useHostProjection();
   // Colour of light 1.
   const std::array<float, 4>& lightColour() const { return m_lightColour; }
 
-  // Navigation. Turns are 5 × angle degrees (see CMatrix::KeyDown); axes
-  // 1, 2, 3 turn about the screen's vertical, horizontal and depth axes.
+  // Navigation. Turns are 5 × angle degrees (see CMatrix::rotateBySteps);
+  // axes 1, 2, 3 turn about the screen's vertical, horizontal and depth axes.
   void keyRotate(std::int16_t axis, float angle, std::int16_t noRefresh);
   // Key codes 37..40 (arrows); shift is a mask 1 Shift, 2 Ctrl, 4 Alt.
-  void KeyDown(std::int16_t code, std::int16_t shift);
+  void handleArrowKey(std::int16_t code, std::int16_t shift);
   // "+" and "=" enlarge, "-" shrinks, " " resets the pose.
-  void KeyPress(std::int16_t ch);
+  void handleCharacterKey(std::int16_t ch);
   // Buttons are a mask 1 left, 2 right, 4 middle; x, y in device pixels,
   // y downwards.
-  void MouseDown(std::int16_t button, std::int16_t shift, float x, float y);
-  void MouseMove(std::int16_t button, std::int16_t shift, float x, float y);
-  void MouseUp(std::int16_t button, std::int16_t shift, float x, float y);
+  void handleMousePress(std::int16_t button, std::int16_t shift, float x, float y);
+  void handleMouseMove(std::int16_t button, std::int16_t shift, float x, float y);
+  void handleMouseRelease(std::int16_t button, std::int16_t shift, float x, float y);
   // Starts turning about axis 0..2 one step per frame, or stops when
   // already turning.
   void animate(std::int16_t axis);
@@ -128,9 +130,9 @@ public:
   ViewDepth viewDepth() const;
 
   // Centre of the scene box on axis 0..2.
-  float getBox(int axis) const;
+  float boxCentre(int axis) const;
   // Minimum (column 0) or maximum (column 1) of axis 0..2.
-  float getRange(int axis, int column) const;
+  float boxBound(int axis, int column) const;
 
   // Display radius (Å) and colour (red + 256 green + 65536 blue) per
   // element table index 0..120; std::out_of_range beyond.
@@ -140,13 +142,13 @@ public:
   std::uint32_t getAtomColor(std::int16_t element) const;
 
   // Fill objects in use (0..20).
-  std::int16_t getNfill() const;
+  std::int16_t fillObjectCount() const;
   // Field j of fill record i: 0..5 the two points, 6 radius, 7 colour, 8
   // kind (0 cylinder, 1 ball), as floats; any other j gives 0. For j in
   // 0..8, i outside 0..20 is std::out_of_range.
-  float getFill(int i, int j) const;
+  float fillField(int i, int j) const;
   // Atom lists held.
-  std::int32_t getNO() const;
+  std::int32_t atomListCount() const;
 
   // Clears to the settings' background, or the anaglyph background in an
   // anaglyph mode.
@@ -157,7 +159,7 @@ public:
   const std::array<float, 4>& getFogColor() const { return m_fogColor; }
 
   // The host's creation event: rotating drags.
-  void init();
+  void selectRotatingDrags();
   std::int32_t getDragMode() const { return m_dragMode; }
 
   // The model rotation, identity at first.
@@ -201,14 +203,14 @@ public:
   static void makeUnit(V3& v);
   // Makes a and b unit vectors, then their angle in radians.
   static float angle(V3& a, V3& b);
-  static void V3Subf(V3& r, const V3& a, const V3& b);
-  static void V3Lengthf(float& length, const V3& v);
-  static void V3Swapf(V3& a, V3& b);
+  static void subtractVectors(V3& r, const V3& a, const V3& b);
+  static void vectorLength(float& length, const V3& v);
+  static void swapVectors(V3& a, V3& b);
   // v to unit length; unchanged when its length is 0.
-  static void V3Normalizef(V3& v);
-  static void V3Crossf(V3& r, const V3& a, const V3& b);
-  static void V3Dotf(float& dot, const V3& a, const V3& b);
-  static bool V3IsEqualf(const V3& a, const V3& b);
+  static void normalizeVector(V3& v);
+  static void crossProduct(V3& r, const V3& a, const V3& b);
+  static void dotProduct(float& dot, const V3& a, const V3& b);
+  static bool vectorsEqual(const V3& a, const V3& b);
 
   // Writes the view as a POV-Ray 3.5 scene with CR LF lines: the atoms,
   // bonds and fill objects turned as on screen, a camera framing them and
@@ -337,18 +339,18 @@ private:
   // Stands in for the host until one is attached.
   class DetachedHost : public HostControl {
   public:
-    void Redraw() override {}
+    void scheduleRepaint() override {}
     void repaintNow() override {}
-    float ViewWidth() const override { return 0.0f; }
-    float ViewHeight() const override { return 0.0f; }
-    void PressNotify() override {}
+    float viewWidth() const override { return 0.0f; }
+    float viewHeight() const override { return 0.0f; }
+    void notifyMousePress() override {}
     void startAnimationTimer() override {}
     void stopAnimationTimer() override {}
     void setOwnsProjection(bool) override {}
     bool ownsProjection() const override { return true; }
   };
   // The last projection asked for, redone on a new context.
-  enum class Projection { Host, Ortho, Pers };
+  enum class Projection { Host, Ortho, Perspective };
 
   const Model& m_model;
   const DisplaySettings& m_display;

@@ -46,8 +46,8 @@ float Scene::frameRadius() const { return m_frameRadius > 0.0f ? m_frameRadius :
 
 double Scene::viewportAspect() const
 {
-  double w = m_host->ViewWidth();
-  const double h = m_host->ViewHeight();
+  double w = m_host->viewWidth();
+  const double h = m_host->viewHeight();
   if (stereoMode == 1 || stereoMode == 2)
     w /= 2.0;
   return w > 0.0 && h > 0.0 ? w / h : 1.0;
@@ -55,7 +55,7 @@ double Scene::viewportAspect() const
 
 void Scene::measureFrame()
 {
-  m_viewMatrix.GetMatrix(m_frame.pose);
+  m_viewMatrix.getMatrix(m_frame.pose);
   m_frame.measured = true;
   m_frame.forget();
   zoom = 0.0f;
@@ -139,7 +139,7 @@ void Scene::frameStructure()
 {
   measureFrame();
   reproject();
-  Refresh();
+  scheduleRepaint();
 }
 
 Scene::PovCamera Scene::povCamera() const

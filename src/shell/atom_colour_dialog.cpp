@@ -70,10 +70,10 @@ AtomColourDialog::AtomColourDialog(MainWindow& mainWindow, const Model& model, C
     applyCloseButtons[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
     buttons->addWidget(applyCloseButtons[i]);
   }
-  connect(applyCloseButtons[0], &QPushButton::clicked, this, [this] { m_mainWindow.Apply(); });
+  connect(applyCloseButtons[0], &QPushButton::clicked, this, [this] { m_mainWindow.applyPreferences(); });
   connect(applyCloseButtons[1], &QPushButton::clicked, this, &QDialog::accept);
   if (m_mainWindow.startup().manifestPresent)
-    installXPButtons(this);
+    installHoverButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table);
   layout->addLayout(buttons);

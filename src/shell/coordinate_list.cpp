@@ -24,7 +24,7 @@ namespace tarvek {
 
 namespace {
 
-QString qs(const std::string& text)
+QString toQString(const std::string& text)
 {
   return QString::fromStdString(text);
 }
@@ -63,7 +63,7 @@ QVariant XyzTableModel::data(const QModelIndex& index, int role) const
   if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_rows.size())
     return {};
   if (role == Qt::DisplayRole)
-    return qs(m_rows.text(static_cast<std::size_t>(index.row()), index.column()));
+    return toQString(m_rows.text(static_cast<std::size_t>(index.row()), index.column()));
   if (role == Qt::TextAlignmentRole)
     return QVariant::fromValue(static_cast<int>(columnAlignment(index.column())));
   return {};
@@ -115,7 +115,7 @@ void CoordinateList::fillXyzList(int emptyOnly)
   list->horizontalHeader()->show();
   const bool importShown = mainWindow.refreshTitle(false);
   m_model->setRows(buildXyzRows({mainWindow.m_model, mainWindow.m_state.atomTypeLabel1,
-                                 mainWindow.m_state.atomTypeLabel2, mainWindow.m_scene->getNO(),
+                                 mainWindow.m_state.atomTypeLabel2, mainWindow.m_scene->atomListCount(),
                                  importShown, mainWindow.m_display.sceneAtomFilePath}));
   sizeColumns();
 }
@@ -137,7 +137,7 @@ void CoordinateList::sizeColumns()
   item.fontMetrics = list->fontMetrics();
   item.features = QStyleOptionViewItem::HasDisplay;
   const auto textWidth = [&](const std::string& text) {
-    item.text = qs(text);
+    item.text = toQString(text);
     return list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, {}, list).width() + 1;
   };
   const auto texts = m_model->rows().widestTexts();
@@ -157,7 +157,7 @@ void CoordinateList::copyXyzTable()
 {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  clipboard->setText(qs(xyzTableText(m_model->rows())));
+  clipboard->setText(toQString(xyzTableText(m_model->rows())));
   m_mainWindow.m_platform.prompts.beep();
 }
 

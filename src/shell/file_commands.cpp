@@ -50,16 +50,16 @@ void FileCommands::buildMenu()
   const MainWindowSeams& seams = m_mainWindow.m_seams;
 
   exportMenu = fileMenu->addMenu(QStringLiteral("Export Structure"));
-  QMenu* e = exportMenu;
-  exportMolAction = addCommand(e, "Export &MOL ", [this] { exportMOL(); });
-  exportXmolAction = addCommand(e, "Export XMOL ", [this] { exportXMOL(); });
-  exportPdbAction = addCommand(e, "Export &PDB", [this] { exportPDB(); });
-  exportCifAction = addCommand(e, "Export &CIF", [this] { exportCIF(); });
-  exportVrmlAction = addCommand(e, "Export &VRML", [this] { exportVRML(); });
-  exportPdfAction = addCommand(e, "Export P&DF", [this] { exportPDF(); });
+  QMenu* menu = exportMenu;
+  exportMolAction = addCommand(menu, "Export &MOL ", [this] { exportMOL(); });
+  exportXmolAction = addCommand(menu, "Export XMOL ", [this] { exportXMOL(); });
+  exportPdbAction = addCommand(menu, "Export &PDB", [this] { exportPDB(); });
+  exportCifAction = addCommand(menu, "Export &CIF", [this] { exportCIF(); });
+  exportVrmlAction = addCommand(menu, "Export &VRML", [this] { exportVRML(); });
+  exportPdfAction = addCommand(menu, "Export P&DF", [this] { exportPDF(); });
   exportPdfAction->setEnabled(static_cast<bool>(seams.exportPdfPage));
-  exportBondsAction = addCommand(e, "Export &Bonds", [this] { exportBonds(); });
-  exportMlmAction = addCommand(e, "Export MLM", [this] { exportMLM(); });
+  exportBondsAction = addCommand(menu, "Export &Bonds", [this] { exportBonds(); });
+  exportMlmAction = addCommand(menu, "Export MLM", [this] { exportMLM(); });
 
   importMenu = fileMenu->addMenu(QStringLiteral("Import Structure"));
   QMenu* i = importMenu;
@@ -417,10 +417,10 @@ std::string FileCommands::importFolderOr(const std::string& lastFile) const
 
 void FileCommands::importXmolData()
 {
-  const bool sw = m_mainWindow.m_startup.commandLine.find("/sw") != std::string::npos;
+  const bool swSwitchGiven = m_mainWindow.m_startup.commandLine.find("/sw") != std::string::npos;
   const auto choice =
       m_mainWindow.m_platform.fileDialogs.open({}, importFolderOr(m_mainWindow.m_state.lastXmolFile),
-                                         sw ? kXmolImportFilterSw : kXmolImportFilter, {}, 1);
+                                         swSwitchGiven ? kXmolImportFilterSw : kXmolImportFilter, {}, 1);
   if (choice)
     openXMOL(choice->path, false);
 }

@@ -37,7 +37,7 @@ void HelpCommands::buildMenu()
   contentsAction = new QAction(QStringLiteral("Contents ..."), menu);
   menu->insertAction(first, contentsAction);
   connect(contentsAction, &QAction::triggered, this,
-          [this] { runCommand(m_mainWindow.m_platform, [this] { ShowHelp(); }); });
+          [this] { runCommand(m_mainWindow.m_platform, [this] { showHelp(); }); });
   menu->insertSeparator(first);
   linksMenu = new QMenu(QStringLiteral("Links"), menu);
   menu->insertMenu(first, linksMenu);
@@ -70,7 +70,7 @@ void HelpCommands::buildLinks()
   }
 }
 
-void HelpCommands::ShowHelp()
+void HelpCommands::showHelp()
 {
   std::error_code ec;
   std::filesystem::path manual =

@@ -24,7 +24,7 @@ public:
   // Opens help/index.html of the program folder, by its absolute path, in the
   // desktop's browser; a missing manual or a failing opener gives "The manual
   // could not be opened: " and the path.
-  void ShowHelp();
+  void showHelp();
   // Stops the scene's animation and shows the About window, modal.
   void showAbout();
 

@@ -144,7 +144,7 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
   if (jpeg) {
     const std::string bitmap = platform.tempFolder.path("tmp.bmp");
     const RemovedAtEnd removed(bitmap);
-    if (!SaveOpenGLimage(bitmap))
+    if (!saveViewBitmap(bitmap))
       return failed(kNotCaptured);
     const QImage picture(QString::fromStdString(bitmap));
     DibSection dib;
@@ -156,14 +156,14 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
     } catch (const JpegError& e) {
       return failed(std::string(e.what()) + "\r\n" + e.detail());
     }
-  } else if (!SaveOpenGLimage(target)) {
+  } else if (!saveViewBitmap(target)) {
     return failed(kNotCaptured);
   }
   platform.prompts.beep();
   return {SaveOutcome::Saved, target, {}};
 }
 
-bool ImageCommands::SaveOpenGLimage(const std::string& target)
+bool ImageCommands::saveViewBitmap(const std::string& target)
 {
   m_mainWindow.m_platform.pump.pumpEvents();
   return m_mainWindow.m_view.grabToBmp(target);
@@ -180,12 +180,12 @@ void ImageCommands::copyImageToClipboard()
   if (m_mainWindow.m_preferences.optionFlags[2]) {
     Scene& scene = *m_mainWindow.m_scene;
     scene.setBackColorGL(1, 1, 1);
-    scene.Refresh();
-    grabbed = SaveOpenGLimage(name);
+    scene.scheduleRepaint();
+    grabbed = saveViewBitmap(name);
     m_mainWindow.applyBackgroundColor();
-    scene.Refresh();
+    scene.scheduleRepaint();
   } else {
-    grabbed = SaveOpenGLimage(name);
+    grabbed = saveViewBitmap(name);
   }
   const QImage picture = grabbed ? QImage(QString::fromStdString(name)) : QImage();
   if (picture.isNull())

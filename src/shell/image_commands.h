@@ -28,7 +28,7 @@ public:
   PictureSave writeViewPicture(const std::string& mode, const std::string& fileName, float quality);
   // Lets events run, then draws the view and writes it to target as a
   // 24-bit bitmap, whole or not at all; false when nothing was written.
-  bool SaveOpenGLimage(const std::string& target);
+  bool saveViewBitmap(const std::string& target);
   // Puts the view on the clipboard, on white when the Preferences ask for it.
   // A view that gives no picture leaves the clipboard empty and throws
   // RuntimeError.

@@ -46,7 +46,7 @@ std::string removeAll(std::string text, const std::string& part)
 std::string savePngFrame(MainWindow& mainWindow, Platform& platform, const std::string& path)
 {
   const std::string bitmap = platform.tempFolder.path("tmp.bmp");
-  const bool grabbed = mainWindow.SaveOpenGLimage(bitmap);
+  const bool grabbed = mainWindow.saveViewBitmap(bitmap);
   QImage frame = grabbed ? QImage(QString::fromStdString(bitmap)) : QImage();
   std::error_code ignored;
   std::filesystem::remove(bitmap, ignored);

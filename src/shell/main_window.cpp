@@ -60,17 +60,18 @@ namespace tarvek {
 namespace {
 
 // Design sizes are twips, 15 to a pixel.
-int px(int twips)
+int twipsToPixels(int twips)
 {
   return static_cast<int>(std::lround(twips / 15.0));
 }
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
-  w->setGeometry(px(left), px(top), px(width), px(height));
+  w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
 }
 
-QString qs(const std::string& text)
+QString toQString(const std::string& text)
 {
   return QString::fromStdString(text);
 }
@@ -145,7 +146,7 @@ MainWindow::MainWindow(Platform& platform, Model& model, DisplaySettings& displa
     widenToText(*panel);
   resize(848, 637 + menuBar()->sizeHint().height());
   holdTitle(*this);
-  formLoad();
+  setUpControls();
   qApp->installEventFilter(this);
 }
 
@@ -181,7 +182,7 @@ void MainWindow::buildControls()
   const char* const boxes[] = {"Atoms", "Bonds"};
   for (int i = 0; i < 2; ++i) {
     auto* frame = new QWidget(mainToolBar);
-    frame->setMinimumSize(px(105 * 15), px(20 * 15) + 4);
+    frame->setMinimumSize(twipsToPixels(105 * 15), twipsToPixels(20 * 15) + 4);
     // The title beside them takes the toolbar's spare width.
     frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(frame);
@@ -413,7 +414,7 @@ void MainWindow::clearSettings()
   tarvek::clearSettings(*m_settings);
   const bool kept = m_platform.settings.sync();
   // The view shows the default colours before the user reads what changed.
-  Apply();
+  applyPreferences();
   if (kept)
     prompts.message(kSettingsClearedText, {}, MessageIcon::Information);
   else
@@ -421,9 +422,9 @@ void MainWindow::clearSettings()
                     MessageIcon::Exclamation);
 }
 
-void MainWindow::ShowHelp(std::int32_t)
+void MainWindow::showHelp(std::int32_t)
 {
-  m_helpCommands->ShowHelp();
+  m_helpCommands->showHelp();
 }
 
 PictureSave MainWindow::writeViewPicture(const std::string& mode, const std::string& fileName, float quality)
@@ -431,9 +432,9 @@ PictureSave MainWindow::writeViewPicture(const std::string& mode, const std::str
   return m_imageCommands->writeViewPicture(mode, fileName, quality);
 }
 
-bool MainWindow::SaveOpenGLimage(const std::string& target)
+bool MainWindow::saveViewBitmap(const std::string& target)
 {
-  return m_imageCommands->SaveOpenGLimage(target);
+  return m_imageCommands->saveViewBitmap(target);
 }
 
 void MainWindow::saveSettings()
@@ -441,13 +442,13 @@ void MainWindow::saveSettings()
   tarvek::saveSettings(*m_settings);
 }
 
-void MainWindow::formLoad()
+void MainWindow::setUpControls()
 {
   loadPreferences();
   if (m_startup.manifestPresent)
-    installXPButtons(this);
+    installHoverButtons(this);
   setLengthCaptions();
-  m_scene->init();
+  m_scene->selectRotatingDrags();
   loadMaterialList();
   m_seams.fillXyzList(1);
 
@@ -484,8 +485,8 @@ void MainWindow::formLoad()
   }
   structureTypeList->setEnabled(true);
   m_typePanelTop = mainToolBar->sizeHint().height() + 4;
-  formResize();
-  m_specialCommands->buildImmMenu();
+  layOutControls();
+  m_specialCommands->buildPartLibraryMenu();
   runCalculation();
 }
 
@@ -499,7 +500,7 @@ void MainWindow::loadMaterialList()
     const QSignalBlocker block(materialList);
     materialList->clear();
     for (const auto& m : m_materials)
-      materialList->addItem(qs(m.item()));
+      materialList->addItem(toQString(m.item()));
     materialList->setCurrentIndex(0);
   }
   onMaterialChosen();
@@ -511,7 +512,7 @@ void MainWindow::onMaterialChosen()
   if (i < 0 || i >= static_cast<int>(m_materials.size()))
     return;
   const Material& material = m_materials[i];
-  parameterFields[3]->setText(qs(plainNumber(material.bondLength)));
+  parameterFields[3]->setText(toQString(plainNumber(material.bondLength)));
   m_state.atomTypeLabel1 = material.symbol1;
   m_state.atomTypeLabel2 = material.symbol2;
   m_model.siteElement1 = elementIndex(m_model, material.symbol1, *m_scene, m_random);
@@ -568,7 +569,7 @@ void MainWindow::checkParameterFields()
   const ParameterCheck check = tarvek::checkParameterFields(texts, context);
   for (int i = 0; i < 14; ++i) {
     if (texts[i] != check.fields[i])
-      parameterFields[i]->setText(qs(check.fields[i]));
+      parameterFields[i]->setText(toQString(check.fields[i]));
   }
   m_model.distortionActive = false;
   if (check.distortions) {
@@ -691,7 +692,7 @@ void MainWindow::calculate(bool resetView)
     description = "Sheet Width " + Format(m_model.lastSheetWidth, "0.0##") + " A";
   if (unbonded)
     description += "  -  no bonds at 500 A and more: Tools > Recalculate Bonds";
-  statusPanels[0]->setText(qs(escapeNote(stopsBefore, description)));
+  statusPanels[0]->setText(toQString(escapeNote(stopsBefore, description)));
   m_seams.fillXyzList(0);
   m_platform.pump.pumpEvents();
 }
@@ -766,7 +767,7 @@ void MainWindow::setData(bool noFill)
   m_scene->setBondData();
   if (!noFill)
     m_scene->setFillData();
-  m_scene->Refresh();
+  m_scene->scheduleRepaint();
 }
 
 void MainWindow::rebuildScene()
@@ -804,7 +805,7 @@ void MainWindow::showImportedStructure()
     description = "Tube Diameter " + Format(m_model.lastTubeDiameter, "0.0##") + " A";
   else if (m_model.structureKind == 2)
     description = "Sheet Width " + Format(m_model.lastSheetWidth, "0.0##") + " A";
-  statusPanels[0]->setText(qs(escapeNote(stopsBefore, description)));
+  statusPanels[0]->setText(toQString(escapeNote(stopsBefore, description)));
   m_platform.pump.pumpEvents();
 }
 
@@ -853,12 +854,12 @@ void MainWindow::setTitleAndStatus()
     link = m_state.lastFullereneFile;
     hint = "View " + m_state.lastFullereneFile;
   }
-  titleHint = qs(hint);
-  showTitle(qs(title));
+  titleHint = toQString(hint);
+  showTitle(toQString(title));
   titleLabel->unsetCursor();
   titleLink = link;
   if (refreshTitle(true))
-    statusPanels[0]->setText(qs(title));
+    statusPanels[0]->setText(toQString(title));
 }
 
 void MainWindow::updateDisplayControls()
@@ -900,7 +901,7 @@ void MainWindow::toggleProjection()
   } else {
     m_scene->resize();
     m_view.restoreHostProjection();
-    m_scene->Refresh();
+    m_scene->scheduleRepaint();
   }
   m_scene->resize();
   setStatusText(m_display.orthoProjection ? "Orthonormal Projection" : "Perspective Projection");
@@ -919,14 +920,14 @@ QString MainWindow::titleText() const
 
 void MainWindow::setStatusText(const std::string& text)
 {
-  statusPanels[0]->setText(qs(text));
+  statusPanels[0]->setText(toQString(text));
   statusPanels[0]->repaint();
 }
 
 void MainWindow::showAtomRadius()
 {
   statusPanels[1]->setText(QStringLiteral("Atom Radius ") +
-                       qs(Format(m_display.atomRadiusScale, "0%")));
+                       toQString(Format(m_display.atomRadiusScale, "0%")));
 }
 
 void MainWindow::applyBackgroundColor()
@@ -946,7 +947,7 @@ ExportContext MainWindow::exportContext() const
   ctx.decimalComma = m_display.decimalComma;
   ctx.cifPadding = m_preferences.cifPadding;
   ctx.cifIcsdStyle = m_preferences.optionFlags[10];
-  ctx.sceneListCount = m_scene->getNO();
+  ctx.sceneListCount = m_scene->atomListCount();
   ctx.sceneAtomFile = m_display.sceneAtomFilePath;
   ctx.sceneBondFile = m_display.sceneBondFilePath;
   const std::tm t = m_platform.clock.localDateTime();
@@ -956,12 +957,12 @@ ExportContext MainWindow::exportContext() const
   return ctx;
 }
 
-void MainWindow::Apply()
+void MainWindow::applyPreferences()
 {
   if (m_state.junctionShown || m_model.structureKind == 8 || m_model.partsFlag) {
     m_scene->clearScene();
     setData(false);
-    m_scene->Refresh();
+    m_scene->scheduleRepaint();
     return;
   }
   setLengthCaptions();
@@ -973,13 +974,13 @@ void MainWindow::Apply()
 
 void MainWindow::setTubeLengthField(const std::string& text)
 {
-  parameterFields[2]->setText(qs(text));
+  parameterFields[2]->setText(toQString(text));
 }
 
 void MainWindow::setStatusPanel(int panel, const std::string& text)
 {
   if (panel >= 1 && panel <= static_cast<int>(statusPanels.size()))
-    statusPanels[static_cast<std::size_t>(panel - 1)]->setText(qs(text));
+    statusPanels[static_cast<std::size_t>(panel - 1)]->setText(toQString(text));
 }
 
 void MainWindow::setVirusMode(int mode, const std::string& title)
@@ -1027,7 +1028,7 @@ void MainWindow::showPanelsForType()
     if (height > CollapsibleFrame::kCollapsedHeight)
       frame->setCaption(frame->caption().replace(QStringLiteral(">>"), QStringLiteral("<<")));
   }
-  formResize();
+  layOutControls();
 }
 
 void MainWindow::toggleControls()
@@ -1039,7 +1040,7 @@ void MainWindow::toggleControls()
     typePanel->show();
     showPanelsForType();
   }
-  formResize();
+  layOutControls();
 }
 
 void MainWindow::panelClick(CollapsibleFrame* frame)
@@ -1060,7 +1061,7 @@ void MainWindow::panelClick(CollapsibleFrame* frame)
     frame->resize(frame->width(), CollapsibleFrame::kCollapsedHeight);
     frame->setCaption(frame->caption().replace(QStringLiteral("<<"), QStringLiteral(">>")));
   }
-  formResize();
+  layOutControls();
 }
 
 void MainWindow::resetDistortions()
@@ -1079,7 +1080,7 @@ void MainWindow::resetDistortions()
   m_platform.pump.pumpEvents();
 }
 
-void MainWindow::formResize()
+void MainWindow::layOutControls()
 {
   if (isMinimized() || m_client == nullptr)
     return;
@@ -1088,9 +1089,9 @@ void MainWindow::formResize()
   const int toolbarHeight = mainToolBar->sizeHint().height();
   mainToolBar->setGeometry(0, 0, width, toolbarHeight);
 
-  const int stbHeight = statusFrame->height();
-  const int stbTop = height - stbHeight;
-  statusFrame->setGeometry(0, stbTop, width, stbHeight);
+  const int statusHeight = statusFrame->height();
+  const int statusTop = height - statusHeight;
+  statusFrame->setGeometry(0, statusTop, width, statusHeight);
 
   int top = m_typePanelTop;
   typePanel->move(typePanel->x(), top);
@@ -1101,7 +1102,7 @@ void MainWindow::formResize()
     previous = frame;
   }
   if (!coordinatesPanel->collapsedByUser) {
-    const int h = stbTop - coordinatesPanel->y() - 3;
+    const int h = statusTop - coordinatesPanel->y() - 3;
     if (h >= 0)
       coordinatesPanel->resize(coordinatesPanel->width(), h);
   }
@@ -1110,7 +1111,7 @@ void MainWindow::formResize()
     coordinateTable->resize(coordinateTable->width(), listHeight);
 
   QWidget* view = m_view.widget();
-  const int viewHeight = std::max(0, stbTop - view->y());
+  const int viewHeight = std::max(0, statusTop - view->y());
   if (!typePanel->isHidden())
     view->setGeometry(typePanel->x() + typePanel->width() + 3, toolbarHeight,
                       std::max(0, width - typePanel->width() - typePanel->x() - kPanelGap), viewHeight);
@@ -1120,7 +1121,7 @@ void MainWindow::formResize()
   if (m_display.orthoProjection)
     m_scene->zoomOrtho();
   else
-    m_scene->Refresh();
+    m_scene->scheduleRepaint();
   separatorLines[0]->setGeometry(0, toolbarHeight, view->x(), 2);
   separatorLines[1]->setGeometry(0, toolbarHeight + 2, view->x(), 2);
   m_scene->resize();
@@ -1129,19 +1130,19 @@ void MainWindow::formResize()
 
 void MainWindow::fitPanelsToList(int listWidth)
 {
-  const int width = std::max(px(3000), listWidth + 2 * coordinateTable->x());
+  const int width = std::max(twipsToPixels(3000), listWidth + 2 * coordinateTable->x());
   if (width == coordinatesPanel->width())
     return;
   for (auto* frame : {typePanel, tubePanel, conePanel, coordinatesPanel, distortionsPanel})
     frame->resize(width, frame->height());
   coordinateTable->resize(width - 2 * coordinateTable->x(), coordinateTable->height());
-  formResize();
+  layOutControls();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
   if (watched == m_client && event->type() == QEvent::Resize) {
-    formResize();
+    layOutControls();
     return false;
   }
   if (watched == distortionsResetLabel && event->type() == QEvent::MouseButtonRelease) {
@@ -1211,7 +1212,7 @@ void MainWindow::changeEvent(QEvent* event)
 {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && !isMinimized())
-    formResize();
+    layOutControls();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -136,7 +136,7 @@ public:
   void setData(bool noFill) override;
   void rebuildScene() override;
   void toggleProjection() override;
-  void Apply() override;
+  void applyPreferences() override;
   void setTubeLengthField(const std::string& text) override;
   void setStatusPanel(int panel, const std::string& text) override;
   void setVirusMode(int mode, const std::string& title) override;
@@ -174,7 +174,7 @@ public:
   void clearSettings();
   // Help › Contents: the manual in the desktop's browser. The argument is
   // not read.
-  void ShowHelp(std::int32_t context) override;
+  void showHelp(std::int32_t context) override;
   // The view as a JPEG or bitmap file. An empty mode shows the save dialog
   // ("Save Image", the Images folder) whose file type chooses JPEG or
   // bitmap; any other mode saves a JPEG without it. An empty fileName means
@@ -187,7 +187,7 @@ public:
   PictureSave writeViewPicture(const std::string& mode, const std::string& fileName, float quality);
   // Draws the view and writes it to target as a 24-bit bitmap, whole or not
   // at all; false when nothing was written.
-  bool SaveOpenGLimage(const std::string& target);
+  bool saveViewBitmap(const std::string& target);
   void saveSettings();
 
   // Controls, for the tests and the later parts of the window.
@@ -244,8 +244,8 @@ protected:
 
 private:
   void buildControls();
-  void formLoad();
-  void formResize();
+  void setUpControls();
+  void layOutControls();
   // Widens the panel column when the coordinate list needs more than the
   // design's width to show its columns (listWidth in pixels); never narrower
   // than the design.

@@ -11,7 +11,7 @@ public:
   // The scene asks the host to lay out again; nothing to do.
   virtual void remoteResize() = 0;
   // Shows the current structure again after a change of preferences.
-  virtual void Apply() = 0;
+  virtual void applyPreferences() = 0;
 };
 
 } // namespace tarvek

@@ -110,11 +110,11 @@ std::int32_t buildGrapheneLayer(AtomSetRef layer, const GrapheneLayers& layers, 
   return layer.count;
 }
 
-StackedAtom stackedAtom(float x, float y, float z, std::int32_t L, const GrapheneLayers& layers,
+StackedAtom stackedAtom(float x, float y, float z, std::int32_t level, const GrapheneLayers& layers,
                         float a)
 {
-  const bool odd = L % 2 == 1;
-  StackedAtom out{x, y, static_cast<float>(z + static_cast<double>(L) * layers.distance)};
+  const bool odd = level % 2 == 1;
+  StackedAtom out{x, y, static_cast<float>(z + static_cast<double>(level) * layers.distance)};
   if (odd && layers.rotation != 0.0f) {
     const double radians = layers.rotation * kRadiansPerDegree;
     const double c = std::cos(radians);
@@ -131,21 +131,21 @@ void stackGrapheneLayers(AtomSetRef layer, AtomSetRef stack, const GrapheneLayer
                          float a)
 {
   const std::int32_t count = std::max<std::int32_t>(CInt(layers.layers), 0);
-  const std::size_t P = static_cast<std::size_t>(layer.count);
-  resizeSet(stack, P * static_cast<std::size_t>(count));
-  std::size_t q = 0;
-  for (std::int32_t L = 0; L < count; ++L) {
-    for (std::size_t p = 0; p < P; ++p, ++q) {
-      const StackedAtom atom = L == 0 ? StackedAtom{layer.x[p], layer.y[p], layer.z[p]}
-                                      : stackedAtom(layer.x[p], layer.y[p], layer.z[p], L,
-                                                    layers, a);
-      stack.x[q] = atom.x;
-      stack.y[q] = atom.y;
-      stack.z[q] = atom.z;
-      stack.type[q] = layer.type[p];
+  const std::size_t perLayer = static_cast<std::size_t>(layer.count);
+  resizeSet(stack, perLayer * static_cast<std::size_t>(count));
+  std::size_t slot = 0;
+  for (std::int32_t level = 0; level < count; ++level) {
+    for (std::size_t p = 0; p < perLayer; ++p, ++slot) {
+      const StackedAtom atom = level == 0 ? StackedAtom{layer.x[p], layer.y[p], layer.z[p]}
+                                          : stackedAtom(layer.x[p], layer.y[p], layer.z[p], level,
+                                                        layers, a);
+      stack.x[slot] = atom.x;
+      stack.y[slot] = atom.y;
+      stack.z[slot] = atom.z;
+      stack.type[slot] = layer.type[p];
     }
   }
-  stack.count = static_cast<std::int32_t>(q);
+  stack.count = static_cast<std::int32_t>(slot);
 }
 
 std::optional<std::int64_t> writeMultiLayerGraphene(const GrapheneLayers& layers, float a,
@@ -157,25 +157,25 @@ std::optional<std::int64_t> writeMultiLayerGraphene(const GrapheneLayers& layers
     throw RuntimeError("The bond length must be a positive number.");
   BigVector<float> x, y, z;
   BigVector<std::int16_t> type;
-  std::int32_t P = 0;
-  buildGrapheneLayer(AtomSetRef{x, y, z, type, P}, layers, a);
+  std::int32_t perLayer = 0;
+  buildGrapheneLayer(AtomSetRef{x, y, z, type, perLayer}, layers, a);
 
   makeFolderOf(path);
   TextFileWriter file(path, lfLineEnds);
-  const std::int64_t atoms = std::int64_t{count} * P;
+  const std::int64_t atoms = std::int64_t{count} * perLayer;
   std::string countLine = " " + std::to_string(atoms) + " ";
   if (countLine.size() < 10)
     countLine.resize(10, ' ');
   file.writeLine(countLine);
   abort.clearEscape();
-  for (std::int32_t L = 0; L < count; ++L) {
+  for (std::int32_t level = 0; level < count; ++level) {
     if (abort.escapePressed())
       return std::nullopt;
-    for (std::int32_t p = 0; p < P; ++p) {
-      if (L == 0) {
+    for (std::int32_t p = 0; p < perLayer; ++p) {
+      if (level == 0) {
         file.writeLine(atomLine(x[p], y[p], z[p]));
       } else {
-        const StackedAtom atom = stackedAtom(x[p], y[p], z[p], L, layers, a);
+        const StackedAtom atom = stackedAtom(x[p], y[p], z[p], level, layers, a);
         file.writeLine(atomLine(atom.x, atom.y, atom.z));
       }
     }

@@ -50,13 +50,13 @@ bool insideLayer(double x, double y, const GrapheneLayers& layers);
 // number of atoms per layer. Inputs are those checkGrapheneLayers passes.
 std::int32_t buildGrapheneLayer(AtomSetRef layer, const GrapheneLayers& layers, float a);
 
-// Atom p of `layer` as it lies in layer L of the stack: odd layers turned by
-// the rotation when it is not 0, else shifted by a along y when the
-// graphite shift is on; every layer lifted by L × distance.
+// Atom p of `layer` as it lies in layer `level` of the stack: odd layers
+// turned by the rotation when it is not 0, else shifted by a along y when the
+// graphite shift is on; every layer lifted by level × distance.
 struct StackedAtom {
   float x, y, z;
 };
-StackedAtom stackedAtom(float x, float y, float z, std::int32_t L, const GrapheneLayers& layers,
+StackedAtom stackedAtom(float x, float y, float z, std::int32_t level, const GrapheneLayers& layers,
                         float a);
 
 // The layer copied into `stack` once per layer, layer 0 unchanged, then by

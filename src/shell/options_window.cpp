@@ -30,7 +30,7 @@ namespace tarvek {
 
 namespace {
 
-const char* const kWhiteCaptions[] = {
+const char* const kOptionBoxCaptions[] = {
     "for PDF Export",
     "for VRML Export",
     "for Copy Image",
@@ -43,7 +43,7 @@ const char* const kWhiteCaptions[] = {
     "Create bonds as lines when there are >2000 bonds",
     "Export CIF with ICSD style atom block (e.g. for use with JEMS)"};
 
-QString qs(const char* text)
+QString toQString(const char* text)
 {
   return QString::fromLatin1(text);
 }
@@ -52,7 +52,7 @@ QString qs(const char* text)
 QWidget* framedPage(const char* caption, QLayout* contents)
 {
   auto* page = new QWidget;
-  auto* frame = new QGroupBox(qs(caption), page);
+  auto* frame = new QGroupBox(toQString(caption), page);
   frame->setLayout(contents);
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(frame);
@@ -123,7 +123,7 @@ OptionsWindow::OptionsWindow(MainWindow& mainWindow, Platform& platform, Prefere
   layout->addLayout(buttons);
 
   if (m_mainWindow.startup().manifestPresent)
-    installXPButtons(this);
+    installHoverButtons(this);
   adjustSize();
   if (const QScreen* screen = this->screen()) {
     const QRect area = screen->geometry();
@@ -138,7 +138,7 @@ QWidget* OptionsWindow::viewersPage()
   for (int i = 0; i < 4; ++i) {
     viewerPathFields[i] = new QLineEdit;
     browseButtons[i] = new QPushButton(QStringLiteral("..."));
-    grid->addWidget(new QLabel(qs(labels[i])), i, 0);
+    grid->addWidget(new QLabel(toQString(labels[i])), i, 0);
     grid->addWidget(viewerPathFields[i], i, 1);
     grid->addWidget(browseButtons[i], i, 2);
     connect(browseButtons[i], &QPushButton::clicked, this, [this, i] { chooseViewer(i); });
@@ -159,23 +159,23 @@ QWidget* OptionsWindow::colorsPage()
   for (int i = 0; i < 5; ++i) {
     colourButtons[i] = new QPushButton;
     colourButtons[i]->setFixedWidth(40);
-    grid->addWidget(new QLabel(qs(labels[i])), i, 0);
+    grid->addWidget(new QLabel(toQString(labels[i])), i, 0);
     grid->addWidget(colourButtons[i], i, 1);
     connect(colourButtons[i], &QPushButton::clicked, this, [this, i] {
-      m_colours[i] = getNewColor(m_colours[i]);
+      m_colours[i] = chooseColour(m_colours[i]);
       paintFace(colourButtons[i], m_colours[i]);
     });
   }
   for (int i = 0; i < 11; ++i) {
-    whiteBoxes[i] = new QCheckBox(qs(kWhiteCaptions[i]));
-    connect(whiteBoxes[i], &QCheckBox::clicked, this, [this, i] { whiteClicked(i); });
+    optionBoxes[i] = new QCheckBox(toQString(kOptionBoxCaptions[i]));
+    connect(optionBoxes[i], &QCheckBox::clicked, this, [this, i] { optionBoxClicked(i); });
   }
   grid->addWidget(new QLabel(QStringLiteral("Use White Background")), 0, 2);
   for (int i = 0; i < 3; ++i)
-    grid->addWidget(whiteBoxes[i], i + 1, 2);
+    grid->addWidget(optionBoxes[i], i + 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Multi-Colored Bonds")), 4, 2);
-  grid->addWidget(whiteBoxes[3], 5, 2);
-  grid->addWidget(whiteBoxes[4], 6, 2);
+  grid->addWidget(optionBoxes[3], 5, 2);
+  grid->addWidget(optionBoxes[4], 6, 2);
   atomColoursButton = new QPushButton(QStringLiteral("Change"));
   connect(atomColoursButton, &QPushButton::clicked, this, &OptionsWindow::showAtomColours);
   grid->addWidget(new QLabel(QStringLiteral("PDB Import Colors")), 6, 0);
@@ -208,13 +208,13 @@ QWidget* OptionsWindow::generalPage()
       new QLabel(QStringLiteral("Bounding box padding along x,y,z in [A] for CIF export")), 2, 0);
   grid->addWidget(generalFields[1], 2, 1);
   auto* protrude = new QHBoxLayout;
-  protrude->addWidget(whiteBoxes[5]);
+  protrude->addWidget(optionBoxes[5]);
   protrude->addWidget(generalFields[2]);
   protrude->addWidget(new QLabel(QStringLiteral("A")));
   protrude->addStretch();
   grid->addLayout(protrude, 3, 0, 1, 2);
   for (int i = 6; i < 11; ++i)
-    grid->addWidget(whiteBoxes[i], i - 2, 0, 1, 2);
+    grid->addWidget(optionBoxes[i], i - 2, 0, 1, 2);
   grid->setRowStretch(9, 1);
   return framedPage("General Options", grid);
 }
@@ -240,7 +240,7 @@ void OptionsWindow::setToolPath(int index, const std::string& path)
   viewerPathFields[index]->setText(QString::fromStdString(std::string(trimBlanks(path))));
 }
 
-void OptionsWindow::setInpOption(int index, const std::string& text)
+void OptionsWindow::setGeneralField(int index, const std::string& text)
 {
   generalFields[index]->setText(QString::fromStdString(text));
 }
@@ -255,13 +255,13 @@ void OptionsWindow::setAxis(std::int16_t axis)
   axisList->setCurrentIndex(v);
 }
 
-void OptionsWindow::setWhites()
+void OptionsWindow::setOptionBoxes()
 {
   for (int i = 0; i < 11; ++i)
-    whiteBoxes[i]->setChecked(m_preferences.optionFlags[i]);
+    optionBoxes[i]->setChecked(m_preferences.optionFlags[i]);
 }
 
-std::uint32_t OptionsWindow::getNewColor(std::uint32_t colour)
+std::uint32_t OptionsWindow::chooseColour(std::uint32_t colour)
 {
   return m_platform.colourChooser.choose(colour, {}).value_or(colour);
 }
@@ -282,13 +282,13 @@ void OptionsWindow::applyOptions()
   for (std::size_t i = 0; i < parts.size(); ++i)
     p.cifPadding[i] = optionNumber(parts[i]);
   for (int i = 0; i < 11; ++i)
-    p.optionFlags[i] = whiteBoxes[i]->isChecked();
+    p.optionFlags[i] = optionBoxes[i]->isChecked();
   m_mainWindow.saveSettings();
   // A user must not believe a setting was kept when it was not.
   if (!m_platform.settings.sync())
     m_platform.prompts.message(settingsNotSavedMessage(m_platform.settings.location()), {},
                                MessageIcon::Exclamation);
-  m_mainWindow.Apply();
+  m_mainWindow.applyPreferences();
 }
 
 void OptionsWindow::chooseViewer(int index)
@@ -298,14 +298,14 @@ void OptionsWindow::chooseViewer(int index)
     viewerPathFields[index]->setText(QString::fromStdString(choice->path));
 }
 
-void OptionsWindow::whiteClicked(int index)
+void OptionsWindow::optionBoxClicked(int index)
 {
   for (int i = 0; i < 11; ++i)
-    m_preferences.optionFlags[i] = whiteBoxes[i]->isChecked();
+    m_preferences.optionFlags[i] = optionBoxes[i]->isChecked();
   if (index != 6)
     return;
   const std::string& marker = m_mainWindow.startup().manifestPath;
-  if (whiteBoxes[6]->isChecked())
+  if (optionBoxes[6]->isChecked())
     deleteManifest(marker);
   else
     static_cast<void>(writeManifest(marker));

@@ -33,12 +33,12 @@ public:
 
   void setColorOption(int index, std::uint32_t colour) override;
   void setToolPath(int index, const std::string& path) override;
-  void setInpOption(int index, const std::string& text) override;
+  void setGeneralField(int index, const std::string& text) override;
   void setAxis(std::int16_t axis) override;
-  void setWhites() override;
+  void setOptionBoxes() override;
 
   // The chosen colour, or colour itself when the chooser is cancelled.
-  std::uint32_t getNewColor(std::uint32_t colour);
+  std::uint32_t chooseColour(std::uint32_t colour);
   // The face colour of colourButtons[index].
   std::uint32_t colorOption(int index) const { return m_colours[index]; }
   // The controls into the record, saved and shown.
@@ -48,7 +48,7 @@ public:
   std::array<QLineEdit*, 4> viewerPathFields{};
   std::array<QPushButton*, 4> browseButtons{};
   std::array<QPushButton*, 5> colourButtons{};
-  std::array<QCheckBox*, 11> whiteBoxes{};
+  std::array<QCheckBox*, 11> optionBoxes{};
   std::array<QLineEdit*, 3> generalFields{};
   QComboBox* axisList = nullptr;
   QPlainTextEdit* shortcutsText = nullptr;
@@ -67,7 +67,7 @@ private:
   QWidget* generalPage();
   QWidget* shortcutsPage();
   void chooseViewer(int index);
-  void whiteClicked(int index);
+  void optionBoxClicked(int index);
   void axisChanged(int position);
   void showAtomColours();
 

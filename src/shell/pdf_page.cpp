@@ -68,15 +68,15 @@ bool PdfPage::capture(const std::string& image)
       const KeptBackground kept(m_mainWindow.m_preferences.backgroundColor);
       m_mainWindow.m_preferences.backgroundColor = 0xFFFFFF;
       m_mainWindow.calculate(false);
-      scene.Refresh();
+      scene.scheduleRepaint();
     }
     scene.setBackColorGL(1, 1, 1);
-    scene.Refresh();
+    scene.scheduleRepaint();
     saved = m_mainWindow.writeViewPicture("screenshot", "", 0.0f);
     m_mainWindow.applyBackgroundColor();
     if (inserts)
       m_mainWindow.calculate(false);
-    scene.Refresh();
+    scene.scheduleRepaint();
   } else {
     saved = m_mainWindow.writeViewPicture("screenshot", "", 0.0f);
   }

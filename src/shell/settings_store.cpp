@@ -45,7 +45,7 @@ float storedFloat(const std::string& text)
   return value;
 }
 
-void readWhites(Preferences& p, std::string text)
+void readOptionFlags(Preferences& p, std::string text)
 {
   if (text.size() < 10)
     text += "10";
@@ -168,14 +168,14 @@ void loadSettings(SettingsContext& context)
       p.viewerPaths[i] = store.read("TOOL" + std::to_string(i + 1));
       setters.setToolPath(i, p.viewerPaths[i]);
     }
-    readWhites(p, store.read("WHITE"));
-    setters.setWhites();
+    readOptionFlags(p, store.read("WHITE"));
+    setters.setOptionBoxes();
     p.rotationStep = storedFloat(store.read("INP1"));
     if (p.rotationStep == 0.0f)
       p.rotationStep = 1.0f;
-    setters.setInpOption(0, numberText(p.rotationStep));
+    setters.setGeneralField(0, numberText(p.rotationStep));
     readPadding(store.read("INP3"), p.cifPadding);
-    setters.setInpOption(1, paddingText(p.cifPadding));
+    setters.setGeneralField(1, paddingText(p.cifPadding));
     p.defaultAxis = CInt(Val(commaToPoint(store.read("INP2"))));
     setters.setAxis(p.defaultAxis);
   } catch (const RuntimeError&) {

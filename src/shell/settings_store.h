@@ -19,10 +19,10 @@ public:
 
   virtual void setColorOption(int index, std::uint32_t colour) = 0;
   virtual void setToolPath(int index, const std::string& path) = 0;
-  virtual void setInpOption(int index, const std::string& text) = 0;
+  virtual void setGeneralField(int index, const std::string& text) = 0;
   virtual void setAxis(std::int16_t axis) = 0;
   // Every option check box from optionFlags.
-  virtual void setWhites() = 0;
+  virtual void setOptionBoxes() = 0;
 };
 
 // The main window's place in pixels and its state: 0 normal, 1 minimised,

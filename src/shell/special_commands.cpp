@@ -171,7 +171,7 @@ void SpecialCommands::runSpecialCommand(int index)
     if (model.structureKind == 1 || model.structureKind == 5) {
       DisplaySettings& display = m_mainWindow.m_display;
       display.insertFlag = !display.insertFlag;
-      m_mainWindow.Apply();
+      m_mainWindow.applyPreferences();
       specialActions[4]->setText(display.insertFlag ? QStringLiteral("Remove Cylinder/Ball")
                                            : QStringLiteral("Insert Cylinder/Ball"));
     }
@@ -416,7 +416,7 @@ void SpecialCommands::buildGrapheneLayers()
   pump.pumpEvents();
 }
 
-void SpecialCommands::buildImmMenu()
+void SpecialCommands::buildPartLibraryMenu()
 {
   partLibraryMenu = m_mainWindow.fileCommands().importMenu->addMenu(QStringLiteral("Import IMM PDB"));
   m_parts = vetPartLibrary(m_programFolder, Crc32{});

@@ -50,7 +50,7 @@ public:
 
   // The "Import IMM PDB" submenu from the vetted part library: once, before
   // the first calculation. Hidden when the library does not pass.
-  void buildImmMenu();
+  void buildPartLibraryMenu();
   // Item index of the submenu: "Edit Colors" opens the atom colours;
   // a part replaces the shown structure (a part that cannot be read changes
   // nothing and throws RuntimeError with the reader's sentence).

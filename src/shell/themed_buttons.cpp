@@ -6,7 +6,7 @@
 
 namespace tarvek {
 
-void installXPButtons(QWidget* window)
+void installHoverButtons(QWidget* window)
 {
   for (auto* button : window->findChildren<QPushButton*>())
     button->setAttribute(Qt::WA_Hover);

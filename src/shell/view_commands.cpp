@@ -29,7 +29,7 @@ namespace tarvek {
 
 namespace {
 
-QString qs(const std::string& text)
+QString toQString(const std::string& text)
 {
   return QString::fromStdString(text);
 }
@@ -91,7 +91,7 @@ std::string ViewCommands::caption() const
 
 void ViewCommands::setCaption(const std::string& caption)
 {
-  messageAction->setText(qs(caption));
+  messageAction->setText(toQString(caption));
 }
 
 void ViewCommands::showMessage(std::string text)
@@ -177,7 +177,7 @@ void ViewCommands::buildTitleAndLogo()
   logoLabel->setPixmap(QPixmap(QStringLiteral(":/shell/logo.png")));
   logoLabel->setGeometry(157, 43, 32, 32);
   logoLabel->setCursor(Qt::PointingHandCursor);
-  logoLabel->setToolTip(qs("Goto " + address("home")));
+  logoLabel->setToolTip(toQString("Goto " + address("home")));
   logoLabel->setMouseTracking(true);
   logoLabel->installEventFilter(this);
 }
@@ -204,7 +204,7 @@ void ViewCommands::displayBoxClicked(int index)
   // settings follow before the redraw below.
   if (!display.atomsShown && !display.bondsShown)
     boxes[index == 0 ? 1 : 0]->setChecked(true);
-  m_mainWindow.m_scene->Refresh();
+  m_mainWindow.m_scene->scheduleRepaint();
 }
 
 void ViewCommands::sizeChosen(int index)
@@ -223,7 +223,7 @@ void ViewCommands::sizeChosen(int index)
   m_mainWindow.setData(false);
   m_mainWindow.showAtomRadius();
   if (m_mainWindow.m_model.tubeVariant != 0)
-    m_mainWindow.Apply();
+    m_mainWindow.applyPreferences();
   m_mainWindow.m_platform.pump.pumpEvents();
 }
 
@@ -265,7 +265,7 @@ void ViewCommands::toggleDisplayBox(int index)
 void ViewCommands::toggleRainbow()
 {
   m_mainWindow.m_display.rainbowMode = !m_mainWindow.m_display.rainbowMode;
-  m_mainWindow.Apply();
+  m_mainWindow.applyPreferences();
 }
 
 void ViewCommands::stereoModeName()
@@ -312,7 +312,7 @@ void ViewCommands::toolbarClick(int slot)
     break;
   case 15:
     m_mainWindow.m_display.flatInserts = toolbarSlots[15]->isChecked();
-    scene.Refresh();
+    scene.scheduleRepaint();
     break;
   default:
     break;
@@ -400,7 +400,7 @@ void ViewCommands::viewMousePress(QMouseEvent* event)
   view->unsetCursor();
   const std::int16_t button = sceneButtons(event->button());
   const double x = event->position().x() * view->devicePixelRatioF();
-  const double half = m_mainWindow.m_view.ViewWidth() / 2.0;
+  const double half = m_mainWindow.m_view.viewWidth() / 2.0;
   if (button == 1 && m_mainWindow.m_display.shiftKeyDown)
     view->setCursor(dragCursor("pan"));
   else if (button == 2 && x > half)
@@ -415,11 +415,11 @@ void ViewCommands::viewMouseMove(QMouseEvent* event)
     return;
   QWidget* view = m_mainWindow.viewWidget();
   const double x = event->position().x() * view->devicePixelRatioF();
-  showMessage(x >= m_mainWindow.m_view.ViewWidth() / 2.0 ? "Right Mouse Button Drag for <Zoom>"
+  showMessage(x >= m_mainWindow.m_view.viewWidth() / 2.0 ? "Right Mouse Button Drag for <Zoom>"
                                                    : "Right Mouse Button Drag for <Rotate>");
 }
 
-bool ViewCommands::statusBarMouse(QObject* watched, QEvent* event)
+bool ViewCommands::statusBarMouseEvent(QObject* watched, QEvent* event)
 {
   auto* mouse = static_cast<QMouseEvent*>(event);
   QPoint at = mouse->position().toPoint();
@@ -479,7 +479,7 @@ bool ViewCommands::eventFilter(QObject* watched, QEvent* event)
   if (watched == m_mainWindow.statusFrame || m_mainWindow.statusPanels.end() != std::find(m_mainWindow.statusPanels.begin(),
                                                                   m_mainWindow.statusPanels.end(), watched)) {
     if (press || move)
-      return statusBarMouse(watched, event);
+      return statusBarMouseEvent(watched, event);
   }
   return false;
 }

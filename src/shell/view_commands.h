@@ -76,7 +76,7 @@ private:
   void watchStatusBar();
   void viewMousePress(QMouseEvent* event);
   void viewMouseMove(QMouseEvent* event);
-  bool statusBarMouse(QObject* watched, QEvent* event);
+  bool statusBarMouseEvent(QObject* watched, QEvent* event);
   void openFile(const std::string& path);
 
   MainWindow& m_mainWindow;

@@ -62,7 +62,7 @@ void BondRangeWindow::applyRange()
     rangeFields[1]->setText(QString::fromStdString(range.text2));
     WaitCursor wait(m_prompts);
     const long stopsBefore = m_abort.stops();
-    if (m_scene.getNO() > 1) {
+    if (m_scene.atomListCount() > 1) {
       recalculateBonds(m_model, range, m_window);
     } else {
       recalculateBonds(m_model, range, m_prompts, m_abort);

@@ -307,7 +307,7 @@ void VirusWindow::viewAlongAxis(int index)
   m_scene.zoomReset(1);
   if (index > 0)
     m_scene.rotateDeg(1, kAxisTurns[static_cast<std::size_t>(index)], 1);
-  m_scene.Refresh();
+  m_scene.scheduleRepaint();
 }
 
 void VirusWindow::chooseCageColour()

@@ -227,7 +227,7 @@ TilingResult generateTiling(const TilingParameters& parameters, PixelCanvas& hol
     const int hue = roundToInt((157.74 / (t - 1)) * (type - 1));
     out.legendHues.push_back(hue);
     out.tileColours[type] = packColour(
-      HSBtoRGB(static_cast<std::int16_t>(hue), 239, static_cast<std::int16_t>(parameters.tileBrightness)));
+      hsbToRgb(static_cast<std::int16_t>(hue), 239, static_cast<std::int16_t>(parameters.tileBrightness)));
   }
 
   holes.clear(0);

@@ -161,7 +161,7 @@ void NanoHoleWindow::buildControls()
   connect(toolButtons[0], &QAction::triggered, this, [this] { generateTiling(); });
   connect(toolButtons[2], &QAction::triggered, this, [this] { saveXYData(); });
   connect(toolButtons[3], &QAction::triggered, this, [this] { copyViewImage(); });
-  connect(toolButtons[5], &QAction::triggered, this, [this] { m_services.ShowHelp(0); });
+  connect(toolButtons[5], &QAction::triggered, this, [this] { m_services.showHelp(0); });
   outer->addWidget(toolBar);
 
   auto* body = new QHBoxLayout;

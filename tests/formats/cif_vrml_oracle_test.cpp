@@ -259,10 +259,10 @@ Expected expectedOf(const ExportRig& rig, const Scene& scene)
   const ExportAtoms all = exportAtoms(rig.ctx, ExportUse::BondTable);
   for (const ExportBond& b : writtenBonds(rig.ctx, all))
     e.bonds.push_back({pointOf(all.atoms[b.atom1]), pointOf(all.atoms[b.atom2])});
-  for (std::int16_t i = 0; i < scene.getNfill(); ++i) {
-    if (std::lround(scene.getFill(i, 8)) == 0) {
-      e.fills.push_back({Point{scene.getFill(i, 0), scene.getFill(i, 1), scene.getFill(i, 2)},
-                         Point{scene.getFill(i, 3), scene.getFill(i, 4), scene.getFill(i, 5)}});
+  for (std::int16_t i = 0; i < scene.fillObjectCount(); ++i) {
+    if (std::lround(scene.fillField(i, 8)) == 0) {
+      e.fills.push_back({Point{scene.fillField(i, 0), scene.fillField(i, 1), scene.fillField(i, 2)},
+                         Point{scene.fillField(i, 3), scene.fillField(i, 4), scene.fillField(i, 5)}});
     }
   }
   return e;

@@ -28,14 +28,14 @@ using Exact = std::array<double, 16>;
 Matrix elements(const CMatrix& m)
 {
   Matrix out;
-  m.GetMatrix(out);
+  m.getMatrix(out);
   return out;
 }
 
 CMatrix fromElements(const Matrix& values)
 {
   CMatrix m;
-  m.Copy(values);
+  m.copyFrom(values);
   return m;
 }
 
@@ -125,17 +125,17 @@ TEST(CMatrixTest, activeAxisIsClampedToTheSixModes)
   const std::pair<int, int> cases[] = {{7, 5}, {-2, 0}, {0, 0}, {3, 3}, {5, 5}};
   for (auto [written, stored] : cases) {
     CMatrix m;
-    m.ActiveAxis(written);
-    EXPECT_EQ(m.ActiveAxis(), stored) << "written " << written;
+    m.setActiveAxis(written);
+    EXPECT_EQ(m.activeAxis(), stored) << "written " << written;
   }
 }
 
-// One unit of KeyDown is five degrees, and the sine and cosine are rounded to float.
-TEST(CMatrixTest, keyDownTurnsByFiveDegreeSteps)
+// One unit of rotateBySteps is five degrees, and the sine and cosine are rounded to float.
+TEST(CMatrixTest, rotateByStepsTurnsByFiveDegreeSteps)
 {
   CMatrix m;
-  m.ActiveAxis(2);
-  m.KeyDown(1);
+  m.setActiveAxis(2);
+  m.rotateBySteps(1);
   const Matrix a = elements(m);
   EXPECT_EQ(a[0], 0.99619472f);
   EXPECT_EQ(a[5], 0.99619472f);
@@ -145,31 +145,31 @@ TEST(CMatrixTest, keyDownTurnsByFiveDegreeSteps)
   EXPECT_EQ(a[15], 1.0f);
 
   // 900 and -450 degrees: the factor five holds for every angle.
-  m.Identity();
-  m.KeyDown(180);
+  m.setIdentity();
+  m.rotateBySteps(180);
   EXPECT_EQ(elements(m)[0], -1.0f);
   EXPECT_NEAR(elements(m)[1], 0.0, 1e-6);
-  m.Identity();
-  m.KeyDown(-90);
+  m.setIdentity();
+  m.rotateBySteps(-90);
   EXPECT_EQ(elements(m)[1], -1.0f);
   EXPECT_NEAR(elements(m)[0], 0.0, 1e-6);
 }
 
 // Viewer modes turn the translation with the model; object modes leave it.
-TEST(CMatrixTest, keyDownAboutTheViewerAxisMovesTheTranslation)
+TEST(CMatrixTest, rotateByStepsAboutTheViewerAxisMovesTheTranslation)
 {
   CMatrix m;
-  m.SetTranslation(1, 0, 0);
-  m.ActiveAxis(5);
-  m.KeyDown(18);
+  m.setTranslation(1, 0, 0);
+  m.setActiveAxis(5);
+  m.rotateBySteps(18);
   Matrix a = elements(m);
   EXPECT_NEAR(a[12], 0.0, 1e-6);
   EXPECT_NEAR(a[13], 1.0, 1e-6);
   EXPECT_NEAR(a[14], 0.0, 1e-6);
 
-  m.SetTranslation(1, 0, 0);
-  m.ActiveAxis(2);
-  m.KeyDown(18);
+  m.setTranslation(1, 0, 0);
+  m.setActiveAxis(2);
+  m.rotateBySteps(18);
   a = elements(m);
   EXPECT_EQ(a[12], 1.0f);
   EXPECT_EQ(a[13], 0.0f);
@@ -179,7 +179,7 @@ TEST(CMatrixTest, keyDownAboutTheViewerAxisMovesTheTranslation)
 }
 
 // Each mode turns about its own axis, on the right side of the product.
-TEST(CMatrixTest, keyDownModesMatchADoublePrecisionProduct)
+TEST(CMatrixTest, rotateByStepsModesMatchADoublePrecisionProduct)
 {
   const Exact start = multiply(rotation(0.4, 0.0, 0.6, 0.8), Exact{2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5, 0, 1, -2, 3, 1});
   Matrix startValues;
@@ -190,8 +190,8 @@ TEST(CMatrixTest, keyDownModesMatchADoublePrecisionProduct)
 
   for (int mode = 0; mode < 6; ++mode) {
     CMatrix m = fromElements(startValues);
-    m.ActiveAxis(mode);
-    m.KeyDown(3);
+    m.setActiveAxis(mode);
+    m.rotateBySteps(3);
     const double* axis = axes[mode % 3];
     const Exact r = rotation(step, axis[0], axis[1], axis[2]);
     const Exact expected = mode < 3 ? multiply(widen(startValues), r) : multiply(r, widen(startValues));
@@ -202,21 +202,21 @@ TEST(CMatrixTest, keyDownModesMatchADoublePrecisionProduct)
 // Counter-clockwise seen from the positive end: x takes y to z, y takes z to x, z takes x to y.
 TEST(CMatrixTest, axisRotationsTurnCounterClockwise)
 {
-  const float quarter = CMatrix::DegToRadf(90);
+  const float quarter = CMatrix::degreesToRadians(90);
   struct Case {
     void (CMatrix::*set)(float);
     Vector from;
     Vector to;
   };
-  const Case cases[] = {{&CMatrix::SetRotationX, {0, 1, 0}, {0, 0, 1}},
-                        {&CMatrix::SetRotationY, {0, 0, 1}, {1, 0, 0}},
-                        {&CMatrix::SetRotationZ, {1, 0, 0}, {0, 1, 0}}};
+  const Case cases[] = {{&CMatrix::setRotationX, {0, 1, 0}, {0, 0, 1}},
+                        {&CMatrix::setRotationY, {0, 0, 1}, {1, 0, 0}},
+                        {&CMatrix::setRotationZ, {1, 0, 0}, {0, 1, 0}}};
   for (int k = 0; k < 3; ++k) {
     CMatrix m;
-    m.SetTranslation(5, 6, 7);
+    m.setTranslation(5, 6, 7);
     (m.*cases[k].set)(quarter);
     Vector p;
-    m.MulPoint3(p, cases[k].from);
+    m.transformPoint(p, cases[k].from);
     for (int i = 0; i < 3; ++i)
       EXPECT_NEAR(p[i], cases[k].to[i], 1e-6) << "axis " << k << ", component " << i;
   }
@@ -228,26 +228,26 @@ TEST(CMatrixTest, setRotationNormalisesTheCallersAxisAndMatchesTheAxisRotations)
   float y = 0;
   float z = 2;
   CMatrix m;
-  m.SetRotation(90, x, y, z);
+  m.setRotation(90, x, y, z);
   EXPECT_EQ(z, 1.0f);
   CMatrix reference;
-  reference.SetRotationZ(CMatrix::DegToRadf(90));
+  reference.setRotationZ(CMatrix::degreesToRadians(90));
   EXPECT_EQ(bits(elements(m)), bits(elements(reference)));
 
   struct Case {
     float axis[3];
     void (CMatrix::*set)(float);
   };
-  const Case cases[] = {{{3, 0, 0}, &CMatrix::SetRotationX},
-                        {{0, 0.5f, 0}, &CMatrix::SetRotationY},
-                        {{0, 0, 1}, &CMatrix::SetRotationZ}};
+  const Case cases[] = {{{3, 0, 0}, &CMatrix::setRotationX},
+                        {{0, 0.5f, 0}, &CMatrix::setRotationY},
+                        {{0, 0, 1}, &CMatrix::setRotationZ}};
   for (float angle : {30.0f, -135.0f, 450.0f, 200.0f}) {
     for (const Case& c : cases) {
       float ax = c.axis[0];
       float ay = c.axis[1];
       float az = c.axis[2];
-      m.SetRotation(angle, ax, ay, az);
-      (reference.*c.set)(CMatrix::DegToRadf(angle));
+      m.setRotation(angle, ax, ay, az);
+      (reference.*c.set)(CMatrix::degreesToRadians(angle));
       EXPECT_EQ(bits(elements(m)), bits(elements(reference)))
         << "angle " << angle << ", axis " << c.axis[0] << " " << c.axis[1] << " " << c.axis[2] << "\n"
         << show(elements(m)) << "\n"
@@ -263,21 +263,21 @@ TEST(CMatrixTest, setRotationAboutAGeneralAxis)
   float y = 1;
   float z = 1;
   CMatrix m;
-  m.SetRotation(120, x, y, z);
+  m.setRotation(120, x, y, z);
   EXPECT_EQ(x, 0.57735026f);
   EXPECT_EQ(y, 0.57735026f);
   EXPECT_EQ(z, 0.57735026f);
   Vector p;
-  m.MulPoint3(p, {1, 0, 0});
+  m.transformPoint(p, {1, 0, 0});
   EXPECT_NEAR(p[0], 0.0, 1e-6);
   EXPECT_NEAR(p[1], 1.0, 1e-6);
   EXPECT_NEAR(p[2], 0.0, 1e-6);
 
   // A zero axis stays zero and leaves only the cosine on the diagonal.
   x = y = z = 0;
-  m.SetTranslation(1, 2, 3);
-  m.SetRotation(30, x, y, z);
-  const float c = static_cast<float>(std::cos(static_cast<double>(CMatrix::DegToRadf(30))));
+  m.setTranslation(1, 2, 3);
+  m.setRotation(30, x, y, z);
+  const float c = static_cast<float>(std::cos(static_cast<double>(CMatrix::degreesToRadians(30))));
   Matrix expected{};
   expected[0] = expected[5] = expected[10] = c;
   expected[15] = 1;
@@ -287,27 +287,27 @@ TEST(CMatrixTest, setRotationAboutAGeneralAxis)
   EXPECT_EQ(z, 0.0f);
 }
 
-// MulPoint3 is the transform (rotation, then translation); DotV3 the transposed rotation alone.
-TEST(CMatrixTest, mulPoint3AppliesTheTransformAndDotV3ItsTransposedRotation)
+// transformPoint is the transform (rotation, then translation); rotateByTranspose the transposed rotation alone.
+TEST(CMatrixTest, transformPointAppliesTheTransformAndRotateByTransposeItsTransposedRotation)
 {
   CMatrix m;
-  m.SetTranslation(1, 2, 3);
+  m.setTranslation(1, 2, 3);
   Vector p{1, 1, 1};
-  m.MulPoint3(p, p);
+  m.transformPoint(p, p);
   EXPECT_EQ(p, (Vector{2, 3, 4}));
   Vector q;
-  m.MulPoint3(q, {1, 1, 1});
+  m.transformPoint(q, {1, 1, 1});
   EXPECT_EQ(q, (Vector{2, 3, 4}));
 
-  m.SetRotationZ(CMatrix::DegToRadf(90));
-  m.SetTransOnly(10, 20, 30);
-  m.MulPoint3(q, {1, 0, 0});
+  m.setRotationZ(CMatrix::degreesToRadians(90));
+  m.setTranslationOnly(10, 20, 30);
+  m.transformPoint(q, {1, 0, 0});
   EXPECT_NEAR(q[0], 10.0, 1e-6);
   EXPECT_NEAR(q[1], 21.0, 1e-6);
   EXPECT_NEAR(q[2], 30.0, 1e-6);
 
   Vector v{1, 0, 0};
-  m.DotV3(v, v);
+  m.rotateByTranspose(v, v);
   EXPECT_NEAR(v[0], 0.0, 1e-6);
   EXPECT_NEAR(v[1], -1.0, 1e-6);
   EXPECT_NEAR(v[2], 0.0, 1e-6);
@@ -332,15 +332,15 @@ TEST(CMatrixTest, invertGivesExactInversesOfSimpleMatrices)
   };
   for (const auto& c : cases) {
     CMatrix m = fromElements(c.in);
-    EXPECT_TRUE(m.Invert()) << c.name;
+    EXPECT_TRUE(m.invert()) << c.name;
     EXPECT_EQ(elements(m), c.out) << c.name << ": " << show(elements(m));
   }
 
   // The pivot search swaps rows here, so the rotation part picks up rounding
   // of a few 1e-8; the translation itself comes out exact.
   CMatrix m;
-  m.SetTranslation(1, 2, 3);
-  EXPECT_TRUE(m.Invert());
+  m.setTranslation(1, 2, 3);
+  EXPECT_TRUE(m.invert());
   const Matrix inverse = elements(m);
   EXPECT_EQ(inverse[12], -1.0f);
   EXPECT_EQ(inverse[13], -2.0f);
@@ -361,7 +361,7 @@ TEST(CMatrixTest, invertOfASingularMatrixFailsAndChangesNothing)
   };
   for (const auto& c : cases) {
     CMatrix m = fromElements(c.in);
-    EXPECT_FALSE(m.Invert()) << c.name;
+    EXPECT_FALSE(m.invert()) << c.name;
     EXPECT_EQ(bits(elements(m)), bits(c.in)) << c.name << ": " << show(elements(m));
   }
 }
@@ -383,7 +383,7 @@ TEST(CMatrixTest, invertMatchesADoublePrecisionInverse)
       largest = std::max(largest, std::fabs(v));
 
     CMatrix m = fromElements(values);
-    ASSERT_TRUE(m.Invert());
+    ASSERT_TRUE(m.invert());
     expectNear(expected, elements(m), 1e-6 * largest, "run " + std::to_string(run) + ": " + show(values));
   }
 }
@@ -393,14 +393,14 @@ TEST(CMatrixTest, transposeWritesTheTransposeAndTwiceRestoresTheMatrix)
   const Matrix start{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   CMatrix m = fromElements(start);
   Matrix t;
-  m.Transpose(t);
+  m.transposeTo(t);
   EXPECT_EQ(elements(m), start);
   EXPECT_EQ(t, (Matrix{1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 4, 8, 12, 16}));
-  m.Copy(t);
-  m.Transpose(t);
-  m.Copy(t);
+  m.copyFrom(t);
+  m.transposeTo(t);
+  m.copyFrom(t);
   Matrix back;
-  m.CopyTo(back);
+  m.copyTo(back);
   EXPECT_EQ(back, start);
 }
 
@@ -408,38 +408,38 @@ TEST(CMatrixTest, setTranslationAndScaleStartFromIdentityTheirOnlyFormsKeepTheRe
 {
   const Matrix start{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   CMatrix m = fromElements(start);
-  m.SetTransOnly(-1, -2, -3);
+  m.setTranslationOnly(-1, -2, -3);
   EXPECT_EQ(elements(m), (Matrix{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, -2, -3, 16}));
-  m.Copy(start);
-  m.SetScaleOnly(-1, -2, -3);
+  m.copyFrom(start);
+  m.setScaleOnly(-1, -2, -3);
   EXPECT_EQ(elements(m), (Matrix{-1, 2, 3, 4, 5, -2, 7, 8, 9, 10, -3, 12, 13, 14, 15, 16}));
-  m.Copy(start);
-  m.SetTranslation(-1, -2, -3);
+  m.copyFrom(start);
+  m.setTranslation(-1, -2, -3);
   EXPECT_EQ(elements(m), (Matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -2, -3, 1}));
-  m.Copy(start);
-  m.SetScale(-1, -2, -3);
+  m.copyFrom(start);
+  m.setScale(-1, -2, -3);
   EXPECT_EQ(elements(m), (Matrix{-1, 0, 0, 0, 0, -2, 0, 0, 0, 0, -3, 0, 0, 0, 0, 1}));
 }
 
 TEST(CMatrixTest, stackRestoresInReverseOrderAndRefusesBeyondItsBounds)
 {
   CMatrix m;
-  EXPECT_THROW(m.Pop(), std::out_of_range);
+  EXPECT_THROW(m.pop(), std::out_of_range);
   EXPECT_EQ(elements(m), elements(CMatrix{}));
 
   for (int i = 0; i < CMatrix::kStackSize; ++i) {
-    m.SetTranslation(static_cast<float>(i), 0, 0);
-    m.Push();
+    m.setTranslation(static_cast<float>(i), 0, 0);
+    m.push();
   }
-  m.SetTranslation(99, 0, 0);
-  EXPECT_THROW(m.Push(), std::out_of_range);
+  m.setTranslation(99, 0, 0);
+  EXPECT_THROW(m.push(), std::out_of_range);
   EXPECT_EQ(elements(m)[12], 99.0f);
 
   for (int i = CMatrix::kStackSize - 1; i >= 0; --i) {
-    m.Pop();
+    m.pop();
     EXPECT_EQ(elements(m)[12], static_cast<float>(i)) << "slot " << i;
   }
-  EXPECT_THROW(m.Pop(), std::out_of_range);
+  EXPECT_THROW(m.pop(), std::out_of_range);
   EXPECT_EQ(elements(m)[12], 0.0f);
 }
 
@@ -452,26 +452,26 @@ TEST(CMatrixTest, arcFunctionsAreExactAtTheEndsAndRefuseBeyond)
     double arcSin;
   } cases[] = {{1.0f, 0.0, pi / 2}, {-1.0f, pi, -pi / 2}, {0.0f, pi / 2, 0.0}, {0.5f, pi / 3, pi / 6}};
   for (const auto& c : cases) {
-    EXPECT_NEAR(CMatrix::ArcCos(c.x), c.arcCos, 1e-15) << c.x;
-    EXPECT_NEAR(CMatrix::Arcsin(c.x), c.arcSin, 1e-15) << c.x;
+    EXPECT_NEAR(CMatrix::arcCos(c.x), c.arcCos, 1e-15) << c.x;
+    EXPECT_NEAR(CMatrix::arcSin(c.x), c.arcSin, 1e-15) << c.x;
   }
-  EXPECT_EQ(CMatrix::ArcCos(1.0f), 0.0);
-  EXPECT_EQ(CMatrix::ArcCos(-1.0f), pi);
-  EXPECT_EQ(CMatrix::Arcsin(-1.0f), -pi / 2);
+  EXPECT_EQ(CMatrix::arcCos(1.0f), 0.0);
+  EXPECT_EQ(CMatrix::arcCos(-1.0f), pi);
+  EXPECT_EQ(CMatrix::arcSin(-1.0f), -pi / 2);
 
   for (float x : {1.0000001f, -2.0f, std::numeric_limits<float>::quiet_NaN()}) {
-    EXPECT_THROW(CMatrix::ArcCos(x), std::domain_error) << x;
-    EXPECT_THROW(CMatrix::Arcsin(x), std::domain_error) << x;
+    EXPECT_THROW(CMatrix::arcCos(x), std::domain_error) << x;
+    EXPECT_THROW(CMatrix::arcSin(x), std::domain_error) << x;
   }
 }
 
-// The decimal π and one rounding to float: DegToRadf(90) is the float 1.5707964.
+// The decimal π and one rounding to float: degreesToRadians(90) is the float 1.5707964.
 TEST(CMatrixTest, degreesAndRadiansUseTheDecimalPi)
 {
-  EXPECT_EQ(CMatrix::DegToRadf(90), 1.5707964f);
-  EXPECT_EQ(CMatrix::DegToRadf(90), static_cast<float>(90.0 * 3.141592654 / 180.0));
-  EXPECT_EQ(CMatrix::RadToDegf(CMatrix::DegToRadf(90)), 90.0f);
-  EXPECT_EQ(CMatrix::RadToDegf(1.0f), static_cast<float>(180.0 / 3.141592654));
+  EXPECT_EQ(CMatrix::degreesToRadians(90), 1.5707964f);
+  EXPECT_EQ(CMatrix::degreesToRadians(90), static_cast<float>(90.0 * 3.141592654 / 180.0));
+  EXPECT_EQ(CMatrix::radiansToDegrees(CMatrix::degreesToRadians(90)), 90.0f);
+  EXPECT_EQ(CMatrix::radiansToDegrees(1.0f), static_cast<float>(180.0 / 3.141592654));
 }
 
 // A result beyond the float range throws and leaves the matrix, the output and the axis as they were.
@@ -485,9 +485,9 @@ TEST(CMatrixTest, overflowThrowsAndChangesNothing)
     Matrix start;
     std::function<void(CMatrix&)> call;
   } cases[] = {
-    {"step on a huge matrix", huge, [](CMatrix& m) { m.ActiveAxis(2); m.KeyDown(9); }},
-    {"huge step", Matrix{}, [](CMatrix& m) { m.KeyDown(1e38f); }},
-    {"inverse through a tiny pivot", tinyPivot, [](CMatrix& m) { m.Invert(); }},
+    {"step on a huge matrix", huge, [](CMatrix& m) { m.setActiveAxis(2); m.rotateBySteps(9); }},
+    {"huge step", Matrix{}, [](CMatrix& m) { m.rotateBySteps(1e38f); }},
+    {"inverse through a tiny pivot", tinyPivot, [](CMatrix& m) { m.invert(); }},
   };
   for (const auto& c : cases) {
     CMatrix m = fromElements(c.start);
@@ -497,14 +497,14 @@ TEST(CMatrixTest, overflowThrowsAndChangesNothing)
 
   CMatrix m = fromElements(huge);
   Vector p{1, 1, 1};
-  EXPECT_THROW(m.MulPoint3(p, p), RuntimeError);
-  EXPECT_THROW(m.DotV3(p, p), RuntimeError);
+  EXPECT_THROW(m.transformPoint(p, p), RuntimeError);
+  EXPECT_THROW(m.rotateByTranspose(p, p), RuntimeError);
   EXPECT_EQ(p, (Vector{1, 1, 1}));
 
   float x = 1e-45f;
   float y = 0;
   float z = 0;
-  EXPECT_THROW(m.SetRotation(30, x, y, z), RuntimeError);
+  EXPECT_THROW(m.setRotation(30, x, y, z), RuntimeError);
   EXPECT_EQ(x, 1e-45f);
   EXPECT_EQ(bits(elements(m)), bits(huge));
 }

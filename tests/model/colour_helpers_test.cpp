@@ -11,7 +11,7 @@ namespace {
 // Each step rounds to float once from a double expression and the channels
 // are floored: (40, 239, 160) is (254, 255, 86), where float-only arithmetic
 // gives (254, 254, 86) and rounding would give red 255.
-TEST(ColourHelpersTest, HSBtoRGBMatchesTheKnownRamps)
+TEST(ColourHelpersTest, hsbToRgbMatchesTheKnownRamps)
 {
   const struct {
     std::int16_t h, s, l;
@@ -30,7 +30,7 @@ TEST(ColourHelpersTest, HSBtoRGBMatchesTheKnownRamps)
     {40, 239, 160, 254, 255, 86},
   };
   for (const auto& c : cases) {
-    const RGBParts p = HSBtoRGB(c.h, c.s, c.l);
+    const RGBParts p = hsbToRgb(c.h, c.s, c.l);
     EXPECT_EQ(p.red, c.r) << "hsb " << c.h << " " << c.s << " " << c.l;
     EXPECT_EQ(p.green, c.g) << "hsb " << c.h << " " << c.s << " " << c.l;
     EXPECT_EQ(p.blue, c.b) << "hsb " << c.h << " " << c.s << " " << c.l;
@@ -38,9 +38,9 @@ TEST(ColourHelpersTest, HSBtoRGBMatchesTheKnownRamps)
 }
 
 // Inputs are not range-checked, but a part beyond 16 bits must not wrap.
-TEST(ColourHelpersTest, HSBtoRGBOutOfRangeOverflowThrows)
+TEST(ColourHelpersTest, hsbToRgbOutOfRangeOverflowThrows)
 {
-  EXPECT_THROW(HSBtoRGB(0, 0, 32767), RuntimeError);
+  EXPECT_THROW(hsbToRgb(0, 0, 32767), RuntimeError);
 }
 
 TEST(ColourHelpersTest, partsOfAPlainColourValue)

@@ -14,13 +14,13 @@ namespace {
 CMatrix turnedAndMoved()
 {
   CMatrix m;
-  m.SetRotationZ(CMatrix::DegToRadf(90));
+  m.setRotationZ(CMatrix::degreesToRadians(90));
   CMatrix::Matrix e;
-  m.GetMatrix(e);
+  m.getMatrix(e);
   e[12] = 1.5f;
   e[13] = -2.0f;
   e[14] = 3.0f;
-  m.Copy(e);
+  m.copyFrom(e);
   return m;
 }
 
@@ -35,12 +35,12 @@ TEST(CMatrixGlTest, applyFamilyHandsOnTheRightPartAndLeavesTheMatrixAlone)
 {
   CMatrix m = turnedAndMoved();
   CMatrix::Matrix before;
-  m.GetMatrix(before);
+  m.getMatrix(before);
 
   RecordingGl gl;
-  Apply(m, gl);
-  ApplyRotation(m, gl);
-  ApplyNegTranslation(m, gl);
+  applyMatrix(m, gl);
+  applyRotation(m, gl);
+  applyNegatedTranslation(m, gl);
   ASSERT_EQ(gl.calls.size(), 3u);
   EXPECT_EQ(gl.calls[0], multCall(before));
   CMatrix::Matrix rotation = before;
@@ -49,7 +49,7 @@ TEST(CMatrixGlTest, applyFamilyHandsOnTheRightPartAndLeavesTheMatrixAlone)
   EXPECT_EQ(gl.calls[2], "translatef(-1.5,2,-3)");
 
   CMatrix::Matrix after;
-  m.GetMatrix(after);
+  m.getMatrix(after);
   EXPECT_EQ(after, before);
 }
 
@@ -59,21 +59,21 @@ TEST(CMatrixGlTest, applyTranslationWorksWithAFullStack)
 {
   CMatrix m = turnedAndMoved();
   for (int i = 0; i < CMatrix::kStackSize; ++i)
-    m.Push();
+    m.push();
   CMatrix::Matrix before;
-  m.GetMatrix(before);
+  m.getMatrix(before);
 
   RecordingGl gl;
-  ApplyTranslation(m, gl);
+  applyTranslation(m, gl);
   EXPECT_EQ(gl.calls, std::vector<std::string>{"multMatrixf(1,0,0,0,0,1,0,0,0,0,1,0,1.5,-2,3,1)"});
 
   CMatrix::Matrix after;
-  m.GetMatrix(after);
+  m.getMatrix(after);
   EXPECT_EQ(after, before);
-  EXPECT_THROW(m.Push(), std::out_of_range) << "depth changed";
+  EXPECT_THROW(m.push(), std::out_of_range) << "depth changed";
   for (int i = 0; i < CMatrix::kStackSize; ++i)
-    m.Pop();
-  EXPECT_THROW(m.Pop(), std::out_of_range);
+    m.pop();
+  EXPECT_THROW(m.pop(), std::out_of_range);
 }
 
 } // namespace

@@ -8,11 +8,11 @@ namespace tarvek::test {
 // A host of a fixed size that counts what the scene asks of it.
 class FakeHost : public HostControl {
 public:
-  void Redraw() override { ++redraws; }
+  void scheduleRepaint() override { ++redraws; }
   void repaintNow() override { ++repaints; }
-  float ViewWidth() const override { return width; }
-  float ViewHeight() const override { return height; }
-  void PressNotify() override { ++presses; }
+  float viewWidth() const override { return width; }
+  float viewHeight() const override { return height; }
+  void notifyMousePress() override { ++presses; }
   void startAnimationTimer() override { timerRunning = true; }
   void stopAnimationTimer() override { timerRunning = false; }
   void setOwnsProjection(bool owns) override { ownsOwnProjection = owns; }

@@ -374,18 +374,18 @@ TEST(GlHostTest, matrixAgreesWithGl)
   ASSERT_TRUE(v.show());
   v.host->makeCurrent();
   CMatrix m;
-  m.Identity();
-  m.ActiveAxis(5);
-  m.KeyDown(7.3f);
-  m.ActiveAxis(0);
-  m.KeyDown(-3.1f);
-  m.SetTransOnly(1.5f, -2.0f, 4.0f);
+  m.setIdentity();
+  m.setActiveAxis(5);
+  m.rotateBySteps(7.3f);
+  m.setActiveAxis(0);
+  m.rotateBySteps(-3.1f);
+  m.setTranslationOnly(1.5f, -2.0f, 4.0f);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  Apply(m, v.host->gl());
+  applyMatrix(m, v.host->gl());
   CMatrix::Matrix want{}, got{};
-  m.GetMatrix(want);
+  m.getMatrix(want);
   glGetFloatv(GL_MODELVIEW_MATRIX, got.data());
   for (std::size_t i = 0; i < 16; ++i)
     EXPECT_NEAR(got[i], want[i], 1e-6) << i;
@@ -395,8 +395,8 @@ TEST(GlHostTest, matrixAgreesWithGl)
     glRotatef(degrees, 1, 0, 0);
     glGetFloatv(GL_MODELVIEW_MATRIX, got.data());
     CMatrix r;
-    r.SetRotationX(static_cast<float>(degrees * kPi / 180.0));
-    r.GetMatrix(want);
+    r.setRotationX(static_cast<float>(degrees * kPi / 180.0));
+    r.getMatrix(want);
     for (std::size_t i = 0; i < 16; ++i)
       EXPECT_NEAR(got[i], want[i], 1e-6) << degrees << " degrees, element " << i;
   }

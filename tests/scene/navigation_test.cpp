@@ -18,7 +18,7 @@ struct NavRig : SceneRig {
   NavRig()
   {
     scene.attachHost(host);
-    scene.init();
+    scene.selectRotatingDrags();
     display.orthoProjection = false;
   }
   // A scene whose largest size is 40 Å.
@@ -30,24 +30,24 @@ struct NavRig : SceneRig {
   }
 };
 
-// The pose after the given (ActiveAxis, KeyDown angle) turns from identity.
+// The pose after the given (activeAxis, rotateBySteps angle) turns from identity.
 CMatrix::Matrix pose(std::initializer_list<std::pair<int, float>> turns)
 {
   CMatrix m;
-  m.Identity();
+  m.setIdentity();
   for (const auto& [axis, angle] : turns) {
-    m.ActiveAxis(axis);
-    m.KeyDown(angle);
+    m.setActiveAxis(axis);
+    m.rotateBySteps(angle);
   }
   CMatrix::Matrix out{};
-  m.GetMatrix(out);
+  m.getMatrix(out);
   return out;
 }
 
 CMatrix::Matrix poseOf(const Scene& scene)
 {
   CMatrix::Matrix out{};
-  scene.viewMatrix().GetMatrix(out);
+  scene.viewMatrix().getMatrix(out);
   return out;
 }
 
@@ -74,9 +74,9 @@ TEST(NavigationTest, arrowKeysTurnAboutTheirAxes)
   };
   for (const Case& c : cases) {
     NavRig rig;
-    rig.scene.KeyDown(c.code, c.shift);
+    rig.scene.handleArrowKey(c.code, c.shift);
     const std::string what = "key " + std::to_string(c.code) + " shift " + std::to_string(c.shift);
-    EXPECT_EQ(rig.scene.viewMatrix().ActiveAxis(), c.activeAxis) << what;
+    EXPECT_EQ(rig.scene.viewMatrix().activeAxis(), c.activeAxis) << what;
     expectPose(poseOf(rig.scene), pose({{c.activeAxis, c.angle}}), 1e-6, what);
     EXPECT_EQ(rig.host.redraws, 1) << what;
   }
@@ -84,34 +84,34 @@ TEST(NavigationTest, arrowKeysTurnAboutTheirAxes)
   // One step of rotationStep 1 is 5 degrees; Ctrl+Right's 450 degrees are
   // the quarter turn.
   NavRig rig;
-  rig.scene.KeyDown(39, 0);
+  rig.scene.handleArrowKey(39, 0);
   CMatrix five;
-  five.SetRotationZ(CMatrix::DegToRadf(5));
+  five.setRotationZ(CMatrix::degreesToRadians(5));
   CMatrix::Matrix fiveM{};
-  five.GetMatrix(fiveM);
+  five.getMatrix(fiveM);
   expectPose(poseOf(rig.scene), fiveM, 1e-6, "5 degrees");
   NavRig ctrl;
-  ctrl.scene.KeyDown(39, 2);
+  ctrl.scene.handleArrowKey(39, 2);
   CMatrix quarter;
-  quarter.SetRotationZ(CMatrix::DegToRadf(90));
+  quarter.setRotationZ(CMatrix::degreesToRadians(90));
   CMatrix::Matrix quarterM{};
-  quarter.GetMatrix(quarterM);
+  quarter.getMatrix(quarterM);
   expectPose(poseOf(ctrl.scene), quarterM, 1e-6, "Ctrl+Right");
 
   for (const std::int16_t code : {0, 16, 36, 41, 65}) {
     NavRig other;
-    other.scene.KeyDown(code, 0);
+    other.scene.handleArrowKey(code, 0);
     expectPose(poseOf(other.scene), pose({}), 0, "key " + std::to_string(code));
     EXPECT_EQ(other.host.redraws, 0) << code;
   }
 }
 
-TEST(NavigationTest, keyRotateAxesAndRefresh)
+TEST(NavigationTest, keyRotateAxesAndRepaint)
 {
   for (const auto& [axis, active] : {std::pair{1, 5}, std::pair{2, 3}, std::pair{3, 4}}) {
     NavRig rig;
     rig.scene.keyRotate(static_cast<std::int16_t>(axis), 2.0f, 1);
-    EXPECT_EQ(rig.scene.viewMatrix().ActiveAxis(), active) << axis;
+    EXPECT_EQ(rig.scene.viewMatrix().activeAxis(), active) << axis;
     expectPose(poseOf(rig.scene), pose({{active, 2.0f}}), 0, "axis " + std::to_string(axis));
     EXPECT_EQ(rig.host.redraws, 0) << axis;
   }
@@ -130,27 +130,27 @@ TEST(NavigationTest, zoomCharacters)
     NavRig rig;
     rig.display.orthoProjection = ortho;
     rig.box40();
-    rig.scene.KeyPress('+');
+    rig.scene.handleCharacterKey('+');
     EXPECT_FLOAT_EQ(rig.scene.zoom, 4.0f) << ortho;
-    rig.scene.KeyPress('=');
+    rig.scene.handleCharacterKey('=');
     EXPECT_FLOAT_EQ(rig.scene.zoom, 8.0f) << ortho;
     for (int i = 0; i < 3; ++i)
-      rig.scene.KeyPress('-');
+      rig.scene.handleCharacterKey('-');
     EXPECT_FLOAT_EQ(rig.scene.zoom, -4.0f) << ortho;
     int orthoCalls = 0;
     for (const std::string& c : rig.gl.calls)
       orthoCalls += c.rfind("ortho(", 0) == 0 ? 1 : 0;
     EXPECT_EQ(orthoCalls, ortho ? 5 : 0);
     rig.scene.panX = 3;
-    rig.scene.KeyDown(39, 0);
-    rig.scene.KeyPress(' ');
+    rig.scene.handleArrowKey(39, 0);
+    rig.scene.handleCharacterKey(' ');
     EXPECT_EQ(rig.scene.zoom, 0.0f);
     EXPECT_EQ(rig.scene.panX, 0.0f);
     expectPose(poseOf(rig.scene), pose({{3, 90}}), 0, "reset");
 
     const int redraws = rig.host.redraws;
     for (const int ch : {0, int{'a'}, int{'*'}, int{'_'}, 13})
-      rig.scene.KeyPress(static_cast<std::int16_t>(ch));
+      rig.scene.handleCharacterKey(static_cast<std::int16_t>(ch));
     EXPECT_EQ(rig.scene.zoom, 0.0f);
     EXPECT_EQ(rig.host.redraws, redraws);
   }
@@ -161,13 +161,13 @@ TEST(NavigationTest, zoomCharacters)
 TEST(NavigationTest, rightPressChoosesRotateOrZoomByHalf)
 {
   NavRig rig;
-  ASSERT_EQ(rig.host.ViewWidthTwips(), 6000.0f);
-  rig.scene.MouseDown(2, 0, 200, 50);
+  ASSERT_EQ(rig.host.viewWidthTwips(), 6000.0f);
+  rig.scene.handleMousePress(2, 0, 200, 50);
   EXPECT_EQ(rig.scene.getDragMode(), 1);
-  rig.scene.MouseDown(2, 0, 201, 50);
+  rig.scene.handleMousePress(2, 0, 201, 50);
   EXPECT_EQ(rig.scene.getDragMode(), 2);
   EXPECT_EQ(rig.host.presses, 2);
-  rig.scene.MouseDown(0, 0, 300, 50);
+  rig.scene.handleMousePress(0, 0, 300, 50);
   EXPECT_EQ(rig.host.presses, 2);
   EXPECT_EQ(rig.scene.getDragMode(), 2);
 }
@@ -179,18 +179,18 @@ TEST(NavigationTest, shiftDragPans)
   NavRig rig;
   rig.box40();
   rig.display.shiftKeyDown = true;
-  rig.scene.MouseDown(1, 1, 100, 100);
+  rig.scene.handleMousePress(1, 1, 100, 100);
   EXPECT_EQ(rig.scene.getDragMode(), 3);
-  rig.scene.MouseMove(1, 1, 120, 90);
-  rig.scene.MouseMove(1, 1, 140, 80);
+  rig.scene.handleMouseMove(1, 1, 120, 90);
+  rig.scene.handleMouseMove(1, 1, 140, 80);
   EXPECT_FLOAT_EQ(rig.scene.panX, 4.0f);
   EXPECT_FLOAT_EQ(rig.scene.panY, 2.0f);
 
   NavRig right;
   right.box40();
   right.display.shiftKeyDown = true;
-  right.scene.MouseDown(2, 1, 100, 100);
-  right.scene.MouseMove(2, 1, 150, 150);
+  right.scene.handleMousePress(2, 1, 100, 100);
+  right.scene.handleMouseMove(2, 1, 150, 150);
   EXPECT_EQ(right.scene.panX, 0.0f);
   EXPECT_EQ(right.scene.zoom, 0.0f);
   expectPose(poseOf(right.scene), pose({}), 0, "shift right drag");
@@ -202,23 +202,23 @@ TEST(NavigationTest, shiftDragPans)
 TEST(NavigationTest, rotatingDrags)
 {
   NavRig rig;
-  rig.scene.MouseDown(1, 0, 100, 100);
-  rig.scene.MouseMove(1, 0, 110, 95);
+  rig.scene.handleMousePress(1, 0, 100, 100);
+  rig.scene.handleMouseMove(1, 0, 110, 95);
   expectPose(poseOf(rig.scene), pose({{5, 2}, {3, -1}}), 0, "left drag");
   EXPECT_EQ(rig.host.redraws, 1);
   EXPECT_EQ(rig.scene.lastX, 110.0f);
   EXPECT_EQ(rig.scene.lastY, 95.0f);
 
   NavRig roll;
-  roll.scene.MouseDown(2, 0, 100, 100);
-  roll.scene.MouseMove(2, 0, 105, 110);
+  roll.scene.handleMousePress(2, 0, 100, 100);
+  roll.scene.handleMouseMove(2, 0, 105, 110);
   expectPose(poseOf(roll.scene), pose({{4, -3}}), 0, "right drag");
 
   // Buttons and modes that have no drag change nothing.
   for (const std::int16_t button : {0, 3, 4, 5}) {
     NavRig none;
-    none.scene.MouseDown(1, 0, 100, 100);
-    none.scene.MouseMove(button, 0, 150, 150);
+    none.scene.handleMousePress(1, 0, 100, 100);
+    none.scene.handleMouseMove(button, 0, 150, 150);
     expectPose(poseOf(none.scene), pose({}), 0, "button " + std::to_string(button));
     EXPECT_EQ(none.host.redraws, 0) << button;
     EXPECT_EQ(none.scene.lastX, 100.0f) << button;
@@ -234,11 +234,11 @@ TEST(NavigationTest, zoomDrag)
     rig.display.orthoProjection = ortho;
     rig.box40();
     rig.scene.zoom = 1;
-    rig.scene.MouseDown(2, 0, 300, 100.5f);
+    rig.scene.handleMousePress(2, 0, 300, 100.5f);
     EXPECT_EQ(rig.scene.dragStartY, 100.0f) << "halves round to even";
-    rig.scene.MouseMove(2, 0, 300, 110);
+    rig.scene.handleMouseMove(2, 0, 300, 110);
     EXPECT_FLOAT_EQ(rig.scene.zoom, 3.0f) << ortho;
-    rig.scene.MouseMove(2, 0, 300, 105);
+    rig.scene.handleMouseMove(2, 0, 300, 105);
     EXPECT_FLOAT_EQ(rig.scene.zoom, 2.0f) << ortho;
     bool orthoCalled = false;
     for (const std::string& c : rig.gl.calls)
@@ -259,7 +259,7 @@ TEST(NavigationTest, animateTurnsPerTickUntilStopped)
   rig.scene.animationTick();
   expectPose(poseOf(rig.scene), pose({{5, -1}, {5, -1}}), 0, "two ticks");
   EXPECT_EQ(rig.host.repaints, 2);
-  EXPECT_EQ(rig.scene.viewMatrix().ActiveAxis(), 5);
+  EXPECT_EQ(rig.scene.viewMatrix().activeAxis(), 5);
 
   rig.scene.animate(0);
   EXPECT_FALSE(rig.scene.animating);

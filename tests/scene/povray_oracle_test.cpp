@@ -165,9 +165,9 @@ void c60(PovRig& rig)
   test::FakePrompts prompts;
   findBonds(rig.model, prompts, rig.abort);
   rig.setData();
-  rig.scene.viewMatrix().Identity();
-  rig.scene.viewMatrix().ActiveAxis(3);
-  rig.scene.viewMatrix().KeyDown(90);
+  rig.scene.viewMatrix().setIdentity();
+  rig.scene.viewMatrix().setActiveAxis(3);
+  rig.scene.viewMatrix().rotateBySteps(90);
 }
 
 TEST(PovrayOracleTest, c60RendersPlainGlassAndOrthographic)
@@ -198,7 +198,7 @@ TEST(PovrayOracleTest, twoListsRenderFromTheSceneFiles)
   c60(rig);
   rig.model.placementX = 12;
   rig.setData();
-  ASSERT_EQ(rig.scene.getNO(), 2);
+  ASSERT_EQ(rig.scene.atomListCount(), 2);
   EXPECT_GT(render(rig, "c60_pair").nonWhiteShare(), 0.0);
 }
 

@@ -228,8 +228,8 @@ TEST(PovrayWriterTest, arrayPathFillObjects)
   tube.addAtom(-2, -2, 0);
   tube.addAtom(2, 2, 25);
   tube.setData();
-  ASSERT_EQ(tube.scene.getNO(), 1);
-  ASSERT_GE(tube.scene.getNfill(), 1);
+  ASSERT_EQ(tube.scene.atomListCount(), 1);
+  ASSERT_GE(tube.scene.fillObjectCount(), 1);
   const std::string cylinder = "cylinder { <0.0, -12.5, 0.0 >,  <0.0, 12.5, 0.0 >  3.4"
                                "texture { TXbond pigment { rgb  <0.0,0.478,0.725> }}}";
   for (const float glass : {0.0f, 0.6f})
@@ -242,7 +242,7 @@ TEST(PovrayWriterTest, arrayPathFillObjects)
   ball.addAtom(1, 1, 1);
   ball.addAtom(3, 3, 3);
   ball.setData();
-  ASSERT_GE(ball.scene.getNfill(), 1);
+  ASSERT_GE(ball.scene.fillObjectCount(), 1);
   EXPECT_EQ(povObjects(ball.writePov()).back(),
             "sphere { <-2.0, -2.0, -2.0 > 3.4 texture { TXatom pigment { rgb  <0.0,0.478,0.725> }}}");
   EXPECT_EQ(povObjects(ball.writePov(0.6f)).back(),
@@ -271,7 +271,7 @@ void twoLists(PovRig& rig, const std::string& atoms, const std::string& bonds)
   rig.addAtom(1, 0, 0);
   rig.setData();
   rig.setData();
-  ASSERT_EQ(rig.scene.getNO(), 2);
+  ASSERT_EQ(rig.scene.atomListCount(), 2);
   rig.dir.write("tmp.xyz", atoms);
   rig.dir.write("tmp.zyx", bonds);
 }
@@ -408,9 +408,9 @@ TEST(PovrayWriterTest, startPoseLooksAlongTheTube)
   rig.display.bondsShown = false;
   rig.addAtom(1, 2, -5);
   rig.addAtom(-1, -2, 5);
-  rig.scene.viewMatrix().Identity();
-  rig.scene.viewMatrix().ActiveAxis(3);
-  rig.scene.viewMatrix().KeyDown(90);
+  rig.scene.viewMatrix().setIdentity();
+  rig.scene.viewMatrix().setActiveAxis(3);
+  rig.scene.viewMatrix().rotateBySteps(90);
   const Lines lines = povObjects(rig.writePov());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].substr(0, 24), "sphere { <1.0, 2.0, 5.0 ");
@@ -434,7 +434,7 @@ TEST(PovrayWriterTest, coincidentEndsWriteNoCylinder)
   fill.addAtom(-2, -2, 0);
   fill.addAtom(2, 2, 5);
   fill.setData();
-  ASSERT_GE(fill.scene.getNfill(), 1);
+  ASSERT_GE(fill.scene.fillObjectCount(), 1);
   for (const std::string& line : povObjects(fill.writePov()))
     EXPECT_NE(line.rfind("cylinder", 0), 0u) << line;
 
@@ -458,8 +458,8 @@ TEST(PovrayWriterTest, numbersUseAPointInEveryLocale)
   rig.addAtom(1.75f, 0.25f, -2.5f);
   rig.addBond(0, 1);
   rig.setData();
-  rig.scene.viewMatrix().ActiveAxis(0);
-  rig.scene.viewMatrix().KeyDown(7);
+  rig.scene.viewMatrix().setActiveAxis(0);
+  rig.scene.viewMatrix().rotateBySteps(7);
   const Lines lines = rig.writePov(0.0f, 0.005f);
   const std::regex number("-?[0-9]+([.,][0-9]+)?");
   const std::regex decimal("-?[0-9]+\\.[0-9]{1,3}");

@@ -29,7 +29,7 @@ std::string logged(const std::function<void(GlApi&)>& call)
 std::string viewMatrixCall(const Scene& scene)
 {
   CMatrix::Matrix m{};
-  scene.viewMatrix().GetMatrix(m);
+  scene.viewMatrix().getMatrix(m);
   return logged([&](GlApi& gl) { gl.multMatrixf(m.data()); });
 }
 
@@ -83,7 +83,7 @@ struct ViewRig : SceneRig {
   ViewRig()
   {
     scene.attachHost(host);
-    scene.init();
+    scene.selectRotatingDrags();
   }
   // Atoms spanning centre (1, 2, 12.5) and sizes (13.6, 13.6, 25).
   void addBoxCorners()
@@ -397,19 +397,19 @@ TEST(RenderingTest, zoomOrthoFramesTheSphere)
   EXPECT_TRUE(rig.host.ownsOwnProjection);
 }
 
-// zoomPers acts only for a stereo mode in perspective; resize only redoes
+// zoomPerspective acts only for a stereo mode in perspective; resize only redoes
 // the pairs' perspective.
-TEST(RenderingTest, zoomPersAndResize)
+TEST(RenderingTest, zoomPerspectiveAndResize)
 {
   ViewRig rig;
   rig.addAtom(0, 0, 0);
   rig.display.orthoProjection = false;
-  rig.scene.zoomPers();
+  rig.scene.zoomPerspective();
   EXPECT_TRUE(rig.gl.calls.empty());
   EXPECT_EQ(rig.host.redraws, 1);
 
   rig.scene.stereoMode = 3;
-  rig.scene.zoomPers();
+  rig.scene.zoomPerspective();
   const ViewDepth depth = rig.scene.viewDepth();
   const std::string clip = logged([&](GlApi& gl) { gl.perspective(0, 0, depth.zNear, depth.zFar); }).substr(16);
   EXPECT_EQ(matching(rig.gl.calls, "perspective"), (Calls{"perspective(45,1.3333333333333333," + clip}));
@@ -426,7 +426,7 @@ TEST(RenderingTest, zoomPersAndResize)
 
   rig.gl.calls.clear();
   rig.display.orthoProjection = true;
-  rig.scene.zoomPers();
+  rig.scene.zoomPerspective();
   EXPECT_TRUE(rig.gl.calls.empty());
 }
 
@@ -441,7 +441,7 @@ TEST(RenderingTest, zoomInStopsShortOfTheEye)
     rig.setData(true);
     rig.display.orthoProjection = ortho;
     for (int i = 0; i < 200; ++i)
-      rig.scene.KeyPress('+');
+      rig.scene.handleCharacterKey('+');
     const float closest = rig.scene.zoom;
     const ViewDepth depth = rig.scene.viewDepth();
     EXPECT_GT(depth.zNear, 0.0) << ortho;
@@ -451,7 +451,7 @@ TEST(RenderingTest, zoomInStopsShortOfTheEye)
     else
       EXPECT_LT(closest, depth.eye - rig.scene.frameRadius()) << closest;
     rig.gl.calls.clear();
-    rig.scene.KeyPress('-');
+    rig.scene.handleCharacterKey('-');
     EXPECT_LT(rig.scene.zoom, closest) << ortho;
     EXPECT_EQ(matching(rig.gl.calls, "ortho").size(), ortho ? 1u : 0u) << joined(rig.gl.calls);
   }
@@ -468,7 +468,7 @@ TEST(RenderingTest, zeroSizedViewGetsNoGlCalls)
     rig.scene.zoomOrtho();
     rig.scene.stereoMode = 3;
     rig.display.orthoProjection = false;
-    rig.scene.zoomPers();
+    rig.scene.zoomPerspective();
     EXPECT_TRUE(rig.gl.calls.empty()) << w << " x " << h << "\n" << joined(rig.gl.calls);
     EXPECT_EQ(rig.scene.zoom, 0.0f);
   }

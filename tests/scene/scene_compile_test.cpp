@@ -24,7 +24,7 @@ std::uint32_t rgbOf(const std::array<std::uint8_t, 3>& c) { return packColor(c[0
 
 std::uint32_t hsb(std::int16_t hue)
 {
-  const RGBParts p = HSBtoRGB(hue, 239, 160);
+  const RGBParts p = hsbToRgb(hue, 239, 160);
   return packColor(static_cast<std::uint32_t>(p.red), static_cast<std::uint32_t>(p.green),
                    static_cast<std::uint32_t>(p.blue));
 }
@@ -51,9 +51,9 @@ SceneState stateOf(const SceneRig& rig)
                rig.scene.drawnAtomCount, rig.scene.drawnBondCount, {}};
   for (int i = 0; i <= 20; ++i) {
     for (int j = 0; j <= 8; ++j)
-      s.fill.push_back(rig.scene.getFill(i, j));
+      s.fill.push_back(rig.scene.fillField(i, j));
   }
-  s.fill.push_back(rig.scene.getNfill());
+  s.fill.push_back(rig.scene.fillObjectCount());
   return s;
 }
 
@@ -141,8 +141,8 @@ TEST(SceneCompileTest, placementMovesAtomSetNotSheet)
   rig.model.placementZ = 5;
   rig.setData();
   // The box comes from the arrays without placement: centre (1, 2, 3).
-  EXPECT_EQ(rig.scene.getBox(0), 1.0f);
-  EXPECT_EQ(rig.scene.getBox(2), 3.0f);
+  EXPECT_EQ(rig.scene.boxCentre(0), 1.0f);
+  EXPECT_EQ(rig.scene.boxCentre(2), 3.0f);
   EXPECT_EQ(rig.record(0).spheres[1].centre, (V3{3, 1, 8}));
   EXPECT_EQ(fieldsOf(rig.atomLines()[1]), (std::vector<double>{4, 3, 11, 3, 1, 12698049}));
   EXPECT_EQ(rig.record(1).cylinders.at(0).origin, (V3{1, -3, 2}));
@@ -349,10 +349,10 @@ TEST(SceneCompileTest, insertedFillObjects)
   tube.model.placementZ = 3;
   addRing(tube, 6, 0);
   tube.setData();
-  ASSERT_EQ(tube.scene.getNfill(), 1);
+  ASSERT_EQ(tube.scene.fillObjectCount(), 1);
   const std::vector<float> expected{1, 2, 3, 1, 2, 28, 3.4f, 0x654321, 0};
   for (int j = 0; j <= 8; ++j)
-    EXPECT_EQ(tube.scene.getFill(0, j), expected[static_cast<std::size_t>(j)]) << "field " << j;
+    EXPECT_EQ(tube.scene.fillField(0, j), expected[static_cast<std::size_t>(j)]) << "field " << j;
   const SceneRecord& fill = tube.record(2);
   EXPECT_EQ(fill.kind, ListKind::Fill);
   ASSERT_EQ(fill.cylinders.size(), 1u);
@@ -366,10 +366,10 @@ TEST(SceneCompileTest, insertedFillObjects)
   ball.display.atomsShown = false;
   addRing(ball, 5, 0);
   ball.setData();
-  ASSERT_EQ(ball.scene.getNfill(), 2);
+  ASSERT_EQ(ball.scene.fillObjectCount(), 2);
   for (int j = 0; j <= 8; ++j)
-    EXPECT_EQ(ball.scene.getFill(0, j), ball.scene.getFill(1, j)) << "field " << j;
-  EXPECT_EQ(ball.scene.getFill(0, 6), 3.4f);
+    EXPECT_EQ(ball.scene.fillField(0, j), ball.scene.fillField(1, j)) << "field " << j;
+  EXPECT_EQ(ball.scene.fillField(0, 6), 3.4f);
   EXPECT_EQ(ball.record(2).balls.size(), 2u);
   EXPECT_EQ(fieldsOf(ball.bondLines().back()), (std::vector<double>{0, 0, 0, 3.4, packColor(0, 122, 185)}));
   // A second setFillData writes the table again.
@@ -387,8 +387,8 @@ TEST(SceneCompileTest, fillTableKeepsTwentyAndASpare)
     rig.model.lastTubeRadius = static_cast<float>(i + 1);
     rig.scene.setAtomData();
   }
-  EXPECT_EQ(rig.scene.getNfill(), 20);
-  EXPECT_EQ(rig.scene.getFill(20, 6), static_cast<float>(21 - 0.1));
+  EXPECT_EQ(rig.scene.fillObjectCount(), 20);
+  EXPECT_EQ(rig.scene.fillField(20, 6), static_cast<float>(21 - 0.1));
   rig.scene.setFillData();
   EXPECT_EQ(rig.scene.lists().back().record.cylinders.size(), 20u) << "the spare is not drawn";
 
@@ -405,32 +405,32 @@ TEST(SceneCompileTest, boxFromArraysOrFromTheAtomFile)
   rig.addAtom(0, 0, 0);
   rig.addAtom(2, 2, 2);
   rig.scene.setAtomData();
-  EXPECT_EQ(rig.scene.getRange(2, 1), 2.0f) << "arrays, without placement";
+  EXPECT_EQ(rig.scene.boxBound(2, 1), 2.0f) << "arrays, without placement";
   rig.scene.setAtomData();
-  EXPECT_EQ(rig.scene.getRange(2, 1), 2.0f) << "one list so far: still the arrays";
+  EXPECT_EQ(rig.scene.boxBound(2, 1), 2.0f) << "one list so far: still the arrays";
   rig.clearModel();
   rig.addAtom(5, 5, 5);
   rig.scene.setAtomData();
   // The third list measures the first two from the file, placement included.
-  EXPECT_EQ(rig.scene.getRange(2, 0), 100.0f);
-  EXPECT_EQ(rig.scene.getRange(2, 1), 102.0f);
+  EXPECT_EQ(rig.scene.boxBound(2, 0), 100.0f);
+  EXPECT_EQ(rig.scene.boxBound(2, 1), 102.0f);
 
   // Kept until the next compile: the file is not read again.
   rig.scene.computeBox();
-  const float centre = rig.scene.getBox(2);
+  const float centre = rig.scene.boxCentre(2);
   std::filesystem::rename(rig.atomPath, rig.atomPath + ".away");
   rig.scene.computeBox();
   rig.scene.computeBox();
-  EXPECT_EQ(rig.scene.getBox(2), centre);
+  EXPECT_EQ(rig.scene.boxCentre(2), centre);
   std::filesystem::rename(rig.atomPath + ".away", rig.atomPath);
   std::ofstream(rig.atomPath, std::ios::app) << " 0 0 500 3 0 0\r\n";
   rig.scene.setBondData();
   rig.scene.computeBox();
-  EXPECT_EQ(rig.scene.getRange(2, 1), 500.0f) << "a compile makes it read again";
+  EXPECT_EQ(rig.scene.boxBound(2, 1), 500.0f) << "a compile makes it read again";
 
   rig.model.tubeVariant = 2;
   rig.scene.setAtomData();
-  EXPECT_EQ(rig.scene.getRange(2, 1), 5.0f) << "bundles measure the arrays";
+  EXPECT_EQ(rig.scene.boxBound(2, 1), 5.0f) << "bundles measure the arrays";
 }
 
 // Hand-over after hand-over the file's box takes in every earlier list, and
@@ -443,7 +443,7 @@ TEST(SceneCompileTest, atomFileBoxFollowsEachHandOverAndStartsAgainAfterAClear)
     rig.clearModel();
     rig.addAtom(0, 0, z);
     rig.scene.setAtomData();
-    return std::array<float, 2>{rig.scene.getRange(2, 0), rig.scene.getRange(2, 1)};
+    return std::array<float, 2>{rig.scene.boxBound(2, 0), rig.scene.boxBound(2, 1)};
   };
   handOver(1);
   handOver(10);
@@ -495,7 +495,7 @@ TEST(SceneCompileTest, clearSceneDeletesListsAndFilesButKeepsAnEmptyAtomFile)
   EXPECT_FALSE(std::filesystem::exists(rig.atomPath));
   EXPECT_FALSE(std::filesystem::exists(rig.bondPath));
   EXPECT_EQ(rig.scene.drawnAtomCount, 0);
-  EXPECT_EQ(rig.scene.getNO(), 0);
+  EXPECT_EQ(rig.scene.atomListCount(), 0);
 
   rig.clearModel();
   rig.scene.setAtomData();
@@ -517,7 +517,7 @@ TEST(SceneCompileTest, listsWaitForAContextAndCompileAgainAfterALoss)
   }
   EXPECT_TRUE(rig.gl.calls.empty());
   EXPECT_EQ(rig.scene.lists().size(), 120u);
-  EXPECT_EQ(rig.scene.getNO(), 60);
+  EXPECT_EQ(rig.scene.atomListCount(), 60);
 
   rig.context.available = true;
   rig.scene.compilePendingLists();

@@ -18,12 +18,12 @@ using test::SceneRig;
 TEST(SceneObjectTest, newSceneHoldsNothing)
 {
   SceneRig rig;
-  EXPECT_EQ(rig.scene.getNO(), 0);
-  EXPECT_EQ(rig.scene.getNfill(), 0);
+  EXPECT_EQ(rig.scene.atomListCount(), 0);
+  EXPECT_EQ(rig.scene.fillObjectCount(), 0);
   EXPECT_EQ(rig.scene.getAtomRadius(7), 0.0f);
   EXPECT_EQ(rig.scene.getAtomColor(120), 0u);
   CMatrix::Matrix m;
-  rig.scene.viewMatrix().GetMatrix(m);
+  rig.scene.viewMatrix().getMatrix(m);
   EXPECT_EQ(m, (CMatrix::Matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
   EXPECT_TRUE(rig.gl.calls.empty());
 }
@@ -34,12 +34,12 @@ TEST(SceneObjectTest, accessorsRefuseIndicesOutsideTheTables)
   EXPECT_THROW(rig.scene.setAtomRadius(121, 1.0f), std::out_of_range);
   EXPECT_THROW(rig.scene.setAtomColor(-1, 1), std::out_of_range);
   EXPECT_THROW(rig.scene.getAtomRadius(121), std::out_of_range);
-  EXPECT_THROW(rig.scene.getBox(3), std::out_of_range);
-  EXPECT_THROW(rig.scene.getRange(0, 2), std::out_of_range);
-  EXPECT_THROW(rig.scene.getFill(21, 0), std::out_of_range);
+  EXPECT_THROW(rig.scene.boxCentre(3), std::out_of_range);
+  EXPECT_THROW(rig.scene.boxBound(0, 2), std::out_of_range);
+  EXPECT_THROW(rig.scene.fillField(21, 0), std::out_of_range);
   // Fields beyond the record give 0 without looking at the record number.
   for (int i : {0, 25, -3})
-    EXPECT_EQ(rig.scene.getFill(i, 9), 0.0f) << "record " << i;
+    EXPECT_EQ(rig.scene.fillField(i, 9), 0.0f) << "record " << i;
 }
 
 TEST(SceneObjectTest, elementTablesArePushedIntoTheScene)
@@ -60,10 +60,10 @@ TEST(SceneObjectTest, fillColourReadsAsItsIntegerValue)
   rig.preferences.backgroundColor = 0xFF0000;
   rig.addAtom(0, 0, 0);
   rig.scene.setAtomData();
-  ASSERT_EQ(rig.scene.getNfill(), 1);
-  EXPECT_EQ(rig.scene.getFill(0, 7), 16711680.0f);
-  EXPECT_EQ(rig.scene.getFill(0, 8), 1.0f);
-  EXPECT_EQ(rig.scene.getFill(0, 6), 3.4f);
+  ASSERT_EQ(rig.scene.fillObjectCount(), 1);
+  EXPECT_EQ(rig.scene.fillField(0, 7), 16711680.0f);
+  EXPECT_EQ(rig.scene.fillField(0, 8), 1.0f);
+  EXPECT_EQ(rig.scene.fillField(0, 6), 3.4f);
 }
 
 TEST(SceneObjectTest, backgroundFollowsSettingsOrAnaglyphWhite)
@@ -95,11 +95,11 @@ TEST(SceneObjectTest, backColourWithoutContextKeepsOnlyTheFogColour)
   EXPECT_EQ(rig.context.doneCurrentCalls, 1);
 }
 
-TEST(SceneObjectTest, initStartsRotatingDrags)
+TEST(SceneObjectTest, selectRotatingDragsMakesDragsRotate)
 {
   SceneRig rig;
   EXPECT_EQ(rig.scene.getDragMode(), 0);
-  rig.scene.init();
+  rig.scene.selectRotatingDrags();
   EXPECT_EQ(rig.scene.getDragMode(), 1);
 }
 
@@ -109,14 +109,14 @@ TEST(SceneObjectTest, vectorMethods)
   V3 zero{0, 0, 0};
   Scene::makeUnit(zero);
   EXPECT_EQ(zero, (V3{0, 0, 0}));
-  Scene::V3Normalizef(zero);
+  Scene::normalizeVector(zero);
   EXPECT_EQ(zero, (V3{0, 0, 0}));
 
   V3 v{3, 0, 4};
   Scene::makeUnit(v);
   EXPECT_EQ(v, (V3{0.6f, 0, 0.8f}));
   V3 w{0, 0, 2};
-  Scene::V3Normalizef(w);
+  Scene::normalizeVector(w);
   EXPECT_EQ(w, (V3{0, 0, 1}));
 
   V3 a{2, 0, 0}, b{0, 5, 0};
@@ -125,21 +125,21 @@ TEST(SceneObjectTest, vectorMethods)
   EXPECT_EQ(b, (V3{0, 1, 0}));
 
   V3 r;
-  Scene::V3Crossf(r, {1, 0, 0}, {0, 1, 0});
+  Scene::crossProduct(r, {1, 0, 0}, {0, 1, 0});
   EXPECT_EQ(r, (V3{0, 0, 1}));
-  Scene::V3Subf(r, {1, 2, 3}, {3, 2, 1});
+  Scene::subtractVectors(r, {1, 2, 3}, {3, 2, 1});
   EXPECT_EQ(r, (V3{-2, 0, 2}));
   float length = 0, dot = 0;
-  Scene::V3Lengthf(length, {3, 4, 12});
+  Scene::vectorLength(length, {3, 4, 12});
   EXPECT_EQ(length, 13.0f);
-  Scene::V3Dotf(dot, {1, 2, 3}, {4, -5, 6});
+  Scene::dotProduct(dot, {1, 2, 3}, {4, -5, 6});
   EXPECT_EQ(dot, 12.0f);
   V3 p{1, 2, 3}, q{4, 5, 6};
-  Scene::V3Swapf(p, q);
+  Scene::swapVectors(p, q);
   EXPECT_EQ(p, (V3{4, 5, 6}));
   EXPECT_EQ(q, (V3{1, 2, 3}));
-  EXPECT_TRUE(Scene::V3IsEqualf(p, {4, 5, 6}));
-  EXPECT_FALSE(Scene::V3IsEqualf(p, {4, 5, 6.0000005f}));
+  EXPECT_TRUE(Scene::vectorsEqual(p, {4, 5, 6}));
+  EXPECT_FALSE(Scene::vectorsEqual(p, {4, 5, 6.0000005f}));
 }
 
 } // namespace

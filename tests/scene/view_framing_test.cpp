@@ -61,7 +61,7 @@ TEST(ViewFramingTest, eyeDistanceFollowsEveryViewShapeInTheFramingPose)
     rig.scene.keyRotate(2, static_cast<float>(between(-36, 36)), 1);
     rig.scene.frameStructure();
     CMatrix::Matrix framed{};
-    rig.scene.viewMatrix().GetMatrix(framed);
+    rig.scene.viewMatrix().getMatrix(framed);
     rig.scene.keyRotate(3, 11, 1);
     for (const auto& [w, h] : shapes) {
       host.width = w;

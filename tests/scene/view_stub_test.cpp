@@ -37,8 +37,8 @@ TEST(ViewStubTest, sceneOverTheStandInKeepsItsState)
   scene.attachHost(stub);
   stub.setScene(&scene);
 
-  EXPECT_EQ(stub.ViewWidth(), 400.0f);
-  EXPECT_EQ(stub.ViewWidthTwips(), 6000.0f);
+  EXPECT_EQ(stub.viewWidth(), 400.0f);
+  EXPECT_EQ(stub.viewWidthTwips(), 6000.0f);
   scene.setAtomData();
   EXPECT_EQ(scene.lists().at(0).glId, 0u);
   scene.setBackColorGL(1, 0, 0);

@@ -11,7 +11,7 @@ namespace {
 
 std::uint32_t hueColour(std::int16_t hue)
 {
-  const RGBParts p = HSBtoRGB(hue, 239, 160);
+  const RGBParts p = hsbToRgb(hue, 239, 160);
   return packColor(std::uint32_t(p.red), std::uint32_t(p.green), std::uint32_t(p.blue));
 }
 

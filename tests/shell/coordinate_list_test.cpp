@@ -99,7 +99,7 @@ TEST(CoordinateListTest, severalWallsListTheSceneAtomFile)
   mainWindow = rig.mainWindow.get();
   rig.setField(4, "2");
   rig.pressCalculate();
-  ASSERT_EQ(mainWindow->scene().getNO(), 2);
+  ASSERT_EQ(mainWindow->scene().atomListCount(), 2);
   const int drawn = mainWindow->scene().drawnAtomCount;
   ASSERT_EQ(drawn, 480);
   ASSERT_EQ(rows(*mainWindow), drawn);

@@ -16,9 +16,9 @@ namespace {
 struct IgnoringSetters : tarvek::OptionSetters {
   void setColorOption(int, std::uint32_t) override {}
   void setToolPath(int, const std::string&) override {}
-  void setInpOption(int, const std::string&) override {}
+  void setGeneralField(int, const std::string&) override {}
   void setAxis(std::int16_t) override {}
-  void setWhites() override {}
+  void setOptionBoxes() override {}
 };
 
 } // namespace

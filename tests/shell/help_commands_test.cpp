@@ -80,7 +80,7 @@ TEST(HelpCommandsTest, contentsAndShowHelpOpenTheManualByItsAbsolutePath)
   test::MainWindowRig rig;
   const std::string manual = sourceData() + "/help/index.html";
   rig.mainWindow->helpCommands().contentsAction->trigger();
-  rig.mainWindow->ShowHelp(0);
+  rig.mainWindow->showHelp(0);
   ASSERT_EQ(rig.shellOpen.calls.size(), 2u);
   for (const auto& call : rig.shellOpen.calls) {
     EXPECT_EQ(call.kind, FakeShellOpen::Kind::File);
@@ -90,7 +90,7 @@ TEST(HelpCommandsTest, contentsAndShowHelpOpenTheManualByItsAbsolutePath)
 
   // A desktop without an opener is told, not hidden.
   rig.shellOpen.succeed = false;
-  rig.mainWindow->ShowHelp(0);
+  rig.mainWindow->showHelp(0);
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, noOpenerText(manual));
   EXPECT_NE(noOpenerText(manual).find("xdg-open"), std::string::npos);

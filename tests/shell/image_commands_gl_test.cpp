@@ -38,7 +38,7 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
   MainWindow& mainWindow = *rig.mainWindow;
   rig.preferences.backgroundColor = packColor(255, 0, 0);
   mainWindow.applyBackgroundColor();
-  mainWindow.scene().Refresh();
+  mainWindow.scene().scheduleRepaint();
   QTest::qWait(50);
   const QColor red(255, 0, 0);
 
@@ -47,7 +47,7 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
   mainWindow.fileCommands().saveImageAction->trigger();
   const QImage saved(QString::fromStdString(bitmap));
   ASSERT_FALSE(saved.isNull());
-  EXPECT_EQ(saved.size(), QSize(static_cast<int>(host->ViewWidth()), static_cast<int>(host->ViewHeight())));
+  EXPECT_EQ(saved.size(), QSize(static_cast<int>(host->viewWidth()), static_cast<int>(host->viewHeight())));
   EXPECT_EQ(saved.pixelColor(2, 2), red);
 
   const PictureSave jpeg = mainWindow.writeViewPicture("1", startup.imagesFolder + "view.png", 90);

@@ -31,10 +31,10 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
   fs::create_directories(startup.imagesFolder);
   test::MainWindowRig rig({}, host, startup);
   MainWindow& mainWindow = *rig.mainWindow;
-  mainWindow.scene().Refresh();
+  mainWindow.scene().scheduleRepaint();
   QTest::qWait(50);
   CMatrix::Matrix before{};
-  mainWindow.scene().viewMatrix().GetMatrix(before);
+  mainWindow.scene().viewMatrix().getMatrix(before);
 
   rig.dialogs.answer(FileChoice{startup.imagesFolder + "movie.gif", 3});
   QTimer::singleShot(0, [] {
@@ -51,7 +51,7 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
   std::vector<QImage> frames;
   for (int i = 0; i < 3; ++i)
     frames.push_back(reader.read().convertToFormat(QImage::Format_RGB32));
-  const QSize viewSize(static_cast<int>(host->ViewWidth()), static_cast<int>(host->ViewHeight()));
+  const QSize viewSize(static_cast<int>(host->viewWidth()), static_cast<int>(host->viewHeight()));
   for (const QImage& frame : frames)
     EXPECT_EQ(frame.size(), viewSize);
   EXPECT_NE(frames[0], frames[1]);
@@ -59,7 +59,7 @@ TEST(ImageSequenceGlTest, gifOfTheTurningTubeAndThePoseBack)
   EXPECT_FALSE(fs::exists(startup.imagesFolder + "movie_001.jpg"));
 
   CMatrix::Matrix after{};
-  mainWindow.scene().viewMatrix().GetMatrix(after);
+  mainWindow.scene().viewMatrix().getMatrix(after);
   for (std::size_t i = 0; i < after.size(); ++i)
     EXPECT_NEAR(after[i], before[i], 1e-5) << "element " << i;
   EXPECT_TRUE(rig.prompts.messages().empty());

@@ -36,7 +36,7 @@ public:
   {
     ++grabs;
     CMatrix::Matrix pose{};
-    scene->viewMatrix().GetMatrix(pose);
+    scene->viewMatrix().getMatrix(pose);
     poses.push_back(pose);
     const auto& clear = scene->getFogColor();
     std::vector<std::uint8_t> rgb;
@@ -80,7 +80,7 @@ struct SequenceRig {
   CMatrix::Matrix pose() const
   {
     CMatrix::Matrix m{};
-    grab->scene->viewMatrix().GetMatrix(m);
+    grab->scene->viewMatrix().getMatrix(m);
     return m;
   }
 
@@ -224,8 +224,8 @@ TEST(ImageSequenceTest, framesTurnByTheStepInTheChosenDirection)
     r.rig->preferences.rotationStep = 1.0f;
     r.run(FileChoice{r.images() + "turn.jpg", 1}, frames(2, 5, direction));
     ASSERT_EQ(r.grab->poses.size(), 2u);
-    r.grab->scene->viewMatrix().Copy(r.grab->poses[0]);
-    r.grab->scene->KeyDown(static_cast<std::int16_t>(arrowKeys[direction]), 0);
+    r.grab->scene->viewMatrix().copyFrom(r.grab->poses[0]);
+    r.grab->scene->handleArrowKey(static_cast<std::int16_t>(arrowKeys[direction]), 0);
     expectSamePose(r.grab->poses[1], r.pose(), "direction " + std::to_string(direction));
   }
   SequenceRig r;

@@ -240,7 +240,7 @@ TEST(ImportCommandsTest, atomTableIsShownAsAPart)
   Scene& scene = r.mainWindow.scene();
   scene.rotateDeg(0, 30.0f, 1);
   CMatrix::Matrix pose{};
-  scene.viewMatrix().GetMatrix(pose);
+  scene.viewMatrix().getMatrix(pose);
   r.file.openCIF(table.string());
   EXPECT_TRUE(r.rig.model.partsFlag);
   EXPECT_EQ(r.mainWindow.titleText(), " (CIF)");
@@ -256,7 +256,7 @@ TEST(ImportCommandsTest, atomTableIsShownAsAPart)
   for (const auto& [element, colour] : colours)
     EXPECT_EQ(scene.getAtomColor(element), colour) << element;
   CMatrix::Matrix after{};
-  scene.viewMatrix().GetMatrix(after);
+  scene.viewMatrix().getMatrix(after);
   EXPECT_EQ(after, pose);
 
   const Model before = r.rig.model;

@@ -290,7 +290,7 @@ TEST(MainWindowTest, overlongCellCountFallsBackToOneCell)
   };
   MainWindowRig rig(seams);
   rig.preferences.optionFlags[8] = true;
-  rig.mainWindow->Apply();
+  rig.mainWindow->applyPreferences();
   EXPECT_EQ(rig.mainWindow->fieldCaptions[1]->text(), "Unit-cells");
   EXPECT_FALSE(rig.mainWindow->materialList->isEnabled());
   rig.setField(2, "70000");

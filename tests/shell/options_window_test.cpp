@@ -57,7 +57,7 @@ struct OptionsRig : test::MainWindowRig {
 CMatrix::Matrix poseOf(const Scene& scene)
 {
   CMatrix::Matrix out{};
-  scene.viewMatrix().GetMatrix(out);
+  scene.viewMatrix().getMatrix(out);
   return out;
 }
 
@@ -111,7 +111,7 @@ TEST(OptionsWindowTest, clearRegistryFromTheHelpMenu)
   EXPECT_EQ(rig.settings.values["COL2"], "65280");
   EXPECT_EQ(rig.settings.values["TOOL1"], "");
   EXPECT_FALSE(rig.preferences.optionFlags[3]);
-  EXPECT_FALSE(rig.options.whiteBoxes[3]->isChecked());
+  EXPECT_FALSE(rig.options.optionBoxes[3]->isChecked());
   EXPECT_TRUE(fs::exists(rig.marker()));
   ASSERT_EQ(rig.prompts.calls.size(), 2u);
   EXPECT_EQ(rig.prompts.calls[0].kind, test::FakePrompts::Kind::YesNo);
@@ -126,7 +126,7 @@ TEST(OptionsWindowTest, clearSettingsAnsweredNoChangesNothing)
 {
   OptionsRig rig;
   rig.preferences.optionFlags[3] = true;
-  rig.options.setWhites();
+  rig.options.setOptionBoxes();
   rig.settings.values["COL2"] = "7";
   rig.settings.values["TOOL1"] = "/usr/bin/viewer";
   fs::remove(rig.marker());
@@ -138,7 +138,7 @@ TEST(OptionsWindowTest, clearSettingsAnsweredNoChangesNothing)
   EXPECT_EQ(rig.prompts.calls[0].text, "Reset every setting to its default?");
   EXPECT_EQ(rig.settings.values, stored);
   EXPECT_TRUE(rig.preferences.optionFlags[3]);
-  EXPECT_TRUE(rig.options.whiteBoxes[3]->isChecked());
+  EXPECT_TRUE(rig.options.optionBoxes[3]->isChecked());
   EXPECT_EQ(rig.preferences.backgroundColor, background);
   EXPECT_FALSE(fs::exists(rig.marker()));
 }
@@ -201,27 +201,27 @@ TEST(OptionsWindowTest, checkBoxesActAtOnceAndTheMarkerFollowsBoxSix)
   ASSERT_TRUE(fs::exists(rig.marker())) << "the first start writes the marker";
   fs::remove(rig.marker());
   rig.preferences.optionFlags[6] = true;
-  o.setWhites();
-  EXPECT_TRUE(o.whiteBoxes[6]->isChecked());
+  o.setOptionBoxes();
+  EXPECT_TRUE(o.optionBoxes[6]->isChecked());
   EXPECT_FALSE(fs::exists(rig.marker()));
   rig.preferences.optionFlags[6] = false;
-  o.setWhites();
+  o.setOptionBoxes();
   EXPECT_FALSE(fs::exists(rig.marker()));
   EXPECT_FALSE(rig.preferences.optionFlags[6]);
 
   rig.open();
   o.pages->setCurrentIndex(2);
-  o.whiteBoxes[6]->click();
+  o.optionBoxes[6]->click();
   EXPECT_TRUE(rig.preferences.optionFlags[6]);
   EXPECT_FALSE(fs::exists(rig.marker()));
-  o.whiteBoxes[6]->click();
+  o.optionBoxes[6]->click();
   EXPECT_TRUE(fs::exists(rig.marker()));
   o.cancelButton->click();
   EXPECT_TRUE(fs::exists(rig.marker()));
 
   // Tube length by unit cells.
   rig.open();
-  o.whiteBoxes[8]->click();
+  o.optionBoxes[8]->click();
   EXPECT_TRUE(rig.preferences.optionFlags[8]);
   o.okButton->click();
   EXPECT_EQ(rig.settings.values["WHITE"], "00000001100");
@@ -233,7 +233,7 @@ TEST(OptionsWindowTest, checkBoxesActAtOnceAndTheMarkerFollowsBoxSix)
   EXPECT_EQ(rig.status(2), std::to_string(5 * 40) + " Atoms");
 
   rig.open();
-  o.whiteBoxes[8]->click();
+  o.optionBoxes[8]->click();
   o.applyButton->click();
   EXPECT_EQ(rig.mainWindow->fieldCaptions[1]->text(), "Tube length [A]");
   EXPECT_EQ(rig.mainWindow->parameterFields[2]->text(), "25");
@@ -247,7 +247,7 @@ TEST(OptionsWindowTest, firstStartWritesLfLineEndsAndUntickingGivesCrLf)
   test::MainWindowRig rig({}, nullptr, folders.startup);
   OptionsWindow& o = *rig.mainWindow->optionsWindow();
   EXPECT_EQ(rig.settings.values["WHITE"], "000000010000");
-  EXPECT_TRUE(o.whiteBoxes[7]->isChecked());
+  EXPECT_TRUE(o.optionBoxes[7]->isChecked());
   const auto saveXmol = [&](const std::string& name) {
     rig.dialogs.answer(FileChoice{folders.exportFile(name), 1});
     rig.mainWindow->fileCommands().exportXmolAction->trigger();
@@ -259,7 +259,7 @@ TEST(OptionsWindowTest, firstStartWritesLfLineEndsAndUntickingGivesCrLf)
   EXPECT_EQ(lf.find('\r'), std::string::npos);
 
   rig.mainWindow->showPreferences();
-  o.whiteBoxes[7]->click();
+  o.optionBoxes[7]->click();
   o.okButton->click();
   EXPECT_FALSE(rig.preferences.optionFlags[7]);
   EXPECT_EQ(rig.settings.values["WHITE"], "00000000000");
@@ -470,7 +470,7 @@ TEST(OptionsWindowTest, startStyleAndHoveredButtons)
   checkable->setCheckable(true);
   auto* box = new QCheckBox(&window);
   auto* option = new QRadioButton(&window);
-  installXPButtons(&window);
+  installHoverButtons(&window);
   EXPECT_TRUE(plain->testAttribute(Qt::WA_Hover));
   EXPECT_TRUE(checkable->testAttribute(Qt::WA_Hover));
   EXPECT_FALSE(box->testAttribute(Qt::WA_Hover));
@@ -489,7 +489,7 @@ TEST(OptionsWindowTest, startStyleAndHoveredButtons)
 
   OptionsRig rig;
   QPushButton& button = *rig.options.applyButton;
-  installXPButtons(&rig.options);
+  installHoverButtons(&rig.options);
   EXPECT_TRUE(button.testAttribute(Qt::WA_Hover));
   const QImage rest = button.grab().toImage();
   button.setAttribute(Qt::WA_UnderMouse, true);

@@ -34,8 +34,8 @@ TEST(PdfPageGlTest, exportPdfWritesTheViewAtItsPixelSize)
   EXPECT_TRUE(rig.prompts.messages().empty()) << rig.prompts.messages().at(0).text;
   EXPECT_EQ(test::runTool("qpdf", {"--check", pdf}).exitCode, 0);
   const auto images = test::runTool("pdfimages", {"-list", pdf}).out;
-  const std::string size = std::to_string(static_cast<int>(host->ViewWidth())) + " " +
-                           std::to_string(static_cast<int>(host->ViewHeight()));
+  const std::string size = std::to_string(static_cast<int>(host->viewWidth())) + " " +
+                           std::to_string(static_cast<int>(host->viewHeight()));
   // Header, rule, one row.
   EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 3) << images;
   std::string row = images.substr(images.rfind('\n', images.size() - 2) + 1);

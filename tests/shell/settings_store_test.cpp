@@ -23,12 +23,12 @@ struct RecordingSetters : OptionSetters {
   std::map<int, std::string> paths;
   std::map<int, std::string> inputs;
   std::vector<int> axes;
-  int whites = 0;
+  int optionBoxCalls = 0;
   void setColorOption(int index, std::uint32_t colour) override { colours[index] = colour; }
   void setToolPath(int index, const std::string& path) override { paths[index] = path; }
-  void setInpOption(int index, const std::string& text) override { inputs[index] = text; }
+  void setGeneralField(int index, const std::string& text) override { inputs[index] = text; }
   void setAxis(std::int16_t axis) override { axes.push_back(axis); }
-  void setWhites() override { ++whites; }
+  void setOptionBoxes() override { ++optionBoxCalls; }
 };
 
 // The real settings file in a configuration folder of its own, as the
@@ -112,7 +112,7 @@ TEST(SettingsStoreTest, firstStartWritesTheDefaultsAndTheMarker)
   EXPECT_EQ(rig.setters.inputs[1], "5 5 0");
   EXPECT_EQ(rig.setters.colours[0], kBlue);
   EXPECT_EQ(rig.setters.axes, std::vector<int>{0});
-  EXPECT_EQ(rig.setters.whites, 1);
+  EXPECT_EQ(rig.setters.optionBoxCalls, 1);
 }
 
 TEST(SettingsStoreTest, optionFlagsFromWhite)

@@ -98,7 +98,7 @@ double blockMin(const std::vector<std::vector<double>>& rows, std::size_t first,
 
 std::uint32_t hueColour(std::int16_t hue)
 {
-  const RGBParts p = HSBtoRGB(hue, 239, 160);
+  const RGBParts p = hsbToRgb(hue, 239, 160);
   return packColor(std::uint32_t(p.red), std::uint32_t(p.green), std::uint32_t(p.blue));
 }
 
@@ -154,7 +154,7 @@ TEST(SpecialCommandsTest, bundleShowsSevenTubesOnAHexagon)
     rig.prompts.answerInput(answer);
     rig.mainWindow->specialCommands().specialActions[0]->trigger();
     EXPECT_EQ(rig.model.tubeVariant, 2) << answer;
-    EXPECT_EQ(rig.mainWindow->scene().getNO(), 7) << answer;
+    EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 7) << answer;
     EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 7 * 240) << answer;
     EXPECT_EQ(rig.mainWindow->scene().drawnBondCount, 7 * 340) << answer;
     EXPECT_EQ(rig.status(2), "1680 Atoms");
@@ -396,11 +396,11 @@ TEST(SpecialCommandsTest, buckyBallAndTheInsertedObject)
   SpecialCommands& special = rig.mainWindow->specialCommands();
   special.specialActions[4]->trigger();
   EXPECT_TRUE(rig.display.insertFlag);
-  EXPECT_EQ(rig.mainWindow->scene().getNfill(), 1);
+  EXPECT_EQ(rig.mainWindow->scene().fillObjectCount(), 1);
   EXPECT_EQ(special.specialActions[4]->text(), "Remove Cylinder/Ball");
   special.specialActions[4]->trigger();
   EXPECT_FALSE(rig.display.insertFlag);
-  EXPECT_EQ(rig.mainWindow->scene().getNfill(), 0);
+  EXPECT_EQ(rig.mainWindow->scene().fillObjectCount(), 0);
   EXPECT_EQ(special.specialActions[4]->text(), "Insert Cylinder/Ball");
 
   special.specialActions[3]->trigger();

@@ -153,7 +153,7 @@ TEST(RadiusCalculatorWindowTest, findThenViewBuildsTheWalls)
   EXPECT_TRUE(rig.prompts.messages().empty());
   EXPECT_EQ(rig.model.tubeVariant, 8);
   EXPECT_EQ(rig.model.mwntCount, 2);
-  EXPECT_EQ(rig.mainWindow->scene().getNO(), 2);
+  EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 2);
 
   rig.model.tubeVariant = 0;
   window.sequenceField->clear();

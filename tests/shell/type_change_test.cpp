@@ -90,7 +90,7 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
       MainWindow& mainWindow = *rig.mainWindow;
       build.run(rig);
       ASSERT_EQ(rig.model.tubeVariant, build.variant) << pair;
-      ASSERT_EQ(mainWindow.scene().getNO(), build.passes) << pair;
+      ASSERT_EQ(mainWindow.scene().atomListCount(), build.passes) << pair;
       ASSERT_EQ(mainWindow.structureTypeList->currentText().toStdString(), build.shownType) << pair;
 
       const std::size_t asked = rig.prompts.calls.size();
@@ -98,7 +98,7 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
       EXPECT_EQ(mainWindow.structureTypeList->currentText().toStdString(), next) << pair;
       EXPECT_EQ(mainWindow.titleText().toStdString(), next) << pair;
       EXPECT_EQ(rig.model.structureKind, mainWindow.structureTypeList->findText(next) + 1) << pair;
-      EXPECT_EQ(mainWindow.scene().getNO(), 1) << pair;
+      EXPECT_EQ(mainWindow.scene().atomListCount(), 1) << pair;
       EXPECT_EQ(rig.prompts.calls.size(), asked) << pair;
       const std::int32_t atoms = mainWindow.scene().drawnAtomCount;
       EXPECT_EQ(rig.status(2), std::to_string(atoms) + " Atoms") << pair;
@@ -111,7 +111,7 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
 
       rig.pressCalculate();
       EXPECT_EQ(mainWindow.structureTypeList->currentText().toStdString(), next) << pair;
-      EXPECT_EQ(mainWindow.scene().getNO(), 1) << pair;
+      EXPECT_EQ(mainWindow.scene().atomListCount(), 1) << pair;
       EXPECT_EQ(mainWindow.scene().drawnAtomCount, atoms) << pair;
       EXPECT_EQ(rig.prompts.calls.size(), asked) << pair;
     }
@@ -130,7 +130,7 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
     clickMenuPath(*rig.mainWindow, {"&Special", "Tube Bundle"});
     EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, 2);
-    EXPECT_EQ(rig.mainWindow->scene().getNO(), 7);
+    EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 7);
     EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 7 * 240);
   }
   {
@@ -150,7 +150,7 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
     clickMenuPath(*rig.mainWindow, {"&Special", "Custom MWNT"});
     EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, 8);
-    EXPECT_EQ(rig.mainWindow->scene().getNO(), 2);
+    EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 2);
   }
 }
 

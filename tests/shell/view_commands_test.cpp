@@ -32,7 +32,7 @@ const std::string kBlanks = "     ";
 CMatrix::Matrix pose(const Scene& scene)
 {
   CMatrix::Matrix m{};
-  scene.viewMatrix().GetMatrix(m);
+  scene.viewMatrix().getMatrix(m);
   return m;
 }
 

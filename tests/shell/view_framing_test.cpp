@@ -38,7 +38,7 @@ Extent drawFrame(MainWindowRig& rig)
 {
   Scene& scene = rig.mainWindow->scene();
   const std::size_t start = rig.gl.calls.size();
-  hostFrameStart(rig.gl, rig.view->ViewWidth(), rig.view->ViewHeight(), rig.view->ownsProjection(),
+  hostFrameStart(rig.gl, rig.view->viewWidth(), rig.view->viewHeight(), rig.view->ownsProjection(),
                  scene.viewDepth());
   scene.drawScene();
   const DrawnFrame frame(rig.gl.calls, start, scene);
@@ -130,20 +130,20 @@ TEST(ViewFramingTest, everyStructureIsSeenWholeAfterBuildAndAfterSpace)
     MainWindowRig rig({}, new CurrentViewStub);
     s.build(rig);
     Scene& scene = rig.mainWindow->scene();
-    const double aspect = rig.view->ViewWidth() / rig.view->ViewHeight();
+    const double aspect = rig.view->viewWidth() / rig.view->viewHeight();
     expectFramed(drawFrame(rig), aspect, std::string(s.name) + " after the build");
 
     scene.keyRotate(1, 7, 1);
-    scene.KeyPress('+');
-    scene.KeyPress(' ');
+    scene.handleCharacterKey('+');
+    scene.handleCharacterKey(' ');
     const Extent reset = drawFrame(rig);
     expectFramed(reset, aspect, std::string(s.name) + " after Space");
 
-    scene.KeyPress('+');
+    scene.handleCharacterKey('+');
     const Extent closer = drawFrame(rig);
     EXPECT_GT(closer.width() + closer.height(), reset.width() + reset.height()) << s.name << " +";
-    scene.KeyPress('-');
-    scene.KeyPress('-');
+    scene.handleCharacterKey('-');
+    scene.handleCharacterKey('-');
     const Extent farther = drawFrame(rig);
     EXPECT_LT(farther.width() + farther.height(), reset.width() + reset.height()) << s.name << " -";
     EXPECT_TRUE(rig.prompts.calls.empty() || std::string(s.name) == "7-tube bundle") << s.name;
@@ -156,8 +156,8 @@ TEST(ViewFramingTest, rebuildsKeepTheViewAndImportsAreFramed)
 {
   MainWindowRig rig({}, new CurrentViewStub);
   Scene& scene = rig.mainWindow->scene();
-  const double aspect = rig.view->ViewWidth() / rig.view->ViewHeight();
-  scene.KeyPress('+');
+  const double aspect = rig.view->viewWidth() / rig.view->viewHeight();
+  scene.handleCharacterKey('+');
   const Extent zoomed = drawFrame(rig);
   rig.mainWindow->sizeLists[0]->setCurrentIndex(rig.mainWindow->sizeLists[0]->currentIndex() + 1);
   const Extent rebuilt = drawFrame(rig);
@@ -165,7 +165,7 @@ TEST(ViewFramingTest, rebuildsKeepTheViewAndImportsAreFramed)
   EXPECT_NEAR(rebuilt.height(), zoomed.height(), 0.05 * zoomed.height());
 
   for (int i = 0; i < 5; ++i)
-    scene.KeyPress('+');
+    scene.handleCharacterKey('+');
   test::ScratchDir dir;
   std::string chain = "200\r\nchain\r\n";
   for (int i = 0; i < 200; ++i)

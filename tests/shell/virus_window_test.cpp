@@ -185,7 +185,7 @@ TEST(VirusWindowTest, viewButtonsFaceTheirAxes)
       EXPECT_FALSE(rig.mainWindow->scene().animating);
       EXPECT_EQ(rig.mainWindow->scene().zoom, 0.0f);
       CMatrix::Vector f{};
-      rig.mainWindow->scene().viewMatrix().DotV3(f, {0.0f, -1.0f, 0.0f});
+      rig.mainWindow->scene().viewMatrix().rotateByTranspose(f, {0.0f, -1.0f, 0.0f});
       // Axis directions from the vertices: a vertex, a face centre, the
       // middle of an edge.
       std::vector<std::array<double, 3>> axes;

@@ -125,7 +125,7 @@ TEST(WindowModesTest, leavingVirusMode)
   EXPECT_TRUE(rig.prompts.calls.empty()) << rig.prompts.calls.front().text;
   EXPECT_EQ(rig.model.structureKind, 1);
   EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
-  EXPECT_EQ(rig.mainWindow->scene().getNO(), 2);
+  EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 2);
   EXPECT_FALSE(rig.mainWindow->typePanel->isHidden());
 }
 
@@ -166,7 +166,7 @@ TEST(WindowModesTest, structuresOfSeveralParts)
     rig.setField(4, "3");
     rig.pressCalculate();
     const Scene& scene = rig.mainWindow->scene();
-    ASSERT_EQ(scene.getNO(), 3);
+    ASSERT_EQ(scene.atomListCount(), 3);
     const std::int32_t atoms = scene.drawnAtomCount;
     const std::int32_t bonds = scene.drawnBondCount;
     toolItem(*rig.mainWindow, "Recalculate Bonds")->trigger();
@@ -175,7 +175,7 @@ TEST(WindowModesTest, structuresOfSeveralParts)
     window->rangeFields[0]->setText(QStringLiteral("1.3"));
     window->rangeFields[1]->setText(QStringLiteral("1.5"));
     QTest::mouseClick(window->rangeButtons[3], Qt::LeftButton);
-    EXPECT_EQ(scene.getNO(), 3);
+    EXPECT_EQ(scene.atomListCount(), 3);
     EXPECT_EQ(scene.drawnAtomCount, atoms);
     EXPECT_EQ(scene.drawnBondCount, bonds);
     EXPECT_EQ(rig.status(3), std::to_string(bonds) + " Bonds");
@@ -187,7 +187,7 @@ TEST(WindowModesTest, structuresOfSeveralParts)
   rig.pressCalculate();
   EXPECT_EQ(questionsAsked(rig, ">3000 Atoms. Do you still wish to create bonds?"), 1u);
   const Scene& scene = rig.mainWindow->scene();
-  EXPECT_EQ(scene.getNO(), 3);
+  EXPECT_EQ(scene.atomListCount(), 3);
   EXPECT_GT(scene.drawnAtomCount, 3 * 3000);
   EXPECT_EQ(scene.drawnBondCount, 0);
 }

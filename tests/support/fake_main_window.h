@@ -10,7 +10,7 @@ namespace tarvek::test {
 
 // Records every call to the main window's services, in order, as text:
 // "calculate 1", "toggleProjection", "setData 0", "rebuildScene",
-// "tubeLength 5", "ShowHelp 0", "status 4 12 Bonds",
+// "tubeLength 5", "showHelp 0", "status 4 12 Bonds",
 // "setVirusMode 1 Virus Geometry #6, T=9, (h,k) = (3,0)".
 class FakeMainWindow : public MainWindowServices {
 public:
@@ -29,7 +29,7 @@ public:
     calls.push_back("tubeLength " + text);
     tubeLengthField = text;
   }
-  void ShowHelp(std::int32_t context) override { calls.push_back("ShowHelp " + std::to_string(context)); }
+  void showHelp(std::int32_t context) override { calls.push_back("showHelp " + std::to_string(context)); }
 
   void setStatusPanel(int panel, const std::string& text) override
   {

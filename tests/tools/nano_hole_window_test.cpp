@@ -237,7 +237,7 @@ TEST(NanoHoleWindowTest, copyImageByTabAndHelp)
     EXPECT_EQ(rig.prompts.beeps, tab + 1);
   }
   test::clickDrawn(*w.toolBar, *w.toolButtons[5]);
-  EXPECT_EQ(rig.services.calls, std::vector<std::string>{"ShowHelp 0"});
+  EXPECT_EQ(rig.services.calls, std::vector<std::string>{"showHelp 0"});
 }
 
 // The saved files: the dialog's texts, both layouts, Cancel and a failure.

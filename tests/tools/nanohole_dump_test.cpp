@@ -15,7 +15,7 @@ namespace {
 
 QRgb tileColour(std::int16_t hue)
 {
-  const RGBParts c = HSBtoRGB(hue, 239, 120);
+  const RGBParts c = hsbToRgb(hue, 239, 120);
   return qRgb(c.red, c.green, c.blue);
 }
 
