@@ -30,7 +30,7 @@ std::string signedText(float value, int decimals = mostDecimals)
 {
   const std::string mask =
       decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
-  std::string text = Format(static_cast<double>(value), mask);
+  std::string text = formatWithMask(static_cast<double>(value), mask);
   if (text.find('-') == std::string::npos)
     text.insert(0, 1, ' ');
   return text;

@@ -25,11 +25,11 @@ constexpr const char* range = "VRML-File only supports finite coordinates";
 constexpr NumberMask numberMask("0.0###");
 constexpr NumberMask radiusMask("0.0##");
 
-std::string number(float value) { return Format(value, "0.0###"); }
+std::string number(float value) { return formatWithMask(value, "0.0###"); }
 
 void appendSpaced(std::string& text, float value)
 {
-  appendFormat(text, value, numberMask);
+  appendWithMask(text, value, numberMask);
   text += ' ';
 }
 
@@ -132,16 +132,17 @@ private:
     }
     appendSpaced(m_line, p[0]);
     appendSpaced(m_line, p[1]);
-    appendFormat(m_line, p[2], numberMask);
+    appendWithMask(m_line, p[2], numberMask);
     if (m_vrml1) {
       m_line += form == SphereForm::Atom ? "}Sphere { radius " : "} Sphere { radius ";
-      appendFormat(m_line, radius, radiusMask);
+      appendWithMask(m_line, radius, radiusMask);
       m_line += form == SphereForm::Atom ? " } }" : " }}";
       m_out.line(m_line);
       return;
     }
     m_out.line(m_line);
-    m_out.line("children [ Shape{ geometry Sphere { radius " + Format(radius, "0.0##") + " }");
+    m_out.line("children [ Shape{ geometry Sphere { radius " + formatWithMask(radius, "0.0##") +
+               " }");
     appearance(colour);
   }
 
@@ -324,7 +325,7 @@ private:
 std::string colorToRGBString(std::uint32_t colour)
 {
   auto channel = [&](int shift) {
-    return Format(static_cast<float>((colour >> shift) & 0xFFu) / 255.0f, "0.0#");
+    return formatWithMask(static_cast<float>((colour >> shift) & 0xFFu) / 255.0f, "0.0#");
   };
   return channel(0) + ' ' + channel(8) + ' ' + channel(16);
 }

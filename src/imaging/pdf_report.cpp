@@ -106,14 +106,14 @@ std::string reportTitle(const ReportContext& c, const std::string& xyAnswer)
 std::string reportDescription(const ReportContext& c, int kindIndex)
 {
   std::string d = "Chirality Indices (" + std::to_string(c.tubeN) + "," + std::to_string(c.tubeM) +
-                  "), Tube-Length " + Format(c.tubeLength, "0.0#") + kAngstrom;
+                  "), Tube-Length " + formatWithMask(c.tubeLength, "0.0#") + kAngstrom;
   if (c.tubeM == 0)
     d += " (zig-zag structure)";
   if (c.tubeN == c.tubeM)
     d += " (armchair structure)";
   if (kindIndex == 3 || kindIndex == 4)
     d = "Disclination Angle " + numberText(c.coneDisclination) + kDegree + ", Apex Angle " +
-        Format(static_cast<double>(c.coneApexAngle) / kRadian, "0.0") + kDegree +
+        formatWithMask(static_cast<double>(c.coneApexAngle) / kRadian, "0.0") + kDegree +
         ", Cone-Height " + numberText(c.coneHeight) + kAngstrom;
   if (kindIndex == 5)
     d = "C60";

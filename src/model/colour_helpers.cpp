@@ -29,10 +29,10 @@ float channel(float c, float t1, float t2)
   return t1;
 }
 
-// Floored, not rounded; CInt only checks the range of the whole number.
+// Floored, not rounded; roundToInt16 only checks the range of the whole number.
 std::int16_t part(float c)
 {
-  return CInt(std::floor(c * 255.0));
+  return roundToInt16(std::floor(c * 255.0));
 }
 
 std::int32_t resolved(std::int32_t colour, SystemColors& systemColors)

@@ -68,9 +68,9 @@ void buildCone(Model& model, float d, float h, float a, float zOffset)
   const float beta = apexAngle / 2.0f;
   // Slant length of the cone: the radius of the sector cut from the sheet.
   const auto radius = static_cast<float>(std::fabs(h / std::cos(static_cast<double>(beta))));
-  const std::int32_t nx = CInt(radius / (static_cast<double>(sqrt3) * a)) + 1;
-  const std::int32_t ny = CInt(radius / (3.0 * static_cast<double>(a))) + 1;
-  const std::int32_t patchCount = CLng((2.0 * nx + 1.0) * (2.0 * ny + 1.0) * 4.0);
+  const std::int32_t nx = roundToInt16(radius / (static_cast<double>(sqrt3) * a)) + 1;
+  const std::int32_t ny = roundToInt16(radius / (3.0 * static_cast<double>(a))) + 1;
+  const std::int32_t patchCount = roundToInt32((2.0 * nx + 1.0) * (2.0 * ny + 1.0) * 4.0);
 
   const GrapheneCell cell = grapheneCell(model, a);
   const float halfCell = cell.x[1];

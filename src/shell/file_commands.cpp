@@ -271,9 +271,9 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
     mainWindow.m_seams.fillXyzList(0);
     std::string panel1 = fileName;
     if (model.tubeDiameter != 0.0f)
-      panel1 = "Xmol: Nanotube, Length " + Format(model.tubeLength, "0.0##") + " A, Diameter " +
-               Format(model.tubeDiameter, "0.0##") + " A, Bond length " +
-               Format(model.bondLength, "0.0##") + " A";
+      panel1 = "Xmol: Nanotube, Length " + formatWithMask(model.tubeLength, "0.0##") + " A, Diameter " +
+               formatWithMask(model.tubeDiameter, "0.0##") + " A, Bond length " +
+               formatWithMask(model.bondLength, "0.0##") + " A";
     mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, panel1)));
     mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
     mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
@@ -362,7 +362,7 @@ void FileCommands::importXYData()
     box->setEnabled(true);
 
   mainWindow.checkParameterFields();
-  const XYBuildFields fields{CInt(mainWindow.field(0)), CInt(mainWindow.field(1)),
+  const XYBuildFields fields{roundToInt16(mainWindow.field(0)), roundToInt16(mainWindow.field(1)),
                              static_cast<float>(mainWindow.field(2)),
                              static_cast<float>(mainWindow.field(3))};
   state.xyImportFlag = true;
@@ -388,8 +388,8 @@ void FileCommands::importXYData()
   mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
   mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
   mainWindow.showAtomRadius();
-  const std::string size = roll ? "(?,?) Tube Diameter " + Format(build.diameter, "0.0##") + " A"
-                                : "Sheet Width " + Format(build.width, "0.0##") + " A";
+  const std::string size = roll ? "(?,?) Tube Diameter " + formatWithMask(build.diameter, "0.0##") + " A"
+                                : "Sheet Width " + formatWithMask(build.width, "0.0##") + " A";
   mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, size)));
   platform.pump.pumpEvents();
 }

@@ -149,7 +149,7 @@ void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& 
   const std::string frameExt = type == SequenceType::Png ? ".png" : ".jpg";
   std::vector<std::string> frames;
   for (std::int32_t i = 1; i <= options.frameCount; ++i)
-    frames.push_back(base + "_" + Format(i, "000") + frameExt);
+    frames.push_back(base + "_" + formatWithMask(i, "000") + frameExt);
   // The animation is the chosen file itself, its extension as typed.
   const std::string& gif = choice->path;
   std::vector<std::string> written = frames;

@@ -686,9 +686,9 @@ void MainWindow::calculate(bool resetView)
   std::string description;
   if (kind == 1)
     description = "(" + std::to_string(m_model.tubeN) + "," + std::to_string(m_model.tubeM) +
-                  ") Tube Diameter " + Format(m_model.lastTubeDiameter, "0.0##") + " A";
+                  ") Tube Diameter " + formatWithMask(m_model.lastTubeDiameter, "0.0##") + " A";
   else if (kind == 2)
-    description = "Sheet Width " + Format(m_model.lastSheetWidth, "0.0##") + " A";
+    description = "Sheet Width " + formatWithMask(m_model.lastSheetWidth, "0.0##") + " A";
   if (unbonded)
     description += "  -  no bonds at 500 A and more: Tools > Recalculate Bonds";
   statusPanels[0]->setText(qs(escapeNote(stopsBefore, description)));
@@ -712,19 +712,19 @@ void MainWindow::buildStructure()
       return;
     }
     if (kind <= 2) {
-      m_state.wallCount = CInt(field(4));
-      m_state.wallIncrementN = CInt(field(5));
-      m_state.wallIncrementM = CInt(field(13));
+      m_state.wallCount = roundToInt16(field(4));
+      m_state.wallIncrementN = roundToInt16(field(5));
+      m_state.wallIncrementM = roundToInt16(field(13));
       if (m_model.tubeVariant == 8)
         m_state.wallCount = m_model.mwntCount;
       if (m_model.tubeVariant == 0 && m_state.wallCount >= 2)
         m_model.tubeVariant = 1;
-      const std::int16_t n = CInt(field(0));
-      const std::int16_t m = CInt(field(1));
+      const std::int16_t n = roundToInt16(field(0));
+      const std::int16_t m = roundToInt16(field(1));
       const float a = static_cast<float>(field(3));
       // A count of cells far beyond the display limit is asked about before
       // the build, which then runs only to save it.
-      if (m_model.unitCellMode && unitCellTubeOverlong(n, m, CLng(field(2)), a)) {
+      if (m_model.unitCellMode && unitCellTubeOverlong(n, m, roundToInt32(field(2)), a)) {
         if (prompts.yesNo(kOverlongQuestion, {}, MessageIcon::Information)) {
           buildTubes(m_model, n, m, static_cast<float>(field(2)), a, prompts, abort);
           saveOverlongStructure();
@@ -734,7 +734,7 @@ void MainWindow::buildStructure()
       }
       buildTubes(m_model, n, m, static_cast<float>(field(2)), a, prompts, abort);
     } else {
-      m_state.wallCount = CInt(field(8));
+      m_state.wallCount = roundToInt16(field(8));
       m_state.wallIncrementN = static_cast<float>(field(9));
       if (m_model.tubeVariant == 0 && m_state.wallCount >= 2)
         m_model.tubeVariant = 1;
@@ -801,9 +801,9 @@ void MainWindow::showImportedStructure()
   showAtomRadius();
   std::string description;
   if (m_model.structureKind == 1)
-    description = "Tube Diameter " + Format(m_model.lastTubeDiameter, "0.0##") + " A";
+    description = "Tube Diameter " + formatWithMask(m_model.lastTubeDiameter, "0.0##") + " A";
   else if (m_model.structureKind == 2)
-    description = "Sheet Width " + Format(m_model.lastSheetWidth, "0.0##") + " A";
+    description = "Sheet Width " + formatWithMask(m_model.lastSheetWidth, "0.0##") + " A";
   statusPanels[0]->setText(qs(escapeNote(stopsBefore, description)));
   m_platform.pump.pumpEvents();
 }
@@ -926,7 +926,7 @@ void MainWindow::setStatusText(const std::string& text)
 void MainWindow::showAtomRadius()
 {
   statusPanels[1]->setText(QStringLiteral("Atom Radius ") +
-                       qs(Format(m_display.atomRadiusScale, "0%")));
+                       qs(formatWithMask(m_display.atomRadiusScale, "0%")));
 }
 
 void MainWindow::applyBackgroundColor()

@@ -96,7 +96,7 @@ TEST(RunCommandTest, runtimeErrorEndsTheCommandWithOneCriticalMessage)
   FakeClock pump;
   bool finished = false;
   EXPECT_FALSE(runCommand(prompts, pump, [&] {
-    CInt(40000.0);
+    roundToInt16(40000.0);
     finished = true;
   }));
   EXPECT_FALSE(finished);
