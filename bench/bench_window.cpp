@@ -20,7 +20,7 @@ BenchWindow::BenchWindow(const benchmark::State& state)
   StartupState startup;
   startup.manifestPath = m_temp.path("tarvek.manifest");
   m_mainWindow = std::make_unique<MainWindow>(m_platform, m_model, m_display, m_preferences, *view, m_gl,
-                                   startup, appPath());
+                                   startup, findProgramFolder());
   m_mainWindow->show();
   const auto n = std::to_string(state.range(0));
   m_mainWindow->parameterFields[0]->setText(QString::fromStdString(n));

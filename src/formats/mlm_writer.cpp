@@ -102,7 +102,7 @@ void exportMLM(const ExportContext& ctx, const std::string& path)
   out.line("#  tarvek MLM Export");
   out.line("#  Created: " + ctx.createdText);
   out.line("");
-  out.line("@Model  " + oneLineText(getFileName(path)));
+  out.line("@Model  " + oneLineText(fileNamePart(path)));
   out.line("");
   out.line("@Table Atoms " + printForm(static_cast<std::int32_t>(set.atoms.size())));
   out.line("str  str double     double     double     double str    str str str  double double   double str");

@@ -289,7 +289,7 @@ private:
   void sceneBonds()
   {
     // A scene without bonds has no bond file.
-    if (!m_scene.display.bondsShown || !FileExists(m_ctx.sceneBondFile))
+    if (!m_scene.display.bondsShown || !isNonEmptyFile(m_ctx.sceneBondFile))
       return;
     SceneFileReader reader(m_ctx.sceneBondFile);
     SceneFields fields;
@@ -351,7 +351,7 @@ float bondRotationAngle(std::array<float, 3>& a, std::array<float, 3>& b)
 {
   normalizeVector(a);
   normalizeVector(b);
-  return static_cast<float>(ArcCosine(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]));
+  return static_cast<float>(clampedAcos(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]));
 }
 
 void exportVRML(const ExportContext& ctx, const VrmlScene& scene, const std::string& path,

@@ -134,7 +134,7 @@ std::string reportDescription(const ReportContext& c, int kindIndex)
   default: break;
   }
   if (c.xyImportFlag)
-    d = getFileName(c.xyFileName);
+    d = fileNamePart(c.xyFileName);
   if (c.partsFlag)
     d = kTexts.partsCredit;
   return d;
@@ -144,7 +144,7 @@ ReportLayout reportLayout(double paperWidth, double paperHeight, double width, d
 {
   ReportLayout layout;
   if (width > 0 && height > 0)
-    layout.scale = minD((paperWidth - 40) / width, paperHeight * 0.6 / height);
+    layout.scale = minOf((paperWidth - 40) / width, paperHeight * 0.6 / height);
   layout.x = (paperWidth - width * layout.scale) / 2;
   layout.y = paperHeight - (height * layout.scale + 70);
   return layout;

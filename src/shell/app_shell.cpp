@@ -20,7 +20,7 @@ AppShell::AppShell(StartupState startup,
   // The window takes the view as its child.
   auto* view = new GlHost(m_prompts);
   m_mainWindow = std::make_unique<MainWindow>(m_platform, m_model, m_display, m_preferences, *view,
-                                    view->gl(), std::move(startup), appPath());
+                                    view->gl(), std::move(startup), findProgramFolder());
 }
 
 AppShell::~AppShell() = default;

@@ -210,7 +210,7 @@ void FileCommands::importFullerene()
   MainWindowState& state = mainWindow.m_state;
   const std::string folder = state.lastFullereneFile.empty()
                                  ? fullereneLibraryFolder(m_programFolder)
-                                 : getFilePath(state.lastFullereneFile);
+                                 : folderPart(state.lastFullereneFile);
   const auto choice = mainWindow.m_platform.fileDialogs.open({}, folder, kFullereneFilter, {}, 1);
   if (!choice || choice->path.empty())
     return;
@@ -284,7 +284,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
 
 void FileCommands::openCIF(const std::string& fileName)
 {
-  if (!FileExists(fileName))
+  if (!isNonEmptyFile(fileName))
     return;
   MainWindow& mainWindow = m_mainWindow;
   MainWindowState& state = mainWindow.m_state;
@@ -330,7 +330,7 @@ void FileCommands::importXYData()
   Model& model = mainWindow.m_model;
   Platform& platform = mainWindow.m_platform;
   const std::string folder = state.xyFileName.empty() ? mainWindow.m_startup.importFolder
-                                                       : getFilePath(state.xyFileName);
+                                                       : folderPart(state.xyFileName);
   const auto choice = platform.fileDialogs.open({}, folder, kXyFilter, {}, 1);
   if (!choice || choice->path.empty())
     return;
@@ -412,7 +412,7 @@ void FileCommands::handleImportError()
 
 std::string FileCommands::importFolderOr(const std::string& lastFile) const
 {
-  return lastFile.empty() ? m_mainWindow.m_startup.importFolder : getFilePath(lastFile);
+  return lastFile.empty() ? m_mainWindow.m_startup.importFolder : folderPart(lastFile);
 }
 
 void FileCommands::importXmolData()
@@ -439,7 +439,7 @@ void FileCommands::viewFolder(int which)
   const std::string* const folders[] = {&startup.exportFolder, &startup.importFolder,
                                         &startup.imagesFolder, &startup.pdfFolder};
   const std::string& folder = *folders[which];
-  if (DirExists(folder))
+  if (folderExists(folder))
     m_mainWindow.m_platform.shellOpen.openFolder(folder);
 }
 

@@ -76,7 +76,7 @@ void HelpCommands::ShowHelp()
   std::filesystem::path manual =
       std::filesystem::absolute(m_programFolder + "help/index.html", ec).lexically_normal();
   const std::string path = manual.string();
-  if (ec || !FileExists(path))
+  if (ec || !isNonEmptyFile(path))
     m_mainWindow.m_platform.prompts.message("The manual could not be opened: " + path, {},
                                       MessageIcon::Exclamation);
   else

@@ -849,7 +849,7 @@ void MainWindow::setTitleAndStatus()
     title = typeText().toStdString();
   }
   if (m_state.fullereneLibraryMode) {
-    title += " - " + getFileName(stripFileExt(m_state.lastFullereneFile));
+    title += " - " + fileNamePart(withoutExtension(m_state.lastFullereneFile));
     link = m_state.lastFullereneFile;
     hint = "View " + m_state.lastFullereneFile;
   }

@@ -91,7 +91,7 @@ const std::vector<std::string>& defaultViewers(ViewerKind kind)
 
 std::string chooseViewer(ViewerKind kind, const std::string& storedPath, Processes& processes)
 {
-  if (!storedPath.empty() && FileExists(storedPath))
+  if (!storedPath.empty() && isNonEmptyFile(storedPath))
     return storedPath;
   for (const std::string& name : defaultViewers(kind)) {
     std::string found = processes.findExecutable(name);

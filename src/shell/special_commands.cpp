@@ -449,7 +449,7 @@ void SpecialCommands::importLibraryPart(int index)
   }
   const auto part = std::find_if(m_parts.items.begin(), m_parts.items.end(),
                                  [index](const PartItem& item) { return item.index == index; });
-  if (part == m_parts.items.end() || !FileExists(part->path))
+  if (part == m_parts.items.end() || !isNonEmptyFile(part->path))
     return;
   showPart(*part);
 }

@@ -18,7 +18,7 @@ StartupState Main(Prompts& prompts)
 {
   const std::string config =
       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
-  StartupState state = startUp(config, appPath(), probeDecimalComma(), prompts);
+  StartupState state = startUp(config, findProgramFolder(), probeDecimalComma(), prompts);
   if (QCoreApplication::instance() != nullptr)
     state.commandLine =
         QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')).toStdString();

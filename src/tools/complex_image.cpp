@@ -586,7 +586,7 @@ void ComplexImage::paint3D()
   for (int x = 0; x < n; ++x) {
     for (int y = 0; y < n; ++y) {
       updateValue(spectrum[at(x, y)]);
-      maxV = maxD(maxV, sqrtScale ? std::sqrt(value) : value);
+      maxV = maxOf(maxV, sqrtScale ? std::sqrt(value) : value);
     }
   }
   if (maxV == 0.0)
@@ -813,7 +813,7 @@ void ComplexImage::setPictureLoader(PictureLoader loader)
 void ComplexImage::loadImageFile(const std::string& path)
 {
   imageFile = path;
-  imageTitle = getFileName(path);
+  imageTitle = fileNamePart(path);
   if (!pictureLoader || imageCanvas == nullptr)
     throw RuntimeError("The image workspace cannot load \"" + path + "\": it has no picture loader or canvas.");
   pictureLoader(path, *imageCanvas);
@@ -822,7 +822,7 @@ void ComplexImage::loadImageFile(const std::string& path)
 
 void ComplexImage::transformForwardAndBack()
 {
-  imageTitle = getFileName(imageFile);
+  imageTitle = fileNamePart(imageFile);
   if (brightness == 0.0f)
     brightness = 100.0f;
   if (gain == 0.0f)

@@ -108,7 +108,7 @@ TEST(HelpCommandsTest, missingManualIsNamedAndMissingLinkRowDisablesItsItem)
       out << line << '\n';
   out.close();
   test::ScopedEnv dataDir("TARVEK_DATA_DIR", data.path().string());
-  test::MainWindowRig rig({}, nullptr, {}, appPath());
+  test::MainWindowRig rig({}, nullptr, {}, findProgramFolder());
   ASSERT_TRUE(rig.prompts.messages().empty());
 
   rig.mainWindow->helpCommands().contentsAction->trigger();

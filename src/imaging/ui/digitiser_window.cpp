@@ -259,7 +259,7 @@ void DigitiserWindow::openImageFile()
     return;
   const std::optional<FileChoice> choice =
       m_platform.fileDialogs.open("Load Image", "", kOpenFilter, "", 1);
-  if (!choice || !FileExists(choice->path))
+  if (!choice || !isNonEmptyFile(choice->path))
     return;
   DigitiserImage loaded;
   {
