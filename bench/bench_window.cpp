@@ -13,7 +13,7 @@ namespace tarvek::bench {
 
 BenchWindow::BenchWindow(const benchmark::State& state)
     : m_settings(m_temp.path("TARVEK.conf")),
-      m_platform{m_prompts, m_dialogs, m_shellOpen, m_processes, m_escape,       m_escape,
+      m_platform{m_prompts, m_dialogs, m_desktopOpener, m_processes, m_escape,       m_escape,
                  m_colors,  m_clock,   m_temp,      m_settings,  m_colourChooser}
 {
   auto* view = new ViewStub;

@@ -2,7 +2,7 @@
 // library.
 #include "imaging/pdf_report.h"
 
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 #include "quillet/quillet.h"
 #include "runtime/math_util.h"
 #include "runtime/number_format.h"
@@ -169,8 +169,8 @@ QuilletServer quilletServer(std::vector<std::string> searchFolders)
           [] { return lastObjectError(kProgId); }};
 }
 
-PdfReport::PdfReport(Prompts& prompts, ShellOpen& shellOpen, QuilletServer server)
-    : m_prompts(prompts), m_shellOpen(shellOpen), m_server(std::move(server))
+PdfReport::PdfReport(Prompts& prompts, DesktopOpener& desktopOpener, QuilletServer server)
+    : m_prompts(prompts), m_desktopOpener(desktopOpener), m_server(std::move(server))
 {
 }
 
@@ -241,7 +241,7 @@ bool PdfReport::writePDF(int kindIndex)
   }
   m_openResult = -1;
   if (written && m_prompts.yesNo(kTexts.generated, {}, MessageIcon::Question))
-    openOrTell(m_fileName, m_shellOpen, m_prompts);
+    openOrTell(m_fileName, m_desktopOpener, m_prompts);
   return true;
 }
 

@@ -10,7 +10,7 @@ namespace tarvek {
 
 AppShell::AppShell(StartupState startup,
                    const std::function<void(const std::filesystem::path&)>& folderMade)
-    : m_settingsStore(userSettingsPath()), m_platform{m_prompts,       m_fileDialogs,  m_shellOpen,
+    : m_settingsStore(userSettingsPath()), m_platform{m_prompts,       m_fileDialogs,  m_desktopOpener,
                                                       m_processes,     m_escape,       m_escape,
                                                       m_systemColors,  m_clock,        m_tempFolder,
                                                       m_settingsStore, m_colourChooser}

@@ -271,8 +271,8 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
     mainWindow.m_seams.fillXyzList(0);
     std::string panel1 = fileName;
     if (model.tubeDiameter != 0.0f)
-      panel1 = "Xmol: Nanotube, Length " + formatWithMask(model.tubeLength, "0.0##") + " A, Diameter " +
-               formatWithMask(model.tubeDiameter, "0.0##") + " A, Bond length " +
+      panel1 = "Xmol: Nanotube, Length " + formatWithMask(model.tubeLength, "0.0##") +
+               " A, Diameter " + formatWithMask(model.tubeDiameter, "0.0##") + " A, Bond length " +
                formatWithMask(model.bondLength, "0.0##") + " A";
     mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, panel1)));
     mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
@@ -388,8 +388,9 @@ void FileCommands::importXYData()
   mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
   mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
   mainWindow.showAtomRadius();
-  const std::string size = roll ? "(?,?) Tube Diameter " + formatWithMask(build.diameter, "0.0##") + " A"
-                                : "Sheet Width " + formatWithMask(build.width, "0.0##") + " A";
+  const std::string size =
+      roll ? "(?,?) Tube Diameter " + formatWithMask(build.diameter, "0.0##") + " A"
+           : "Sheet Width " + formatWithMask(build.width, "0.0##") + " A";
   mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, size)));
   platform.pump.pumpEvents();
 }
@@ -440,7 +441,7 @@ void FileCommands::viewFolder(int which)
                                         &startup.imagesFolder, &startup.pdfFolder};
   const std::string& folder = *folders[which];
   if (folderExists(folder))
-    m_mainWindow.m_platform.shellOpen.openFolder(folder);
+    m_mainWindow.m_platform.desktopOpener.openFolder(folder);
 }
 
 void FileCommands::exit()

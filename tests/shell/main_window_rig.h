@@ -16,7 +16,7 @@
 #include "support/fake_processes.h"
 #include "support/fake_prompts.h"
 #include "support/fake_settings_store.h"
-#include "support/fake_shell_open.h"
+#include "support/fake_desktop_opener.h"
 #include "support/fake_system_colors.h"
 
 #include <QLabel>
@@ -43,7 +43,7 @@ public:
 struct MainWindowRig {
   FakePrompts prompts;
   FakeFileDialogs dialogs;
-  FakeShellOpen shellOpen;
+  FakeDesktopOpener desktopOpener;
   FakeProcesses processes;
   FakeAbort abort;
   FakeSystemColors colors;
@@ -67,7 +67,7 @@ struct MainWindowRig {
   explicit MainWindowRig(MainWindowSeams seams = {}, ViewHost* stub = nullptr, StartupState startup = {},
                     std::string programFolder = {}, Processes* realProcesses = nullptr,
                     std::map<std::string, std::string> storedSettings = {})
-      : platform{prompts, dialogs, shellOpen, realProcesses != nullptr ? *realProcesses : processes,
+      : platform{prompts, dialogs, desktopOpener, realProcesses != nullptr ? *realProcesses : processes,
                  abort,   abort,   colors,    clock,    temp,     settings,     colourChooser},
         view(stub != nullptr ? stub : new ViewStub)
   {

@@ -106,7 +106,7 @@ DigitiserWindow::DigitiserWindow(Platform& platform, const Model& model, const P
   m_tabClient->setFrameShape(QFrame::StyledPanel);
 
   pictureViews[0] = new DigitiserPicture(Qt::white, false, m_tabClient);
-  pictureViews[1] = new DigitiserPicture(fromColourValue(m_platform.systemColors.sysColor(kTooltipColour)),
+  pictureViews[1] = new DigitiserPicture(fromColourValue(m_platform.systemColors.colorAt(kTooltipColour)),
                                 true, m_tabClient);
   pictureViews[0]->paintDrawings = [this](QPainter& painter) { paintCircles(painter); };
   pictureViews[1]->paintDrawings = [this](QPainter& painter) { paintDiscs(painter); };
