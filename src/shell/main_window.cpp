@@ -379,7 +379,7 @@ void MainWindow::loadPreferences()
   m_options = new OptionsWindow(*this, m_platform, m_preferences, m_model);
   m_preferences.protrudeDz = optionNumber(m_options->generalFields[2]->text().toStdString());
   m_settings = std::make_unique<SettingsContext>(
-      SettingsContext{m_preferences, m_platform.settings, *m_options, m_startup.manifestPath,
+      SettingsContext{m_preferences, m_platform.settings, *m_options, m_startup.styledButtonsMarker,
                       QCoreApplication::applicationFilePath().toStdString(), [this] {
                         const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
                         return WindowPlacement{x(), y(), width(), height(), state};
@@ -444,8 +444,8 @@ void MainWindow::saveSettings()
 void MainWindow::formLoad()
 {
   loadPreferences();
-  if (m_startup.manifestPresent)
-    installXPButtons(this);
+  if (m_startup.styledButtons)
+    enableButtonHover(this);
   setLengthCaptions();
   m_scene->init();
   loadMaterialList();

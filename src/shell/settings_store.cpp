@@ -161,7 +161,8 @@ void loadSettings(SettingsContext& context)
       writeDefaultSettings(context);
     for (int i = 0; i < 5; ++i) {
       const std::string text = store.read("COL" + std::to_string(i));
-      colourField(p, i) = static_cast<std::uint32_t>(roundToInt32(leadingNumberOrZero(commaToPoint(text))));
+      colourField(p, i) =
+          static_cast<std::uint32_t>(roundToInt32(leadingNumberOrZero(commaToPoint(text))));
       setters.setColorOption(i, colourField(p, i));
     }
     for (int i = 0; i < 4; ++i) {
@@ -225,7 +226,7 @@ void writeDefaultSettings(SettingsContext& context)
     colourField(context.preferences, i) = kDefaultColours[i];
   saveSettings(context);
   // Only the look of the next start depends on the marker.
-  static_cast<void>(writeManifest(context.manifestPath));
+  static_cast<void>(writeStyledButtonsMarker(context.styledButtonsMarker));
   // Text files are written with LF line ends until the user unticks the option.
   context.store.write("WHITE", "000000010000");
 }

@@ -61,8 +61,8 @@ StartupState startUp(const std::string& configFolder, const std::string& program
 {
   StartupState state;
   // Present while the styled buttons are chosen; the next start reads it.
-  state.manifestPath = withTrailingSlash(configFolder) + "tarvek/styled_buttons";
-  state.manifestPresent = isNonEmptyFile(state.manifestPath);
+  state.styledButtonsMarker = withTrailingSlash(configFolder) + "tarvek/styled_buttons";
+  state.styledButtons = isNonEmptyFile(state.styledButtonsMarker);
   state.decimalComma = decimalComma;
   const std::string appDataFolder = withTrailingSlash(folderPart(configFolder));
   state.userFolder = appDataFolder + "tarvek/";
@@ -93,17 +93,17 @@ StartupState startUp(const std::string& configFolder, const std::string& program
   return state;
 }
 
-FileStatus writeManifest(const std::string& manifestPath)
+FileStatus writeStyledButtonsMarker(const std::string& markerPath)
 {
   std::error_code error;
-  fs::create_directories(fs::path(manifestPath).parent_path(), error);
-  return writeFileAtomic(manifestPath, "styled buttons\n");
+  fs::create_directories(fs::path(markerPath).parent_path(), error);
+  return writeFileAtomic(markerPath, "styled buttons\n");
 }
 
-void deleteManifest(const std::string& manifestPath)
+void deleteStyledButtonsMarker(const std::string& markerPath)
 {
-  if (isNonEmptyFile(manifestPath))
-    deleteFile(manifestPath);
+  if (isNonEmptyFile(markerPath))
+    deleteFile(markerPath);
 }
 
 } // namespace tarvek

@@ -12,11 +12,11 @@
 #include "support/fake_abort.h"
 #include "support/fake_clock.h"
 #include "support/fake_colour_chooser.h"
+#include "support/fake_desktop_opener.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_processes.h"
 #include "support/fake_prompts.h"
 #include "support/fake_settings_store.h"
-#include "support/fake_desktop_opener.h"
 #include "support/fake_system_colors.h"
 
 #include <QLabel>
@@ -68,12 +68,12 @@ struct MainWindowRig {
                     std::string programFolder = {}, Processes* realProcesses = nullptr,
                     std::map<std::string, std::string> storedSettings = {})
       : platform{prompts, dialogs, desktopOpener, realProcesses != nullptr ? *realProcesses : processes,
-                 abort,   abort,   colors,    clock,    temp,     settings,     colourChooser},
+                 abort,   abort,   colors,        clock,    temp,     settings,     colourChooser},
         view(stub != nullptr ? stub : new ViewStub)
   {
     settings.values = std::move(storedSettings);
-    if (startup.manifestPath.empty())
-      startup.manifestPath = temp.path("tarvek.manifest");
+    if (startup.styledButtonsMarker.empty())
+      startup.styledButtonsMarker = temp.path("styled_buttons");
     if (programFolder.empty())
       programFolder = std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/";
     GlApi& viewGl = dynamic_cast<ViewStub*>(view) != nullptr ? gl : view->gl();
