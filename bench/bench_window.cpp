@@ -13,14 +13,14 @@ namespace tarvek::bench {
 
 BenchWindow::BenchWindow(const benchmark::State& state)
     : m_settings(m_temp.path("TARVEK.conf")),
-      m_platform{m_prompts, m_dialogs, m_shellOpen, m_processes, m_escape,       m_escape,
-                 m_colors,  m_clock,   m_temp,      m_settings,  m_colourChooser}
+      m_platform{m_prompts, m_dialogs, m_desktopOpener, m_processes, m_escape,       m_escape,
+                 m_colors,  m_clock,   m_temp,          m_settings,  m_colourChooser}
 {
   auto* view = new ViewStub;
   StartupState startup;
-  startup.manifestPath = m_temp.path("tarvek.manifest");
+  startup.styledButtonsMarker = m_temp.path("styled_buttons");
   m_mainWindow = std::make_unique<MainWindow>(m_platform, m_model, m_display, m_preferences, *view, m_gl,
-                                   startup, appPath());
+                                   startup, findProgramFolder());
   m_mainWindow->show();
   const auto n = std::to_string(state.range(0));
   m_mainWindow->parameterFields[0]->setText(QString::fromStdString(n));

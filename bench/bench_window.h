@@ -8,10 +8,10 @@
 #include "platform/palette_colors.h"
 #include "platform/platform.h"
 #include "platform/qt_colour_chooser.h"
+#include "platform/qt_desktop_opener.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_processes.h"
 #include "platform/qt_settings_store.h"
-#include "platform/qt_shell_open.h"
 #include "platform/steady_clock.h"
 #include "platform/temp_folder.h"
 #include "scene/gl_recording.h"
@@ -38,7 +38,7 @@ private:
   SteadyClock m_clock;
   QuietPrompts m_prompts;
   QtFileDialogs m_dialogs;
-  QtShellOpen m_shellOpen;
+  QtDesktopOpener m_desktopOpener;
   QtProcesses m_processes;
   EscapeWatch m_escape;
   PaletteColors m_colors;

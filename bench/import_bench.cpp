@@ -42,7 +42,8 @@ std::string sheetFile(std::int64_t n, const char* name)
   for (std::int64_t i = 0; i < n; ++i) {
     const double x = 1.23 * static_cast<double>(i % side) + 0.61 * static_cast<double>(i / side % 2);
     const double y = 2.13 * static_cast<double>(i / side);
-    out << "C " << Format(x, "0.000000") << ' ' << Format(y, "0.000000") << " 0.000000\r\n";
+    out << "C " << formatWithMask(x, "0.000000") << ' ' << formatWithMask(y, "0.000000")
+        << " 0.000000\r\n";
   }
   return path.string();
 }

@@ -22,9 +22,10 @@ std::vector<float> randomFloats()
   return values;
 }
 
-// Format's decimal rounding against the library's binary fixed formatting on
-// the same values; the counter "ratio" is Format's time over to_chars' time.
-void BM_FormatAgainstToChars(benchmark::State& state)
+// formatWithMask's decimal rounding against the library's binary fixed
+// formatting on the same values; the counter "ratio" is formatWithMask's time
+// over to_chars' time.
+void BM_FormatWithMaskAgainstToChars(benchmark::State& state)
 {
   const std::vector<float> values = randomFloats();
   using Clock = std::chrono::steady_clock;
@@ -33,7 +34,7 @@ void BM_FormatAgainstToChars(benchmark::State& state)
   for (auto _ : state) {
     auto start = Clock::now();
     for (float v : values)
-      benchmark::DoNotOptimize(tarvek::Format(v, "0.0000"));
+      benchmark::DoNotOptimize(tarvek::formatWithMask(v, "0.0000"));
     formatTime += Clock::now() - start;
 
     start = Clock::now();
@@ -51,7 +52,7 @@ void BM_FormatAgainstToChars(benchmark::State& state)
   state.counters["ratio"] = std::chrono::duration<double>(formatTime).count()
                             / std::chrono::duration<double>(toCharsTime).count();
 }
-BENCHMARK(BM_FormatAgainstToChars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatWithMaskAgainstToChars)->Unit(benchmark::kMillisecond);
 
 // The writers' path: coordinates appended to a line in their columns, as
 // XMOL ("0.000000" in 12) and POV-Ray ("0.0##") write them, and the scene
@@ -67,9 +68,9 @@ void BM_AppendToLine(benchmark::State& state)
     for (float v : values) {
       line.clear();
       if (kind == 0)
-        tarvek::appendFormat(line, v, xmol, 12);
+        tarvek::appendWithMask(line, v, xmol, 12);
       else if (kind == 1)
-        tarvek::appendFormat(line, v, pov);
+        tarvek::appendWithMask(line, v, pov);
       else
         tarvek::appendPrintForm(line, v);
       benchmark::DoNotOptimize(line.data());

@@ -6,7 +6,7 @@
 #include "pdfwriter/font_locator.h"
 #include "pdfwriter/image_loader.h"
 #include "pdfwriter/jpeg_memory.h"
-#include "platform/shell_open.h"
+#include "platform/desktop_opener.h"
 #include "quillet/quillet.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +41,7 @@ public:
   bool yesNo(const std::string&, const std::string&, tarvek::MessageIcon) override { return false; }
 };
 
-class NoShell : public tarvek::ShellOpen {
+class NoOpener : public tarvek::DesktopOpener {
 public:
   bool openAddress(const std::string&) override { return false; }
   bool openFile(const std::string&) override { return false; }
@@ -58,8 +58,8 @@ void BM_ReportByProgId(benchmark::State& state)
 {
   const fs::path pdf = scratchFile("report-ours.pdf");
   AnswerNo prompts;
-  NoShell shell;
-  tarvek::PdfReport report(prompts, shell, tarvek::quilletServer({QUILLET_LIBRARY_DIR}));
+  NoOpener opener;
+  tarvek::PdfReport report(prompts, opener, tarvek::quilletServer({QUILLET_LIBRARY_DIR}));
   tarvek::ReportContext& c = report.context();
   c.structureKind = 1;
   c.tubeN = 6;

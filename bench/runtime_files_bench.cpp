@@ -57,7 +57,7 @@ void BM_WriteAndReadSceneLines(benchmark::State& state)
     LineReader reader(path);
     for (std::string line; reader.next(line);)
       for (const auto& field : splitSpaces(line))
-        sum += Val(field);
+        sum += leadingNumberOrZero(field);
     benchmark::DoNotOptimize(sum);
   }
   state.counters["per_line"] = bench::timePer(static_cast<double>(count));

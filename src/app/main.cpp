@@ -4,7 +4,7 @@
 #include "platform/surface_format.h"
 #include "runtime/heap_policy.h"
 #include "shell/app_shell.h"
-#include "shell/start_main.h"
+#include "shell/system_start.h"
 #include "shell/themed_buttons.h"
 
 #include <QApplication>
@@ -31,8 +31,8 @@ int main(int argc, char** argv)
   });
 
   tarvek::QtPrompts prompts;
-  tarvek::StartupState startup = tarvek::Main(prompts);
-  tarvek::chooseStartStyle(startup.manifestPresent);
+  tarvek::StartupState startup = tarvek::startUpFromSystem(prompts);
+  tarvek::chooseStartStyle(startup.styledButtons);
   // A main thread too busy to take the quit, during the start too, still
   // leaves no folder behind.
   auto program = tarvek::startProgram(prompts, std::move(startup), [&quitSignals](const auto& folder) {

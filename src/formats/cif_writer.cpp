@@ -168,9 +168,9 @@ void exportCIF(const ExportContext& ctx, const std::string& path)
   std::array<double, 3> edges{};
   std::array<NumberMask, 3> masks{NumberMask("0.000"), NumberMask("0.000"), NumberMask("0.000")};
   for (std::size_t k = 0; k < 3; ++k) {
-    const std::string edge = Format(box[3 + k], "0.0###");
+    const std::string edge = formatWithMask(box[3 + k], "0.0###");
     out.line(std::string("_cell_length_") + char('a' + k) + "                    " + edge);
-    edges[k] = Val(edge);
+    edges[k] = leadingNumberOrZero(edge);
     masks[k] = NumberMask("0." + std::string(static_cast<std::size_t>(fractionDecimals(edges[k])), '0'));
   }
   out.line("_cell_angle_alpha                 90.0");
@@ -216,7 +216,7 @@ void exportCIF(const ExportContext& ctx, const std::string& path)
         if (!std::isfinite(fraction))
           throw RuntimeError(range);
         line.push_back(' ');
-        appendFormat(line, fraction, masks[k], masks[k].required + 4);
+        appendWithMask(line, fraction, masks[k], masks[k].required + 4);
       }
       if (icsd)
         line.append(" 0.5 1");

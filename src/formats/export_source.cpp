@@ -154,7 +154,7 @@ BigVector<ExportBond> sceneBonds(const ExportContext& ctx, const ExportAtoms& se
     byPosition.emplace(set.positionTexts[i], i);
 
   BigVector<ExportBond> out;
-  if (!FileExists(ctx.sceneBondFile))
+  if (!isNonEmptyFile(ctx.sceneBondFile))
     return out;
   SceneFileReader reader(ctx.sceneBondFile);
   SceneFields fields;

@@ -79,7 +79,7 @@ void appendNumber(std::string& line, float value, const NumberMask& mask, int wi
 {
   if (!std::isfinite(value))
     throw RuntimeError(rangeMessage);
-  if (appendFormat(line, value, mask, width) > static_cast<std::size_t>(limit))
+  if (appendWithMask(line, value, mask, width) > static_cast<std::size_t>(limit))
     throw RuntimeError(rangeMessage);
 }
 

@@ -30,7 +30,7 @@ std::string signedText(float value, int decimals = mostDecimals)
 {
   const std::string mask =
       decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
-  std::string text = Format(static_cast<double>(value), mask);
+  std::string text = formatWithMask(static_cast<double>(value), mask);
   if (text.find('-') == std::string::npos)
     text.insert(0, 1, ' ');
   return text;
@@ -102,7 +102,7 @@ void exportMLM(const ExportContext& ctx, const std::string& path)
   out.line("#  tarvek MLM Export");
   out.line("#  Created: " + ctx.createdText);
   out.line("");
-  out.line("@Model  " + oneLineText(getFileName(path)));
+  out.line("@Model  " + oneLineText(fileNamePart(path)));
   out.line("");
   out.line("@Table Atoms " + printForm(static_cast<std::int32_t>(set.atoms.size())));
   out.line("str  str double     double     double     double str    str str str  double double   double str");

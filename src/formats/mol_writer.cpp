@@ -24,7 +24,7 @@ int askBondOrder(Prompts& prompts)
   double value = 0.0;
   if (answer) {
     try {
-      value = std::nearbyint(Val(*answer));
+      value = std::nearbyint(leadingNumberOrZero(*answer));
     } catch (const RuntimeError&) {
       value = HUGE_VAL;
     }

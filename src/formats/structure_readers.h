@@ -146,7 +146,7 @@ std::optional<XmolImport> importCoordinateBytes(Model& model, std::string_view b
                                                 bool previousIsTube, Prompts& prompts,
                                                 AbortToken& abort);
 
-// Where the fullerene library lies in the program folder (appPath()).
+// Where the fullerene library lies in the program folder (findProgramFolder()).
 std::string fullereneLibraryFolder(const std::string& programFolder);
 
 } // namespace tarvek

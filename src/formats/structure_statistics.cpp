@@ -26,9 +26,9 @@ std::string bondStatisticsText(const ExportContext& ctx)
     for (int k = 0; k < 3; ++k)
       extent[k] = high[k] - low[k];
   }
-  return "Bond Length = " + Format(ctx.model.bondLength, "0.0##") + ", Bounding Box ["
-         + Format(extent[0], "0.0##") + " x " + Format(extent[1], "0.0##") + " x "
-         + Format(extent[2], "0.0##") + "]";
+  return "Bond Length = " + formatWithMask(ctx.model.bondLength, "0.0##") + ", Bounding Box ["
+         + formatWithMask(extent[0], "0.0##") + " x " + formatWithMask(extent[1], "0.0##") + " x "
+         + formatWithMask(extent[2], "0.0##") + "]";
 }
 
 void showBondStatistics(const ExportContext& ctx,

@@ -210,7 +210,7 @@ std::optional<float> coordinateOf(std::string_view text)
 
 std::string structureTitle(const std::string& path)
 {
-  return stripFileExt(getFileName(path));
+  return withoutExtension(fileNamePart(path));
 }
 
 std::string badRowText(const std::string& path, std::uint64_t line, std::size_t atom)

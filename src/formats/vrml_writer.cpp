@@ -25,11 +25,11 @@ constexpr const char* range = "VRML-File only supports finite coordinates";
 constexpr NumberMask numberMask("0.0###");
 constexpr NumberMask radiusMask("0.0##");
 
-std::string number(float value) { return Format(value, "0.0###"); }
+std::string number(float value) { return formatWithMask(value, "0.0###"); }
 
 void appendSpaced(std::string& text, float value)
 {
-  appendFormat(text, value, numberMask);
+  appendWithMask(text, value, numberMask);
   text += ' ';
 }
 
@@ -132,16 +132,17 @@ private:
     }
     appendSpaced(m_line, p[0]);
     appendSpaced(m_line, p[1]);
-    appendFormat(m_line, p[2], numberMask);
+    appendWithMask(m_line, p[2], numberMask);
     if (m_vrml1) {
       m_line += form == SphereForm::Atom ? "}Sphere { radius " : "} Sphere { radius ";
-      appendFormat(m_line, radius, radiusMask);
+      appendWithMask(m_line, radius, radiusMask);
       m_line += form == SphereForm::Atom ? " } }" : " }}";
       m_out.line(m_line);
       return;
     }
     m_out.line(m_line);
-    m_out.line("children [ Shape{ geometry Sphere { radius " + Format(radius, "0.0##") + " }");
+    m_out.line("children [ Shape{ geometry Sphere { radius " + formatWithMask(radius, "0.0##") +
+               " }");
     appearance(colour);
   }
 
@@ -288,7 +289,7 @@ private:
   void sceneBonds()
   {
     // A scene without bonds has no bond file.
-    if (!m_scene.display.bondsShown || !FileExists(m_ctx.sceneBondFile))
+    if (!m_scene.display.bondsShown || !isNonEmptyFile(m_ctx.sceneBondFile))
       return;
     SceneFileReader reader(m_ctx.sceneBondFile);
     SceneFields fields;
@@ -324,7 +325,7 @@ private:
 std::string colorToRGBString(std::uint32_t colour)
 {
   auto channel = [&](int shift) {
-    return Format(static_cast<float>((colour >> shift) & 0xFFu) / 255.0f, "0.0#");
+    return formatWithMask(static_cast<float>((colour >> shift) & 0xFFu) / 255.0f, "0.0#");
   };
   return channel(0) + ' ' + channel(8) + ' ' + channel(16);
 }
@@ -350,7 +351,7 @@ float bondRotationAngle(std::array<float, 3>& a, std::array<float, 3>& b)
 {
   normalizeVector(a);
   normalizeVector(b);
-  return static_cast<float>(ArcCosine(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]));
+  return static_cast<float>(clampedAcos(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]));
 }
 
 void exportVRML(const ExportContext& ctx, const VrmlScene& scene, const std::string& path,

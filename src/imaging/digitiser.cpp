@@ -16,7 +16,7 @@ float fieldNumber(std::string text)
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   double value = 0.0;
   try {
-    value = Val(text);
+    value = leadingNumberOrZero(text);
   } catch (const RuntimeError&) {
     // Beyond the double range: the sign is the text's.
     const std::size_t start = text.find_first_not_of(" \t");

@@ -192,7 +192,7 @@ void DiscAssembly::makeSheetFromModel(const Model& model, float r)
   const double s = 2.2 * r / model.bondLength;
   double maxY = 0.0;
   for (std::int32_t i = 0; i < count; ++i)
-    maxY = maxD(maxY, model.sheetY[static_cast<std::size_t>(i)]);
+    maxY = maxOf(maxY, model.sheetY[static_cast<std::size_t>(i)]);
   Centres centres;
   centres.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (std::int32_t i = 0; i < count; ++i) {

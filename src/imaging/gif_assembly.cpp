@@ -47,14 +47,14 @@ bool makeAnimatedGIF(const std::vector<std::string>& frameFiles, const std::stri
 {
   const std::string reason = writeGif(frameFiles, outputFile, frameDelay);
   if (!reason.empty()) {
-    const std::string folder = frameFiles.empty() ? getFilePath(outputFile)
-                                                  : getFilePath(frameFiles.front());
+    const std::string folder = frameFiles.empty() ? folderPart(outputFile)
+                                                  : folderPart(frameFiles.front());
     prompts.message("Error - " + reason + "\r\nThe frames are kept in " + folder + ".", "",
                     MessageIcon::None);
     return false;
   }
   for (const std::string& frame : frameFiles)
-    killFile(frame);
+    deleteFile(frame);
   return true;
 }
 

@@ -31,7 +31,7 @@ std::string movieSummary(std::int32_t quality, std::int32_t frames, std::int32_t
 {
   return "Quality:  " + std::to_string(quality) + " %\r\nFrames:  " + std::to_string(frames)
          + "\r\nRange:   " + std::to_string(range) + " deg\r\nStep:   "
-         + Format(rotationStepDegrees(range, frames), "0.0#") + " deg";
+         + formatWithMask(rotationStepDegrees(range, frames), "0.0#") + " deg";
 }
 
 std::int32_t customSliderValue(const std::optional<std::string>& answer, std::int32_t minimum,

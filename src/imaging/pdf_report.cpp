@@ -2,7 +2,7 @@
 // library.
 #include "imaging/pdf_report.h"
 
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 #include "quillet/quillet.h"
 #include "runtime/math_util.h"
 #include "runtime/number_format.h"
@@ -106,14 +106,14 @@ std::string reportTitle(const ReportContext& c, const std::string& xyAnswer)
 std::string reportDescription(const ReportContext& c, int kindIndex)
 {
   std::string d = "Chirality Indices (" + std::to_string(c.tubeN) + "," + std::to_string(c.tubeM) +
-                  "), Tube-Length " + Format(c.tubeLength, "0.0#") + kAngstrom;
+                  "), Tube-Length " + formatWithMask(c.tubeLength, "0.0#") + kAngstrom;
   if (c.tubeM == 0)
     d += " (zig-zag structure)";
   if (c.tubeN == c.tubeM)
     d += " (armchair structure)";
   if (kindIndex == 3 || kindIndex == 4)
     d = "Disclination Angle " + numberText(c.coneDisclination) + kDegree + ", Apex Angle " +
-        Format(static_cast<double>(c.coneApexAngle) / kRadian, "0.0") + kDegree +
+        formatWithMask(static_cast<double>(c.coneApexAngle) / kRadian, "0.0") + kDegree +
         ", Cone-Height " + numberText(c.coneHeight) + kAngstrom;
   if (kindIndex == 5)
     d = "C60";
@@ -134,7 +134,7 @@ std::string reportDescription(const ReportContext& c, int kindIndex)
   default: break;
   }
   if (c.xyImportFlag)
-    d = getFileName(c.xyFileName);
+    d = fileNamePart(c.xyFileName);
   if (c.partsFlag)
     d = kTexts.partsCredit;
   return d;
@@ -144,7 +144,7 @@ ReportLayout reportLayout(double paperWidth, double paperHeight, double width, d
 {
   ReportLayout layout;
   if (width > 0 && height > 0)
-    layout.scale = minD((paperWidth - 40) / width, paperHeight * 0.6 / height);
+    layout.scale = minOf((paperWidth - 40) / width, paperHeight * 0.6 / height);
   layout.x = (paperWidth - width * layout.scale) / 2;
   layout.y = paperHeight - (height * layout.scale + 70);
   return layout;
@@ -169,8 +169,8 @@ QuilletServer quilletServer(std::vector<std::string> searchFolders)
           [] { return lastObjectError(kProgId); }};
 }
 
-PdfReport::PdfReport(Prompts& prompts, ShellOpen& shellOpen, QuilletServer server)
-    : m_prompts(prompts), m_shellOpen(shellOpen), m_server(std::move(server))
+PdfReport::PdfReport(Prompts& prompts, DesktopOpener& desktopOpener, QuilletServer server)
+    : m_prompts(prompts), m_desktopOpener(desktopOpener), m_server(std::move(server))
 {
 }
 
@@ -241,7 +241,7 @@ bool PdfReport::writePDF(int kindIndex)
   }
   m_openResult = -1;
   if (written && m_prompts.yesNo(kTexts.generated, {}, MessageIcon::Question))
-    openOrTell(m_fileName, m_shellOpen, m_prompts);
+    openOrTell(m_fileName, m_desktopOpener, m_prompts);
   return true;
 }
 

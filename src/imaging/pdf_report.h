@@ -2,9 +2,9 @@
 // description and footer, written through the PDF library's interface.
 #pragma once
 
+#include "platform/desktop_opener.h"
 #include "platform/object_factory.h"
 #include "platform/prompts.h"
-#include "platform/shell_open.h"
 
 #include <cstdint>
 #include <functional>
@@ -102,7 +102,7 @@ QuilletServer quilletServer(std::vector<std::string> searchFolders = {});
 // releases the object at once, discarding the unfinished document.
 class PdfReport {
 public:
-  PdfReport(Prompts& prompts, ShellOpen& shellOpen, QuilletServer server = quilletServer());
+  PdfReport(Prompts& prompts, DesktopOpener& desktopOpener, QuilletServer server = quilletServer());
   ~PdfReport();
   PdfReport(const PdfReport&) = delete;
   PdfReport& operator=(const PdfReport&) = delete;
@@ -126,7 +126,7 @@ private:
   void release();
 
   Prompts& m_prompts;
-  ShellOpen& m_shellOpen;
+  DesktopOpener& m_desktopOpener;
   QuilletServer m_server;
   ReportContext m_context;
   IQuillet* m_pdf = nullptr;

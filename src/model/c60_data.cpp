@@ -77,8 +77,9 @@ const std::array<std::array<float, 3>, 60>& c60Atoms()
     std::array<std::array<float, 3>, 60> rows{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const auto fields = splitSpaces(kC60Lines[i]);
-      rows[i] = {static_cast<float>(Val(fields[0])), static_cast<float>(Val(fields[1])),
-                 static_cast<float>(Val(fields[2]))};
+      rows[i] = {static_cast<float>(leadingNumberOrZero(fields[0])),
+                 static_cast<float>(leadingNumberOrZero(fields[1])),
+                 static_cast<float>(leadingNumberOrZero(fields[2]))};
     }
     return rows;
   }();

@@ -29,15 +29,15 @@ float channel(float c, float t1, float t2)
   return t1;
 }
 
-// Floored, not rounded; CInt only checks the range of the whole number.
+// Floored, not rounded; roundToInt16 only checks the range of the whole number.
 std::int16_t part(float c)
 {
-  return CInt(std::floor(c * 255.0));
+  return roundToInt16(std::floor(c * 255.0));
 }
 
 std::int32_t resolved(std::int32_t colour, SystemColors& systemColors)
 {
-  return colour < 0 ? translateSysColor(colour, systemColors) : colour;
+  return colour < 0 ? resolveSystemColor(colour, systemColors) : colour;
 }
 
 } // namespace
@@ -61,10 +61,10 @@ RGBParts hsbToRgb(std::int16_t hue, std::int16_t saturation, std::int16_t bright
   return {part(r), part(g), part(b)};
 }
 
-std::int32_t translateSysColor(std::int32_t colour, SystemColors& systemColors)
+std::int32_t resolveSystemColor(std::int32_t colour, SystemColors& systemColors)
 {
   const int index = colour & 0x7FFFFFFF;
-  return static_cast<std::int32_t>(systemColors.sysColor(index) & 0xFFFFFFu);
+  return static_cast<std::int32_t>(systemColors.colorAt(index) & 0xFFFFFFu);
 }
 
 std::int16_t getRed(std::int32_t colour, SystemColors& systemColors)

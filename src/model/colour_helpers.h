@@ -21,9 +21,9 @@ struct RGBParts {
 RGBParts hsbToRgb(std::int16_t hue, std::int16_t saturation, std::int16_t brightness);
 
 // Colour values are 0x00BBGGRR; a negative value refers to a system colour
-// whose index is in the low 31 bits. translateSysColor gives that system
+// whose index is in the low 31 bits. resolveSystemColor gives that system
 // colour (bits 24..31 cleared); a non-negative value is taken as the index.
-std::int32_t translateSysColor(std::int32_t colour, SystemColors& systemColors);
+std::int32_t resolveSystemColor(std::int32_t colour, SystemColors& systemColors);
 
 // The parts of a colour value, resolving a system colour reference first.
 // getGreen takes bits 8..15 of any value.

@@ -39,7 +39,7 @@ Polar polar(float x, float y)
 {
   const auto r = static_cast<float>(std::sqrt(static_cast<double>(x) * x
                                               + static_cast<double>(y) * y));
-  auto phi = static_cast<float>(ArcCosine(x / static_cast<double>(r)) / (kPi / 180.0));
+  auto phi = static_cast<float>(clampedAcos(x / static_cast<double>(r)) / (kPi / 180.0));
   if (y < 0.0f)
     phi = static_cast<float>(360.0 - phi);
   return {r, phi};
@@ -64,13 +64,13 @@ void buildCone(Model& model, float d, float h, float a, float zOffset)
     throw RuntimeError("The bond length must be a positive number.");
 
   const auto sqrt3 = static_cast<float>(std::sqrt(3.0));
-  const auto apexAngle = static_cast<float>(2.0 * ArcSine(1.0 - d / 360.0));
+  const auto apexAngle = static_cast<float>(2.0 * clampedAsin(1.0 - d / 360.0));
   const float beta = apexAngle / 2.0f;
   // Slant length of the cone: the radius of the sector cut from the sheet.
   const auto radius = static_cast<float>(std::fabs(h / std::cos(static_cast<double>(beta))));
-  const std::int32_t nx = CInt(radius / (static_cast<double>(sqrt3) * a)) + 1;
-  const std::int32_t ny = CInt(radius / (3.0 * static_cast<double>(a))) + 1;
-  const std::int32_t patchCount = CLng((2.0 * nx + 1.0) * (2.0 * ny + 1.0) * 4.0);
+  const std::int32_t nx = roundToInt16(radius / (static_cast<double>(sqrt3) * a)) + 1;
+  const std::int32_t ny = roundToInt16(radius / (3.0 * static_cast<double>(a))) + 1;
+  const std::int32_t patchCount = roundToInt32((2.0 * nx + 1.0) * (2.0 * ny + 1.0) * 4.0);
 
   const GrapheneCell cell = grapheneCell(model, a);
   const float halfCell = cell.x[1];
@@ -104,7 +104,7 @@ void buildCone(Model& model, float d, float h, float a, float zOffset)
   // sin(beta); atom i of the cone is sheet atom i.
   const auto stretch = static_cast<float>(360.0 / (360.0 - d));
   const auto sine = static_cast<float>(1.0 / stretch);
-  const double slantToHeight = std::cos(ArcSine(sine));
+  const double slantToHeight = std::cos(clampedAsin(sine));
   Atoms cone;
   for (std::int32_t i = 0; i < sheet.count(); ++i) {
     const Polar p = polar(sheet.x[i], sheet.y[i]);

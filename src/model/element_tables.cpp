@@ -76,7 +76,7 @@ void initElements(Model& model)
 {
   const auto items = splitSpaces("0 " + std::string(kRadii));
   for (std::size_t i = 0; i < 120; ++i)
-    model.covalentRadius[i] = static_cast<float>(Val(items[i]));
+    model.covalentRadius[i] = static_cast<float>(leadingNumberOrZero(items[i]));
 }
 
 void initElementTable(Model& model, ElementDisplay& display, RandomSource& random)
@@ -92,7 +92,7 @@ void initElementTable(Model& model, ElementDisplay& display, RandomSource& rando
 
   const auto radii = splitSpaces(kRadii);
   for (std::int16_t i = 0; i < 120; ++i)
-    display.setAtomRadius(i, static_cast<float>(Val(radii[i])));
+    display.setAtomRadius(i, static_cast<float>(leadingNumberOrZero(radii[i])));
 
   for (std::int16_t i = 0; i < 120; ++i) {
     const std::uint32_t red = randomChannel(random);

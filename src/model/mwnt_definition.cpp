@@ -75,15 +75,15 @@ void manualMWNT(Model& model, std::string& text, const DisplaySettings& display,
 
   std::vector<std::array<std::int16_t, 2>> rows(1);
   try {
-    const std::int16_t count = CInt(static_cast<double>(items.size() / 2));
+    const std::int16_t count = roundToInt16(static_cast<double>(items.size() / 2));
     for (std::size_t k = 0; k < items.size(); k += 2) {
-      const std::int32_t n = CLng(Val(items[k]));
-      const std::int32_t m = CLng(Val(items[k + 1]));
+      const std::int32_t n = roundToInt32(leadingNumberOrZero(items[k]));
+      const std::int32_t m = roundToInt32(leadingNumberOrZero(items[k + 1]));
       if (const char* error = pairError(n, m)) {
         complain(prompts, error);
         return;
       }
-      rows.push_back({static_cast<std::int16_t>(n), CInt(m)});
+      rows.push_back({static_cast<std::int16_t>(n), roundToInt16(m)});
     }
     model.mwntIndices = std::move(rows);
     model.mwntCount = count;

@@ -28,8 +28,9 @@ CapTable readLines(std::span<const std::string_view> lines)
   table.reserve(lines.size());
   for (const std::string_view line : lines) {
     const auto fields = splitSpaces(line);
-    table.push_back({static_cast<float>(Val(fields[0])), static_cast<float>(Val(fields[1])),
-                     static_cast<float>(Val(fields[2]))});
+    table.push_back({static_cast<float>(leadingNumberOrZero(fields[0])),
+                     static_cast<float>(leadingNumberOrZero(fields[1])),
+                     static_cast<float>(leadingNumberOrZero(fields[2]))});
   }
   return table;
 }

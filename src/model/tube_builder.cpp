@@ -306,14 +306,14 @@ void buildTubes(Model& model, std::int16_t n, std::int16_t m, float length, floa
   float tubeLength = length;
   if (model.tubeVariant == 90 && !model.unitCellMode) {
     // An odd number of bond lengths, so both caps fit the ends.
-    std::int32_t k = CLng(length / static_cast<double>(a));
+    std::int32_t k = roundToInt32(length / static_cast<double>(a));
     if (k % 2 == 0)
       --k;
     tubeLength = static_cast<float>(k * static_cast<double>(a));
   }
   std::int32_t cells = 0;
   if (model.unitCellMode) {
-    cells = CLng(length);
+    cells = roundToInt32(length);
     checkTubeUnitCell(n, m, cells, a);
     if (capped) {
       Model cell;

@@ -114,7 +114,7 @@ void buildTubeUnitCell(Model& model, std::int32_t n, std::int32_t m, std::int32_
   for (std::size_t k = 0; k < count; ++k) {
     const double r = std::sqrt(static_cast<double>(ax[k]) * ax[k]
                                + static_cast<double>(ay[k]) * ay[k]);
-    double angle = ArcCosine(ax[k] / r);
+    double angle = clampedAcos(ax[k] / r);
     if (ay[k] / r < 0.0)
       angle = kTwoPi - angle;
     sx[k] = static_cast<float>(angle * s.radius);

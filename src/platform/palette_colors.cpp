@@ -34,7 +34,7 @@ constexpr ColorEntry colorTable[] = {
 
 } // namespace
 
-std::uint32_t PaletteColors::sysColor(int index)
+std::uint32_t PaletteColors::colorAt(int index)
 {
   for (const auto& entry : colorTable) {
     if (entry.index != index)

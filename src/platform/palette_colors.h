@@ -8,7 +8,7 @@ namespace tarvek {
 // System colours read from the application's current QPalette.
 class PaletteColors : public SystemColors {
 public:
-  std::uint32_t sysColor(int index) override;
+  std::uint32_t colorAt(int index) override;
 };
 
 } // namespace tarvek

@@ -4,11 +4,11 @@
 #include "platform/abort.h"
 #include "platform/clock.h"
 #include "platform/colour_chooser.h"
+#include "platform/desktop_opener.h"
 #include "platform/file_dialogs.h"
 #include "platform/processes.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
-#include "platform/shell_open.h"
 #include "platform/system_colors.h"
 #include "platform/temp_folder.h"
 
@@ -19,7 +19,7 @@ namespace tarvek {
 struct Platform {
   Prompts& prompts;
   FileDialogs& fileDialogs;
-  ShellOpen& shellOpen;
+  DesktopOpener& desktopOpener;
   Processes& processes;
   AbortToken& abort;
   EventPump& pump;

@@ -11,7 +11,7 @@ namespace tarvek {
 class SystemColors {
 public:
   virtual ~SystemColors() = default;
-  virtual std::uint32_t sysColor(int index) = 0;
+  virtual std::uint32_t colorAt(int index) = 0;
 };
 
 } // namespace tarvek

@@ -30,7 +30,7 @@ std::filesystem::path parentFolder()
 {
   for (const char* name : {"TMP", "TMPDIR"}) {
     const char* value = std::getenv(name);
-    if (value != nullptr && DirExists(value) && ::access(value, W_OK | X_OK) == 0)
+    if (value != nullptr && folderExists(value) && ::access(value, W_OK | X_OK) == 0)
       return value;
   }
   return "/tmp";

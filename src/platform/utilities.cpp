@@ -14,7 +14,7 @@ bool confirmOverwrite(const std::vector<std::string>& paths, Prompts& prompts)
 {
   std::vector<const std::string*> existing;
   for (const std::string& path : paths) {
-    if (FileExists(path))
+    if (isNonEmptyFile(path))
       existing.push_back(&path);
   }
   if (existing.empty())

@@ -20,22 +20,22 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 
 } // namespace
 
-bool FileExists(const std::string& path)
+bool isNonEmptyFile(const std::string& path)
 {
   std::error_code ec;
   auto size = std::filesystem::file_size(path, ec);
   return !ec && size > 0;
 }
 
-bool DirExists(const std::string& path)
+bool folderExists(const std::string& path)
 {
   std::error_code ec;
   return std::filesystem::is_directory(path, ec);
 }
 
-void killFile(const std::string& path)
+void deleteFile(const std::string& path)
 {
-  if (!FileExists(path))
+  if (!isNonEmptyFile(path))
     return;
   if (::unlink(path.c_str()) != 0)
     throw RuntimeError(fileErrorText("Could not delete", path, errno));

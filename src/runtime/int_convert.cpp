@@ -36,12 +36,12 @@ Int roundChecked(double x)
 
 } // namespace
 
-std::int16_t CInt(double x)
+std::int16_t roundToInt16(double x)
 {
   return roundChecked<std::int16_t>(x);
 }
 
-std::int32_t CLng(double x)
+std::int32_t roundToInt32(double x)
 {
   return roundChecked<std::int32_t>(x);
 }

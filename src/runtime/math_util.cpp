@@ -10,27 +10,27 @@ double square(double x)
   return x * x;
 }
 
-double minD(double a, double b)
+double minOf(double a, double b)
 {
   return a > b ? b : a;
 }
 
-double maxD(double a, double b)
+double maxOf(double a, double b)
 {
   return a >= b ? a : b;
 }
 
-double max3D(double a, double b, double c)
+double maxOf3(double a, double b, double c)
 {
-  return maxD(maxD(a, b), c);
+  return maxOf(maxOf(a, b), c);
 }
 
-bool toBool(std::int16_t value)
+bool isOdd(std::int16_t value)
 {
   return (value & 1) != 0;
 }
 
-double ArcCosine(double x)
+double clampedAcos(double x)
 {
   if (x >= 1.0)
     return 0.0;
@@ -39,7 +39,7 @@ double ArcCosine(double x)
   return std::atan(-x / std::sqrt(1.0 - x * x)) + 2.0 * std::atan(1.0);
 }
 
-double ArcSine(double x)
+double clampedAsin(double x)
 {
   if (x >= 1.0)
     return kPi / 2.0;

@@ -129,19 +129,19 @@ std::string masked(const DecimalDigits& d, std::string_view mask)
 
 } // namespace
 
-std::string Format(double value, std::string_view mask)
+std::string formatWithMask(double value, std::string_view mask)
 {
   return masked(shortestDecimal(value), mask);
 }
 
-std::string Format(float value, std::string_view mask)
+std::string formatWithMask(float value, std::string_view mask)
 {
   std::string out;
-  appendFormat(out, value, NumberMask(mask));
+  appendWithMask(out, value, NumberMask(mask));
   return out;
 }
 
-std::string Format(std::int64_t value, std::string_view mask)
+std::string formatWithMask(std::int64_t value, std::string_view mask)
 {
   return masked(integerDecimal(value), mask);
 }
@@ -234,7 +234,7 @@ bool clearlyScaled(double x, int places, std::uint64_t& scaled)
 
 } // namespace
 
-std::size_t appendFormat(std::string& out, float value, const NumberMask& mask, int width)
+std::size_t appendWithMask(std::string& out, float value, const NumberMask& mask, int width)
 {
   const int decimals = mask.required + mask.optional;
   std::uint64_t scaled = 0;
@@ -244,7 +244,7 @@ std::size_t appendFormat(std::string& out, float value, const NumberMask& mask, 
   return appendScaled(out, scaled, std::signbit(value), mask, width);
 }
 
-std::size_t appendFormat(std::string& out, double value, const NumberMask& mask, int width)
+std::size_t appendWithMask(std::string& out, double value, const NumberMask& mask, int width)
 {
   const int decimals = mask.required + mask.optional;
   std::uint64_t scaled = 0;

@@ -47,18 +47,18 @@ struct NumberMask {
 // The value's shortest round-trip decimal in its own type is rounded half
 // away from zero; optional decimals drop trailing zeros; never "-0.0".
 // Throws RuntimeError for NaN, infinity or a mask of another form.
-std::string Format(double value, std::string_view mask);
-std::string Format(float value, std::string_view mask);
-std::string Format(std::int64_t value, std::string_view mask);
-inline std::string Format(int value, std::string_view mask)
+std::string formatWithMask(double value, std::string_view mask);
+std::string formatWithMask(float value, std::string_view mask);
+std::string formatWithMask(std::int64_t value, std::string_view mask);
+inline std::string formatWithMask(int value, std::string_view mask)
 {
-  return Format(static_cast<std::int64_t>(value), mask);
+  return formatWithMask(static_cast<std::int64_t>(value), mask);
 }
 
 // The same text appended to out, for writers that build lines in place,
 // right-aligned in width columns (blanks before it) when it is shorter.
 // Returns the length of the text without the blanks.
-std::size_t appendFormat(std::string& out, float value, const NumberMask& mask, int width = 0);
-std::size_t appendFormat(std::string& out, double value, const NumberMask& mask, int width = 0);
+std::size_t appendWithMask(std::string& out, float value, const NumberMask& mask, int width = 0);
+std::size_t appendWithMask(std::string& out, double value, const NumberMask& mask, int width = 0);
 
 } // namespace tarvek

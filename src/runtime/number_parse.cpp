@@ -66,9 +66,10 @@ constexpr long long kExponentCap = 100000;
 
 enum class Scan { Number, None, TooLarge };
 
-// Val's scan: the value of the number starting the text, 0 when there is
-// none or it lies beyond the double range; scan tells which. (A plain double
-// result keeps the hot path free of a returned optional's stack round trip.)
+// The scan both readers share: the value of the number starting the text, 0
+// when there is none or it lies beyond the double range; scan tells which. (A
+// plain double result keeps the hot path free of a returned optional's stack
+// round trip.)
 double scanNumber(std::string_view text, Scan& scan)
 {
   scan = Scan::Number;
@@ -156,7 +157,7 @@ double scanNumber(std::string_view text, Scan& scan)
 
 } // namespace
 
-double Val(std::string_view text)
+double leadingNumberOrZero(std::string_view text)
 {
   Scan scan = Scan::Number;
   const double value = scanNumber(text, scan);

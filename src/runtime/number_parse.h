@@ -14,15 +14,16 @@ namespace tarvek {
 // "inf", "nan", "&H10" and "0x10" (0). Callers that accept a decimal comma
 // turn "," into "." first.
 // Throws RuntimeError when the value lies beyond the double range.
-double Val(std::string_view text);
+double leadingNumberOrZero(std::string_view text);
 
 } // namespace tarvek
 
 namespace tarvek {
 
-// The number at the start of a text by Val's rules, or nothing when no number
-// starts the text or its value lies beyond the double range, so a reader can
-// tell "no number" from 0. Tiny values read as 0.
+// The number at the start of a text, read as leadingNumberOrZero reads it,
+// or nothing when no number starts the text or its value lies beyond the
+// double range, so a reader can tell "no number" from 0. Tiny values read
+// as 0.
 std::optional<double> leadingNumber(std::string_view text);
 
 } // namespace tarvek

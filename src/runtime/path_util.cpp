@@ -13,7 +13,7 @@
 
 namespace tarvek {
 
-std::string addBackslash(std::string_view path)
+std::string withTrailingSlash(std::string_view path)
 {
   std::string result(path);
   if (result.empty() || result.back() != '/')
@@ -21,19 +21,19 @@ std::string addBackslash(std::string_view path)
   return result;
 }
 
-std::string getFileName(std::string_view path)
+std::string fileNamePart(std::string_view path)
 {
   auto slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::string getFilePath(std::string_view path)
+std::string folderPart(std::string_view path)
 {
   auto slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(0, slash + 1));
 }
 
-std::string stripFileExt(std::string_view path)
+std::string withoutExtension(std::string_view path)
 {
   auto nameStart = path.rfind('/');
   nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
@@ -43,16 +43,16 @@ std::string stripFileExt(std::string_view path)
   return std::string(path.substr(0, dot));
 }
 
-std::string chooseAppPath(std::string_view dataDirOverride, std::string_view programFolder)
+std::string chooseProgramFolder(std::string_view dataDirOverride, std::string_view binaryFolder)
 {
   if (!dataDirOverride.empty())
-    return addBackslash(dataDirOverride);
-  if (!programFolder.empty()) {
-    auto installed = (std::filesystem::path(programFolder) / "../share/tarvek").lexically_normal();
-    if (DirExists(installed.string()))
-      return addBackslash(installed.string());
+    return withTrailingSlash(dataDirOverride);
+  if (!binaryFolder.empty()) {
+    auto installed = (std::filesystem::path(binaryFolder) / "../share/tarvek").lexically_normal();
+    if (folderExists(installed.string()))
+      return withTrailingSlash(installed.string());
   }
-  return addBackslash(TARVEK_SOURCE_DATA_DIR);
+  return withTrailingSlash(TARVEK_SOURCE_DATA_DIR);
 }
 
 std::string executableFolder()
@@ -62,10 +62,10 @@ std::string executableFolder()
   return ec ? std::string() : program.parent_path().string();
 }
 
-std::string appPath()
+std::string findProgramFolder()
 {
   const char* overrideDir = std::getenv("TARVEK_DATA_DIR");
-  return chooseAppPath(overrideDir ? overrideDir : "", executableFolder());
+  return chooseProgramFolder(overrideDir ? overrideDir : "", executableFolder());
 }
 
 } // namespace tarvek

@@ -23,7 +23,7 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 template <typename Edit>
 FileStatus rewrite(const std::string& path, Edit edit)
 {
-  if (!FileExists(path))
+  if (!isNonEmptyFile(path))
     return FileStatus::success();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)

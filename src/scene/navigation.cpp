@@ -61,7 +61,7 @@ void Scene::handleCharacterKey(std::int16_t ch)
 
 void Scene::zoomStep(int direction)
 {
-  const auto d = static_cast<float>(max3D(m_box.size[0], m_box.size[1], m_box.size[2]) / 10.0);
+  const auto d = static_cast<float>(maxOf3(m_box.size[0], m_box.size[1], m_box.size[2]) / 10.0);
   zoom = direction > 0 ? zoom + d : zoom - d;
   clampZoom();
   scheduleRepaint();
@@ -99,7 +99,7 @@ void Scene::handleMouseMove(std::int16_t button, std::int16_t, float x, float y)
 {
   if (button == 0)
     return;
-  const auto extent = static_cast<float>(max3D(m_box.size[0], m_box.size[1], m_box.size[2]));
+  const auto extent = static_cast<float>(maxOf3(m_box.size[0], m_box.size[1], m_box.size[2]));
   if (button == 1 && m_dragMode == 1) {
     keyRotate(1, (x - lastX) / 5.0f, 1);
     keyRotate(2, (y - lastY) / 5.0f, 1);

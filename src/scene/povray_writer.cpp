@@ -88,7 +88,7 @@ void checkSet(const BigVector<float>& x, const BigVector<float>& y, const BigVec
 
 constexpr NumberMask povMask("0.0##");
 
-std::string Scene::povNumber(float x) { return Format(x, "0.0##"); }
+std::string Scene::povNumber(float x) { return formatWithMask(x, "0.0##"); }
 
 std::string Scene::povColor(std::uint32_t colour)
 {
@@ -144,11 +144,11 @@ void Scene::PovOutput::Lines::appendPoint(std::string& out, const Point& p)
   const float tx = m[0] * qx + m[4] * qy + m[8] * qz;
   const float ty = m[2] * qx + m[6] * qy + m[10] * qz;
   const float tz = m[1] * qx + m[5] * qy + m[9] * qz;
-  appendFormat(out, tx, povMask);
+  appendWithMask(out, tx, povMask);
   out += ", ";
-  appendFormat(out, ty, povMask);
+  appendWithMask(out, ty, povMask);
   out += ", ";
-  appendFormat(out, tz, povMask);
+  appendWithMask(out, tz, povMask);
 }
 
 void Scene::PovOutput::Lines::sphere(const Point& centre, std::string_view gap, float radius,
@@ -157,7 +157,7 @@ void Scene::PovOutput::Lines::sphere(const Point& centre, std::string_view gap, 
   m_line = "sphere { <";
   appendPoint(m_line, centre);
   m_line += gap;
-  appendFormat(m_line, radius, povMask);
+  appendWithMask(m_line, radius, povMask);
   m_line += atomTexture(colour);
   m_line += '}';
   line(m_line);
@@ -177,7 +177,7 @@ void Scene::PovOutput::Lines::cylinder(const Point& end1, const Point& end2, flo
   m_line += " >,  <";
   m_line += m_end2;
   m_line += " >  ";
-  appendFormat(m_line, radius, povMask);
+  appendWithMask(m_line, radius, povMask);
   m_line += tail;
   line(m_line);
 }
@@ -265,7 +265,7 @@ void Scene::writePovRayScene(const std::string& file, float diffuse, float ambie
   out.line("// Vers: 3.5");
   out.line("// Desc: " + oneLineText(title));
   out.line(std::string("// Date: ") + date);
-  out.line("// Auth: tarvek, " + Format(now.tm_year + 1900, "0000"));
+  out.line("// Auth: tarvek, " + formatWithMask(now.tm_year + 1900, "0000"));
   out.line("");
   if (glass)
     out.line("#include \"glass.inc\"");
@@ -369,7 +369,8 @@ void Scene::writePOVArrays(PovOutput& out) const
       const std::int32_t b = m.bondAtom2[i];
       if (a < 0 || b < 0 || a >= count || b >= count)
         throw SceneError("Could not write \"" + out.path() + "\": bond " +
-                         Format(static_cast<std::int64_t>(i + 1), "0") + " names a missing atom.");
+                         formatWithMask(static_cast<std::int64_t>(i + 1), "0") +
+                         " names a missing atom.");
       const auto ka = static_cast<std::size_t>(a);
       const auto kb = static_cast<std::size_t>(b);
       lines.cylinder({xs[ka], ys[ka], zs[ka]}, {xs[kb], ys[kb], zs[kb]}, radius, " }");

@@ -102,8 +102,8 @@ private:
 void Scene::clearScene()
 {
   CompileGuard guard(*this);
-  killFile(m_atomFilePath);
-  killFile(m_bondFilePath);
+  deleteFile(m_atomFilePath);
+  deleteFile(m_bondFilePath);
   m_fileExtremes = {};
   {
     GlContextGuard context(m_context);
@@ -298,7 +298,7 @@ void Scene::drawCylinder(SceneRecord& record, const V3& p1, const V3& p2, float 
   float s = 0.0f;
   vectorLength(s, d);
   s = std::clamp(s / 2.0f, -1.0f, 1.0f);
-  const float angle = -radToDeg(2.0 * ArcSine(s));
+  const float angle = -radToDeg(2.0 * clampedAsin(s));
   const std::array<float, 3>& c = m_box.centre;
   record.cylinders.push_back(
       {{p1[0] - c[0], p1[1] - c[1], p1[2] - c[2]}, axis, angle, length, radius, {red, green, blue}});

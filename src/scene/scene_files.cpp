@@ -182,7 +182,7 @@ double SceneFileReader::value(const SceneFields& fields, std::size_t i) const
                      + "\" has " + std::to_string(fields.size()) + " fields; "
                      + std::to_string(i + 1) + " are needed.");
   }
-  return Val(fields[i]);
+  return leadingNumberOrZero(fields[i]);
 }
 
 } // namespace tarvek

@@ -156,7 +156,7 @@ float Scene::angle(V3& a, V3& b)
   makeUnit(b);
   float dot = 0.0f;
   dotProduct(dot, a, b);
-  return static_cast<float>(ArcCosine(dot));
+  return static_cast<float>(clampedAcos(dot));
 }
 
 void Scene::subtractVectors(V3& r, const V3& a, const V3& b)

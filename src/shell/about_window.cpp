@@ -1,7 +1,7 @@
 // The About window: the picture, name, version and maker's address, closed by a click or a key.
 #include "shell/about_window.h"
 
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -34,8 +34,8 @@ std::string programVersionText()
          std::to_string(TARVEK_VERSION_MINOR) + "." + std::to_string(TARVEK_VERSION_PATCH);
 }
 
-AboutWindow::AboutWindow(QWidget* owner, ShellOpen& shellOpen, std::string makerAddress)
-    : QDialog(owner), m_shellOpen(shellOpen), m_makerAddress(std::move(makerAddress))
+AboutWindow::AboutWindow(QWidget* owner, DesktopOpener& desktopOpener, std::string makerAddress)
+    : QDialog(owner), m_desktopOpener(desktopOpener), m_makerAddress(std::move(makerAddress))
 {
   setWindowTitle(QStringLiteral("About"));
   setModal(true);
@@ -89,7 +89,7 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
     return true;
   }
   if (watched == nameLabel) {
-    openURL(m_makerAddress, m_shellOpen);
+    openWithDesktop(m_makerAddress, m_desktopOpener);
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -11,7 +11,7 @@ class QLabel;
 
 namespace tarvek {
 
-class ShellOpen;
+class DesktopOpener;
 
 // "Version " and major.minor.revision of the program, a missing part 0.
 std::string programVersionText();
@@ -21,7 +21,7 @@ std::string programVersionText();
 // name opens the maker's page.
 class AboutWindow : public QDialog {
 public:
-  AboutWindow(QWidget* owner, ShellOpen& shellOpen, std::string makerAddress);
+  AboutWindow(QWidget* owner, DesktopOpener& desktopOpener, std::string makerAddress);
 
   // Closes the window; the argument is not read.
   void dismiss(std::int16_t mode);
@@ -41,7 +41,7 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  ShellOpen& m_shellOpen;
+  DesktopOpener& m_desktopOpener;
   std::string m_makerAddress;
 };
 

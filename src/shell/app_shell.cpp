@@ -10,7 +10,7 @@ namespace tarvek {
 
 AppShell::AppShell(StartupState startup,
                    const std::function<void(const std::filesystem::path&)>& folderMade)
-    : m_settingsStore(userSettingsPath()), m_platform{m_prompts,       m_fileDialogs,  m_shellOpen,
+    : m_settingsStore(userSettingsPath()), m_platform{m_prompts,       m_fileDialogs,  m_desktopOpener,
                                                       m_processes,     m_escape,       m_escape,
                                                       m_systemColors,  m_clock,        m_tempFolder,
                                                       m_settingsStore, m_colourChooser}
@@ -20,7 +20,7 @@ AppShell::AppShell(StartupState startup,
   // The window takes the view as its child.
   auto* view = new GlHost(m_prompts);
   m_mainWindow = std::make_unique<MainWindow>(m_platform, m_model, m_display, m_preferences, *view,
-                                    view->gl(), std::move(startup), appPath());
+                                    view->gl(), std::move(startup), findProgramFolder());
 }
 
 AppShell::~AppShell() = default;

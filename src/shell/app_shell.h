@@ -7,11 +7,11 @@
 #include "platform/palette_colors.h"
 #include "platform/platform.h"
 #include "platform/qt_colour_chooser.h"
+#include "platform/qt_desktop_opener.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_processes.h"
 #include "platform/qt_prompts.h"
 #include "platform/qt_settings_store.h"
-#include "platform/qt_shell_open.h"
 #include "platform/steady_clock.h"
 #include "platform/temp_folder.h"
 #include "shell/main_window.h"
@@ -48,7 +48,7 @@ private:
   SteadyClock m_clock;
   QtPrompts m_prompts;
   QtFileDialogs m_fileDialogs;
-  QtShellOpen m_shellOpen;
+  QtDesktopOpener m_desktopOpener;
   QtProcesses m_processes;
   EscapeWatch m_escape;
   PaletteColors m_systemColors;

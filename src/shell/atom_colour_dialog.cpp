@@ -72,8 +72,8 @@ AtomColourDialog::AtomColourDialog(MainWindow& mainWindow, const Model& model, C
   }
   connect(applyCloseButtons[0], &QPushButton::clicked, this, [this] { m_mainWindow.applyPreferences(); });
   connect(applyCloseButtons[1], &QPushButton::clicked, this, &QDialog::accept);
-  if (m_mainWindow.startup().manifestPresent)
-    installHoverButtons(this);
+  if (m_mainWindow.startup().styledButtons)
+    enableButtonHover(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table);
   layout->addLayout(buttons);

@@ -13,7 +13,7 @@ std::vector<std::uint32_t> makeColourRamp(std::int32_t count)
 {
   std::vector<std::uint32_t> colours(static_cast<std::size_t>(std::max(count, 0)) + 1, 0u);
   for (std::int32_t i = 1; i <= count; ++i) {
-    const std::int16_t hue = CInt(239.0 * i / count);
+    const std::int16_t hue = roundToInt16(239.0 * i / count);
     const RGBParts rgb = hsbToRgb(hue, 239, 160);
     colours[static_cast<std::size_t>(i)] = packColor(static_cast<std::uint32_t>(rgb.red),
                                                      static_cast<std::uint32_t>(rgb.green),

@@ -18,7 +18,7 @@ namespace {
 
 std::string coordinateText(float v)
 {
-  return Format(v, "0.0000");
+  return formatWithMask(v, "0.0000");
 }
 
 bool finite(float x, float y, float z)

@@ -210,7 +210,7 @@ void FileCommands::importFullerene()
   MainWindowState& state = mainWindow.m_state;
   const std::string folder = state.lastFullereneFile.empty()
                                  ? fullereneLibraryFolder(m_programFolder)
-                                 : getFilePath(state.lastFullereneFile);
+                                 : folderPart(state.lastFullereneFile);
   const auto choice = mainWindow.m_platform.fileDialogs.open({}, folder, kFullereneFilter, {}, 1);
   if (!choice || choice->path.empty())
     return;
@@ -271,9 +271,9 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
     mainWindow.m_seams.fillXyzList(0);
     std::string panel1 = fileName;
     if (model.tubeDiameter != 0.0f)
-      panel1 = "Xmol: Nanotube, Length " + Format(model.tubeLength, "0.0##") + " A, Diameter " +
-               Format(model.tubeDiameter, "0.0##") + " A, Bond length " +
-               Format(model.bondLength, "0.0##") + " A";
+      panel1 = "Xmol: Nanotube, Length " + formatWithMask(model.tubeLength, "0.0##") +
+               " A, Diameter " + formatWithMask(model.tubeDiameter, "0.0##") + " A, Bond length " +
+               formatWithMask(model.bondLength, "0.0##") + " A";
     mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, panel1)));
     mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
     mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
@@ -284,7 +284,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
 
 void FileCommands::openCIF(const std::string& fileName)
 {
-  if (!FileExists(fileName))
+  if (!isNonEmptyFile(fileName))
     return;
   MainWindow& mainWindow = m_mainWindow;
   MainWindowState& state = mainWindow.m_state;
@@ -330,7 +330,7 @@ void FileCommands::importXYData()
   Model& model = mainWindow.m_model;
   Platform& platform = mainWindow.m_platform;
   const std::string folder = state.xyFileName.empty() ? mainWindow.m_startup.importFolder
-                                                       : getFilePath(state.xyFileName);
+                                                       : folderPart(state.xyFileName);
   const auto choice = platform.fileDialogs.open({}, folder, kXyFilter, {}, 1);
   if (!choice || choice->path.empty())
     return;
@@ -362,7 +362,7 @@ void FileCommands::importXYData()
     box->setEnabled(true);
 
   mainWindow.checkParameterFields();
-  const XYBuildFields fields{CInt(mainWindow.field(0)), CInt(mainWindow.field(1)),
+  const XYBuildFields fields{roundToInt16(mainWindow.field(0)), roundToInt16(mainWindow.field(1)),
                              static_cast<float>(mainWindow.field(2)),
                              static_cast<float>(mainWindow.field(3))};
   state.xyImportFlag = true;
@@ -388,8 +388,9 @@ void FileCommands::importXYData()
   mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
   mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
   mainWindow.showAtomRadius();
-  const std::string size = roll ? "(?,?) Tube Diameter " + Format(build.diameter, "0.0##") + " A"
-                                : "Sheet Width " + Format(build.width, "0.0##") + " A";
+  const std::string size =
+      roll ? "(?,?) Tube Diameter " + formatWithMask(build.diameter, "0.0##") + " A"
+           : "Sheet Width " + formatWithMask(build.width, "0.0##") + " A";
   mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, size)));
   platform.pump.pumpEvents();
 }
@@ -412,7 +413,7 @@ void FileCommands::handleImportError()
 
 std::string FileCommands::importFolderOr(const std::string& lastFile) const
 {
-  return lastFile.empty() ? m_mainWindow.m_startup.importFolder : getFilePath(lastFile);
+  return lastFile.empty() ? m_mainWindow.m_startup.importFolder : folderPart(lastFile);
 }
 
 void FileCommands::importXmolData()
@@ -439,8 +440,8 @@ void FileCommands::viewFolder(int which)
   const std::string* const folders[] = {&startup.exportFolder, &startup.importFolder,
                                         &startup.imagesFolder, &startup.pdfFolder};
   const std::string& folder = *folders[which];
-  if (DirExists(folder))
-    m_mainWindow.m_platform.shellOpen.openFolder(folder);
+  if (folderExists(folder))
+    m_mainWindow.m_platform.desktopOpener.openFolder(folder);
 }
 
 void FileCommands::exit()

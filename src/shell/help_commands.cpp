@@ -1,7 +1,7 @@
 // The Help menu: the manual, the web links and the About window.
 #include "shell/help_commands.h"
 
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 #include "platform/run_command.h"
 #include "runtime/file_util.h"
 #include "scene/scene_object.h"
@@ -65,7 +65,7 @@ void HelpCommands::buildLinks()
     const std::string address = row->second.address;
     linksMenu->addAction(QString::fromStdString(row->second.caption), this, [this, address] {
       m_mainWindow.m_platform.pump.pumpEvents();
-      openOrTell(address, m_mainWindow.m_platform.shellOpen, m_mainWindow.m_platform.prompts);
+      openOrTell(address, m_mainWindow.m_platform.desktopOpener, m_mainWindow.m_platform.prompts);
     });
   }
 }
@@ -76,18 +76,18 @@ void HelpCommands::showHelp()
   std::filesystem::path manual =
       std::filesystem::absolute(m_programFolder + "help/index.html", ec).lexically_normal();
   const std::string path = manual.string();
-  if (ec || !FileExists(path))
+  if (ec || !isNonEmptyFile(path))
     m_mainWindow.m_platform.prompts.message("The manual could not be opened: " + path, {},
                                       MessageIcon::Exclamation);
   else
-    openOrTell(path, m_mainWindow.m_platform.shellOpen, m_mainWindow.m_platform.prompts);
+    openOrTell(path, m_mainWindow.m_platform.desktopOpener, m_mainWindow.m_platform.prompts);
 }
 
 void HelpCommands::showAbout()
 {
   m_mainWindow.m_scene->animating = false;
   m_mainWindow.m_platform.pump.pumpEvents();
-  AboutWindow splash(&m_mainWindow, m_mainWindow.m_platform.shellOpen, m_mainWindow.viewCommands().address("maker"));
+  AboutWindow splash(&m_mainWindow, m_mainWindow.m_platform.desktopOpener, m_mainWindow.viewCommands().address("maker"));
   splash.exec();
 }
 

@@ -138,7 +138,7 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
     target = choice->path;
     jpeg = choice->filterIndex != 2;
   } else {
-    target = stripFileExt(target) + ".jpg";
+    target = withoutExtension(target) + ".jpg";
   }
   const OptionsHidden hidden(m_mainWindow, m_mainWindow.m_platform.pump);
   if (jpeg) {

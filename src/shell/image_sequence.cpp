@@ -145,11 +145,11 @@ void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& 
   const float step = rotationStepDegrees(options.rotationRange, options.frameCount);
   const float angle = keyRotateAngle(step);
   const RotationTurn turn = rotationTurn(options.rotationDirection);
-  const std::string base = stripFileExt(choice->path);
+  const std::string base = withoutExtension(choice->path);
   const std::string frameExt = type == SequenceType::Png ? ".png" : ".jpg";
   std::vector<std::string> frames;
   for (std::int32_t i = 1; i <= options.frameCount; ++i)
-    frames.push_back(base + "_" + Format(i, "000") + frameExt);
+    frames.push_back(base + "_" + formatWithMask(i, "000") + frameExt);
   // The animation is the chosen file itself, its extension as typed.
   const std::string& gif = choice->path;
   std::vector<std::string> written = frames;
@@ -159,7 +159,7 @@ void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& 
     return;
   // No stale frame of an older, longer run may join this one.
   for (const std::string& frame : frames)
-    killFile(frame);
+    deleteFile(frame);
 
   Scene& scene = mainWindow.scene();
   for (std::int32_t i = 1; i <= options.frameCount; ++i) {
@@ -189,7 +189,7 @@ void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& 
     if (makeAnimatedGIF(frames, gif, options.frameDelay, platform.prompts))
       mainWindow.setStatusPanel(1, savedText(gif));
   } else if (!frames.empty()) {
-    mainWindow.setStatusPanel(1, savedText(frames.front() + " - " + getFileName(frames.back())));
+    mainWindow.setStatusPanel(1, savedText(frames.front() + " - " + fileNamePart(frames.back())));
   }
 }
 

@@ -59,7 +59,7 @@ JunctionCommand::JunctionCommand(MainWindow& mainWindow, std::string programFold
 
 bool JunctionCommand::archiveInstalled() const
 {
-  return FileExists(m_programFolder + "lib/" + kArchive);
+  return isNonEmptyFile(m_programFolder + "lib/" + kArchive);
 }
 
 void JunctionCommand::buildHeteroJunction()
@@ -77,7 +77,7 @@ void JunctionCommand::buildHeteroJunction()
               dialog.junctionN2, dialog.junctionM2, dialog.junctionLength2};
   }
   const std::string source = m_programFolder + "lib/" + kArchive;
-  if (!FileExists(source)) {
+  if (!isNonEmptyFile(source)) {
     prompts.message("File contub.jar not found", "", MessageIcon::Critical);
     return;
   }
@@ -116,7 +116,7 @@ void JunctionCommand::buildHeteroJunction()
     reason = "java ended with exit code " + std::to_string(result.exitCode) + ".";
   // Only a clean end with a result counts: a failed run's file may be half
   // written.
-  if (!reason.empty() || !FileExists(xyzFile)) {
+  if (!reason.empty() || !isNonEmptyFile(xyzFile)) {
     removeFile(xyzFile);
     prompts.message(notFound(xyzFile, reason), "", MessageIcon::Exclamation);
     return;

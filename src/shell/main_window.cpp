@@ -380,7 +380,7 @@ void MainWindow::loadPreferences()
   m_options = new OptionsWindow(*this, m_platform, m_preferences, m_model);
   m_preferences.protrudeDz = optionNumber(m_options->generalFields[2]->text().toStdString());
   m_settings = std::make_unique<SettingsContext>(
-      SettingsContext{m_preferences, m_platform.settings, *m_options, m_startup.manifestPath,
+      SettingsContext{m_preferences, m_platform.settings, *m_options, m_startup.styledButtonsMarker,
                       QCoreApplication::applicationFilePath().toStdString(), [this] {
                         const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
                         return WindowPlacement{x(), y(), width(), height(), state};
@@ -445,8 +445,8 @@ void MainWindow::saveSettings()
 void MainWindow::setUpControls()
 {
   loadPreferences();
-  if (m_startup.manifestPresent)
-    installHoverButtons(this);
+  if (m_startup.styledButtons)
+    enableButtonHover(this);
   setLengthCaptions();
   m_scene->selectRotatingDrags();
   loadMaterialList();
@@ -687,9 +687,9 @@ void MainWindow::calculate(bool resetView)
   std::string description;
   if (kind == 1)
     description = "(" + std::to_string(m_model.tubeN) + "," + std::to_string(m_model.tubeM) +
-                  ") Tube Diameter " + Format(m_model.lastTubeDiameter, "0.0##") + " A";
+                  ") Tube Diameter " + formatWithMask(m_model.lastTubeDiameter, "0.0##") + " A";
   else if (kind == 2)
-    description = "Sheet Width " + Format(m_model.lastSheetWidth, "0.0##") + " A";
+    description = "Sheet Width " + formatWithMask(m_model.lastSheetWidth, "0.0##") + " A";
   if (unbonded)
     description += "  -  no bonds at 500 A and more: Tools > Recalculate Bonds";
   statusPanels[0]->setText(toQString(escapeNote(stopsBefore, description)));
@@ -713,19 +713,19 @@ void MainWindow::buildStructure()
       return;
     }
     if (kind <= 2) {
-      m_state.wallCount = CInt(field(4));
-      m_state.wallIncrementN = CInt(field(5));
-      m_state.wallIncrementM = CInt(field(13));
+      m_state.wallCount = roundToInt16(field(4));
+      m_state.wallIncrementN = roundToInt16(field(5));
+      m_state.wallIncrementM = roundToInt16(field(13));
       if (m_model.tubeVariant == 8)
         m_state.wallCount = m_model.mwntCount;
       if (m_model.tubeVariant == 0 && m_state.wallCount >= 2)
         m_model.tubeVariant = 1;
-      const std::int16_t n = CInt(field(0));
-      const std::int16_t m = CInt(field(1));
+      const std::int16_t n = roundToInt16(field(0));
+      const std::int16_t m = roundToInt16(field(1));
       const float a = static_cast<float>(field(3));
       // A count of cells far beyond the display limit is asked about before
       // the build, which then runs only to save it.
-      if (m_model.unitCellMode && unitCellTubeOverlong(n, m, CLng(field(2)), a)) {
+      if (m_model.unitCellMode && unitCellTubeOverlong(n, m, roundToInt32(field(2)), a)) {
         if (prompts.yesNo(kOverlongQuestion, {}, MessageIcon::Information)) {
           buildTubes(m_model, n, m, static_cast<float>(field(2)), a, prompts, abort);
           saveOverlongStructure();
@@ -735,7 +735,7 @@ void MainWindow::buildStructure()
       }
       buildTubes(m_model, n, m, static_cast<float>(field(2)), a, prompts, abort);
     } else {
-      m_state.wallCount = CInt(field(8));
+      m_state.wallCount = roundToInt16(field(8));
       m_state.wallIncrementN = static_cast<float>(field(9));
       if (m_model.tubeVariant == 0 && m_state.wallCount >= 2)
         m_model.tubeVariant = 1;
@@ -802,9 +802,9 @@ void MainWindow::showImportedStructure()
   showAtomRadius();
   std::string description;
   if (m_model.structureKind == 1)
-    description = "Tube Diameter " + Format(m_model.lastTubeDiameter, "0.0##") + " A";
+    description = "Tube Diameter " + formatWithMask(m_model.lastTubeDiameter, "0.0##") + " A";
   else if (m_model.structureKind == 2)
-    description = "Sheet Width " + Format(m_model.lastSheetWidth, "0.0##") + " A";
+    description = "Sheet Width " + formatWithMask(m_model.lastSheetWidth, "0.0##") + " A";
   statusPanels[0]->setText(toQString(escapeNote(stopsBefore, description)));
   m_platform.pump.pumpEvents();
 }
@@ -850,7 +850,7 @@ void MainWindow::setTitleAndStatus()
     title = typeText().toStdString();
   }
   if (m_state.fullereneLibraryMode) {
-    title += " - " + getFileName(stripFileExt(m_state.lastFullereneFile));
+    title += " - " + fileNamePart(withoutExtension(m_state.lastFullereneFile));
     link = m_state.lastFullereneFile;
     hint = "View " + m_state.lastFullereneFile;
   }
@@ -927,7 +927,7 @@ void MainWindow::setStatusText(const std::string& text)
 void MainWindow::showAtomRadius()
 {
   statusPanels[1]->setText(QStringLiteral("Atom Radius ") +
-                       toQString(Format(m_display.atomRadiusScale, "0%")));
+                       toQString(formatWithMask(m_display.atomRadiusScale, "0%")));
 }
 
 void MainWindow::applyBackgroundColor()

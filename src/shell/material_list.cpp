@@ -21,7 +21,7 @@ namespace {
 float bondLengthOf(const std::string& text)
 {
   try {
-    const auto value = static_cast<float>(Val(text));
+    const auto value = static_cast<float>(leadingNumberOrZero(text));
     return std::isfinite(value) ? value : 0.0f;
   } catch (const RuntimeError&) {
     return 0.0f;

@@ -33,9 +33,9 @@ std::string atomLine(float x, float y, float z)
 {
   PrintLine line;
   line << "C";
-  line.text(Format(x, "0.0000"));
-  line.text(Format(y, "0.0000"));
-  line.text(Format(z, "0.0000"));
+  line.text(formatWithMask(x, "0.0000"));
+  line.text(formatWithMask(y, "0.0000"));
+  line.text(formatWithMask(z, "0.0000"));
   return line.str();
 }
 
@@ -64,12 +64,12 @@ std::int16_t checkGrapheneLayers(const GrapheneLayers& layers)
     if (!std::isfinite(value))
       throw RuntimeError("The layer values must be finite numbers.");
   }
-  const std::int16_t count = CInt(layers.layers);
+  const std::int16_t count = roundToInt16(layers.layers);
   if (count < 1)
     throw RuntimeError("The number of layers must be at least 1.");
   const double estimate = estimatedLayerAtoms(layers);
   if (estimate > kMaxLayerAtoms)
-    throw RuntimeError("Each layer would have about " + Format(estimate, "0") +
+    throw RuntimeError("Each layer would have about " + formatWithMask(estimate, "0") +
                        " atoms; at most 20000000 can be built.");
   return count;
 }
@@ -85,8 +85,8 @@ std::int32_t buildGrapheneLayer(AtomSetRef layer, const GrapheneLayers& layers, 
   const double s3 = std::sqrt(3.0);
   const double W = layers.width;
   const double H = layers.height;
-  const std::int32_t nx = CLng(W / (a * s3) + 1.0);
-  const std::int32_t ny = CLng(std::max(W, H) / (3.0 * a) + 1.0);
+  const std::int32_t nx = roundToInt32(W / (a * s3) + 1.0);
+  const std::int32_t ny = roundToInt32(std::max(W, H) / (3.0 * a) + 1.0);
   const auto estimate = static_cast<std::size_t>(std::max(0.0, estimatedLayerAtoms(layers)));
   resizeSet(layer, 0);
   for (auto* v : {&layer.x, &layer.y, &layer.z})
@@ -130,7 +130,7 @@ StackedAtom stackedAtom(float x, float y, float z, std::int32_t level, const Gra
 void stackGrapheneLayers(AtomSetRef layer, AtomSetRef stack, const GrapheneLayers& layers,
                          float a)
 {
-  const std::int32_t count = std::max<std::int32_t>(CInt(layers.layers), 0);
+  const std::int32_t count = std::max<std::int32_t>(roundToInt16(layers.layers), 0);
   const std::size_t perLayer = static_cast<std::size_t>(layer.count);
   resizeSet(stack, perLayer * static_cast<std::size_t>(count));
   std::size_t slot = 0;

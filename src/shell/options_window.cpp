@@ -122,8 +122,8 @@ OptionsWindow::OptionsWindow(MainWindow& mainWindow, Platform& platform, Prefere
   layout->addWidget(pages);
   layout->addLayout(buttons);
 
-  if (m_mainWindow.startup().manifestPresent)
-    installHoverButtons(this);
+  if (m_mainWindow.startup().styledButtons)
+    enableButtonHover(this);
   adjustSize();
   if (const QScreen* screen = this->screen()) {
     const QRect area = screen->geometry();
@@ -304,11 +304,11 @@ void OptionsWindow::optionBoxClicked(int index)
     m_preferences.optionFlags[i] = optionBoxes[i]->isChecked();
   if (index != 6)
     return;
-  const std::string& marker = m_mainWindow.startup().manifestPath;
+  const std::string& marker = m_mainWindow.startup().styledButtonsMarker;
   if (optionBoxes[6]->isChecked())
-    deleteManifest(marker);
+    deleteStyledButtonsMarker(marker);
   else
-    static_cast<void>(writeManifest(marker));
+    static_cast<void>(writeStyledButtonsMarker(marker));
 }
 
 void OptionsWindow::axisChanged(int position)

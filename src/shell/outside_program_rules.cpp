@@ -24,7 +24,7 @@ std::optional<PovMaterial> povMaterialValues(std::string_view answer)
   // rather than becoming an infinity POV-Ray cannot read.
   constexpr double limit = std::numeric_limits<float>::max();
   for (std::size_t i = 0; i < values.size(); ++i)
-    values[i] = static_cast<float>(std::clamp(Val(parts[i]), -limit, limit));
+    values[i] = static_cast<float>(std::clamp(leadingNumberOrZero(parts[i]), -limit, limit));
   return values;
 }
 
@@ -91,7 +91,7 @@ const std::vector<std::string>& defaultViewers(ViewerKind kind)
 
 std::string chooseViewer(ViewerKind kind, const std::string& storedPath, Processes& processes)
 {
-  if (!storedPath.empty() && FileExists(storedPath))
+  if (!storedPath.empty() && isNonEmptyFile(storedPath))
     return storedPath;
   for (const std::string& name : defaultViewers(kind)) {
     std::string found = processes.findExecutable(name);

@@ -2,7 +2,7 @@
 #include "shell/outside_programs.h"
 
 #include "formats/structure_writers.h"
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 #include "platform/run_command.h"
 #include "platform/save_dialog.h"
 #include "platform/utilities.h"
@@ -130,7 +130,7 @@ void OutsidePrograms::offerSceneCopy(const std::string& povFile)
   if (FileStatus written = writeFileAtomic(target, scene); !written)
     throw RuntimeError(written.error());
   m_mainWindow.setStatusPanel(1, savedText(target));
-  openOrTell(target, platform.shellOpen, platform.prompts);
+  openOrTell(target, platform.desktopOpener, platform.prompts);
 }
 
 void OutsidePrograms::launchViewer(ViewerKind kind)
@@ -165,7 +165,7 @@ void OutsidePrograms::launchViewer(ViewerKind kind)
       kind, m_mainWindow.m_preferences.viewerPaths[static_cast<std::size_t>(kind)], platform.processes);
   if (viewer.empty()) {
     platform.prompts.message(viewerReminder(kind), {}, MessageIcon::None);
-    openOrTell(path, platform.shellOpen, platform.prompts);
+    openOrTell(path, platform.desktopOpener, platform.prompts);
     return;
   }
   const std::string folder = std::filesystem::path(viewer).parent_path().string();

@@ -18,7 +18,7 @@ double fieldNumber(const std::string& text)
 {
   std::string copy = text;
   std::replace(copy.begin(), copy.end(), ',', '.');
-  return Val(copy);
+  return leadingNumberOrZero(copy);
 }
 
 namespace {
@@ -80,7 +80,7 @@ ParameterCheck checkParameterFields(ParameterFields f, const ParameterContext& c
 
   if (context.unitCellMode) {
     clampField(f[2], 1, "1", 70000, "70000");
-    f[2] = std::to_string(CLng(fieldNumber(f[2])));
+    f[2] = std::to_string(roundToInt32(fieldNumber(f[2])));
   } else {
     clampLow(f[2], 3, "3");
     if (fieldNumber(f[2]) > 999) {

@@ -47,7 +47,7 @@ PartLibrary vetPartLibrary(const std::string& programFolder, const Crc32& crc)
 {
   PartLibrary library;
   const std::string menuPath = programFolder + "lib/tarvek.mnu";
-  if (!FileExists(menuPath))
+  if (!isNonEmptyFile(menuPath))
     return library;
   const auto records = parsePartMenu(xorWithKey(readFileText(menuPath), kPartMenuKey));
   const bool anyComplete = std::any_of(records.begin(), records.end(),
@@ -59,7 +59,7 @@ PartLibrary vetPartLibrary(const std::string& programFolder, const Crc32& crc)
     if (fields.size() < 4)
       continue;
     const std::string path = programFolder + "lib/IMM/" + fields[2];
-    if (!FileExists(path))
+    if (!isNonEmptyFile(path))
       continue;
     const auto sum = crc.fileCrc32Hex(path);
     if (!sum || upper(*sum) != upper(fields[3]))

@@ -34,13 +34,13 @@ private:
 
 PdfPage::PdfPage(MainWindow& mainWindow)
     : QObject(&mainWindow), m_mainWindow(mainWindow),
-      m_report(std::make_unique<PdfReport>(mainWindow.m_platform.prompts, mainWindow.m_platform.shellOpen))
+      m_report(std::make_unique<PdfReport>(mainWindow.m_platform.prompts, mainWindow.m_platform.desktopOpener))
 {
 }
 
 void PdfPage::useServer(QuilletServer server)
 {
-  m_report = std::make_unique<PdfReport>(m_mainWindow.m_platform.prompts, m_mainWindow.m_platform.shellOpen,
+  m_report = std::make_unique<PdfReport>(m_mainWindow.m_platform.prompts, m_mainWindow.m_platform.desktopOpener,
                                          std::move(server));
 }
 

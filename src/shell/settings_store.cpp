@@ -39,7 +39,7 @@ std::string commaToPoint(std::string text)
 // load like any other value that does not fit.
 float storedFloat(const std::string& text)
 {
-  const float value = static_cast<float>(Val(commaToPoint(text)));
+  const float value = static_cast<float>(leadingNumberOrZero(commaToPoint(text)));
   if (!std::isfinite(value))
     throw RuntimeError("The number " + text + " is too large.");
   return value;
@@ -55,7 +55,7 @@ void readOptionFlags(Preferences& p, std::string text)
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i >= p.optionFlags.size())
       throw RuntimeError("The option flags are too long.");
-    p.optionFlags[i] = i < text.size() && CInt(Val(text.substr(i, 1))) != 0;
+    p.optionFlags[i] = i < text.size() && roundToInt16(leadingNumberOrZero(text.substr(i, 1))) != 0;
   }
 }
 
@@ -122,7 +122,7 @@ std::string windowPlacementText(const WindowPlacement& w)
 float optionNumber(const std::string& text)
 {
   try {
-    const float value = static_cast<float>(Val(commaToPoint(text)));
+    const float value = static_cast<float>(leadingNumberOrZero(commaToPoint(text)));
     return std::isfinite(value) ? value : 0.0f;
   } catch (const RuntimeError&) {
     return 0.0f;
@@ -161,7 +161,8 @@ void loadSettings(SettingsContext& context)
       writeDefaultSettings(context);
     for (int i = 0; i < 5; ++i) {
       const std::string text = store.read("COL" + std::to_string(i));
-      colourField(p, i) = static_cast<std::uint32_t>(CLng(Val(commaToPoint(text))));
+      colourField(p, i) =
+          static_cast<std::uint32_t>(roundToInt32(leadingNumberOrZero(commaToPoint(text))));
       setters.setColorOption(i, colourField(p, i));
     }
     for (int i = 0; i < 4; ++i) {
@@ -176,7 +177,7 @@ void loadSettings(SettingsContext& context)
     setters.setGeneralField(0, numberText(p.rotationStep));
     readPadding(store.read("INP3"), p.cifPadding);
     setters.setGeneralField(1, paddingText(p.cifPadding));
-    p.defaultAxis = CInt(Val(commaToPoint(store.read("INP2"))));
+    p.defaultAxis = roundToInt16(leadingNumberOrZero(commaToPoint(store.read("INP2"))));
     setters.setAxis(p.defaultAxis);
   } catch (const RuntimeError&) {
     if (context.loadRetryCount < 2) {
@@ -225,7 +226,7 @@ void writeDefaultSettings(SettingsContext& context)
     colourField(context.preferences, i) = kDefaultColours[i];
   saveSettings(context);
   // Only the look of the next start depends on the marker.
-  static_cast<void>(writeManifest(context.manifestPath));
+  static_cast<void>(writeStyledButtonsMarker(context.styledButtonsMarker));
   // Text files are written with LF line ends until the user unticks the option.
   context.store.write("WHITE", "000000010000");
 }

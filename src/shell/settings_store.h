@@ -41,7 +41,7 @@ struct SettingsContext {
   Preferences& preferences;
   SettingsStore& store;
   OptionSetters& setters;
-  std::string manifestPath;
+  std::string styledButtonsMarker;
   std::string programPath;
   std::function<WindowPlacement()> placement = [] { return WindowPlacement{}; };
   int loadRetryCount = 0;

@@ -235,8 +235,8 @@ void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
   std::int16_t n = 0;
   std::int16_t m = 0;
   if (!fromList) {
-    n = CInt(m_mainWindow.field(0));
-    m = CInt(m_mainWindow.field(1));
+    n = roundToInt16(m_mainWindow.field(0));
+    m = roundToInt16(m_mainWindow.field(1));
     if (state.wallIncrementN < 1.0f) {
       state.wallIncrementN = 2.0f;
       m_mainWindow.parameterFields[5]->setText(QStringLiteral("2"));
@@ -249,8 +249,8 @@ void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
       n = model.mwntIndices[static_cast<std::size_t>(i)][0];
       m = model.mwntIndices[static_cast<std::size_t>(i)][1];
     } else {
-      n = CInt(n + static_cast<double>(state.wallIncrementN));
-      m = CInt(m + static_cast<double>(state.wallIncrementM));
+      n = roundToInt16(n + static_cast<double>(state.wallIncrementN));
+      m = roundToInt16(m + static_cast<double>(state.wallIncrementM));
       m = std::min(m, n);
     }
     // buildTubes bonds each wall itself.
@@ -298,7 +298,7 @@ void SpecialCommands::makeTubeBundle()
       m_mainWindow.m_platform.prompts.input("Enter tube separation in [A]  (0-10)", "Tube Bundle", "1");
   std::string text = answer.value_or("");
   std::replace(text.begin(), text.end(), ',', '.');
-  auto s = static_cast<float>(Val(text));
+  auto s = static_cast<float>(leadingNumberOrZero(text));
   if (s == 0.0f) {
     model.tubeVariant = 1;
     return;
@@ -350,9 +350,9 @@ void SpecialCommands::buildGrapheneLayers()
 
   if (static_cast<double>(layers.layers) * estimatedLayerAtoms(layers) > kDisplayLimit) {
     const std::string path = mainWindow.m_startup.exportFolder + "MultiLayer_" +
-                             std::to_string(CInt(layers.width)) + "x" +
-                             std::to_string(CInt(layers.height)) + "x" +
-                             std::to_string(CInt(layers.layers)) + " layers.txt";
+                             std::to_string(roundToInt16(layers.width)) + "x" +
+                             std::to_string(roundToInt16(layers.height)) + "x" +
+                             std::to_string(roundToInt16(layers.layers)) + " layers.txt";
     if (prompts.yesNo("Too many atoms for display.\r\nData will be written directly to a "
                       "file.\r\n\r\nDo you wish to proceed?",
                       kGrapheneTitle, MessageIcon::Question) &&
@@ -449,7 +449,7 @@ void SpecialCommands::importLibraryPart(int index)
   }
   const auto part = std::find_if(m_parts.items.begin(), m_parts.items.end(),
                                  [index](const PartItem& item) { return item.index == index; });
-  if (part == m_parts.items.end() || !FileExists(part->path))
+  if (part == m_parts.items.end() || !isNonEmptyFile(part->path))
     return;
   showPart(*part);
 }

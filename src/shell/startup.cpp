@@ -30,19 +30,19 @@ FileStatus makeFolder(const std::string& folder)
 
 FileStatus copyFolderFiles(const std::string& source, const std::string& target)
 {
-  if (!DirExists(target)) {
+  if (!folderExists(target)) {
     if (auto status = makeFolder(target); !status)
       return status;
   }
-  if (!DirExists(source))
+  if (!folderExists(source))
     return FileStatus::success();
   std::error_code error;
   for (fs::directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.' || !it->is_regular_file())
       continue;
-    const std::string to = addBackslash(target) + name;
-    if (FileExists(to))
+    const std::string to = withTrailingSlash(target) + name;
+    if (isNonEmptyFile(to))
       continue;
     std::error_code copyError;
     fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, copyError);
@@ -61,17 +61,17 @@ StartupState startUp(const std::string& configFolder, const std::string& program
 {
   StartupState state;
   // Present while the styled buttons are chosen; the next start reads it.
-  state.manifestPath = addBackslash(configFolder) + "tarvek/styled_buttons";
-  state.manifestPresent = FileExists(state.manifestPath);
+  state.styledButtonsMarker = withTrailingSlash(configFolder) + "tarvek/styled_buttons";
+  state.styledButtons = isNonEmptyFile(state.styledButtonsMarker);
   state.decimalComma = decimalComma;
-  const std::string appDataFolder = addBackslash(getFilePath(configFolder));
+  const std::string appDataFolder = withTrailingSlash(folderPart(configFolder));
   state.userFolder = appDataFolder + "tarvek/";
   state.exportFolder = state.userFolder + "Export/";
   state.importFolder = state.userFolder + "Import/";
   state.imagesFolder = state.userFolder + "Images/";
   state.pdfFolder = state.userFolder + "PDF/";
 
-  if (DirExists(state.userFolder))
+  if (folderExists(state.userFolder))
     return state;
   prompts.message("The following user folder will be created:\r\n" + state.userFolder +
                       "\r\n\r\nIt holds the folders Export, Import, Images and PDF, with the "
@@ -81,7 +81,7 @@ StartupState startUp(const std::string& configFolder, const std::string& program
     prompts.message(status.error(), {}, MessageIcon::Exclamation);
     return state;
   }
-  const std::string program = addBackslash(programFolder);
+  const std::string program = withTrailingSlash(programFolder);
   const std::pair<const char*, const std::string*> copies[] = {{"EXPORT/", &state.exportFolder},
                                                                {"IMPORT/", &state.importFolder},
                                                                {"IMAGES/", &state.imagesFolder},
@@ -93,17 +93,17 @@ StartupState startUp(const std::string& configFolder, const std::string& program
   return state;
 }
 
-FileStatus writeManifest(const std::string& manifestPath)
+FileStatus writeStyledButtonsMarker(const std::string& markerPath)
 {
   std::error_code error;
-  fs::create_directories(fs::path(manifestPath).parent_path(), error);
-  return writeFileAtomic(manifestPath, "styled buttons\n");
+  fs::create_directories(fs::path(markerPath).parent_path(), error);
+  return writeFileAtomic(markerPath, "styled buttons\n");
 }
 
-void deleteManifest(const std::string& manifestPath)
+void deleteStyledButtonsMarker(const std::string& markerPath)
 {
-  if (FileExists(manifestPath))
-    killFile(manifestPath);
+  if (isNonEmptyFile(markerPath))
+    deleteFile(markerPath);
 }
 
 } // namespace tarvek

@@ -13,10 +13,10 @@ class Prompts;
 // "/".
 struct StartupState {
   // The styled-buttons marker existed, non-empty, at start.
-  bool manifestPresent = false;
+  bool styledButtons = false;
   // The user's locale writes numbers with a decimal comma.
   bool decimalComma = false;
-  std::string manifestPath;
+  std::string styledButtonsMarker;
   std::string userFolder;
   std::string exportFolder;
   std::string importFolder;
@@ -42,8 +42,8 @@ StartupState startUp(const std::string& configFolder, const std::string& program
 FileStatus copyFolderFiles(const std::string& source, const std::string& target);
 
 // The styled-buttons marker, one line, written atomically.
-FileStatus writeManifest(const std::string& manifestPath);
+FileStatus writeStyledButtonsMarker(const std::string& markerPath);
 // Removes the marker when it exists.
-void deleteManifest(const std::string& manifestPath);
+void deleteStyledButtonsMarker(const std::string& markerPath);
 
 } // namespace tarvek

@@ -6,15 +6,15 @@
 
 namespace tarvek {
 
-void installHoverButtons(QWidget* window)
+void enableButtonHover(QWidget* window)
 {
   for (auto* button : window->findChildren<QPushButton*>())
     button->setAttribute(Qt::WA_Hover);
 }
 
-void chooseStartStyle(bool manifestPresent)
+void chooseStartStyle(bool styledButtons)
 {
-  if (!manifestPresent)
+  if (!styledButtons)
     QApplication::setStyle(QStringLiteral("Fusion"));
 }
 

@@ -8,10 +8,10 @@ namespace tarvek {
 // Lets the style draw the hot look of the window's push buttons (plain and
 // checkable) under the mouse; option buttons and check boxes stay as they
 // are.
-void installHoverButtons(QWidget* window);
+void enableButtonHover(QWidget* window);
 
 // The look of this start, before any window exists: the desktop's style
 // while the marker is present, Fusion without it.
-void chooseStartStyle(bool manifestPresent);
+void chooseStartStyle(bool styledButtons);
 
 } // namespace tarvek

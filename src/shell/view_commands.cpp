@@ -2,7 +2,7 @@
 #include "shell/view_commands.h"
 
 #include "formats/structure_writers.h"
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 #include "platform/plain_tool_tip.h"
 #include "platform/run_command.h"
 #include "scene/gl_host.h"
@@ -349,7 +349,7 @@ void ViewCommands::openTitleLink()
     openFile(state.xyFileName);
   } else if (!state.fullereneLibraryMode) {
     if (m_mainWindow.titleLink.find("://") != std::string::npos)
-      openURL(m_mainWindow.titleLink, m_mainWindow.m_platform.shellOpen);
+      openWithDesktop(m_mainWindow.titleLink, m_mainWindow.m_platform.desktopOpener);
   } else {
     openFile(state.lastFullereneFile);
   }
@@ -357,13 +357,13 @@ void ViewCommands::openTitleLink()
 
 void ViewCommands::openHomePage()
 {
-  openURL(address("home"), m_mainWindow.m_platform.shellOpen);
+  openWithDesktop(address("home"), m_mainWindow.m_platform.desktopOpener);
 }
 
 void ViewCommands::openFile(const std::string& path)
 {
   // A file that cannot be opened shows nothing.
-  m_mainWindow.m_platform.shellOpen.openFile(path);
+  m_mainWindow.m_platform.desktopOpener.openFile(path);
 }
 
 void ViewCommands::statusPanelPressed(std::int16_t button, int x)

@@ -21,7 +21,7 @@ float limit(const std::string& text)
 {
   double value = 0.0;
   try {
-    value = Val(text);
+    value = leadingNumberOrZero(text);
   } catch (const RuntimeError&) {
     throw RuntimeError(kNotLengths);
   }

@@ -35,7 +35,8 @@ BondRangeWindow::BondRangeWindow(Model& model, Scene& scene, Prompts& prompts, A
   for (std::size_t i = 0; i < rangeFields.size(); ++i) {
     const double limit = static_cast<double>(model.bondLength) * factors[i];
     rangeFields[i] = new QLineEdit(
-        std::isfinite(limit) ? QString::fromStdString(Format(limit, "0.0##")) : QString(), frame);
+        std::isfinite(limit) ? QString::fromStdString(formatWithMask(limit, "0.0##")) : QString(),
+        frame);
     rangeFields[i]->setToolTip(QString::fromLatin1(tips[i]));
     rangeFields[i]->setMaximumWidth(70);
     selectAllOnFocus(*rangeFields[i]);

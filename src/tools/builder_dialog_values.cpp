@@ -15,7 +15,7 @@ namespace {
 float fieldValue(std::string text)
 {
   std::replace(text.begin(), text.end(), ',', '.');
-  const double value = Val(text);
+  const double value = leadingNumberOrZero(text);
   const auto single = static_cast<float>(value);
   if (!std::isfinite(single))
     throw RuntimeError("The number " + text + " is too large.");
@@ -52,7 +52,7 @@ JunctionValues junctionValues(const std::array<std::string, 6>& fields)
   for (std::size_t i = 0; i < fields.size(); ++i) {
     std::string text = fields[i];
     std::replace(text.begin(), text.end(), ',', '.');
-    read[i] = CInt(Val(text));
+    read[i] = roundToInt16(leadingNumberOrZero(text));
     const bool mField = i == 1 || i == 4;
     if (read[i] == 0 && !mField)
       read[i] = 5;

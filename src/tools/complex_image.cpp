@@ -176,19 +176,19 @@ std::string ComplexImage::valueTextAt(float x, float y)
 {
   if (gridWidth == 0)
     return {};
-  const int ix = wrap(CLng(gridWidth / 2 + static_cast<double>(x)), gridWidth);
-  const int iy = wrap(CLng(gridHeight / 2 + static_cast<double>(y)), gridHeight);
+  const int ix = wrap(roundToInt32(gridWidth / 2 + static_cast<double>(x)), gridWidth);
+  const int iy = wrap(roundToInt32(gridHeight / 2 + static_cast<double>(y)), gridHeight);
   const Element& e = spectrum[at(ix, iy)];
   switch (viewKind) {
   case 0:
   case 1:
-    return " M= " + Format(magnitude(e), "0.0#");
+    return " M= " + formatWithMask(magnitude(e), "0.0#");
   case 2:
-    return " Ph= " + Format(phaseDegrees(e.re, e.im), "0.0#");
+    return " Ph= " + formatWithMask(phaseDegrees(e.re, e.im), "0.0#");
   case 3:
-    return " Re= " + Format(e.re, "0.0#");
+    return " Re= " + formatWithMask(e.re, "0.0#");
   case 4:
-    return " Im= " + Format(e.im, "0.0#");
+    return " Im= " + formatWithMask(e.im, "0.0#");
   default:
     return {};
   }
@@ -293,8 +293,8 @@ void ComplexImage::setColorImageShown(bool flag)
 
 void ComplexImage::setImageSize(float width, float height)
 {
-  const std::int16_t w = CInt(width);
-  const std::int16_t h = CInt(height);
+  const std::int16_t w = roundToInt16(width);
+  const std::int16_t h = roundToInt16(height);
   imageWidth = w;
   imageHeight = h;
 }
@@ -406,7 +406,7 @@ void ComplexImage::magnitudeProfile(std::span<float> profile, float& max, [[mayb
     throw RuntimeError("The profile holds " + std::to_string(profile.size()) + " places, not " +
                        std::to_string(gridWidth) + ".");
   if (gridWidth > 0) {
-    const int iy = wrap(CLng(gridHeight / 2 + static_cast<double>(y)), gridHeight);
+    const int iy = wrap(roundToInt32(gridHeight / 2 + static_cast<double>(y)), gridHeight);
     for (int i = 0; i < gridWidth; ++i) {
       const int ix = (gridWidth / 2 + i) % gridWidth;
       profile[i] = static_cast<float>(magnitude(spectrum[at(ix, iy)]));
@@ -536,8 +536,8 @@ void ComplexImage::paint(const BigVector<Element>& plane, int w, int h, PixelCan
       } else {
         const std::size_t row = static_cast<std::size_t>(y) * w;
         for (int x = x0; x < x1; ++x) {
-          // CLng refuses a NaN value, which ends the painting with a message.
-          int level = std::max(static_cast<int>(CLng((plane[at(x, y)].re - minRe) * 255.0 / (maxRe - minRe))), 0);
+          // roundToInt32 refuses a NaN value, which ends the painting with a message.
+          int level = std::max(static_cast<int>(roundToInt32((plane[at(x, y)].re - minRe) * 255.0 / (maxRe - minRe))), 0);
           if (invert)
             level = 255 - level;
           pixels[row + x] = static_cast<std::uint32_t>(level) * 0x010101u;
@@ -586,7 +586,7 @@ void ComplexImage::paint3D()
   for (int x = 0; x < n; ++x) {
     for (int y = 0; y < n; ++y) {
       updateValue(spectrum[at(x, y)]);
-      maxV = maxD(maxV, sqrtScale ? std::sqrt(value) : value);
+      maxV = maxOf(maxV, sqrtScale ? std::sqrt(value) : value);
     }
   }
   if (maxV == 0.0)
@@ -813,7 +813,7 @@ void ComplexImage::setPictureLoader(PictureLoader loader)
 void ComplexImage::loadImageFile(const std::string& path)
 {
   imageFile = path;
-  imageTitle = getFileName(path);
+  imageTitle = fileNamePart(path);
   if (!pictureLoader || imageCanvas == nullptr)
     throw RuntimeError("The image workspace cannot load \"" + path + "\": it has no picture loader or canvas.");
   pictureLoader(path, *imageCanvas);
@@ -822,7 +822,7 @@ void ComplexImage::loadImageFile(const std::string& path)
 
 void ComplexImage::transformForwardAndBack()
 {
-  imageTitle = getFileName(imageFile);
+  imageTitle = fileNamePart(imageFile);
   if (brightness == 0.0f)
     brightness = 100.0f;
   if (gain == 0.0f)
@@ -844,8 +844,8 @@ void ComplexImage::setClipboardWriter(std::function<void(const std::string&)> cl
 std::string ComplexImage::formatNumber(double value, bool asWholeNumber)
 {
   if (asWholeNumber)
-    return Format(std::nearbyint(value), "0");
-  return Format(value, "0.0##");
+    return formatWithMask(std::nearbyint(value), "0");
+  return formatWithMask(value, "0.0##");
 }
 
 std::string ComplexImage::elementText(const Element& e, int kind, bool whole) const

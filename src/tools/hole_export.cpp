@@ -23,7 +23,7 @@ double holeScaleFactor(std::string_view reply)
 
 std::string holeCoordinateText(float value)
 {
-  return Format(value, "0.0000");
+  return formatWithMask(value, "0.0000");
 }
 
 std::string holeLines(std::span<const float> x, std::span<const float> y, HoleLayout layout,
@@ -36,16 +36,16 @@ std::string holeLines(std::span<const float> x, std::span<const float> y, HoleLa
   text.reserve(count * (layout == HoleLayout::Plain ? 20 : 26));
   for (std::size_t i = 0; i < count; ++i) {
     if (layout == HoleLayout::Plain) {
-      text += Format(x[i], "0.0000");
+      text += formatWithMask(x[i], "0.0000");
       text += " \t";
-      text += Format(y[i], "0.0000");
+      text += formatWithMask(y[i], "0.0000");
     } else {
       // Single precision, as the layout has always been written.
       const float cx = (x[i] - 256.0f) * f;
       const float cy = (y[i] - 256.0f) * f;
-      text += Format(cx, "0.000000");
+      text += formatWithMask(cx, "0.000000");
       text += " \t";
-      text += Format(cy, "0.000000");
+      text += formatWithMask(cy, "0.000000");
     }
     text += lineEnd;
   }

@@ -152,7 +152,7 @@ IcosahedralRotations icosahedralRotations()
   for (std::size_t row = 0; row < kIcosahedralRotationRows.size(); ++row) {
     const std::vector<std::string> parts = splitBy(kIcosahedralRotationRows[row], ' ');
     for (std::size_t c = 0; c < 3; ++c)
-      r.all[row / 3][row % 3][c] = static_cast<float>(Val(parts.at(c)));
+      r.all[row / 3][row % 3][c] = static_cast<float>(leadingNumberOrZero(parts.at(c)));
   }
   r.faces = faceRotations(r.all);
   return r;

@@ -4,7 +4,7 @@
 #include "model/colour_helpers.h"
 #include "model/main_window_services.h"
 #include "model/model.h"
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 #include "platform/platform.h"
 #include "platform/qt_colour.h"
 #include "platform/run_command.h"
@@ -334,7 +334,7 @@ void VirusWindow::automaticHeightClicked() { heightField->setVisible(!automaticH
 
 void VirusWindow::gridBoxClicked() { drawGrid(); }
 
-void VirusWindow::openWebLink() { openURL(m_webAddress, m_platform.shellOpen); }
+void VirusWindow::openWebLink() { openWithDesktop(m_webAddress, m_platform.desktopOpener); }
 
 bool VirusWindow::eventFilter(QObject* watched, QEvent* event)
 {

@@ -186,7 +186,7 @@ void TilingRun::makeTile()
   const double cosine = ((corner[1].x - corner[0].x) * (corner[2].x - corner[0].x) +
                          (corner[1].y - corner[0].y) * (corner[2].y - corner[0].y)) /
                         (uLength * vLength);
-  const double degrees = ArcCosine(cosine) / kDegree;
+  const double degrees = clampedAcos(cosine) / kDegree;
   const int type = roundToInt(degrees / (360.0 / m_foldCount));
 
   m_out.tiles.push_back({{rounded[0], rounded[1], rounded[3], rounded[2]}, type});

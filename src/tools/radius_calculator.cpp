@@ -25,7 +25,7 @@ std::string withPoints(std::string text)
 
 float realField(const std::string& text)
 {
-  const auto value = static_cast<float>(Val(withPoints(text)));
+  const auto value = static_cast<float>(leadingNumberOrZero(withPoints(text)));
   if (!std::isfinite(value))
     throw RuntimeError("The number " + text + " is too large.");
   return value;
@@ -33,7 +33,7 @@ float realField(const std::string& text)
 
 std::int16_t wholeField(const std::string& text)
 {
-  return CInt(Val(withPoints(text)));
+  return roundToInt16(leadingNumberOrZero(withPoints(text)));
 }
 
 std::int32_t whole(float value)
@@ -56,8 +56,8 @@ RadiusListRow listRow(const RadiusRow& row, std::size_t position, bool coloured)
   const std::int32_t m = whole(row[2]);
   return {std::to_string(position),
           "( " + std::to_string(n) + " , " + std::to_string(m) + " )",
-          Format(row[3], "0.000"),
-          Format(row[4], "0.000"),
+          formatWithMask(row[3], "0.000"),
+          formatWithMask(row[4], "0.000"),
           coloured && m == 0};
 }
 
@@ -82,7 +82,7 @@ void sortRadiusRows(std::vector<RadiusRow>& table, std::int32_t low, std::int32_
     return;
   const auto key = static_cast<std::size_t>(keyColumn);
   const auto at = [&table, key](std::int32_t row) { return table[static_cast<std::size_t>(row)][key]; };
-  const float pivot = at(CLng((static_cast<double>(low) + high) / 2.0));
+  const float pivot = at(roundToInt32((static_cast<double>(low) + high) / 2.0));
   std::int32_t i = low;
   std::int32_t j = high;
   do {

@@ -152,10 +152,10 @@ RadiusCalculatorWindow::RadiusCalculatorWindow(Model& model, const DisplaySettin
 void RadiusCalculatorWindow::loadWindow()
 {
   if (std::isfinite(m_model.bondLength))
-    inputFields[0]->setText(QString::fromStdString(Format(m_model.bondLength, "0.0##")));
+    inputFields[0]->setText(QString::fromStdString(formatWithMask(m_model.bondLength, "0.0##")));
   inputFields[1]->setText(QString::number(m_model.tubeN));
   if (m_model.tubeDiameter > 0.0f && std::isfinite(m_model.tubeDiameter))
-    inputFields[3]->setText(QString::fromStdString(Format(m_model.tubeDiameter, "0.0##")));
+    inputFields[3]->setText(QString::fromStdString(formatWithMask(m_model.tubeDiameter, "0.0##")));
 }
 
 void RadiusCalculatorWindow::commandButtonClicked(int index)
@@ -179,7 +179,7 @@ void RadiusCalculatorWindow::commandButtonClicked(int index)
     showList();
     // A search that found nothing says so instead of leaving an empty list.
     if (index == 1 && m_calculator.list().empty())
-      m_prompts.message("No tube fits inside d = " + Format(inputs.innerDiameter, "0.0##") + " with these limits.",
+      m_prompts.message("No tube fits inside d = " + formatWithMask(inputs.innerDiameter, "0.0##") + " with these limits.",
                         "", MessageIcon::Information);
   });
 }

@@ -33,13 +33,14 @@ CifRows readCif(const std::string& path)
     const auto edge = std::find_if(lines.begin(), lines.end(), [k](const std::string& l) {
       return l.rfind(std::string("_cell_length_") + char('a' + k), 0) == 0;
     });
-    r.cell[k] = edge == lines.end() ? 0.0 : Val(edge->substr(34));
+    r.cell[k] = edge == lines.end() ? 0.0 : leadingNumberOrZero(edge->substr(34));
   }
   const auto header = std::find(lines.begin(), lines.end(), "_atom_site_fract_z");
   for (auto row = header + 1; header != lines.end() && row != lines.end() && !row->empty(); ++row) {
     const auto f = splitSpaces(*row);
     r.labels.push_back(f.at(0));
-    r.fractions.push_back({Val(f.at(1)), Val(f.at(2)), Val(f.at(3))});
+    r.fractions.push_back(
+        {leadingNumberOrZero(f.at(1)), leadingNumberOrZero(f.at(2)), leadingNumberOrZero(f.at(3))});
   }
   return r;
 }

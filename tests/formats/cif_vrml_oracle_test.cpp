@@ -90,7 +90,7 @@ Point writtenCell(const std::string& path)
   for (const std::string& line : fileLines(path)) {
     for (std::size_t k = 0; k < 3; ++k) {
       if (line.rfind(std::string("_cell_length_") + char('a' + k), 0) == 0)
-        cell[k] = Val(splitSpaces(line).at(1));
+        cell[k] = leadingNumberOrZero(splitSpaces(line).at(1));
     }
   }
   return cell;
@@ -150,7 +150,8 @@ TEST(CifOracleTest, gemmiAndAseReadEveryAtomInPlace)
     while (std::getline(in, line)) {
       const auto f = splitSpaces(line);
       ASSERT_EQ(f.size(), 4u) << line;
-      read.push_back({Val(f[1]) * cell[0], Val(f[2]) * cell[1], Val(f[3]) * cell[2]});
+      read.push_back({leadingNumberOrZero(f[1]) * cell[0], leadingNumberOrZero(f[2]) * cell[1],
+                      leadingNumberOrZero(f[3]) * cell[2]});
     }
     ASSERT_EQ(read.size(), count);
     Point corner{};
@@ -284,7 +285,7 @@ void checkWithCoin(const std::string& path, const Expected& e)
   std::string line;
   while (std::getline(in, line)) {
     const auto f = splitSpaces(line);
-    const auto at = [&](std::size_t i) { return Val(f.at(i)); };
+    const auto at = [&](std::size_t i) { return leadingNumberOrZero(f.at(i)); };
     if (f.at(0) == "sphere")
       spheres.push_back({at(1), at(2), at(3)});
     else

@@ -108,12 +108,14 @@ TEST(ExportOracleTest, twoSceneListsReadAsTwoResiduesWithBondsOfBondLength)
     std::getline(in, line);
   std::vector<std::array<double, 3>> points;
   for (int i = 0; i < 120 && std::getline(in, line); ++i)
-    points.push_back({Val(line.substr(0, 10)), Val(line.substr(10, 10)), Val(line.substr(20, 10))});
+    points.push_back({leadingNumberOrZero(line.substr(0, 10)),
+                      leadingNumberOrZero(line.substr(10, 10)),
+                      leadingNumberOrZero(line.substr(20, 10))});
   ASSERT_EQ(points.size(), 120u);
   int bonds = 0;
   while (std::getline(in, line) && line.rfind("M  END", 0) != 0) {
-    const auto a = static_cast<std::size_t>(Val(line.substr(0, 3))) - 1;
-    const auto b = static_cast<std::size_t>(Val(line.substr(3, 3))) - 1;
+    const auto a = static_cast<std::size_t>(leadingNumberOrZero(line.substr(0, 3))) - 1;
+    const auto b = static_cast<std::size_t>(leadingNumberOrZero(line.substr(3, 3))) - 1;
     ASSERT_LT(a, 120u);
     ASSERT_LT(b, 120u);
     const double d = std::hypot(points[a][0] - points[b][0], points[a][1] - points[b][1],

@@ -55,7 +55,7 @@ inline void loadStructure(ExportRig& rig, const std::string& text, DisplaySettin
     const auto f = splitSpaces(line);
     if (f.empty())
       continue;
-    const auto num = [&](std::size_t i) { return Val(f.at(i)); };
+    const auto num = [&](std::size_t i) { return leadingNumberOrZero(f.at(i)); };
     const auto real = [&](std::size_t i) { return static_cast<float>(num(i)); };
     const auto whole = [&](std::size_t i) { return static_cast<std::int16_t>(num(i)); };
     Model& m = rig.model;

@@ -79,7 +79,8 @@ TEST(ExportSceneTest, everyListOfTheSceneGoesToEveryFile)
     std::vector<std::array<double, 3>> rows;
     for (std::size_t i = 2; i < xmolLines.size(); ++i) {
       const auto f = splitSpaces(xmolLines[i]);
-      rows.push_back({Val(f.at(1)), Val(f.at(2)), Val(f.at(3))});
+      rows.push_back({leadingNumberOrZero(f.at(1)), leadingNumberOrZero(f.at(2)),
+                      leadingNumberOrZero(f.at(3))});
     }
 
     EXPECT_FALSE(molLimitMessage(molTables(rig.ctx)));
@@ -87,13 +88,13 @@ TEST(ExportSceneTest, everyListOfTheSceneGoesToEveryFile)
     const std::string mol = rig.path("s.mol");
     exportMOL(rig.ctx, mol);
     const std::vector<std::string> molLines = fileLines(mol);
-    EXPECT_EQ(Val(molLines.at(3).substr(0, 3)), double(atoms));
-    EXPECT_EQ(Val(molLines.at(3).substr(3, 3)), double(bonds));
+    EXPECT_EQ(leadingNumberOrZero(molLines.at(3).substr(0, 3)), double(atoms));
+    EXPECT_EQ(leadingNumberOrZero(molLines.at(3).substr(3, 3)), double(bonds));
     ASSERT_EQ(molLines.size(), 4 + atoms + bonds + 1);
     for (std::size_t i = 0; i < bonds; ++i) {
       const std::string& line = molLines[4 + atoms + i];
-      const auto a = static_cast<std::size_t>(Val(line.substr(0, 3))) - 1;
-      const auto b = static_cast<std::size_t>(Val(line.substr(3, 3))) - 1;
+      const auto a = static_cast<std::size_t>(leadingNumberOrZero(line.substr(0, 3))) - 1;
+      const auto b = static_cast<std::size_t>(leadingNumberOrZero(line.substr(3, 3))) - 1;
       ASSERT_LT(a, atoms);
       ASSERT_LT(b, atoms);
       const double d = std::hypot(rows[a][0] - rows[b][0], rows[a][1] - rows[b][1],
@@ -104,15 +105,15 @@ TEST(ExportSceneTest, everyListOfTheSceneGoesToEveryFile)
     const std::string table = rig.path("s_Bonds.txt");
     exportBonds(rig.ctx, table);
     const std::vector<std::string> tableLines = fileLines(table);
-    EXPECT_EQ(Val(tableLines.at(0)), double(bonds));
+    EXPECT_EQ(leadingNumberOrZero(tableLines.at(0)), double(bonds));
     ASSERT_EQ(tableLines.size(), bonds + 1);
     for (std::size_t i = 1; i <= bonds; ++i) {
       const auto f = splitSpaces(tableLines[i]);
       ASSERT_EQ(f.size(), 8u) << tableLines[i];
-      const auto a = static_cast<std::size_t>(Val(f[6])) - 1;
+      const auto a = static_cast<std::size_t>(leadingNumberOrZero(f[6])) - 1;
       ASSERT_LT(a, atoms);
       for (std::size_t k = 0; k < 3; ++k)
-        EXPECT_NEAR(Val(f[k]), rows[a][k], 1e-3) << tableLines[i];
+        EXPECT_NEAR(leadingNumberOrZero(f[k]), rows[a][k], 1e-3) << tableLines[i];
     }
 
     rig.prompts.answerYesNo(false);

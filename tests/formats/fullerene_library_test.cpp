@@ -39,7 +39,7 @@ std::map<std::string, int> indexedAtoms(const fs::path& folder)
 // isomers are all there.
 TEST(FullereneLibraryTest, everyFileIsAClosedCageListedInTheIndex)
 {
-  const fs::path folder = fullereneLibraryFolder(appPath());
+  const fs::path folder = fullereneLibraryFolder(findProgramFolder());
   ASSERT_TRUE(fs::is_directory(folder)) << folder;
   const auto index = indexedAtoms(folder);
   std::map<std::string, int> files;

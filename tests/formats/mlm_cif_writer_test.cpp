@@ -219,7 +219,7 @@ TEST(CifWriterTest, twoSceneListsGiveEveryAtomInsideTheirBox)
     return l.rfind("_cell_length_c ", 0) == 0;
   });
   ASSERT_NE(c, lines.end());
-  EXPECT_GT(Val(c->substr(34)), 10.0);
+  EXPECT_GT(leadingNumberOrZero(c->substr(34)), 10.0);
   const auto header = std::find(lines.begin(), lines.end(), "_atom_site_fract_z");
   ASSERT_NE(header, lines.end());
   int rows = 0;
@@ -227,7 +227,7 @@ TEST(CifWriterTest, twoSceneListsGiveEveryAtomInsideTheirBox)
     const auto fields = splitSpaces(*row);
     ASSERT_EQ(fields.size(), 4u) << *row;
     for (std::size_t k = 1; k < 4; ++k) {
-      const double f = Val(fields[k]);
+      const double f = leadingNumberOrZero(fields[k]);
       EXPECT_TRUE(f > 0.0 && f < 1.0) << *row;
     }
     ++rows;

@@ -49,7 +49,8 @@ Expected loadExpected(const std::string& text, const std::string& path)
       e.elements = line.substr(9);
     } else if (!line.empty()) {
       const auto f = splitSpaces(line);
-      e.atoms.push_back({Val(f.at(0)), Val(f.at(1)), Val(f.at(2)), Val(f.at(3))});
+      e.atoms.push_back({leadingNumberOrZero(f.at(0)), leadingNumberOrZero(f.at(1)),
+                         leadingNumberOrZero(f.at(2)), leadingNumberOrZero(f.at(3))});
     }
   }
   return e;

@@ -185,7 +185,7 @@ TEST(ReaderOracleTest, openBabelReadsLibraryCages)
 {
   if (!babel())
     return;
-  const std::string folder = fullereneLibraryFolder(appPath());
+  const std::string folder = fullereneLibraryFolder(findProgramFolder());
   for (const char* name : {"C20", "C60", "C78-5", "C100-450", "C540", "C720"}) {
     const ToolResult r = obabel(
         {"-ic3d1", folder + name + ".cc1", "-otxt", "--append", "atoms bonds"});

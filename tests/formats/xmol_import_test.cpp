@@ -35,8 +35,8 @@ std::string xmolText(const Model& model,
     float x = model.atomX[i], y = model.atomY[i], z = model.atomZ[i];
     if (place)
       place(x, y, z);
-    text += "C " + Format(x, "0.000000") + " " + Format(y, "0.000000") + " "
-            + Format(z, "0.000000") + "\r\n";
+    text += "C " + formatWithMask(x, "0.000000") + " " + formatWithMask(y, "0.000000") + " "
+            + formatWithMask(z, "0.000000") + "\r\n";
   }
   return text;
 }
@@ -268,9 +268,9 @@ TEST(XmolImportTest, thinOrShortStructuresAreVetoedSilently)
     for (int r = 0; r < rings; ++r)
       for (int k = 0; k < 12; ++k) {
         const double phi = 2.0 * std::numbers::pi * k / 12.0;
-        text += "C " + Format(radius * std::cos(phi), "0.000000") + " "
-                + Format(radius * std::sin(phi), "0.000000") + " "
-                + Format(zMid + step * r - step * (rings - 1) / 2.0, "0.000000") + "\n";
+        text += "C " + formatWithMask(radius * std::cos(phi), "0.000000") + " "
+                + formatWithMask(radius * std::sin(phi), "0.000000") + " "
+                + formatWithMask(zMid + step * r - step * (rings - 1) / 2.0, "0.000000") + "\n";
       }
     return text;
   };

@@ -19,7 +19,7 @@
 #include "support/fake_processes.h"
 #include "support/fake_prompts.h"
 #include "support/fake_settings_store.h"
-#include "support/fake_shell_open.h"
+#include "support/fake_desktop_opener.h"
 #include "support/fake_system_colors.h"
 #include "support/scratch_dir.h"
 
@@ -77,7 +77,7 @@ void writeGridJpeg(const std::filesystem::path& path)
 struct DigitiserRig {
   FakePrompts prompts;
   FakeFileDialogs dialogs;
-  test::FakeShellOpen shellOpen;
+  test::FakeDesktopOpener desktopOpener;
   test::FakeProcesses processes;
   test::FakeAbort abort;
   test::FakeSystemColors colors;
@@ -85,7 +85,7 @@ struct DigitiserRig {
   TempFolder temp;
   test::FakeSettingsStore settings;
   test::FakeColourChooser colourChooser;
-  Platform platform{prompts, dialogs, shellOpen, processes, abort,        abort,
+  Platform platform{prompts, dialogs, desktopOpener, processes, abort,        abort,
                     colors,  clock,   temp,      settings,  colourChooser};
   Model model;
   Preferences preferences;

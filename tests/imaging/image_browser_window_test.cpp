@@ -11,11 +11,11 @@
 #include "support/fake_abort.h"
 #include "support/fake_clock.h"
 #include "support/fake_colour_chooser.h"
+#include "support/fake_desktop_opener.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_processes.h"
 #include "support/fake_prompts.h"
 #include "support/fake_settings_store.h"
-#include "support/fake_shell_open.h"
 #include "support/fake_system_colors.h"
 #include "support/scratch_dir.h"
 
@@ -107,7 +107,7 @@ std::string folderOf(const fs::path& dir)
 struct BrowserRig {
   test::FakePrompts prompts;
   test::FakeFileDialogs dialogs;
-  test::FakeShellOpen shellOpen;
+  test::FakeDesktopOpener desktopOpener;
   test::FakeProcesses processes;
   test::FakeAbort abort;
   test::FakeSystemColors colors;
@@ -115,8 +115,8 @@ struct BrowserRig {
   TempFolder temp;
   test::FakeSettingsStore settings;
   test::FakeColourChooser colourChooser;
-  Platform platform{prompts, dialogs, shellOpen, processes, abort,        abort,
-                    colors,  clock,   temp,      settings,  colourChooser};
+  Platform platform{prompts, dialogs, desktopOpener, processes, abort,        abort,
+                    colors,  clock,   temp,          settings,  colourChooser};
   ScratchDir dir;
   std::unique_ptr<ImageBrowserWindow> window;
 

@@ -5,8 +5,8 @@
 #include "pdfwriter/image_fixtures.h"
 #include "pdfwriter/oracle_tools.h"
 #include "pdfwriter/pdf_test_support.h"
+#include "support/fake_desktop_opener.h"
 #include "support/fake_prompts.h"
-#include "support/fake_shell_open.h"
 #include "support/require_tool.h"
 #include "support/run_tool.h"
 #include "support/scratch_dir.h"
@@ -73,8 +73,8 @@ ReportContext tube60(const std::string& image)
 fs::path writeReport(const std::string& name, const ReportContext& context, int kindIndex)
 {
   test::FakePrompts prompts;
-  test::FakeShellOpen shellOpen;
-  PdfReport report(prompts, shellOpen, quilletServer({QUILLET_LIBRARY_DIR}));
+  test::FakeDesktopOpener desktopOpener;
+  PdfReport report(prompts, desktopOpener, quilletServer({QUILLET_LIBRARY_DIR}));
   report.context() = context;
   const fs::path pdf = outDir() / name;
   prompts.answerYesNo(false);
@@ -192,8 +192,8 @@ TEST(PdfReportOracleTest, unwritableFolderIsReported)
 {
   ScratchDir dir;
   test::FakePrompts prompts;
-  test::FakeShellOpen shellOpen;
-  PdfReport report(prompts, shellOpen, quilletServer({QUILLET_LIBRARY_DIR}));
+  test::FakeDesktopOpener desktopOpener;
+  PdfReport report(prompts, desktopOpener, quilletServer({QUILLET_LIBRARY_DIR}));
   report.context() = tube60(viewImage(dir, 555, 400));
   const std::string pdf = dir.file("missing/report.pdf").string();
   if (report.openPDF(pdf, 1))

@@ -1,7 +1,7 @@
 // The PDF report's texts, layout and calls, over a recording library object.
 #include "imaging/pdf_report.h"
+#include "support/fake_desktop_opener.h"
 #include "support/fake_prompts.h"
-#include "support/fake_shell_open.h"
 #include "support/recording_quillet.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace tarvek {
 namespace {
 
 using test::FakePrompts;
-using test::FakeShellOpen;
+using test::FakeDesktopOpener;
 using test::RecordingQuillet;
 
 const std::string kFile = "/home/user/tarvek/PDF/tube.pdf";
@@ -43,8 +43,8 @@ ReportContext tube60()
 struct ReportRig {
   RecordingQuillet pdf;
   FakePrompts prompts;
-  FakeShellOpen shellOpen;
-  PdfReport report{prompts, shellOpen, pdf.server()};
+  FakeDesktopOpener desktopOpener;
+  PdfReport report{prompts, desktopOpener, pdf.server()};
 
   explicit ReportRig(const ReportContext& context) { report.context() = context; }
 
@@ -117,15 +117,15 @@ TEST(PdfReportTest, tubePageMakesTheCallsInOrderAndOpensTheFile)
   ASSERT_EQ(rig.prompts.calls.size(), 1u);
   EXPECT_EQ(rig.prompts.calls[0].kind, FakePrompts::Kind::YesNo);
   EXPECT_EQ(rig.prompts.calls[0].text, "PDF generated, do you want to view it?");
-  ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
-  EXPECT_EQ(rig.shellOpen.calls[0].kind, FakeShellOpen::Kind::File);
-  EXPECT_EQ(rig.shellOpen.calls[0].target, kFile);
+  ASSERT_EQ(rig.desktopOpener.calls.size(), 1u);
+  EXPECT_EQ(rig.desktopOpener.calls[0].kind, FakeDesktopOpener::Kind::File);
+  EXPECT_EQ(rig.desktopOpener.calls[0].target, kFile);
   // Kept until the next report, which releases it.
   EXPECT_EQ(rig.pdf.references, 1);
   rig.prompts.answerYesNo(false);
   rig.run(1);
   EXPECT_EQ(rig.pdf.references, 1);
-  EXPECT_EQ(rig.shellOpen.calls.size(), 1u);
+  EXPECT_EQ(rig.desktopOpener.calls.size(), 1u);
 }
 
 // Title and description of each kind of structure, with the overrides in
@@ -383,12 +383,12 @@ TEST(PdfReportTest, failuresEndTheReportWithAMessage)
     EXPECT_EQ(rig.prompts.calls[0].kind, FakePrompts::Kind::Message);
     EXPECT_EQ(rig.prompts.calls[0].text, "The PDF file could not be written: The disk is full.");
     EXPECT_EQ(rig.pdf.references, 0) << failing;
-    EXPECT_TRUE(rig.shellOpen.calls.empty());
+    EXPECT_TRUE(rig.desktopOpener.calls.empty());
   }
   {
     FakePrompts prompts;
-    FakeShellOpen shellOpen;
-    PdfReport report(prompts, shellOpen,
+    FakeDesktopOpener desktopOpener;
+    PdfReport report(prompts, desktopOpener,
                      {[] { return CreatedObject{nullptr, "Cannot create \"QuilletLib.Quillet\""}; },
                       [] { return std::string(); }});
     EXPECT_FALSE(report.openPDF(kFile, 1));

@@ -60,12 +60,12 @@ TEST(ColourHelpersTest, systemColourReferencesResolveThroughTheDesktop)
   test::FakeSystemColors colors;
   colors.colors[15] = 0xAB1E140A;
   const std::int32_t buttonFace = static_cast<std::int32_t>(0x8000000Fu);
-  EXPECT_EQ(translateSysColor(buttonFace, colors), 0x001E140A);
+  EXPECT_EQ(resolveSystemColor(buttonFace, colors), 0x001E140A);
   EXPECT_EQ(colors.lastIndex, 15);
   EXPECT_EQ(getRed(buttonFace, colors), 10);
   EXPECT_EQ(getGreen(buttonFace, colors), 20);
   EXPECT_EQ(getBlue(buttonFace, colors), 30);
-  EXPECT_EQ(translateSysColor(static_cast<std::int32_t>(0x80000063u), colors), 0) << "no table entry";
+  EXPECT_EQ(resolveSystemColor(static_cast<std::int32_t>(0x80000063u), colors), 0) << "no table entry";
 }
 
 } // namespace

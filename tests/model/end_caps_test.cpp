@@ -22,8 +22,9 @@ constexpr float kA = 1.42f;
 CapRow storedC60Row(std::size_t row)
 {
   const auto f = splitSpaces(kC60Lines[row]);
-  return {static_cast<float>(Val(f[0])), static_cast<float>(Val(f[1])),
-          static_cast<float>(Val(f[2]))};
+  return {static_cast<float>(leadingNumberOrZero(f[0])),
+          static_cast<float>(leadingNumberOrZero(f[1])),
+          static_cast<float>(leadingNumberOrZero(f[2]))};
 }
 
 // A model holding the given atoms, all carbon.

@@ -47,8 +47,9 @@ CapTable stored(std::span<const std::string_view> lines)
   CapTable t;
   for (const std::string_view line : lines) {
     const auto f = splitSpaces(line);
-    t.push_back({static_cast<float>(Val(f[0])), static_cast<float>(Val(f[1])),
-                 static_cast<float>(Val(f[2]))});
+    t.push_back({static_cast<float>(leadingNumberOrZero(f[0])),
+                 static_cast<float>(leadingNumberOrZero(f[1])),
+                 static_cast<float>(leadingNumberOrZero(f[2]))});
   }
   return t;
 }

@@ -3,13 +3,13 @@
 #include "model/colour_helpers.h"
 #include "model/model.h"
 #include "platform/escape_watch.h"
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 #include "platform/palette_colors.h"
+#include "platform/qt_desktop_opener.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_processes.h"
 #include "platform/qt_prompts.h"
 #include "platform/qt_settings_store.h"
-#include "platform/qt_shell_open.h"
 #include "platform/window_fit.h"
 #include "support/scratch_dir.h"
 
@@ -81,17 +81,17 @@ public:
   UrlCatcher catcher;
 };
 
-TEST(QtShellOpenTest, addressesAndFilesReachTheDesktopHandler)
+TEST(QtDesktopOpenerTest, addressesAndFilesReachTheDesktopHandler)
 {
   CatchUrls urls;
-  QtShellOpen shell;
-  openURL("https://example.org/x?y=1", shell);
-  EXPECT_TRUE(shell.openFile("/tmp/some file.txt"));
-  EXPECT_TRUE(shell.openFolder("/tmp"));
+  QtDesktopOpener opener;
+  openWithDesktop("https://example.org/x?y=1", opener);
+  EXPECT_TRUE(opener.openFile("/tmp/some file.txt"));
+  EXPECT_TRUE(opener.openFolder("/tmp"));
   EXPECT_EQ(urls.catcher.urls,
             QStringList({"https://example.org/x?y=1", "file:///tmp/some file.txt", "file:///tmp"}));
-  EXPECT_FALSE(shell.openAddress("no scheme here"));
-  EXPECT_FALSE(shell.openFile(""));
+  EXPECT_FALSE(opener.openAddress("no scheme here"));
+  EXPECT_FALSE(opener.openFile(""));
   EXPECT_EQ(urls.catcher.urls.size(), 3);
 }
 
@@ -102,15 +102,15 @@ TEST(PaletteColorsTest, readsTheApplicationPaletteAsBgr)
   palette.setColor(QPalette::Button, QColor(10, 20, 30));
   QApplication::setPalette(palette);
   PaletteColors colors;
-  EXPECT_EQ(colors.sysColor(15), 0x001E140Au);
+  EXPECT_EQ(colors.colorAt(15), 0x001E140Au);
   // A colour value referring to the button face resolves through the palette.
   const auto buttonFace = static_cast<std::int32_t>(0x8000000Fu);
-  EXPECT_EQ(translateSysColor(buttonFace, colors), 0x001E140A);
+  EXPECT_EQ(resolveSystemColor(buttonFace, colors), 0x001E140A);
   EXPECT_EQ(getRed(buttonFace, colors), 10);
   EXPECT_EQ(getGreen(buttonFace, colors), 20);
   EXPECT_EQ(getBlue(buttonFace, colors), 30);
   for (int unknown : {1, 25, 99, -1})
-    EXPECT_EQ(colors.sysColor(unknown), 0u) << unknown;
+    EXPECT_EQ(colors.colorAt(unknown), 0u) << unknown;
   QApplication::setPalette(saved);
 }
 

@@ -1,12 +1,12 @@
 // Tests of the utilities: overwrite questions, pauses, commands refused inside event pumps, opening links.
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 #include "platform/run_command.h"
 #include "platform/utilities.h"
 #include "runtime/int_convert.h"
 #include "support/fake_abort.h"
 #include "support/fake_clock.h"
+#include "support/fake_desktop_opener.h"
 #include "support/fake_prompts.h"
-#include "support/fake_shell_open.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ namespace {
 using test::FakeAbort;
 using test::FakeClock;
 using test::FakePrompts;
-using test::FakeShellOpen;
+using test::FakeDesktopOpener;
 
 // Only a file with content is worth a question; the answer decides.
 TEST(ConfirmOverwriteTest, asksForNonEmptyFileAndReturnsTheAnswer)
@@ -96,7 +96,7 @@ TEST(RunCommandTest, runtimeErrorEndsTheCommandWithOneCriticalMessage)
   FakeClock pump;
   bool finished = false;
   EXPECT_FALSE(runCommand(prompts, pump, [&] {
-    CInt(40000.0);
+    roundToInt16(40000.0);
     finished = true;
   }));
   EXPECT_FALSE(finished);
@@ -152,51 +152,51 @@ TEST(RunCommandTest, commandsStartedFromInsideAPumpAreRefused)
 }
 
 // A scheme makes an address; everything else is a file, even with a colon later on.
-TEST(OpenUrlTest, schemeDecidesBetweenAddressAndFile)
+TEST(OpenWithDesktopTest, schemeDecidesBetweenAddressAndFile)
 {
   struct Case {
     const char* target;
-    FakeShellOpen::Kind kind;
+    FakeDesktopOpener::Kind kind;
   };
   const Case cases[] = {
-      {"https://example.org/x?y=1", FakeShellOpen::Kind::Address},
-      {"mailto:someone@example.org", FakeShellOpen::Kind::Address},
-      {"svn+ssh://host/repo", FakeShellOpen::Kind::Address},
-      {"/tmp/some file.txt", FakeShellOpen::Kind::File},
-      {"help/index.html", FakeShellOpen::Kind::File},
-      {"/home/u/a:b.txt", FakeShellOpen::Kind::File},
-      {"1a:b", FakeShellOpen::Kind::File},
-      {":x", FakeShellOpen::Kind::File},
-      {"my file:1.txt", FakeShellOpen::Kind::File},
+      {"https://example.org/x?y=1", FakeDesktopOpener::Kind::Address},
+      {"mailto:someone@example.org", FakeDesktopOpener::Kind::Address},
+      {"svn+ssh://host/repo", FakeDesktopOpener::Kind::Address},
+      {"/tmp/some file.txt", FakeDesktopOpener::Kind::File},
+      {"help/index.html", FakeDesktopOpener::Kind::File},
+      {"/home/u/a:b.txt", FakeDesktopOpener::Kind::File},
+      {"1a:b", FakeDesktopOpener::Kind::File},
+      {":x", FakeDesktopOpener::Kind::File},
+      {"my file:1.txt", FakeDesktopOpener::Kind::File},
   };
   for (const auto& c : cases) {
-    FakeShellOpen shell;
-    openURL(c.target, shell);
-    ASSERT_EQ(shell.calls.size(), 1u) << c.target;
-    EXPECT_EQ(shell.calls[0].kind, c.kind) << c.target;
-    EXPECT_EQ(shell.calls[0].target, c.target);
+    FakeDesktopOpener opener;
+    openWithDesktop(c.target, opener);
+    ASSERT_EQ(opener.calls.size(), 1u) << c.target;
+    EXPECT_EQ(opener.calls[0].kind, c.kind) << c.target;
+    EXPECT_EQ(opener.calls[0].target, c.target);
   }
 }
 
-TEST(OpenUrlTest, failuresNeverReachTheCaller)
+TEST(OpenWithDesktopTest, failuresNeverReachTheCaller)
 {
-  FakeShellOpen refusing;
+  FakeDesktopOpener refusing;
   refusing.succeed = false;
-  openURL("https://example.org", refusing);
+  openWithDesktop("https://example.org", refusing);
   EXPECT_EQ(refusing.calls.size(), 1u);
 
-  struct ThrowingShellOpen : ShellOpen {
+  struct ThrowingDesktopOpener : DesktopOpener {
     bool openAddress(const std::string&) override { throw std::runtime_error("no opener"); }
     bool openFile(const std::string&) override { throw std::runtime_error("no opener"); }
     bool openFolder(const std::string&) override { throw std::runtime_error("no opener"); }
   } throwing;
-  EXPECT_NO_THROW(openURL("https://example.org", throwing));
-  EXPECT_NO_THROW(openURL("readme.txt", throwing));
+  EXPECT_NO_THROW(openWithDesktop("https://example.org", throwing));
+  EXPECT_NO_THROW(openWithDesktop("readme.txt", throwing));
 
   // openOrTell says what is missing when nothing could take the target.
-  for (ShellOpen* shell : std::initializer_list<ShellOpen*>{&refusing, &throwing}) {
+  for (DesktopOpener* opener : std::initializer_list<DesktopOpener*>{&refusing, &throwing}) {
     FakePrompts prompts;
-    EXPECT_FALSE(openOrTell("/tmp/report.pdf", *shell, prompts));
+    EXPECT_FALSE(openOrTell("/tmp/report.pdf", *opener, prompts));
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.messages()[0].text, noOpenerText("/tmp/report.pdf"));
     EXPECT_EQ(prompts.messages()[0].icon, MessageIcon::Exclamation);
@@ -204,7 +204,7 @@ TEST(OpenUrlTest, failuresNeverReachTheCaller)
   EXPECT_EQ(noOpenerText("/tmp/report.pdf"),
             "/tmp/report.pdf\r\ncould not be opened: the desktop has no opener (xdg-open) or no "
             "program for this kind of file.");
-  FakeShellOpen opening;
+  FakeDesktopOpener opening;
   FakePrompts quiet;
   EXPECT_TRUE(openOrTell("https://example.org", opening, quiet));
   EXPECT_TRUE(quiet.calls.empty());

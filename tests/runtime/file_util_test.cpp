@@ -16,7 +16,7 @@ namespace {
 
 using test::ScratchDir;
 
-// Callers test FileExists before opening and rely on it never throwing; an
+// Callers test isNonEmptyFile before opening and rely on it never throwing; an
 // empty file counts as absent.
 TEST(FileUtilTest, fileExistsNeedsAtLeastOneByteAndNeverThrows)
 {
@@ -35,27 +35,27 @@ TEST(FileUtilTest, fileExistsNeedsAtLeastOneByteAndNeverThrows)
     {one.string(), true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FileExists(c.path), c.exists) << "path \"" << c.path << "\"";
+    EXPECT_EQ(isNonEmptyFile(c.path), c.exists) << "path \"" << c.path << "\"";
 
-  EXPECT_TRUE(DirExists(dir.path().string()));
-  EXPECT_FALSE(DirExists(one.string()));
-  EXPECT_FALSE(DirExists(dir.file("missing").string()));
+  EXPECT_TRUE(folderExists(dir.path().string()));
+  EXPECT_FALSE(folderExists(one.string()));
+  EXPECT_FALSE(folderExists(dir.file("missing").string()));
 }
 
-TEST(FileUtilTest, killFileDeletesOnlyFilesWithContent)
+TEST(FileUtilTest, deleteFileDeletesOnlyFilesWithContent)
 {
   ScratchDir dir;
   const auto empty = dir.write("empty.xyz", "");
   const auto one = dir.write("one.xyz", "x");
-  killFile(empty.string());
-  killFile(one.string());
-  killFile(dir.file("missing.xyz").string());
+  deleteFile(empty.string());
+  deleteFile(one.string());
+  deleteFile(dir.file("missing.xyz").string());
   EXPECT_TRUE(std::filesystem::exists(empty));
   EXPECT_FALSE(std::filesystem::exists(one));
 }
 
 // A refused deletion reaches the caller; root may delete anything.
-TEST(FileUtilTest, killFileReportsARefusedDeletion)
+TEST(FileUtilTest, deleteFileReportsARefusedDeletion)
 {
   if (::geteuid() == 0)
     GTEST_SKIP() << "root may delete from a read-only folder";
@@ -64,7 +64,7 @@ TEST(FileUtilTest, killFileReportsARefusedDeletion)
   const auto file = dir.write("locked/kept.xyz", "x");
   ::chmod(dir.file("locked").c_str(), 0555);
   try {
-    killFile(file.string());
+    deleteFile(file.string());
     ADD_FAILURE() << "no error for a refused deletion";
   } catch (const RuntimeError& e) {
     EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();

@@ -11,27 +11,27 @@ namespace {
 // Ties keep the first argument, which only signed zeros can show.
 TEST(MathUtilTest, minAndMaxKeepTheFirstArgumentOnATie)
 {
-  EXPECT_FALSE(std::signbit(minD(0.0, -0.0)));
-  EXPECT_TRUE(std::signbit(maxD(-0.0, 0.0)));
-  EXPECT_EQ(max3D(1.0, 3.0, 2.0), 3.0);
+  EXPECT_FALSE(std::signbit(minOf(0.0, -0.0)));
+  EXPECT_TRUE(std::signbit(maxOf(-0.0, 0.0)));
+  EXPECT_EQ(maxOf3(1.0, 3.0, 2.0), 3.0);
 }
 
-TEST(MathUtilTest, toBoolIsTheLowestBit)
+TEST(MathUtilTest, isOddIsTheLowestBit)
 {
-  EXPECT_TRUE(toBool(-3));
-  EXPECT_TRUE(toBool(-1));
-  EXPECT_FALSE(toBool(4));
-  EXPECT_FALSE(toBool(2));
+  EXPECT_TRUE(isOdd(-3));
+  EXPECT_TRUE(isOdd(-1));
+  EXPECT_FALSE(isOdd(4));
+  EXPECT_FALSE(isOdd(2));
 }
 
 // The arc functions clamp rather than return NaN, and use the decimal π.
 TEST(MathUtilTest, arcFunctionsClampAndUseTheDecimalPi)
 {
-  EXPECT_EQ(ArcCosine(1.5), 0.0);
-  EXPECT_EQ(ArcCosine(-1.0), 3.141592654);
-  EXPECT_DOUBLE_EQ(ArcCosine(0.0), 2.0 * std::atan(1.0));
-  EXPECT_EQ(ArcSine(-2.0), -3.141592654 / 2.0);
-  EXPECT_EQ(ArcSine(2.0), 3.141592654 / 2.0);
+  EXPECT_EQ(clampedAcos(1.5), 0.0);
+  EXPECT_EQ(clampedAcos(-1.0), 3.141592654);
+  EXPECT_DOUBLE_EQ(clampedAcos(0.0), 2.0 * std::atan(1.0));
+  EXPECT_EQ(clampedAsin(-2.0), -3.141592654 / 2.0);
+  EXPECT_EQ(clampedAsin(2.0), 3.141592654 / 2.0);
 }
 
 TEST(MathUtilTest, angle2piTakesYFirstAndStaysInOneTurn)

@@ -15,7 +15,7 @@ namespace {
 // Float inputs format from the float's own shortest decimal (0.1f is not
 // 0.100000001…) and round it half away from zero (0.0625 gives 0.063, where
 // printf's binary rounding gives 0.062).
-TEST(FormatTest, floatsRoundTheirShortestDecimalHalfAwayFromZero)
+TEST(FormatWithMaskTest, floatsRoundTheirShortestDecimalHalfAwayFromZero)
 {
   const struct {
     float value;
@@ -50,23 +50,24 @@ TEST(FormatTest, floatsRoundTheirShortestDecimalHalfAwayFromZero)
     {7.5f, "0", "8"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Format(c.value, c.mask), c.expected) << "value " << c.value << " mask " << c.mask;
+    EXPECT_EQ(formatWithMask(c.value, c.mask), c.expected)
+        << "value " << c.value << " mask " << c.mask;
 }
 
 // Doubles use the double's shortest decimal: 1.42f widened and scaled is
 // 1.348999959…, which must not round as the float 1.349 would.
-TEST(FormatTest, doublesUseTheirOwnShortestDecimal)
+TEST(FormatWithMaskTest, doublesUseTheirOwnShortestDecimal)
 {
   const double bond = 1.42f;
-  EXPECT_EQ(Format(bond * 0.95, "0.0##"), "1.349");
-  EXPECT_EQ(Format(bond * 1.05, "0.0##"), "1.491");
-  EXPECT_EQ(Format(0.1, "0.000000"), "0.100000");
-  EXPECT_EQ(Format(static_cast<double>(0.1f), "0.000000000"), "0.100000001");
-  EXPECT_EQ(Format(1e300, "0.0"), "1" + std::string(300, '0') + ".0");
-  EXPECT_EQ(Format(-5e-324, "0.0##"), "0.0");
+  EXPECT_EQ(formatWithMask(bond * 0.95, "0.0##"), "1.349");
+  EXPECT_EQ(formatWithMask(bond * 1.05, "0.0##"), "1.491");
+  EXPECT_EQ(formatWithMask(0.1, "0.000000"), "0.100000");
+  EXPECT_EQ(formatWithMask(static_cast<double>(0.1f), "0.000000000"), "0.100000001");
+  EXPECT_EQ(formatWithMask(1e300, "0.0"), "1" + std::string(300, '0') + ".0");
+  EXPECT_EQ(formatWithMask(-5e-324, "0.0##"), "0.0");
 }
 
-TEST(FormatTest, integersArePaddedAndScaled)
+TEST(FormatWithMaskTest, integersArePaddedAndScaled)
 {
   const struct {
     std::int64_t value;
@@ -82,21 +83,22 @@ TEST(FormatTest, integersArePaddedAndScaled)
     {std::numeric_limits<std::int64_t>::min(), "0", "-9223372036854775808"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Format(c.value, c.mask), c.expected) << "value " << c.value << " mask " << c.mask;
+    EXPECT_EQ(formatWithMask(c.value, c.mask), c.expected)
+        << "value " << c.value << " mask " << c.mask;
 }
 
-TEST(FormatTest, nonFiniteValuesAndUnknownMasksThrow)
+TEST(FormatWithMaskTest, nonFiniteValuesAndUnknownMasksThrow)
 {
-  EXPECT_THROW(Format(std::numeric_limits<float>::quiet_NaN(), "0.0"), RuntimeError);
-  EXPECT_THROW(Format(std::numeric_limits<double>::infinity(), "0.0##"), RuntimeError);
-  EXPECT_THROW(Format(-std::numeric_limits<double>::infinity(), "0%"), RuntimeError);
+  EXPECT_THROW(formatWithMask(std::numeric_limits<float>::quiet_NaN(), "0.0"), RuntimeError);
+  EXPECT_THROW(formatWithMask(std::numeric_limits<double>::infinity(), "0.0##"), RuntimeError);
+  EXPECT_THROW(formatWithMask(-std::numeric_limits<double>::infinity(), "0%"), RuntimeError);
   for (const char* mask : {"", "#.0", "0.0x", "0,0", "0%0", ".0"})
-    EXPECT_THROW(Format(1.0, mask), RuntimeError) << "mask \"" << mask << "\"";
+    EXPECT_THROW(formatWithMask(1.0, mask), RuntimeError) << "mask \"" << mask << "\"";
 }
 
 // The second run of these tests sets a comma locale; make sure it really did,
 // or that run would prove nothing.
-TEST(FormatTest, commaLocaleRunHasACommaLocale)
+TEST(FormatWithMaskTest, commaLocaleRunHasACommaLocale)
 {
   if (std::getenv("TARVEK_TEST_LOCALE") == nullptr)
     GTEST_SKIP() << "not the comma-locale run";

@@ -1,4 +1,4 @@
-// Val and leadingNumber against the from_chars routine they replaced, bit for bit.
+// leadingNumberOrZero and leadingNumber against the from_chars routine they replaced, bit for bit.
 #include "number_parse_reference.h"
 
 #include "runtime/number_parse.h"
@@ -37,9 +37,9 @@ void expectSameAsReference(const std::vector<std::string>& texts)
           << "text \"" << text << "\" read " << *got << " instead of " << *expected;
     }
     if (tooLarge) {
-      EXPECT_THROW(Val(text), RuntimeError) << "text \"" << text << "\"";
+      EXPECT_THROW(leadingNumberOrZero(text), RuntimeError) << "text \"" << text << "\"";
     } else {
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(Val(text)),
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(leadingNumberOrZero(text)),
                 std::bit_cast<std::uint64_t>(expected.value_or(0.0)))
           << "text \"" << text << "\"";
     }

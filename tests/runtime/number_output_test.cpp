@@ -1,4 +1,4 @@
-// Format and the print form against the string-based routine they replaced, byte for byte.
+// formatWithMask and the print form against the string-based routine they replaced, byte for byte.
 #include "number_reference.h"
 
 #include "runtime/number_format.h"
@@ -119,13 +119,14 @@ void expectSameAsReference(const std::vector<float>& values)
       const std::string expected = test::reference::format(v, mask);
       // Appended after other text, right-aligned as the writers' columns.
       line.resize(1);
-      const std::size_t length = appendFormat(line, v, NumberMask(mask), 12);
+      const std::size_t length = appendWithMask(line, v, NumberMask(mask), 12);
       const std::string aligned =
           expected.size() < 12 ? std::string(12 - expected.size(), ' ') + expected : expected;
-      if (Format(v, mask) != expected || line.substr(1) != aligned || length != expected.size()) {
+      if (formatWithMask(v, mask) != expected || line.substr(1) != aligned ||
+          length != expected.size()) {
         ADD_FAILURE() << "bits " << std::hex << std::bit_cast<std::uint32_t>(v) << std::dec
-                      << " mask " << mask << ": " << Format(v, mask) << " / " << line.substr(1)
-                      << ", expected " << expected;
+                      << " mask " << mask << ": " << formatWithMask(v, mask) << " / "
+                      << line.substr(1) << ", expected " << expected;
         ++failures;
       }
     }
@@ -184,9 +185,9 @@ TEST(NumberOutputTest, doublesMatchTheReference)
   std::string line = "x";
   auto expectSame = [&](double v, const char* mask) {
     const std::string expected = test::reference::format(v, mask);
-    ASSERT_EQ(Format(v, mask), expected) << "value " << v << " mask " << mask;
+    ASSERT_EQ(formatWithMask(v, mask), expected) << "value " << v << " mask " << mask;
     line.resize(1);
-    const std::size_t length = appendFormat(line, v, NumberMask(mask), 12);
+    const std::size_t length = appendWithMask(line, v, NumberMask(mask), 12);
     const std::string aligned =
         expected.size() < 12 ? std::string(12 - expected.size(), ' ') + expected : expected;
     ASSERT_EQ(line.substr(1), aligned) << "value " << v << " mask " << mask;

@@ -1,4 +1,4 @@
-// The number reading Val first used: the reference for the values it reads.
+// The number reading leadingNumberOrZero first used: the reference for the values it reads.
 #include "number_parse_reference.h"
 
 #include <charconv>

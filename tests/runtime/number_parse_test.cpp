@@ -13,9 +13,10 @@
 namespace tarvek {
 namespace {
 
-// Val reads the leading number only, with "." whatever the locale, and never
-// the forms from_chars or strtod would add (a leading "+" aside).
-TEST(ValTest, readsTheLeadingNumberOnly)
+// leadingNumberOrZero reads the leading number only, with "." whatever the
+// locale, and never the forms from_chars or strtod would add (a leading "+"
+// aside).
+TEST(LeadingNumberTest, readsTheLeadingNumberOnly)
 {
   const struct {
     const char* text;
@@ -50,23 +51,23 @@ TEST(ValTest, readsTheLeadingNumberOnly)
       {"+.5E+1x", 5.0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Val(c.text), c.expected) << "text \"" << c.text << "\"";
+    EXPECT_EQ(leadingNumberOrZero(c.text), c.expected) << "text \"" << c.text << "\"";
 }
 
 // Beyond the double range is an overflow, however the size is written.
-TEST(ValTest, valuesBeyondTheDoubleRangeThrow)
+TEST(LeadingNumberTest, valuesBeyondTheDoubleRangeThrow)
 {
   const std::string hugeDigits = "1" + std::string(400, '0');
   for (const std::string& text : {std::string("1e999"), std::string("-1.5E+400"), hugeDigits,
                                  hugeDigits + "e-10", std::string("1e99999999999999999999"),
                                  std::string("12e9223372036854775807")})
-    EXPECT_THROW(Val(text), RuntimeError) << "text \"" << text << "\"";
-  EXPECT_EQ(Val(hugeDigits + "e-395"), 1e5);
-  EXPECT_EQ(Val("0.012e-9223372036854775807"), 0.0);
+    EXPECT_THROW(leadingNumberOrZero(text), RuntimeError) << "text \"" << text << "\"";
+  EXPECT_EQ(leadingNumberOrZero(hugeDigits + "e-395"), 1e5);
+  EXPECT_EQ(leadingNumberOrZero("0.012e-9223372036854775807"), 0.0);
 }
 
 // leadingNumber tells a text without a number, or one too large, from 0.
-TEST(ValTest, leadingNumberSaysWhenNoNumberStartsTheText)
+TEST(LeadingNumberTest, leadingNumberSaysWhenNoNumberStartsTheText)
 {
   const struct {
     const char* text;
@@ -82,7 +83,7 @@ TEST(ValTest, leadingNumberSaysWhenNoNumberStartsTheText)
 }
 
 // Halves go to the even neighbour; the range check comes before the cast.
-TEST(IntConvertTest, CIntRoundsHalfToEvenWithinRange)
+TEST(IntConvertTest, int16RoundsHalfToEvenWithinRange)
 {
   const struct {
     double x;
@@ -91,7 +92,7 @@ TEST(IntConvertTest, CIntRoundsHalfToEvenWithinRange)
     {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.5, 0}, {79.67, 80}, {32767.4, 32767}, {-32768.5, -32768},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(CInt(c.x), c.expected) << "x " << c.x;
+    EXPECT_EQ(roundToInt16(c.x), c.expected) << "x " << c.x;
 }
 
 TEST(IntConvertTest, overflowThrowsInsteadOfWrapping)
@@ -99,17 +100,17 @@ TEST(IntConvertTest, overflowThrowsInsteadOfWrapping)
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   for (double x : {32767.5, -32768.6, 40000.0, nan, inf, -inf})
-    EXPECT_THROW(CInt(x), RuntimeError) << "x " << x;
+    EXPECT_THROW(roundToInt16(x), RuntimeError) << "x " << x;
   for (double x : {2147483647.5, 1e10, -2147483649.0, nan, inf})
-    EXPECT_THROW(CLng(x), RuntimeError) << "x " << x;
-  EXPECT_EQ(CLng(-2147483648.5), -2147483647 - 1);
-  EXPECT_EQ(CLng(2147483646.5), 2147483646);
+    EXPECT_THROW(roundToInt32(x), RuntimeError) << "x " << x;
+  EXPECT_EQ(roundToInt32(-2147483648.5), -2147483647 - 1);
+  EXPECT_EQ(roundToInt32(2147483646.5), 2147483646);
 }
 
 TEST(IntConvertTest, overflowMessageNamesTheNumberAndTheRange)
 {
   try {
-    CInt(40000.0);
+    roundToInt16(40000.0);
     FAIL() << "no exception";
   } catch (const RuntimeError& e) {
     EXPECT_STREQ(e.what(), "The number 40000 is too large (allowed: -32768 to 32767).");

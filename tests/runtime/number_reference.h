@@ -6,7 +6,7 @@
 
 namespace tarvek::test::reference {
 
-// Format(value, mask) and printForm(value) as they were written first:
+// formatWithMask(value, mask) and printForm(value) as they were written first:
 // to_chars' shortest scientific digits, rounded and laid out as strings.
 std::string format(float value, std::string_view mask);
 std::string format(double value, std::string_view mask);

@@ -23,20 +23,20 @@ TEST(PathUtilTest, splitsPathsAtTheLastSlash)
 {
   const PathCase addSlash[] = {{"", "/"}, {"/a/b", "/a/b/"}, {"/a/b/", "/a/b/"}};
   for (const auto& c : addSlash)
-    EXPECT_EQ(addBackslash(c.path), c.expected) << "addBackslash \"" << c.path << "\"";
+    EXPECT_EQ(withTrailingSlash(c.path), c.expected) << "withTrailingSlash \"" << c.path << "\"";
 
   const PathCase name[] = {{"/a/b/c.xyz", "c.xyz"}, {"/a/b/", ""}, {"c.xyz", "c.xyz"}, {"", ""}};
   for (const auto& c : name)
-    EXPECT_EQ(getFileName(c.path), c.expected) << "getFileName \"" << c.path << "\"";
+    EXPECT_EQ(fileNamePart(c.path), c.expected) << "fileNamePart \"" << c.path << "\"";
 
   const PathCase folder[] = {{"/a/b/c.xyz", "/a/b/"}, {"c.xyz", "c.xyz"}, {"", ""}, {"/x", "/"}};
   for (const auto& c : folder)
-    EXPECT_EQ(getFilePath(c.path), c.expected) << "getFilePath \"" << c.path << "\"";
+    EXPECT_EQ(folderPart(c.path), c.expected) << "folderPart \"" << c.path << "\"";
 }
 
 // A dot in a folder name must not cut the path (the old search ran over the
 // whole path and would give "/home/u/v1").
-TEST(PathUtilTest, stripFileExtRemovesOneExtensionOfTheLastComponent)
+TEST(PathUtilTest, withoutExtensionRemovesOneExtensionOfTheLastComponent)
 {
   const PathCase cases[] = {
     {"/a/b/tube.xyz", "/a/b/tube"},
@@ -46,10 +46,10 @@ TEST(PathUtilTest, stripFileExtRemovesOneExtensionOfTheLastComponent)
     {"", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(stripFileExt(c.path), c.expected) << "stripFileExt \"" << c.path << "\"";
+    EXPECT_EQ(withoutExtension(c.path), c.expected) << "withoutExtension \"" << c.path << "\"";
 }
 
-TEST(PathUtilTest, appPathPrefersOverrideThenInstallThenSourceData)
+TEST(PathUtilTest, programFolderPrefersOverrideThenInstallThenSourceData)
 {
   ScratchDir dir;
   const std::string prefix = dir.path().string();
@@ -57,21 +57,21 @@ TEST(PathUtilTest, appPathPrefersOverrideThenInstallThenSourceData)
   std::filesystem::create_directories(dir.file("bin"));
   std::filesystem::create_directories(dir.file("build/bin"));
 
-  EXPECT_EQ(chooseAppPath("/opt/data", prefix + "/bin"), "/opt/data/");
-  EXPECT_EQ(chooseAppPath("", prefix + "/bin"), prefix + "/share/tarvek/");
-  EXPECT_EQ(chooseAppPath("", prefix + "/build/bin"), TARVEK_SOURCE_DATA_DIR "/");
-  EXPECT_EQ(chooseAppPath("", ""), TARVEK_SOURCE_DATA_DIR "/");
+  EXPECT_EQ(chooseProgramFolder("/opt/data", prefix + "/bin"), "/opt/data/");
+  EXPECT_EQ(chooseProgramFolder("", prefix + "/bin"), prefix + "/share/tarvek/");
+  EXPECT_EQ(chooseProgramFolder("", prefix + "/build/bin"), TARVEK_SOURCE_DATA_DIR "/");
+  EXPECT_EQ(chooseProgramFolder("", ""), TARVEK_SOURCE_DATA_DIR "/");
 }
 
 // The test binary sits in the build tree, where no share/tarvek exists.
-TEST(PathUtilTest, appPathReadsTheEnvironment)
+TEST(PathUtilTest, programFolderReadsTheEnvironment)
 {
   {
     test::ScopedEnv env("TARVEK_DATA_DIR", "/srv/tarvek");
-    EXPECT_EQ(appPath(), "/srv/tarvek/");
+    EXPECT_EQ(findProgramFolder(), "/srv/tarvek/");
   }
   test::ScopedEnv env("TARVEK_DATA_DIR", std::nullopt);
-  EXPECT_EQ(appPath(), TARVEK_SOURCE_DATA_DIR "/");
+  EXPECT_EQ(findProgramFolder(), TARVEK_SOURCE_DATA_DIR "/");
 }
 
 TEST(PathUtilTest, executableFolderHoldsTheRunningTest)

@@ -116,7 +116,8 @@ std::array<double, 3> triple(const std::string& text)
   std::smatch m;
   if (!std::regex_search(text, m, numbers))
     return {NAN, NAN, NAN};
-  return {Val(m[1].str()), Val(m[2].str()), Val(m[3].str())};
+  return {leadingNumberOrZero(m[1].str()), leadingNumberOrZero(m[2].str()),
+          leadingNumberOrZero(m[3].str())};
 }
 
 Camera cameraOf(const Lines& lines)
@@ -128,9 +129,9 @@ Camera cameraOf(const Lines& lines)
     else if (line.rfind("  location ", 0) == 0)
       std::tie(c.x, c.y, c.z) = std::tuple_cat(triple(line));
     else if (line.rfind("  right x*", 0) == 0)
-      c.aspect = Val(line.substr(10));
+      c.aspect = leadingNumberOrZero(line.substr(10));
     else if (line.rfind("  angle ", 0) == 0)
-      c.angle = Val(line.substr(8));
+      c.angle = leadingNumberOrZero(line.substr(8));
   }
   return c;
 }

@@ -119,7 +119,8 @@ TEST(SceneFilesTest, readerFollowsTheLenientRule)
 }
 
 // The reader's fields are those of the plain rule: the text's lines by
-// splitLines, "," turned into ".", splitSpaces; each field's value is Val's.
+// splitLines, "," turned into ".", splitSpaces; each field's value is
+// leadingNumberOrZero's.
 // The fixture holds every line end, blank runs at both ends and across the
 // reader's 64-byte blocks, tabs, commas, blank and empty lines, lines longer
 // than a read block and a last line without an end.
@@ -156,7 +157,7 @@ TEST(SceneFilesTest, readerGivesThePlainRulesFieldsAndValues)
     ASSERT_EQ(std::vector<std::string>(fields.begin(), fields.end()), expected) << "line " << line;
     for (std::size_t i = 0; i < fields.size(); ++i)
       ASSERT_EQ(std::bit_cast<std::uint64_t>(reader.value(fields, i)),
-                std::bit_cast<std::uint64_t>(Val(expected[i])))
+                std::bit_cast<std::uint64_t>(leadingNumberOrZero(expected[i])))
           << "line " << line << " field " << expected[i];
   }
   EXPECT_FALSE(reader.next(fields));

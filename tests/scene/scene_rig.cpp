@@ -10,7 +10,7 @@ std::vector<double> fieldsOf(const std::string& line)
 {
   std::vector<double> values;
   for (const std::string& field : splitSpaces(line))
-    values.push_back(Val(field));
+    values.push_back(leadingNumberOrZero(field));
   return values;
 }
 

@@ -15,7 +15,7 @@ std::uint32_t hueColour(std::int16_t hue)
   return packColor(std::uint32_t(p.red), std::uint32_t(p.green), std::uint32_t(p.blue));
 }
 
-// Hues CInt(239 i / count), halves to even (119.5 gives 120), the last 239.
+// Hues roundToInt16(239 i / count), halves to even (119.5 gives 120), the last 239.
 TEST(ColourRampTest, huesRunUpTo239)
 {
   const struct {

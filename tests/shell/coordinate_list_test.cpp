@@ -71,7 +71,7 @@ TEST(CoordinateListTest, defaultTubeListsItsAtomsFromTheModel)
     EXPECT_EQ(cell(mainWindow, r, 0), std::to_string(r + 1)) << r;
     EXPECT_EQ(cell(mainWindow, r, 4), "C") << r;
     EXPECT_EQ(cell(mainWindow, r, 1),
-              Format(rig.model.atomX[static_cast<std::size_t>(r)], "0.0000"))
+              formatWithMask(rig.model.atomX[static_cast<std::size_t>(r)], "0.0000"))
         << r;
   }
   EXPECT_EQ(qobject_cast<QStandardItemModel*>(mainWindow.coordinateTable->model()), nullptr);

@@ -331,14 +331,14 @@ TEST(FileCommandsTest, folderCommandsOpenExistingFoldersOnly)
     a->trigger();
   const StartupState& s = f.folders.startup;
   const std::string expected[] = {s.exportFolder, s.importFolder, s.imagesFolder, s.pdfFolder};
-  ASSERT_EQ(f.rig.shellOpen.calls.size(), 4u);
+  ASSERT_EQ(f.rig.desktopOpener.calls.size(), 4u);
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(f.rig.shellOpen.calls[k].kind, test::FakeShellOpen::Kind::Folder) << k;
-    EXPECT_EQ(f.rig.shellOpen.calls[k].target, expected[k]) << k;
+    EXPECT_EQ(f.rig.desktopOpener.calls[k].kind, test::FakeDesktopOpener::Kind::Folder) << k;
+    EXPECT_EQ(f.rig.desktopOpener.calls[k].target, expected[k]) << k;
   }
   fs::remove_all(s.imagesFolder);
   f.file.folderActions[2]->trigger();
-  EXPECT_EQ(f.rig.shellOpen.calls.size(), 4u);
+  EXPECT_EQ(f.rig.desktopOpener.calls.size(), 4u);
   EXPECT_TRUE(f.rig.prompts.calls.empty());
 }
 

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       tarvek::QtSettingsStore store(file);
       IgnoringSetters setters;
       tarvek::SettingsContext context{preferences, store, setters,
-                                      std::string(folder) + "/tarvek.manifest",
+                                      std::string(folder) + "/styled_buttons",
                                       "/opt/tarvek/tarvek"};
       tarvek::loadSettings(context);
     }

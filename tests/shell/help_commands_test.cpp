@@ -2,7 +2,7 @@
 #include "shell/help_commands.h"
 
 #include "main_window_rig.h"
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 #include "runtime/path_util.h"
 #include "scene/scene_object.h"
 #include "shell/about_window.h"
@@ -23,7 +23,7 @@ namespace tarvek {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FakeShellOpen;
+using test::FakeDesktopOpener;
 
 std::vector<std::string> menuTexts(const QMenu* menu)
 {
@@ -66,11 +66,11 @@ TEST(HelpCommandsTest, menuAndLinksInOrderEachOpeningItsAddress)
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (keys[i].empty())
       continue;
-    rig.shellOpen.calls.clear();
+    rig.desktopOpener.calls.clear();
     links->actions()[static_cast<int>(i)]->trigger();
-    ASSERT_EQ(rig.shellOpen.calls.size(), 1u) << keys[i];
-    EXPECT_EQ(rig.shellOpen.calls[0].kind, FakeShellOpen::Kind::Address) << keys[i];
-    EXPECT_EQ(rig.shellOpen.calls[0].target, table.at(keys[i]).address) << keys[i];
+    ASSERT_EQ(rig.desktopOpener.calls.size(), 1u) << keys[i];
+    EXPECT_EQ(rig.desktopOpener.calls[0].kind, FakeDesktopOpener::Kind::Address) << keys[i];
+    EXPECT_EQ(rig.desktopOpener.calls[0].target, table.at(keys[i]).address) << keys[i];
   }
   EXPECT_TRUE(rig.prompts.messages().empty());
 }
@@ -81,15 +81,15 @@ TEST(HelpCommandsTest, contentsAndShowHelpOpenTheManualByItsAbsolutePath)
   const std::string manual = sourceData() + "/help/index.html";
   rig.mainWindow->helpCommands().contentsAction->trigger();
   rig.mainWindow->showHelp(0);
-  ASSERT_EQ(rig.shellOpen.calls.size(), 2u);
-  for (const auto& call : rig.shellOpen.calls) {
-    EXPECT_EQ(call.kind, FakeShellOpen::Kind::File);
+  ASSERT_EQ(rig.desktopOpener.calls.size(), 2u);
+  for (const auto& call : rig.desktopOpener.calls) {
+    EXPECT_EQ(call.kind, FakeDesktopOpener::Kind::File);
     EXPECT_EQ(call.target, manual);
   }
   EXPECT_TRUE(rig.prompts.messages().empty());
 
   // A desktop without an opener is told, not hidden.
-  rig.shellOpen.succeed = false;
+  rig.desktopOpener.succeed = false;
   rig.mainWindow->showHelp(0);
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, noOpenerText(manual));
@@ -108,14 +108,14 @@ TEST(HelpCommandsTest, missingManualIsNamedAndMissingLinkRowDisablesItsItem)
       out << line << '\n';
   out.close();
   test::ScopedEnv dataDir("TARVEK_DATA_DIR", data.path().string());
-  test::MainWindowRig rig({}, nullptr, {}, appPath());
+  test::MainWindowRig rig({}, nullptr, {}, findProgramFolder());
   ASSERT_TRUE(rig.prompts.messages().empty());
 
   rig.mainWindow->helpCommands().contentsAction->trigger();
   const std::string manual = (data.path() / "help" / "index.html").string();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, "The manual could not be opened: " + manual);
-  EXPECT_TRUE(rig.shellOpen.calls.empty());
+  EXPECT_TRUE(rig.desktopOpener.calls.empty());
 
   QAction* author = rig.mainWindow->helpCommands().linksMenu->actions()[6];
   EXPECT_EQ(author->text(), "author");
@@ -175,9 +175,9 @@ TEST(AboutWindowTest, showsNameVersionAndMakerCentredAndModal)
                    EXPECT_FALSE(splash.pictureLabel->pixmap().isNull());
 
                    QTest::mouseClick(splash.nameLabel, Qt::LeftButton);
-                   ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
-                   EXPECT_EQ(rig.shellOpen.calls[0].kind, FakeShellOpen::Kind::Address);
-                   EXPECT_EQ(rig.shellOpen.calls[0].target, maker);
+                   ASSERT_EQ(rig.desktopOpener.calls.size(), 1u);
+                   EXPECT_EQ(rig.desktopOpener.calls[0].kind, FakeDesktopOpener::Kind::Address);
+                   EXPECT_EQ(rig.desktopOpener.calls[0].target, maker);
                    EXPECT_TRUE(splash.isVisible());
                    QTest::mouseClick(splash.okLabel, Qt::LeftButton);
                  }};
@@ -200,7 +200,7 @@ TEST(AboutWindowTest, pictureClickAndAnyKeyClose)
     AboutRun about{rig, c.act};
     about.run();
   }
-  EXPECT_TRUE(rig.shellOpen.calls.empty());
+  EXPECT_TRUE(rig.desktopOpener.calls.empty());
 }
 
 } // namespace

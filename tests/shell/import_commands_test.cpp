@@ -89,9 +89,9 @@ TEST(ImportCommandsTest, fullereneLibraryFileIsShownWithItsBonds)
   std::getline(in, line);
   const auto fields = splitSpaces(trimBlanks(line));
   ASSERT_GE(fields.size(), 4u);
-  EXPECT_FLOAT_EQ(r.rig.model.atomX[0], static_cast<float>(Val(fields[1])));
-  EXPECT_FLOAT_EQ(r.rig.model.atomY[0], static_cast<float>(Val(fields[2])));
-  EXPECT_FLOAT_EQ(r.rig.model.atomZ[0], static_cast<float>(Val(fields[3])));
+  EXPECT_FLOAT_EQ(r.rig.model.atomX[0], static_cast<float>(leadingNumberOrZero(fields[1])));
+  EXPECT_FLOAT_EQ(r.rig.model.atomY[0], static_cast<float>(leadingNumberOrZero(fields[2])));
+  EXPECT_FLOAT_EQ(r.rig.model.atomZ[0], static_cast<float>(leadingNumberOrZero(fields[3])));
 
   const Model before = r.rig.model;
   r.rig.dialogs.answer(std::nullopt);

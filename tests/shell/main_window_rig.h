@@ -12,11 +12,11 @@
 #include "support/fake_abort.h"
 #include "support/fake_clock.h"
 #include "support/fake_colour_chooser.h"
+#include "support/fake_desktop_opener.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_processes.h"
 #include "support/fake_prompts.h"
 #include "support/fake_settings_store.h"
-#include "support/fake_shell_open.h"
 #include "support/fake_system_colors.h"
 
 #include <QLabel>
@@ -43,7 +43,7 @@ public:
 struct MainWindowRig {
   FakePrompts prompts;
   FakeFileDialogs dialogs;
-  FakeShellOpen shellOpen;
+  FakeDesktopOpener desktopOpener;
   FakeProcesses processes;
   FakeAbort abort;
   FakeSystemColors colors;
@@ -67,13 +67,13 @@ struct MainWindowRig {
   explicit MainWindowRig(MainWindowSeams seams = {}, ViewHost* stub = nullptr, StartupState startup = {},
                     std::string programFolder = {}, Processes* realProcesses = nullptr,
                     std::map<std::string, std::string> storedSettings = {})
-      : platform{prompts, dialogs, shellOpen, realProcesses != nullptr ? *realProcesses : processes,
-                 abort,   abort,   colors,    clock,    temp,     settings,     colourChooser},
+      : platform{prompts, dialogs, desktopOpener, realProcesses != nullptr ? *realProcesses : processes,
+                 abort,   abort,   colors,        clock,    temp,     settings,     colourChooser},
         view(stub != nullptr ? stub : new ViewStub)
   {
     settings.values = std::move(storedSettings);
-    if (startup.manifestPath.empty())
-      startup.manifestPath = temp.path("tarvek.manifest");
+    if (startup.styledButtonsMarker.empty())
+      startup.styledButtonsMarker = temp.path("styled_buttons");
     if (programFolder.empty())
       programFolder = std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/";
     GlApi& viewGl = dynamic_cast<ViewStub*>(view) != nullptr ? gl : view->gl();

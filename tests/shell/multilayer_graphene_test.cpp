@@ -165,7 +165,7 @@ TEST(MultiLayerGrapheneTest, fileHoldsEveryLayerInPrintZones)
     ASSERT_EQ(fields.size(), 4u) << i;
     ASSERT_EQ(fields[0], "C") << i;
     const std::size_t L = (i - 1) / 3854;
-    ASSERT_EQ(Val(fields[3]), std::stod(std::to_string(L * 3395)) / 1000.0) << i;
+    ASSERT_EQ(leadingNumberOrZero(fields[3]), std::stod(std::to_string(L * 3395)) / 1000.0) << i;
   }
 }
 

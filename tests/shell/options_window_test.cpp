@@ -51,7 +51,7 @@ struct OptionsRig : test::MainWindowRig {
     if (QAction* item = menuItem(*mainWindow, "&Tools", "&Preferences ..."))
       item->trigger();
   }
-  std::string marker() const { return mainWindow->startup().manifestPath; }
+  std::string marker() const { return mainWindow->startup().styledButtonsMarker; }
 };
 
 CMatrix::Matrix poseOf(const Scene& scene)
@@ -470,14 +470,14 @@ TEST(OptionsWindowTest, startStyleAndHoveredButtons)
   checkable->setCheckable(true);
   auto* box = new QCheckBox(&window);
   auto* option = new QRadioButton(&window);
-  installHoverButtons(&window);
+  enableButtonHover(&window);
   EXPECT_TRUE(plain->testAttribute(Qt::WA_Hover));
   EXPECT_TRUE(checkable->testAttribute(Qt::WA_Hover));
   EXPECT_FALSE(box->testAttribute(Qt::WA_Hover));
   EXPECT_FALSE(option->testAttribute(Qt::WA_Hover));
   {
     StartupState themedStart;
-    themedStart.manifestPresent = true;
+    themedStart.styledButtons = true;
     test::MainWindowRig themed({}, nullptr, themedStart);
     EXPECT_TRUE(themed.mainWindow->optionsWindow()->okButton->testAttribute(Qt::WA_Hover));
     test::MainWindowRig unthemed;
@@ -489,7 +489,7 @@ TEST(OptionsWindowTest, startStyleAndHoveredButtons)
 
   OptionsRig rig;
   QPushButton& button = *rig.options.applyButton;
-  installHoverButtons(&rig.options);
+  enableButtonHover(&rig.options);
   EXPECT_TRUE(button.testAttribute(Qt::WA_Hover));
   const QImage rest = button.grab().toImage();
   button.setAttribute(Qt::WA_UnderMouse, true);

@@ -2,7 +2,7 @@
 #include "shell/outside_programs.h"
 
 #include "main_window_rig.h"
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 #include "platform/qt_processes.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FakeFileDialogs;
-using test::FakeShellOpen;
+using test::FakeDesktopOpener;
 using test::readBytes;
 
 const char* const kDefaultAnswer = "0.5 0.25 0.5 0.0 0.0";
@@ -192,9 +192,9 @@ TEST(OutsideProgramsTest, povRayMissingOffersTheSceneToSaveAndOpen)
   EXPECT_EQ(dialog.suggestedName, "tarvek");
   ASSERT_FALSE(readBytes(r.povFile()).empty());
   EXPECT_EQ(readBytes(copy), readBytes(r.povFile()));
-  ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
-  EXPECT_EQ(rig.shellOpen.calls[0].kind, FakeShellOpen::Kind::File);
-  EXPECT_EQ(rig.shellOpen.calls[0].target, copy);
+  ASSERT_EQ(rig.desktopOpener.calls.size(), 1u);
+  EXPECT_EQ(rig.desktopOpener.calls[0].kind, FakeDesktopOpener::Kind::File);
+  EXPECT_EQ(rig.desktopOpener.calls[0].target, copy);
   EXPECT_TRUE(rig.processes.calls.empty());
 
   // An existing file is replaced only when the user agrees.
@@ -204,13 +204,13 @@ TEST(OutsideProgramsTest, povRayMissingOffersTheSceneToSaveAndOpen)
   rig.prompts.answerYesNo(false);
   r.programs().exportPovRay();
   EXPECT_EQ(readBytes(copy), "keep");
-  EXPECT_EQ(rig.shellOpen.calls.size(), 1u);
+  EXPECT_EQ(rig.desktopOpener.calls.size(), 1u);
 
   // Cancel in the dialog ends the command quietly.
   rig.prompts.answerInput(kDefaultAnswer);
   rig.dialogs.answer(std::nullopt);
   r.programs().exportPovRay();
-  EXPECT_EQ(rig.shellOpen.calls.size(), 1u);
+  EXPECT_EQ(rig.desktopOpener.calls.size(), 1u);
   EXPECT_EQ(rig.prompts.messages().size(), 3u);
 }
 
@@ -314,14 +314,14 @@ TEST(OutsideProgramsTest, withoutAViewerTheReminderComesAndTheDesktopOpensTheFil
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text,
             "Don't forget to define a CIF-Viewer in the Preference Dialog");
-  ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
-  EXPECT_EQ(rig.shellOpen.calls[0].kind, FakeShellOpen::Kind::File);
-  EXPECT_EQ(rig.shellOpen.calls[0].target, rig.temp.path("tmp.cif"));
+  ASSERT_EQ(rig.desktopOpener.calls.size(), 1u);
+  EXPECT_EQ(rig.desktopOpener.calls[0].kind, FakeDesktopOpener::Kind::File);
+  EXPECT_EQ(rig.desktopOpener.calls[0].target, rig.temp.path("tmp.cif"));
   EXPECT_FALSE(readBytes(rig.temp.path("tmp.cif")).empty());
   EXPECT_TRUE(rig.processes.calls.empty());
 
   // A desktop without an opener is told, naming the file.
-  rig.shellOpen.succeed = false;
+  rig.desktopOpener.succeed = false;
   r.programs().viewerActions[2]->trigger();
   ASSERT_EQ(rig.prompts.messages().size(), 3u);
   EXPECT_EQ(rig.prompts.messages()[2].text, noOpenerText(rig.temp.path("tmp.cif")));

@@ -160,7 +160,7 @@ TEST(PartMenuTest, changedPartHidesTheSubmenu)
   bytes[bytes.size() / 2] ^= 1;
   dir.write("lib/IMM/" + part.filename().string(), bytes);
   test::ScopedEnv env("TARVEK_DATA_DIR", dir.path().string());
-  MainWindowRig rig({}, nullptr, {}, appPath());
+  MainWindowRig rig({}, nullptr, {}, findProgramFolder());
   EXPECT_FALSE(rig.mainWindow->specialCommands().partLibraryMenu->menuAction()->isVisible());
 }
 

@@ -96,8 +96,8 @@ TEST(PdfPageTest, exportPdfCapturesTheViewAndWritesTheReport)
   EXPECT_TRUE(r.logged("TextOutXY(20, 15, \"tarvek (https://tarvek.example.org/)\")"));
   EXPECT_TRUE(r.calculations.empty());
   EXPECT_TRUE(r.rig->prompts.messages().empty()) << r.rig->prompts.messages()[0].text;
-  ASSERT_EQ(r.rig->shellOpen.calls.size(), 1u);
-  EXPECT_EQ(r.rig->shellOpen.calls[0].target, r.target());
+  ASSERT_EQ(r.rig->desktopOpener.calls.size(), 1u);
+  EXPECT_EQ(r.rig->desktopOpener.calls[0].target, r.target());
 }
 
 // On white: flat inserts are rebuilt on white and again on the kept colour;

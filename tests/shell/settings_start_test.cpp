@@ -4,7 +4,7 @@
 #include "platform/qt_settings_store.h"
 #include "shell/app_shell.h"
 #include "shell/options_window.h"
-#include "shell/start_main.h"
+#include "shell/system_start.h"
 #include "support/fake_prompts.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
@@ -96,7 +96,7 @@ TEST(SettingsStartTest, unsavableSettingsAreReportedOnce)
   scratch.write("plain", "a file, not a folder");
   test::ScopedEnv env("XDG_CONFIG_HOME", (scratch.path() / "plain/config").string());
   test::FakePrompts prompts;
-  auto program = startProgram(prompts, Main(prompts));
+  auto program = startProgram(prompts, startUpFromSystem(prompts));
   ASSERT_NE(program, nullptr);
   MainWindow& mainWindow = program->mainWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));

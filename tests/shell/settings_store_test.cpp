@@ -54,9 +54,9 @@ struct SettingsRig {
   {
     store = std::make_unique<QtSettingsStore>(userSettingsPath());
     context = std::make_unique<SettingsContext>(
-        SettingsContext{preferences, *store, setters, manifest().string(), "/opt/tarvek/tarvek"});
+        SettingsContext{preferences, *store, setters, marker().string(), "/opt/tarvek/tarvek"});
   }
-  fs::path manifest() const { return config.path() / "tarvek/styled_buttons"; }
+  fs::path marker() const { return config.path() / "tarvek/styled_buttons"; }
   fs::path file() const { return config.path() / "tarvek/tarvek.conf"; }
   void load() { loadSettings(*context); }
   std::string stored(const std::string& name) const
@@ -101,7 +101,7 @@ TEST(SettingsStoreTest, firstStartWritesTheDefaultsAndTheMarker)
                                                        {"PATH", "/opt/tarvek/tarvek"}};
   for (const auto& [name, text] : expected)
     EXPECT_EQ(rig.stored(name), text) << name;
-  EXPECT_TRUE(fs::exists(rig.manifest()));
+  EXPECT_TRUE(fs::exists(rig.marker()));
   const Preferences& p = rig.preferences;
   EXPECT_EQ(p.backgroundColor, kBlue);
   EXPECT_EQ(p.rotationStep, 1.0f);
@@ -276,7 +276,7 @@ TEST(SettingsStoreTest, clearRegistryRestoresColoursAndFlagsOnly)
   EXPECT_EQ(p.defaultAxis, 1);
   EXPECT_EQ(p.cifPadding, (std::array<float, 3>{1, 2, 3}));
   EXPECT_EQ(rig.stored("WNDO"), " 1  2  3  4");
-  EXPECT_TRUE(fs::exists(rig.manifest()));
+  EXPECT_TRUE(fs::exists(rig.marker()));
 }
 
 TEST(SettingsStoreTest, typedNumbers)

@@ -71,7 +71,7 @@ std::vector<std::vector<double>> sceneRows(const std::string& path)
   while (reader.next(line)) {
     std::vector<double> row;
     for (const auto& field : splitSpaces(trimBlanks(line)))
-      row.push_back(Val(field));
+      row.push_back(leadingNumberOrZero(field));
     rows.push_back(row);
   }
   return rows;

@@ -3,7 +3,7 @@
 
 #include "platform/qt_settings_store.h"
 #include "shell/app_shell.h"
-#include "shell/start_main.h"
+#include "shell/system_start.h"
 #include "support/fake_prompts.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
@@ -28,7 +28,7 @@ struct StartRig {
 
   MainWindow& start()
   {
-    program = startProgram(prompts, Main(prompts));
+    program = startProgram(prompts, startUpFromSystem(prompts));
     EXPECT_NE(program, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&program->mainWindow()));
     return program->mainWindow();

@@ -126,15 +126,15 @@ TEST(StartupLogicTest, buttonMarkerCountsOnlyWhenNotEmpty)
   std::ofstream(config + "/tarvek/styled_buttons");
   test::FakePrompts prompts;
   auto state = startUp(config, tmp.path().string(), false, prompts);
-  EXPECT_FALSE(state.manifestPresent);
-  EXPECT_EQ(state.manifestPath, config + "/tarvek/styled_buttons");
+  EXPECT_FALSE(state.styledButtons);
+  EXPECT_EQ(state.styledButtonsMarker, config + "/tarvek/styled_buttons");
 
-  ASSERT_TRUE(writeManifest(state.manifestPath).ok());
-  EXPECT_EQ(test::readBytes(state.manifestPath).find("<assembly"), std::string::npos);
-  EXPECT_TRUE(startUp(config, tmp.path().string(), false, prompts).manifestPresent);
+  ASSERT_TRUE(writeStyledButtonsMarker(state.styledButtonsMarker).ok());
+  EXPECT_EQ(test::readBytes(state.styledButtonsMarker).find("<assembly"), std::string::npos);
+  EXPECT_TRUE(startUp(config, tmp.path().string(), false, prompts).styledButtons);
 
-  deleteManifest(state.manifestPath);
-  EXPECT_FALSE(fs::exists(state.manifestPath));
+  deleteStyledButtonsMarker(state.styledButtonsMarker);
+  EXPECT_FALSE(fs::exists(state.styledButtonsMarker));
 }
 
 TEST(StartupLogicTest, folderThatCannotBeMadeIsReportedAndTheStartGoesOn)
@@ -143,7 +143,7 @@ TEST(StartupLogicTest, folderThatCannotBeMadeIsReportedAndTheStartGoesOn)
   const fs::path file = tmp.write("plain", "x");
   test::FakePrompts prompts;
   const auto state = startUp((file / "cfg").string(), tmp.path().string(), false, prompts);
-  EXPECT_FALSE(state.manifestPresent);
+  EXPECT_FALSE(state.styledButtons);
   ASSERT_EQ(prompts.calls.size(), 2u);
   EXPECT_NE(prompts.calls[1].text.find(state.userFolder), std::string::npos)
       << prompts.calls[1].text;

@@ -157,8 +157,8 @@ TEST(ToolCommandsTest, nanoHoleArrayMinimisesTheMainWindowUntilClosed)
 
   // Help opens the manual through the main window.
   test::clickDrawn(*window->toolBar, *window->toolButtons[5]);
-  ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
-  EXPECT_TRUE(rig.shellOpen.calls[0].target.ends_with("/help/index.html")) << rig.shellOpen.calls[0].target;
+  ASSERT_EQ(rig.desktopOpener.calls.size(), 1u);
+  EXPECT_TRUE(rig.desktopOpener.calls[0].target.ends_with("/help/index.html")) << rig.desktopOpener.calls[0].target;
 
   window->close();
   EXPECT_FALSE(window->isVisible());

@@ -24,7 +24,7 @@ namespace tarvek {
 namespace {
 
 using test::CurrentViewStub;
-using test::FakeShellOpen;
+using test::FakeDesktopOpener;
 using test::MainWindowRig;
 
 const std::string kBlanks = "     ";
@@ -471,7 +471,7 @@ TEST(ViewCommandsTest, titleLinksToTheImportedSource)
     std::function<void()> set;
     std::string caption;
     std::string hint;
-    FakeShellOpen::Kind kind;
+    FakeDesktopOpener::Kind kind;
     std::string opened;
   };
   const Case cases[] = {
@@ -481,25 +481,25 @@ TEST(ViewCommandsTest, titleLinksToTheImportedSource)
          state.xmolComment = "ring";
          state.lastXmolFile = "/data/ring.xyz";
        },
-       "XMOL: ring", "View /data/ring.xyz", FakeShellOpen::Kind::File, "/data/ring.xyz"},
+       "XMOL: ring", "View /data/ring.xyz", FakeDesktopOpener::Kind::File, "/data/ring.xyz"},
       {"xy",
        [&] {
          state.xyImportFlag = true;
          state.xyFileName = "/data/sheet.txt";
        },
-       "XY - Import", "View /data/sheet.txt", FakeShellOpen::Kind::File, "/data/sheet.txt"},
+       "XY - Import", "View /data/sheet.txt", FakeDesktopOpener::Kind::File, "/data/sheet.txt"},
       {"fullerene",
        [&] {
          state.fullereneLibraryMode = true;
          state.lastFullereneFile = "/lib/C60.cc1";
        },
-       "Nano - Tube - C60", "View /lib/C60.cc1", FakeShellOpen::Kind::File, "/lib/C60.cc1"},
+       "Nano - Tube - C60", "View /lib/C60.cc1", FakeDesktopOpener::Kind::File, "/lib/C60.cc1"},
       {"junction",
        [&] {
          state.junctionShown = true;
          state.junctionTitle = "(5,5)-(10,0)";
        },
-       "CoNTub: (5,5)-(10,0)", junction, FakeShellOpen::Kind::Address, junction},
+       "CoNTub: (5,5)-(10,0)", junction, FakeDesktopOpener::Kind::Address, junction},
   };
   for (const auto& c : cases) {
     // A move to where the pointer already is sends nothing.
@@ -512,11 +512,11 @@ TEST(ViewCommandsTest, titleLinksToTheImportedSource)
     QTest::mouseMove(mainWindow.titleLabel, inLabel);
     EXPECT_EQ(message(mainWindow), c.hint + kBlanks) << c.what;
     EXPECT_EQ(mainWindow.titleLabel->cursor().shape(), Qt::PointingHandCursor) << c.what;
-    rig.shellOpen.calls.clear();
+    rig.desktopOpener.calls.clear();
     QTest::mouseClick(mainWindow.titleLabel, Qt::LeftButton, {}, inLabel);
-    ASSERT_EQ(rig.shellOpen.calls.size(), 1u) << c.what;
-    EXPECT_EQ(rig.shellOpen.calls[0].kind, c.kind) << c.what;
-    EXPECT_EQ(rig.shellOpen.calls[0].target, c.opened) << c.what;
+    ASSERT_EQ(rig.desktopOpener.calls.size(), 1u) << c.what;
+    EXPECT_EQ(rig.desktopOpener.calls[0].kind, c.kind) << c.what;
+    EXPECT_EQ(rig.desktopOpener.calls[0].target, c.opened) << c.what;
   }
 
   mainWindow.resetImportMode();
@@ -527,15 +527,15 @@ TEST(ViewCommandsTest, titleLinksToTheImportedSource)
   inLabel += QPoint(1, 0);
   EXPECT_EQ(message(mainWindow), kBlanks);
   EXPECT_EQ(mainWindow.titleLabel->cursor().shape(), Qt::ArrowCursor);
-  rig.shellOpen.calls.clear();
+  rig.desktopOpener.calls.clear();
   QTest::mouseClick(mainWindow.titleLabel, Qt::LeftButton, {}, inLabel);
-  EXPECT_TRUE(rig.shellOpen.calls.empty());
+  EXPECT_TRUE(rig.desktopOpener.calls.empty());
 
-  rig.shellOpen.succeed = false;
+  rig.desktopOpener.succeed = false;
   cases[0].set();
   mainWindow.setTitleAndStatus();
   QTest::mouseClick(mainWindow.titleLabel, Qt::LeftButton, {}, inLabel);
-  EXPECT_EQ(rig.shellOpen.calls.size(), 1u);
+  EXPECT_EQ(rig.desktopOpener.calls.size(), 1u);
   EXPECT_TRUE(rig.prompts.calls.empty());
 }
 
@@ -565,9 +565,9 @@ TEST(ViewCommandsTest, logoLinksToTheHomePage)
   QTest::mouseMove(logo, QPoint(5, 5));
   EXPECT_EQ(message(mainWindow), "Goto " + home + kBlanks);
   QTest::mouseClick(logo, Qt::LeftButton, {}, QPoint(5, 5));
-  ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
-  EXPECT_EQ(rig.shellOpen.calls[0].kind, FakeShellOpen::Kind::Address);
-  EXPECT_EQ(rig.shellOpen.calls[0].target, home);
+  ASSERT_EQ(rig.desktopOpener.calls.size(), 1u);
+  EXPECT_EQ(rig.desktopOpener.calls[0].kind, FakeDesktopOpener::Kind::Address);
+  EXPECT_EQ(rig.desktopOpener.calls[0].target, home);
 }
 
 TEST(ViewCommandsTest, viewDragsShowTheirCursorsAndHints)

@@ -255,10 +255,10 @@ TEST(VirusWindowTest, heightColourRollLinkAndTypeList)
   EXPECT_EQ(thin[0].rgb, (std::array<std::uint8_t, 3>{0, 255, 0}));
 
   QTest::mouseClick(w.webLinkLabel, Qt::LeftButton);
-  ASSERT_EQ(rig.shellOpen.calls.size(), 1u);
-  EXPECT_EQ(rig.shellOpen.calls[0].kind, test::FakeShellOpen::Kind::Address);
-  EXPECT_EQ(rig.shellOpen.calls[0].target, rig.mainWindow->viewCommands().address("virus"));
-  EXPECT_NE(rig.shellOpen.calls[0].target, "");
+  ASSERT_EQ(rig.desktopOpener.calls.size(), 1u);
+  EXPECT_EQ(rig.desktopOpener.calls[0].kind, test::FakeDesktopOpener::Kind::Address);
+  EXPECT_EQ(rig.desktopOpener.calls[0].target, rig.mainWindow->viewCommands().address("virus"));
+  EXPECT_NE(rig.desktopOpener.calls[0].target, "");
 }
 
 // A typed height outside 1 .. 10000 Å is refused before virus mode: no

@@ -10,7 +10,7 @@ namespace tarvek::test {
 // System colours from a table; unknown indices give 0. Records the last index asked.
 class FakeSystemColors : public SystemColors {
 public:
-  std::uint32_t sysColor(int index) override
+  std::uint32_t colorAt(int index) override
   {
     lastIndex = index;
     auto it = colors.find(index);

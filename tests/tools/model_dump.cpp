@@ -65,7 +65,7 @@ bool writeXyz(std::FILE* out, const tarvek::Model& model, const std::string& tit
     text += 'C';
     for (const float v : {model.atomX[i], model.atomY[i], model.atomZ[i]}) {
       text += ' ';
-      tarvek::appendFormat(text, v, kCoordinate);
+      tarvek::appendWithMask(text, v, kCoordinate);
     }
     text += '\n';
     if (text.size() >= kChunkBytes) {
@@ -108,7 +108,7 @@ public:
 
 float real(const std::string& text)
 {
-  return static_cast<float>(tarvek::Val(text));
+  return static_cast<float>(tarvek::leadingNumberOrZero(text));
 }
 
 int usage()
@@ -136,31 +136,33 @@ int main(int argc, char** argv)
     if (args[1] == "c60" && args.size() == 2) {
       tarvek::buildC60(model);
     } else if (args[1] == "cone" && args.size() == 5) {
-      tarvek::buildCone(model, static_cast<float>(tarvek::Val(args[2])),
-                        static_cast<float>(tarvek::Val(args[3])),
-                        static_cast<float>(tarvek::Val(args[4])), 0.0f);
+      tarvek::buildCone(model, static_cast<float>(tarvek::leadingNumberOrZero(args[2])),
+                        static_cast<float>(tarvek::leadingNumberOrZero(args[3])),
+                        static_cast<float>(tarvek::leadingNumberOrZero(args[4])), 0.0f);
     } else if (args[1] == "tube" && args.size() >= 6 && args.size() % 2 == 0) {
       YesPrompts prompts;
       NoEscape abort;
       model.structureKind = 1;
       for (std::size_t k = 6; k < args.size(); k += 2) {
         if (args[k] == "--cap")
-          model.tubeVariant = tarvek::CInt(tarvek::Val(args[k + 1]));
+          model.tubeVariant = tarvek::roundToInt16(tarvek::leadingNumberOrZero(args[k + 1]));
         else if (args[k] == "--ends")
-          model.capEnds = tarvek::CInt(tarvek::Val(args[k + 1]));
+          model.capEnds = tarvek::roundToInt16(tarvek::leadingNumberOrZero(args[k + 1]));
         else
           return usage();
       }
-      tarvek::buildTubes(model, tarvek::CInt(tarvek::Val(args[2])),
-                         tarvek::CInt(tarvek::Val(args[3])), real(args[4]), real(args[5]),
-                         prompts, abort);
+      tarvek::buildTubes(model, tarvek::roundToInt16(tarvek::leadingNumberOrZero(args[2])),
+                         tarvek::roundToInt16(tarvek::leadingNumberOrZero(args[3])), real(args[4]),
+                         real(args[5]), prompts, abort);
     } else if (args[1] == "unitcell" && args.size() == 6) {
-      tarvek::buildTubeUnitCell(model, tarvek::CLng(tarvek::Val(args[2])),
-                                tarvek::CLng(tarvek::Val(args[3])),
-                                tarvek::CLng(tarvek::Val(args[4])), real(args[5]));
+      tarvek::buildTubeUnitCell(model, tarvek::roundToInt32(tarvek::leadingNumberOrZero(args[2])),
+                                tarvek::roundToInt32(tarvek::leadingNumberOrZero(args[3])),
+                                tarvek::roundToInt32(tarvek::leadingNumberOrZero(args[4])),
+                                real(args[5]));
     } else if (args[1] == "radius" && args.size() == 5) {
-      text = number(tarvek::tubeRadius(tarvek::CLng(tarvek::Val(args[2])),
-                                       tarvek::CLng(tarvek::Val(args[3])), real(args[4])))
+      text = number(tarvek::tubeRadius(tarvek::roundToInt32(tarvek::leadingNumberOrZero(args[2])),
+                                       tarvek::roundToInt32(tarvek::leadingNumberOrZero(args[3])),
+                                       real(args[4])))
              + "\n";
     } else {
       return usage();

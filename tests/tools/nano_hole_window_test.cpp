@@ -277,7 +277,7 @@ TEST(NanoHoleWindowTest, saveCoordinates)
   EXPECT_EQ(std::count(centred.begin(), centred.end(), '\n'), 570);
   const std::string centredFirst = centred.substr(0, centred.find("\r\n"));
   const float x0 = (w.tiling().vertexX[0] - 256.0f) * 2.0f;
-  EXPECT_EQ(centredFirst.substr(0, centredFirst.find(' ')), Format(x0, "0.000000"));
+  EXPECT_EQ(centredFirst.substr(0, centredFirst.find(' ')), formatWithMask(x0, "0.000000"));
 
   // Cancel in the dialog or the prompt leaves the older file as it was.
   rig.dialogs.answer(std::nullopt);

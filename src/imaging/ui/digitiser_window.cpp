@@ -106,7 +106,7 @@ DigitiserWindow::DigitiserWindow(Platform& platform, const Model& model, const P
   m_tabClient->setFrameShape(QFrame::StyledPanel);
 
   pictureViews[0] = new DigitiserPicture(Qt::white, false, m_tabClient);
-  pictureViews[1] = new DigitiserPicture(fromColourValue(m_platform.systemColors.sysColor(kTooltipColour)),
+  pictureViews[1] = new DigitiserPicture(fromColourValue(m_platform.systemColors.colorAt(kTooltipColour)),
                                 true, m_tabClient);
   pictureViews[0]->paintDrawings = [this](QPainter& painter) { paintCircles(painter); };
   pictureViews[1]->paintDrawings = [this](QPainter& painter) { paintDiscs(painter); };
@@ -259,7 +259,7 @@ void DigitiserWindow::openImageFile()
     return;
   const std::optional<FileChoice> choice =
       m_platform.fileDialogs.open("Load Image", "", kOpenFilter, "", 1);
-  if (!choice || !FileExists(choice->path))
+  if (!choice || !isNonEmptyFile(choice->path))
     return;
   DigitiserImage loaded;
   {

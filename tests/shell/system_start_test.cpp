@@ -1,5 +1,5 @@
 // Tests of the program's start: the decimal comma from the locale, the user folder and its sample files.
-#include "shell/start_main.h"
+#include "shell/system_start.h"
 
 #include "support/fake_prompts.h"
 #include "support/scoped_env.h"
@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(StartMainTest, decimalCommaFollowsTheLocale)
+TEST(SystemStartTest, decimalCommaFollowsTheLocale)
 {
   const QLocale old;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -29,7 +29,7 @@ TEST(StartMainTest, decimalCommaFollowsTheLocale)
 
 // The per-user folder goes beside the configuration folder, filled from the
 // program folder.
-TEST(StartMainTest, userFolderBesideTheConfiguration)
+TEST(SystemStartTest, userFolderBesideTheConfiguration)
 {
   test::ScratchDir tmp;
   fs::create_directories(tmp.path() / "program" / "IMPORT");
@@ -37,9 +37,9 @@ TEST(StartMainTest, userFolderBesideTheConfiguration)
   test::ScopedEnv config("XDG_CONFIG_HOME", (tmp.path() / "cfg").string());
   test::ScopedEnv data("TARVEK_DATA_DIR", (tmp.path() / "program").string());
   test::FakePrompts prompts;
-  const auto state = Main(prompts);
+  const auto state = startUpFromSystem(prompts);
   EXPECT_EQ(state.userFolder, (tmp.path() / "tarvek").string() + "/");
-  EXPECT_EQ(state.manifestPath, (tmp.path() / "cfg" / "tarvek" / "styled_buttons").string());
+  EXPECT_EQ(state.styledButtonsMarker, (tmp.path() / "cfg" / "tarvek" / "styled_buttons").string());
   ASSERT_EQ(prompts.calls.size(), 1u);
   EXPECT_EQ(prompts.calls[0].title, "Folder Setup");
   EXPECT_TRUE(fs::exists(state.importFolder + "sample.xyz"));
@@ -47,13 +47,13 @@ TEST(StartMainTest, userFolderBesideTheConfiguration)
 
 // A first start over the program folder as shipped gives the user
 // something to import in each of the folders its message names samples for.
-TEST(StartMainTest, firstStartCopiesTheShippedSamples)
+TEST(SystemStartTest, firstStartCopiesTheShippedSamples)
 {
   test::ScratchDir tmp;
   test::ScopedEnv config("XDG_CONFIG_HOME", (tmp.path() / "cfg").string());
   test::ScopedEnv data("TARVEK_DATA_DIR", std::string(TARVEK_TEST_SOURCE_DIR) + "/../data");
   test::FakePrompts prompts;
-  const auto state = Main(prompts);
+  const auto state = startUpFromSystem(prompts);
   ASSERT_EQ(prompts.calls.size(), 1u);
   EXPECT_NE(prompts.calls[0].text.find("sample files"), std::string::npos) << prompts.calls[0].text;
   for (const std::string& file : {state.importFolder + "tube_10_0.xmol",

@@ -1,5 +1,5 @@
 // Handing a target to the desktop: a scheme makes it an address, else a file; the message when none opens it.
-#include "platform/open_url.h"
+#include "platform/open_with_desktop.h"
 
 namespace tarvek {
 
@@ -27,10 +27,11 @@ bool hasUrlScheme(const std::string& target)
   return true;
 }
 
-bool handOver(const std::string& target, ShellOpen& shellOpen) noexcept
+bool handOver(const std::string& target, DesktopOpener& desktopOpener) noexcept
 {
   try {
-    return hasUrlScheme(target) ? shellOpen.openAddress(target) : shellOpen.openFile(target);
+    return hasUrlScheme(target) ? desktopOpener.openAddress(target)
+                                : desktopOpener.openFile(target);
   } catch (...) {
     // Opening a document is a courtesy: nothing the handler does may stop the caller.
     return false;
@@ -39,9 +40,9 @@ bool handOver(const std::string& target, ShellOpen& shellOpen) noexcept
 
 } // namespace
 
-void openURL(const std::string& target, ShellOpen& shellOpen) noexcept
+void openWithDesktop(const std::string& target, DesktopOpener& desktopOpener) noexcept
 {
-  handOver(target, shellOpen);
+  handOver(target, desktopOpener);
 }
 
 std::string noOpenerText(const std::string& target)
@@ -50,9 +51,9 @@ std::string noOpenerText(const std::string& target)
                   "for this kind of file.";
 }
 
-bool openOrTell(const std::string& target, ShellOpen& shellOpen, Prompts& prompts)
+bool openOrTell(const std::string& target, DesktopOpener& desktopOpener, Prompts& prompts)
 {
-  if (handOver(target, shellOpen))
+  if (handOver(target, desktopOpener))
     return true;
   prompts.message(noOpenerText(target), {}, MessageIcon::Exclamation);
   return false;

@@ -1,5 +1,5 @@
 // Addresses, files and folders handed to QDesktopServices.
-#include "platform/qt_shell_open.h"
+#include "platform/qt_desktop_opener.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -19,18 +19,18 @@ bool openLocal(const std::string& path)
 
 } // namespace
 
-bool QtShellOpen::openAddress(const std::string& address)
+bool QtDesktopOpener::openAddress(const std::string& address)
 {
   QUrl url(QString::fromStdString(address));
   return url.isValid() && !url.scheme().isEmpty() && QDesktopServices::openUrl(url);
 }
 
-bool QtShellOpen::openFile(const std::string& path)
+bool QtDesktopOpener::openFile(const std::string& path)
 {
   return openLocal(path);
 }
 
-bool QtShellOpen::openFolder(const std::string& path)
+bool QtDesktopOpener::openFolder(const std::string& path)
 {
   return openLocal(path);
 }

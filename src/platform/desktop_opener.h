@@ -7,9 +7,9 @@ namespace tarvek {
 
 // Hands addresses, documents and folders to the desktop's default handler.
 // Never waits for the handler; false when it could not be started.
-class ShellOpen {
+class DesktopOpener {
 public:
-  virtual ~ShellOpen() = default;
+  virtual ~DesktopOpener() = default;
 
   // An address with its scheme ("https://...", "mailto:...").
   virtual bool openAddress(const std::string& address) = 0;

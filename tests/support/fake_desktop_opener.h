@@ -1,7 +1,7 @@
 // A stand-in for opening addresses, files and folders with the desktop: records them, answers as set.
 #pragma once
 
-#include "platform/shell_open.h"
+#include "platform/desktop_opener.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@ namespace tarvek::test {
 
 // Records what would have been opened and answers `succeed` (true unless a
 // test sets it false).
-class FakeShellOpen : public ShellOpen {
+class FakeDesktopOpener : public DesktopOpener {
 public:
   enum class Kind { Address, File, Folder };
   struct Call {
