@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <set>
 
 namespace tarvek {
@@ -96,9 +97,18 @@ TEST(WindowReadingTest, findsATitleTheWindowCannotHold)
   dialog.resize(120, 60);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  // Under a window manager the frame, as narrow as the window, fails too.
+  // Under a window manager the frame, as narrow as the window, fails too. The
+  // manager puts it round the window some time after the window shows; the
+  // reading takes a frame as put once it is at least as wide as the window.
+  const auto hasFrame = [&] {
+    const QRect frame = dialog.frameGeometry();
+    return frame.size() != dialog.geometry().size() && frame.width() >= dialog.width();
+  };
+  // A manager that is slow to take the window leaves it unframed, read as such.
+  if (qEnvironmentVariableIsSet("TARVEK_UNDER_WINDOW_MANAGER") && !QTest::qWaitFor(hasFrame))
+    std::cerr << "no frame round the dialog yet\n";
+  const bool framed = hasFrame();
   const std::vector<std::string> faults = readingFaults(dialog);
-  const bool framed = dialog.frameGeometry().size() != dialog.geometry().size();
   ASSERT_EQ(faults.size(), framed ? 2u : 1u) << joined(faults);
   EXPECT_NE(faults[0].find("window: minimum width"), std::string::npos) << faults[0];
   if (framed) {
