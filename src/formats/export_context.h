@@ -31,7 +31,7 @@ struct ExportContext {
   std::array<float, 3> cifPadding{5.0f, 5.0f, 0.0f};
   // The scene's number of atom lists; from 2 on, the PDB, MLM, CIF and VRML
   // exports and the box read the scene files, which hold them all.
-  std::int32_t sceneListCount = 0;
+  std::int32_t atomListCount = 0;
   std::string sceneAtomFile{};
   std::string sceneBondFile{};
   // "Export CIF with ICSD style atom block": the extra CIF columns.

@@ -20,7 +20,7 @@ bool sheetKind(std::int16_t kind) { return kind == 2 || kind == 4; }
 // hold it all (walls, tubes of a bundle, stacked cones).
 bool fromSceneFile(const ExportContext& ctx, ExportUse use)
 {
-  return ctx.sceneListCount >= 2 && use != ExportUse::Statistics && use != ExportUse::Vrml;
+  return ctx.atomListCount >= 2 && use != ExportUse::Statistics && use != ExportUse::Vrml;
 }
 
 bool skipsVertices(ExportUse use)

@@ -88,7 +88,7 @@ public:
   void write()
   {
     header();
-    if (m_ctx.sceneListCount >= 2) {
+    if (m_ctx.atomListCount >= 2) {
       sceneAtoms();
       sceneBonds();
     } else {

@@ -96,12 +96,12 @@ CMatrix::CMatrix()
 
 std::int32_t CMatrix::activeAxis() const
 {
-  return activeAxis_;
+  return m_activeAxis;
 }
 
 void CMatrix::setActiveAxis(std::int32_t value)
 {
-  activeAxis_ = std::clamp(value, 0, 5);
+  m_activeAxis = std::clamp(value, 0, 5);
 }
 
 double CMatrix::arcCos(float x)
@@ -137,52 +137,52 @@ float CMatrix::radiansToDegrees(float radians)
 void CMatrix::rotateBySteps(float angle)
 {
   const float degrees = toSingle(static_cast<double>(angle) * 5.0);
-  const Matrix r = axisRotation(activeAxis_ % 3, degreesToRadians(degrees));
-  m_ = activeAxis_ < 3 ? product(m_, r) : product(r, m_);
+  const Matrix r = axisRotation(m_activeAxis % 3, degreesToRadians(degrees));
+  m_matrix = m_activeAxis < 3 ? product(m_matrix, r) : product(r, m_matrix);
 }
 
 void CMatrix::push()
 {
-  if (depth_ == kStackSize)
+  if (m_depth == kStackSize)
     throw std::out_of_range("The matrix stack is full.");
-  stack_[depth_] = m_;
-  ++depth_;
+  m_stack[m_depth] = m_matrix;
+  ++m_depth;
 }
 
 void CMatrix::pop()
 {
-  if (depth_ == 0)
+  if (m_depth == 0)
     throw std::out_of_range("The matrix stack is empty.");
-  --depth_;
-  m_ = stack_[depth_];
+  --m_depth;
+  m_matrix = m_stack[m_depth];
 }
 
 void CMatrix::getMatrix(Matrix& out) const
 {
-  out = m_;
+  out = m_matrix;
 }
 
 void CMatrix::copyTo(Matrix& out) const
 {
-  out = m_;
+  out = m_matrix;
 }
 
 void CMatrix::copyFrom(const Matrix& in)
 {
-  m_ = in;
+  m_matrix = in;
 }
 
 void CMatrix::transposeTo(Matrix& out) const
 {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c)
-      out[4 * r + c] = m_[4 * c + r];
+      out[4 * r + c] = m_matrix[4 * c + r];
 }
 
 void CMatrix::setIdentity()
 {
-  m_ = {};
-  m_[0] = m_[5] = m_[10] = m_[15] = 1.0f;
+  m_matrix = {};
+  m_matrix[0] = m_matrix[5] = m_matrix[10] = m_matrix[15] = 1.0f;
 }
 
 void CMatrix::setTranslation(float x, float y, float z)
@@ -193,9 +193,9 @@ void CMatrix::setTranslation(float x, float y, float z)
 
 void CMatrix::setTranslationOnly(float x, float y, float z)
 {
-  m_[12] = x;
-  m_[13] = y;
-  m_[14] = z;
+  m_matrix[12] = x;
+  m_matrix[13] = y;
+  m_matrix[14] = z;
 }
 
 void CMatrix::setScale(float x, float y, float z)
@@ -206,24 +206,24 @@ void CMatrix::setScale(float x, float y, float z)
 
 void CMatrix::setScaleOnly(float x, float y, float z)
 {
-  m_[0] = x;
-  m_[5] = y;
-  m_[10] = z;
+  m_matrix[0] = x;
+  m_matrix[5] = y;
+  m_matrix[10] = z;
 }
 
 void CMatrix::setRotationX(float angle)
 {
-  m_ = axisRotation(0, angle);
+  m_matrix = axisRotation(0, angle);
 }
 
 void CMatrix::setRotationY(float angle)
 {
-  m_ = axisRotation(1, angle);
+  m_matrix = axisRotation(1, angle);
 }
 
 void CMatrix::setRotationZ(float angle)
 {
-  m_ = axisRotation(2, angle);
+  m_matrix = axisRotation(2, angle);
 }
 
 void CMatrix::setRotation(float angle, float& x, float& y, float& z)
@@ -251,7 +251,7 @@ void CMatrix::setRotation(float angle, float& x, float& y, float& z)
   r[9] = toSingle(-(yd * zd) * c + yd * zd - xd * s);
   r[6] = toSingle(-(yd * zd) * c + yd * zd + xd * s);
 
-  m_ = r;
+  m_matrix = r;
   x = nx;
   y = ny;
   z = nz;
@@ -261,8 +261,8 @@ void CMatrix::rotateByTranspose(Vector& result, const Vector& v) const
 {
   Vector out;
   for (int i = 0; i < 3; ++i) {
-    out[i] = toSingle(static_cast<double>(v[0]) * m_[4 * i] + static_cast<double>(v[1]) * m_[4 * i + 1]
-                      + static_cast<double>(v[2]) * m_[4 * i + 2]);
+    out[i] = toSingle(static_cast<double>(v[0]) * m_matrix[4 * i] + static_cast<double>(v[1]) * m_matrix[4 * i + 1]
+                      + static_cast<double>(v[2]) * m_matrix[4 * i + 2]);
   }
   result = out;
 }
@@ -271,8 +271,8 @@ void CMatrix::transformPoint(Vector& result, const Vector& p) const
 {
   Vector out;
   for (int i = 0; i < 3; ++i) {
-    out[i] = toSingle(static_cast<double>(m_[i]) * p[0] + static_cast<double>(m_[4 + i]) * p[1]
-                      + static_cast<double>(m_[8 + i]) * p[2] + m_[12 + i]);
+    out[i] = toSingle(static_cast<double>(m_matrix[i]) * p[0] + static_cast<double>(m_matrix[4 + i]) * p[1]
+                      + static_cast<double>(m_matrix[8 + i]) * p[2] + m_matrix[12 + i]);
   }
   result = out;
 }
@@ -285,7 +285,7 @@ bool CMatrix::invert()
   Rows b{};
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j)
-      a[i][j] = m_[4 * i + j];
+      a[i][j] = m_matrix[4 * i + j];
     b[i][i] = 1.0f;
   }
 
@@ -321,7 +321,7 @@ bool CMatrix::invert()
 
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      m_[4 * i + j] = b[i][j];
+      m_matrix[4 * i + j] = b[i][j];
   return true;
 }
 

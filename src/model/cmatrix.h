@@ -86,10 +86,10 @@ public:
   bool invert();
 
 private:
-  Matrix m_{};
-  std::array<Matrix, kStackSize> stack_{};
-  std::int32_t depth_ = 0;
-  std::int32_t activeAxis_ = 0;
+  Matrix m_matrix{};
+  std::array<Matrix, kStackSize> m_stack{};
+  std::int32_t m_depth = 0;
+  std::int32_t m_activeAxis = 0;
 };
 
 } // namespace tarvek

@@ -194,7 +194,7 @@ XyzRows buildXyzRows(const XyzRowSource& source)
 {
   const Model& model = source.model;
   XyzRows rows(xyzLabelTable(model, source.atomTypeLabel1, source.atomTypeLabel2));
-  if (source.sceneListCount != 1 && !source.importShown) {
+  if (source.atomListCount != 1 && !source.importShown) {
     addSceneFileRows(rows, source.sceneAtomFile);
     return rows;
   }

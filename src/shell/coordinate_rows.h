@@ -65,7 +65,7 @@ struct XyzRowSource {
   std::string atomTypeLabel2;
   // The scene's number of atom lists and whether an imported structure is
   // shown: from 2 lists on a built structure lists the scene atom file.
-  std::int32_t sceneListCount = 1;
+  std::int32_t atomListCount = 1;
   bool importShown = false;
   std::string sceneAtomFile;
 };

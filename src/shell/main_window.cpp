@@ -947,7 +947,7 @@ ExportContext MainWindow::exportContext() const
   ctx.decimalComma = m_display.decimalComma;
   ctx.cifPadding = m_preferences.cifPadding;
   ctx.cifIcsdStyle = m_preferences.optionFlags[10];
-  ctx.sceneListCount = m_scene->atomListCount();
+  ctx.atomListCount = m_scene->atomListCount();
   ctx.sceneAtomFile = m_display.sceneAtomFilePath;
   ctx.sceneBondFile = m_display.sceneBondFilePath;
   const std::tm t = m_platform.clock.localDateTime();

@@ -247,7 +247,7 @@ struct Expected {
 Expected expectedOf(const ExportRig& rig, const Scene& scene)
 {
   Expected e;
-  if (rig.ctx.sceneListCount >= 2) {
+  if (rig.ctx.atomListCount >= 2) {
     const ExportAtoms set = exportAtoms(rig.ctx, ExportUse::Pdb);
     for (const ExportAtom& a : set.atoms)
       e.spheres.push_back(pointOf(a));

@@ -63,7 +63,7 @@ TEST(ExportSetTest, theSceneFileServesTheFilesAndTheBoxOnlyFromTwoLists)
   rig.addAtom(0.0f, 0.0f, 0.0f);
   rig.ctx.sceneAtomFile = rig.dir.write("tmp.xyz", twoListAtoms).string();
   for (const std::int32_t lists : {0, 1, 2, 3}) {
-    rig.ctx.sceneListCount = lists;
+    rig.ctx.atomListCount = lists;
     for (const ExportUse use : allUses) {
       const bool scene =
           lists >= 2 && use != ExportUse::Statistics && use != ExportUse::Vrml;
@@ -73,7 +73,7 @@ TEST(ExportSetTest, theSceneFileServesTheFilesAndTheBoxOnlyFromTwoLists)
       EXPECT_EQ(set.atoms.size(), scene ? 3u : 1u);
     }
   }
-  rig.ctx.sceneListCount = 2;
+  rig.ctx.atomListCount = 2;
   const ExportAtoms set = exportAtoms(rig.ctx, ExportUse::Pdb);
   EXPECT_EQ(set.listStarts, (std::vector<std::size_t>{0, 2}));
   EXPECT_EQ(set.atoms[0].x, 1.5f);
@@ -86,7 +86,7 @@ TEST(ExportSetTest, theSceneFileServesTheFilesAndTheBoxOnlyFromTwoLists)
 TEST(ExportSetTest, aListStartsWhereTheIndexStopsGrowing)
 {
   ExportRig rig;
-  rig.ctx.sceneListCount = 2;
+  rig.ctx.atomListCount = 2;
   rig.ctx.sceneAtomFile = rig.dir.write("tmp.xyz",
                                         " 0  0  0  3  12 \r\n 1  0  0  3  13 \r\n"
                                         " 2  0  0  3  12 \r\n 3  0  0  3  13 \r\n"
@@ -122,7 +122,7 @@ TEST(ExportBoxTest, marginsOriginAndFlatSheets)
 
   ExportRig scene;
   scene.addAtom(100.0f, 0.0f, 0.0f);
-  scene.ctx.sceneListCount = 2;
+  scene.ctx.atomListCount = 2;
   scene.ctx.sceneAtomFile = scene.dir.write("tmp.xyz", twoListAtoms).string();
   box = getStructureBox(scene.ctx);
   EXPECT_EQ(box[3], 7.0f + 10.0f);

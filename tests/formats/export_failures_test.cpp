@@ -58,7 +58,7 @@ Prepare atomRow(int count, std::int16_t kind = 1)
 // Two scene lists without their atom file.
 void noSceneFile(ExportRig& r)
 {
-  r.ctx.sceneListCount = 2;
+  r.ctx.atomListCount = 2;
   r.ctx.sceneAtomFile = r.path("tmp.xyz");
 }
 
@@ -66,7 +66,7 @@ void noSceneFile(ExportRig& r)
 Prepare sceneFiles(std::string atomLines, std::string bondLines)
 {
   return [atomLines, bondLines](ExportRig& r) {
-    r.ctx.sceneListCount = 2;
+    r.ctx.atomListCount = 2;
     r.ctx.sceneAtomFile = r.dir.write("tmp.xyz", atomLines).string();
     r.ctx.sceneBondFile = r.dir.write("tmp.zyx", bondLines).string();
   };
@@ -154,7 +154,7 @@ TEST(ExportFailureTest, badInputLeavesThePreviousFile)
        "Bond 2 names atom 3, outside the 2 atoms of the structure"},
       {"PDB three fields",
        [](ExportRig& r) {
-         r.ctx.sceneListCount = 2;
+         r.ctx.atomListCount = 2;
          r.ctx.sceneAtomFile = r.dir.write("tmp.xyz", " 1  2  3  3  0 \r\n 1  2  3 \r\n").string();
        },
        pdb, ""},

@@ -25,7 +25,7 @@ TEST(ExportSceneTest, twoListsOfTheSceneObjectGoToThePdbWithAllBonds)
   ASSERT_EQ(rig.model.bondCount, 90);
   rig.model.covalentRadius[6] = 0.77f;
   const SceneWalls walls(rig);
-  ASSERT_EQ(rig.ctx.sceneListCount, 2);
+  ASSERT_EQ(rig.ctx.atomListCount, 2);
 
   rig.prompts.answerYesNo(true);
   const std::string path = rig.path("walls.pdb");
@@ -65,7 +65,7 @@ TEST(ExportSceneTest, everyListOfTheSceneGoesToEveryFile)
     SCOPED_TRACE(name);
     ExportRig rig;
     const SceneTubes shown(rig, tubes, 10.0f);
-    ASSERT_GE(rig.ctx.sceneListCount, 3);
+    ASSERT_GE(rig.ctx.atomListCount, 3);
     ASSERT_LT(rig.model.atomCount, shown.shownAtoms);
     const auto atoms = static_cast<std::size_t>(shown.shownAtoms);
     const auto bonds = static_cast<std::size_t>(shown.shownBonds);

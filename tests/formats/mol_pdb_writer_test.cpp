@@ -192,7 +192,7 @@ TEST(PdbWriterTest, twoListsFromTheSceneFiles)
 {
   ExportRig rig;
   rig.addAtom(50.0f, 50.0f, 50.0f);
-  rig.ctx.sceneListCount = 2;
+  rig.ctx.atomListCount = 2;
   rig.ctx.sceneAtomFile = rig.dir.write("tmp.xyz",
                                         " 0             0             0             3             0             255 \r\n"
                                         " 1.42          0             0             3             1             255 \r\n"
@@ -234,7 +234,7 @@ TEST(PdbWriterTest, listTenKeepsTheCoordinateColumns)
     atoms += " " + std::to_string(i) + "  0  0  3  0 \r\n";
   // A type beyond 16 bits gets no label rather than a wrapped one.
   atoms += " 10  0  0  1E+09  0 \r\n";
-  rig.ctx.sceneListCount = 11;
+  rig.ctx.atomListCount = 11;
   rig.ctx.sceneAtomFile = rig.dir.write("tmp.xyz", atoms).string();
   rig.ctx.sceneBondFile = rig.path("tmp.zyx");
   rig.prompts.answerYesNo(false);

@@ -57,7 +57,7 @@ struct SceneWalls : ExportScene {
       scene.setAtomData();
       scene.setBondData();
     }
-    rig.ctx.sceneListCount = scene.atomListCount();
+    rig.ctx.atomListCount = scene.atomListCount();
   }
 };
 
@@ -99,7 +99,7 @@ struct SceneTubes : ExportScene {
       shownAtoms += rig.model.atomCount;
       shownBonds += rig.model.bondCount;
     }
-    rig.ctx.sceneListCount = scene.atomListCount();
+    rig.ctx.atomListCount = scene.atomListCount();
   }
 };
 

@@ -98,7 +98,7 @@ TEST(VrmlWriterTest, sceneBondLinesKeepTheirTurn)
 {
   ExportRig rig;
   ExportScene scene(rig);
-  rig.ctx.sceneListCount = 2;
+  rig.ctx.atomListCount = 2;
   rig.dir.write("tmp.xyz", " 0 -1.42  0  3  0  255 \r\n 0  0  0  3  1  255 \r\n");
   rig.dir.write("tmp.zyx", " 0 -1.42  0  0  0  0  65280 \r\n"
                            " 0  0  0  0  0  4  255  2.5 \r\n"

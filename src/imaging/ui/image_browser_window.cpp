@@ -413,9 +413,9 @@ void ImageBrowserWindow::layoutBrowser()
 {
   const int w = width();
   const int h = height();
-  const int stbHeight = statusBar->sizeHint().height();
-  statusBar->setGeometry(0, h - stbHeight, w, stbHeight);
-  const int buttonTop = h - stbHeight - copyCloseButtons[0]->height() - 3;
+  const int statusHeight = statusBar->sizeHint().height();
+  statusBar->setGeometry(0, h - statusHeight, w, statusHeight);
+  const int buttonTop = h - statusHeight - copyCloseButtons[0]->height() - 3;
   for (QPushButton* button : copyCloseButtons)
     button->move(button->x(), buttonTop);
   const int fileTop = folderTree->y() + folderTree->height() + 6;
@@ -424,7 +424,7 @@ void ImageBrowserWindow::layoutBrowser()
   const int stripHeight = scrollBarHeight + 107;
   // The view's top margin serves as its right margin.
   const int rightMargin = pictureView->y();
-  thumbnailStrip->setGeometry(pictureView->x(), h - stbHeight - stripHeight, std::max(0, w - pictureView->x() - rightMargin),
+  thumbnailStrip->setGeometry(pictureView->x(), h - statusHeight - stripHeight, std::max(0, w - pictureView->x() - rightMargin),
                    stripHeight);
   thumbnailStrip->scrollBar->setGeometry(0, stripHeight - scrollBarHeight - 3, thumbnailStrip->width(),
                                          scrollBarHeight);
