@@ -1,5 +1,7 @@
-// The row grid's two walks against plain loops over every pair.
+// The row grid's two walks and the closest-pair search on it, against plain
+// loops over every pair.
 #include "model/cell_rule.h"
+#include "model/closest_distance.h"
 #include "model/pair_distance.h"
 #include "model/row_grid.h"
 #include "runtime/work_team.h"
@@ -218,6 +220,38 @@ TEST(RowGridTest, rowWalkMeetsEveryPairWithinTheReachOnce)
       for (const auto& pair : expected)
         ASSERT_TRUE(met.count(pair) == 1)
             << c.name << " in " << parts << " parts misses " << pair.first << ", " << pair.second;
+    }
+  }
+}
+
+// The closest pair on the grid is the plain loop's, whichever reach the
+// search starts from, and the cap when no pair is closer.
+TEST(RowGridTest, closestDistanceIsThePairLoopsMinimum)
+{
+  for (const Case& c : walkCases()) {
+    if (std::isinf(c.reach))
+      continue;
+    const SearchSet set = c.set();
+    const std::vector<std::int32_t> ids = binned(c);
+    double expected = kInfinity;
+    for (std::size_t k = 0; k < ids.size(); ++k)
+      for (std::size_t l = k + 1; l < ids.size(); ++l) {
+        const std::int32_t a = ids[k];
+        const std::int32_t b = ids[l];
+        const float d = pairDistance(set.x[a], set.y[a], set.z[a], set.x[b], set.y[b], set.z[b]);
+        if (d > 0.0f)
+          expected = std::min<double>(expected, d);
+      }
+    const auto distance = [](const RowGrid::Member& a, const RowGrid::Member& b) {
+      const float d = pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);
+      return d > 0.0f ? d : kInfinity;
+    };
+    RowGrid grid(c.margin);
+    for (const double start : {c.reach / 64.0, c.reach, 0.0}) {
+      EXPECT_EQ(closestDistance(set, start, HUGE_VAL, grid, distance), expected)
+          << c.name << " from " << start;
+      EXPECT_EQ(closestDistance(set, start, expected / 2.0, grid, distance), expected / 2.0)
+          << c.name << " from " << start;
     }
   }
 }
