@@ -2,6 +2,7 @@
 #include "model/bond_rows.h"
 
 #include "model/neighbour_distance.h"
+#include "model/pair_distance.h"
 #include "model/row_grid.h"
 #include "platform/abort.h"
 #include "runtime/usable_processors.h"

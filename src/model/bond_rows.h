@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/bond_search.h"
-#include "model/cell_grid.h"
+#include "model/cell_rule.h"
 #include "runtime/big_buffer.h"
 
 #include <cstdint>

@@ -1,9 +1,11 @@
-// The bond searches on a cell grid, giving the bonds in the order a test of every pair would.
+// The bond searches on a row grid, giving the bonds in the order a test of every pair would.
 #include "model/bond_search.h"
 
 #include "model/bond_rows.h"
-#include "model/cell_grid.h"
+#include "model/closest_distance.h"
 #include "model/model.h"
+#include "model/pair_distance.h"
+#include "model/row_grid.h"
 #include "platform/abort.h"
 #include "platform/prompts.h"
 
@@ -27,9 +29,9 @@ constexpr float kNoPair = 999.0f;
 
 // The grid of the closest-pair search behind findBonds' second pass, kept
 // from one search to the next on its thread.
-CellGrid& closestPairGrid()
+RowGrid& closestPairGrid()
 {
-  thread_local CellGrid grid;
+  thread_local RowGrid grid;
   return grid;
 }
 
@@ -119,9 +121,9 @@ std::optional<float> closestNonZeroDistance(std::span<const float> x, std::span<
       {x.data(), y.data(), z.data(), nullptr, 0, static_cast<std::int32_t>(x.size())});
   const SearchSet set{places.x.data(), places.y.data(), places.z.data(), nullptr, 0,
                       static_cast<std::int32_t>(places.x.size())};
-  CellGrid grid;
+  RowGrid grid;
   const double d = closestDistance(set, 1.5, kNoPair, grid,
-                                   [](const CellGrid::Member& a, const CellGrid::Member& b) {
+                                   [](const RowGrid::Member& a, const RowGrid::Member& b) {
                                      const float r = pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);
                                      return r > 0.0f ? r : std::numeric_limits<float>::infinity();
                                    });
@@ -216,7 +218,7 @@ BondSearchEnd findBonds(Model& model, Prompts& prompts, AbortToken& abort)
     const auto dmin = places.repeats ? 0.0f
                                      : static_cast<float>(closestDistance(
                                          distinct, upper, kNoPair, closestPairGrid(),
-                                         [](const CellGrid::Member& a, const CellGrid::Member& b) {
+                                         [](const RowGrid::Member& a, const RowGrid::Member& b) {
                                            return pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);
                                          }));
     if (dmin < kNoPair) {

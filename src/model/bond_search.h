@@ -48,7 +48,7 @@ BondSearchEnd findBonds(Model& model, Prompts& prompts, AbortToken& abort);
 
 // The shortest distance above 0 between two of the points (x[i], y[i], z[i])
 // (Å, rounded to float as the searches measure it), found on the searches'
-// cell grid; nothing when no two points lie apart by more than 0 and less
+// row grid; nothing when no two points lie apart by more than 0 and less
 // than 999 Å. Points at the same place and non-finite points pair with none;
 // the places are made distinct first, so a heap of points costs no more than
 // one.

@@ -23,7 +23,7 @@ struct SearchSet {
 // in the same or adjacent cells. Cell coordinates are clamped to
 // ±kMaxCell, which merges far cells but never separates neighbours. Points
 // with a non-finite coordinate take no part unless the reach is infinite;
-// then every point lies in one cell. CellGrid and RowGrid both bin by it.
+// then every point lies in one cell. RowGrid bins by it.
 class CellRule {
 public:
   // Added to the cell width beside a relative 1e-6, so a pair two cells

@@ -1,7 +1,8 @@
 // The typical distance from an atom to its nearest neighbour.
 #include "model/neighbour_distance.h"
 
-#include "model/cell_grid.h"
+#include "model/pair_distance.h"
+#include "model/row_grid.h"
 #include "runtime/big_buffer.h"
 
 #include <algorithm>
@@ -120,17 +121,19 @@ std::optional<float> typicalNeighbourDistance(std::span<const float> x, std::spa
                       static_cast<std::int32_t>(count)};
   const std::int64_t mostPairs =
       std::max(kFewestPairs, kMostPairsPerPlace * static_cast<std::int64_t>(count));
-  CellGrid grid;
+  RowGrid grid;
   BigVector<double> nearest(count);
   double shortest = std::numeric_limits<double>::infinity();
   // The reach doubles until the median place finds its neighbour within it:
-  // distances up to the reach are exact, those beyond it lie above them.
+  // distances up to the reach are exact, those beyond it lie above them. The
+  // walk over cells meets the same pairs in the same order whatever the
+  // box's shape, so a crowd ends the search at the same pair.
   for (double reach = kFirstReach;; reach = std::min(2.0 * reach, kFarthest)) {
     std::fill(nearest.begin(), nearest.end(), std::numeric_limits<double>::infinity());
-    grid.build(set, reach);
+    grid.buildCells(set, reach);
     std::int64_t pairs = 0;
     try {
-      grid.forEachPair([&](const CellGrid::Member& a, const CellGrid::Member& b) {
+      grid.forEachCellPair([&](const RowGrid::Member& a, const RowGrid::Member& b) {
         if (++pairs > mostPairs)
           throw Crowded{};
         const double d = pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);

@@ -1,8 +1,9 @@
-// Binning points in rows along the box's longest axis, and the rows around each.
+// Binning points in rows of cells, in order along the rows or by cell and index.
 #include "model/row_grid.h"
 
 #include "runtime/work_team.h"
 
+#include <bit>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -18,6 +19,19 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr std::int64_t kRowsPerPoint = 4;
 // Moves a point that sorting a row by insertion may take.
 constexpr std::ptrdiff_t kMovesPerPoint = 3;
+
+// A finite float as a number in the same order, -0 and 0 as one.
+std::uint32_t orderOf(float f)
+{
+  const auto bits = std::bit_cast<std::uint32_t>(f + 0.0f);
+  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+// A cell coordinate as a number in the same order.
+std::uint32_t orderOf(std::int32_t cell)
+{
+  return static_cast<std::uint32_t>(cell) ^ 0x80000000u;
+}
 
 } // namespace
 
@@ -51,12 +65,34 @@ struct RowGrid::Cells {
 
 void RowGrid::build(const SearchSet& set, double reach, WorkTeam& team)
 {
-  m_rule = CellRule(reach, CellRule::kAngstromMargin);
+  bin(set, reach, false, team);
+}
+
+void RowGrid::build(const SearchSet& set, double reach)
+{
+  WorkTeam alone(1);
+  bin(set, reach, false, alone);
+}
+
+void RowGrid::buildCells(const SearchSet& set, double reach)
+{
+  WorkTeam alone(1);
+  bin(set, reach, true, alone);
+}
+
+void RowGrid::bin(const SearchSet& set, double reach, bool cellOrder, WorkTeam& team)
+{
+  m_rule = CellRule(reach, m_absoluteMargin);
+  m_cellOrder = cellOrder;
   m_along = &Member::x;
   m_dense = true;
   m_rowKey.clear();
+  m_cell.clear();
+  m_compact = false;
   const auto points = static_cast<std::size_t>(std::max(0, set.count - set.first));
 
+  // In one cell the points stay in the set's order, so both walks meet
+  // each pair lower index first.
   if (m_rule.oneCell()) {
     m_members.clear();
     for (std::int32_t i = set.first; i < set.count; ++i)
@@ -108,8 +144,11 @@ void RowGrid::build(const SearchSet& set, double reach, WorkTeam& team)
   std::array<std::int64_t, 3> extent{};
   for (std::size_t a = 0; a < 3; ++a)
     extent[a] = std::int64_t{m_rule.cellOf(box.high[a])} - m_rule.cellOf(box.low[a]) + 1;
-  const auto along =
+  // Rows in order of cell run along x, so the order of cells is by z, y, x
+  // whatever the box.
+  const auto longest =
       static_cast<std::size_t>(std::max_element(extent.begin(), extent.end()) - extent.begin());
+  const std::size_t along = cellOrder ? 0 : longest;
   const std::size_t u = along == 0 ? 1 : 0;
   const std::size_t v = along == 2 ? 1 : 2;
   constexpr std::array<float Member::*, 3> kCoordinates{&Member::x, &Member::y, &Member::z};
@@ -119,13 +158,93 @@ void RowGrid::build(const SearchSet& set, double reach, WorkTeam& team)
   const std::int32_t lowU = m_rule.cellOf(box.low[u]);
   const std::int32_t lowV = m_rule.cellOf(box.low[v]);
   const Cells cells{set, axes[u], axes[v], m_rule, lowU, lowV, m_nu};
-  m_dense = m_nu * m_nv <= kRowsPerPoint * static_cast<std::int64_t>(box.count) + 64;
-  if (m_dense) {
+  const std::int64_t limit = kRowsPerPoint * static_cast<std::int64_t>(box.count) + 64;
+  m_dense = m_nu * m_nv <= limit;
+  if (!m_dense) {
+    binSorted(cells, box.count);
+  } else if (!cellOrder) {
     binStraight(cells, box.count, team);
     sortRows(team);
+  } else if (extent[0] <= limit / (m_nu * m_nv)) {
+    binCellTable(cells, box.count, m_rule.cellOf(box.low[0]), extent[0]);
   } else {
-    binSorted(cells, box.count);
+    binCellsStraight(cells, box.count, m_rule.cellOf(box.low[0]), extent[0]);
   }
+  if (cellOrder && !m_compact) {
+    m_cell.resize(m_members.size());
+    for (std::size_t k = 0; k < m_members.size(); ++k)
+      m_cell[k] = m_rule.cellOf(m_members[k].x);
+  }
+}
+
+void RowGrid::binCellTable(const Cells& cells, std::size_t binned, std::int32_t lowX,
+                           std::int64_t nx)
+{
+  // A counting sort by cell, which keeps the order of the set within a
+  // cell; the counts' sums are the table of cell starts.
+  const SearchSet& set = cells.set;
+  const auto rows = static_cast<std::size_t>(m_nu * m_nv);
+  const auto cellIndex = [&](std::int32_t i) {
+    return static_cast<std::size_t>(cells.row(i) * nx + (m_rule.cellOf(set.x[i]) - lowX));
+  };
+  m_compact = true;
+  m_nx = nx;
+  m_cellStart.assign(rows * static_cast<std::size_t>(nx) + 1, 0);
+  for (std::int32_t i = set.first; i < set.count; ++i)
+    if (cells.takesPart(i))
+      ++m_cellStart[cellIndex(i) + 1];
+  for (std::size_t c = 1; c < m_cellStart.size(); ++c)
+    m_cellStart[c] += m_cellStart[c - 1];
+  m_place.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+  m_members.resize(binned);
+  for (std::int32_t i = set.first; i < set.count; ++i)
+    if (cells.takesPart(i))
+      m_members[static_cast<std::size_t>(m_place[cellIndex(i)]++)] = {set.x[i], set.y[i],
+                                                                      set.z[i], i};
+  m_rowStart.resize(rows + 1);
+  for (std::size_t r = 0; r <= rows; ++r)
+    m_rowStart[r] = m_cellStart[r * static_cast<std::size_t>(nx)];
+}
+
+void RowGrid::binCellsStraight(const Cells& cells, std::size_t binned, std::int32_t lowX,
+                               std::int64_t nx)
+{
+  // The points in order of x cell, then of index: by a counting sort when
+  // the box has few x cells for its points, else by a stable sort. A
+  // counting sort by row then keeps that order within each row.
+  const SearchSet& set = cells.set;
+  m_order.resize(binned);
+  if (nx <= kRowsPerPoint * static_cast<std::int64_t>(binned) + 64) {
+    m_place.assign(static_cast<std::size_t>(nx) + 1, 0);
+    for (std::int32_t i = set.first; i < set.count; ++i)
+      if (cells.takesPart(i))
+        ++m_place[static_cast<std::size_t>(m_rule.cellOf(set.x[i]) - lowX) + 1];
+    for (std::size_t c = 1; c < m_place.size(); ++c)
+      m_place[c] += m_place[c - 1];
+    for (std::int32_t i = set.first; i < set.count; ++i)
+      if (cells.takesPart(i))
+        m_order[static_cast<std::size_t>(m_place[static_cast<std::size_t>(
+            m_rule.cellOf(set.x[i]) - lowX)]++)] = i;
+  } else {
+    std::size_t k = 0;
+    for (std::int32_t i = set.first; i < set.count; ++i)
+      if (cells.takesPart(i))
+        m_order[k++] = i;
+    std::stable_sort(m_order.begin(), m_order.end(), [&](std::int32_t a, std::int32_t b) {
+      return m_rule.cellOf(set.x[a]) < m_rule.cellOf(set.x[b]);
+    });
+  }
+  const auto rows = static_cast<std::size_t>(m_nu * m_nv);
+  m_rowStart.assign(rows + 1, 0);
+  for (const std::int32_t i : m_order)
+    ++m_rowStart[static_cast<std::size_t>(cells.row(i)) + 1];
+  for (std::size_t r = 1; r <= rows; ++r)
+    m_rowStart[r] += m_rowStart[r - 1];
+  m_place.assign(m_rowStart.begin(), m_rowStart.end() - 1);
+  m_members.resize(binned);
+  for (const std::int32_t i : m_order)
+    m_members[static_cast<std::size_t>(m_place[static_cast<std::size_t>(cells.row(i))]++)] = {
+        set.x[i], set.y[i], set.z[i], i};
 }
 
 void RowGrid::binStraight(const Cells& cells, std::size_t binned, WorkTeam& team)
@@ -184,7 +303,8 @@ void RowGrid::binSorted(const Cells& cells, std::size_t binned)
   for (std::int32_t i = set.first; i < set.count; ++i)
     if (cells.takesPart(i)) {
       const Member m{set.x[i], set.y[i], set.z[i], i};
-      m_sortable.push_back({cells.key(i), m.*m_along, i});
+      m_sortable.push_back(
+          {cells.key(i), m_cellOrder ? orderOf(m_rule.cellOf(m.x)) : orderOf(m.*m_along), i});
     }
   std::sort(m_sortable.begin(), m_sortable.end(), [](const Sortable& a, const Sortable& b) {
     return a.key != b.key ? a.key < b.key : a.along != b.along ? a.along < b.along : a.id < b.id;

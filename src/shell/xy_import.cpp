@@ -2,8 +2,9 @@
 #include "shell/xy_import.h"
 
 #include "model/bond_search.h"
-#include "model/cell_grid.h"
+#include "model/closest_distance.h"
 #include "model/model.h"
+#include "model/row_grid.h"
 #include "runtime/runtime_error.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace {
 // from the origin: far inside the float range for any bond length.
 constexpr double kMaxSpread = 1e30;
 
-double planeDistance(const CellGrid::Member& a, const CellGrid::Member& b)
+double planeDistance(const RowGrid::Member& a, const RowGrid::Member& b)
 {
   const double dx = static_cast<double>(b.x) - a.x;
   const double dy = static_cast<double>(b.y) - a.y;
@@ -90,7 +91,7 @@ XYScale spacingOf(const XYSheet& sheet, std::int32_t count)
   XYScale scale;
   const std::vector<float> zero(static_cast<std::size_t>(count), 0.0f);
   const SearchSet set{sheet.x.data(), sheet.y.data(), zero.data(), nullptr, 0, count};
-  CellGrid grid(CellRule::kFreeUnitMargin);
+  RowGrid grid(CellRule::kFreeUnitMargin);
   const double infinity = std::numeric_limits<double>::infinity();
   scale.dmin = closestDistance(set, spacingGuess(sheet), infinity, grid, planeDistance);
   if (!(scale.dmin > 0.0 && scale.dmin < infinity)) {
@@ -98,9 +99,12 @@ XYScale spacingOf(const XYSheet& sheet, std::int32_t count)
     return scale;
   }
   scale.cutoff = 1.5 * scale.dmin;
+  // Summed in the walk over cells, whose order the cells and indices alone
+  // fix: the mean's last bits, and the scaled sheet, never depend on which
+  // axis of the box is longest.
   double sum = 0.0;
-  grid.build(set, scale.cutoff);
-  grid.forEachPair([&](const CellGrid::Member& a, const CellGrid::Member& b) {
+  grid.buildCells(set, scale.cutoff);
+  grid.forEachCellPair([&](const RowGrid::Member& a, const RowGrid::Member& b) {
     const double d = planeDistance(a, b);
     if (d < scale.cutoff) {
       sum += d;

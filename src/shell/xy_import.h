@@ -36,7 +36,7 @@ struct XYScale {
 };
 
 // Distances are taken in double from the float coordinates and the mean is
-// summed in double, on a cell grid in time linear in the points. Points with
+// summed in double, on a row grid in time linear in the points. Points with
 // a non-finite coordinate take no part. Fewer than two points, or a point
 // given twice (dmin 0), leave no pair: everything but dmin is 0 then.
 XYScale analyseXYPoints(const XYSheet& sheet);

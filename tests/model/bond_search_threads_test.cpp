@@ -3,7 +3,7 @@
 // running one's working memory alone.
 #include "model/bond_rows.h"
 #include "model/bond_search.h"
-#include "model/cell_grid.h"
+#include "model/cell_rule.h"
 #include "model/model.h"
 #include "platform/abort.h"
 #include "runtime/usable_processors.h"

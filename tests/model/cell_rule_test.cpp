@@ -1,7 +1,7 @@
 // The cell rule of the pair searches: neighbours within the reach share a
 // cell or lie in adjacent ones, and only points that can meet a bound take part.
-#include "model/cell_grid.h"
 #include "model/cell_rule.h"
+#include "model/pair_distance.h"
 
 #include <gtest/gtest.h>
 
