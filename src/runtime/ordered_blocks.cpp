@@ -1,12 +1,13 @@
+// Making the bytes of a long run of items on a work team, handed on in item order.
 #include "runtime/ordered_blocks.h"
 
 #include "runtime/usable_processors.h"
+#include "runtime/work_team.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace tarvek {
@@ -153,6 +154,19 @@ private:
   const BlockMaker& m_make;
 };
 
+// Every block on the calling thread, one after the other.
+void makeOnCallingThread(std::size_t count, std::size_t blockSize, const BlockMaker& make,
+                         const BlockTaker& take)
+{
+  std::string bytes = bufferStore().take();
+  for (std::size_t first = 0; first < count; first += blockSize) {
+    bytes.clear();
+    make(first, std::min(first + blockSize, count), bytes);
+    take(bytes);
+  }
+  bufferStore().give(std::move(bytes));
+}
+
 } // namespace
 
 void makeInOrder(std::size_t count, std::size_t blockSize, const BlockMaker& make,
@@ -164,41 +178,38 @@ void makeInOrder(std::size_t count, std::size_t blockSize, const BlockMaker& mak
     threads = std::clamp(usableProcessors(), 1u, kMaxThreads);
   const std::size_t workers = std::min<std::size_t>(threads, blocks);
   if (workers <= 1) {
-    std::string bytes = bufferStore().take();
-    for (std::size_t first = 0; first < count; first += blockSize) {
-      bytes.clear();
-      make(first, std::min(first + blockSize, count), bytes);
-      take(bytes);
-    }
-    bufferStore().give(std::move(bytes));
+    makeOnCallingThread(count, blockSize, make, take);
     return;
   }
 
-  Pipeline pipeline(blocks, count, blockSize, make, workers);
-  std::exception_ptr error;
-  {
-    std::vector<std::jthread> pool;
-    pool.reserve(workers);
+  // Member 0, the calling thread, takes; the others make. A system that
+  // starts no thread for the team leaves the calling thread to do both.
+  WorkTeam team(static_cast<unsigned>(workers) + 1);
+  if (team.size() == 1) {
+    makeOnCallingThread(count, blockSize, make, take);
+    return;
+  }
+  Pipeline pipeline(blocks, count, blockSize, make, team.size() - 1);
+  team.run([&](unsigned member) {
+    if (member != 0) {
+      pipeline.work();
+      return;
+    }
+    // The makers wait for room in the pipeline: whatever ends the taking
+    // must let them go, or the run would never end.
     try {
-      for (std::size_t i = 0; i < workers; ++i)
-        pool.emplace_back([&pipeline] { pipeline.work(); });
       for (std::size_t b = 0; b < blocks; ++b) {
         Slot& slot = pipeline.awaitNext();
-        if (slot.error) {
-          error = slot.error;
-          break;
-        }
+        if (slot.error)
+          std::rethrow_exception(slot.error);
         take(slot.bytes);
         pipeline.release(slot);
       }
     } catch (...) {
-      error = std::current_exception();
+      pipeline.stop();
+      throw;
     }
-    // Before the pool joins its threads, which may be waiting for room.
-    pipeline.stop();
-  }
-  if (error)
-    std::rethrow_exception(error);
+  });
 }
 
 } // namespace tarvek
