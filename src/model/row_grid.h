@@ -241,16 +241,7 @@ private:
   std::size_t rowsAhead(std::size_t r, std::array<std::size_t, 4>& cursors,
                         std::array<std::size_t, 4>& ahead) const
   {
-    std::size_t n = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const std::uint64_t key = m_rowKey[r] + kAhead[k];
-      std::size_t& c = cursors[k];
-      while (m_rowKey[c] < key)
-        ++c;
-      if (m_rowKey[c] == key)
-        ahead[n++] = c;
-    }
-    return n;
+    return listedRows(r, kAhead, cursors, ahead);
   }
 
   // The rows around row r and itself that lie in the box, in order: indexed
@@ -269,14 +260,22 @@ private:
   std::size_t rowsAround(std::size_t r, std::array<std::size_t, 9>& cursors,
                          std::array<std::size_t, 9>& around) const
   {
+    return listedRows(r, kAround, cursors, around);
+  }
+  // The listed rows at the given key offsets from row r, found by one cursor
+  // an offset, each moving only forward as r grows.
+  template <std::size_t N>
+  std::size_t listedRows(std::size_t r, const std::array<std::uint64_t, N>& offsets,
+                         std::array<std::size_t, N>& cursors, std::array<std::size_t, N>& found) const
+  {
     std::size_t n = 0;
-    for (std::size_t k = 0; k < 9; ++k) {
-      const std::uint64_t key = m_rowKey[r] + kAround[k];
+    for (std::size_t k = 0; k < N; ++k) {
+      const std::uint64_t key = m_rowKey[r] + offsets[k];
       std::size_t& c = cursors[k];
       while (m_rowKey[c] < key)
         ++c;
       if (m_rowKey[c] == key)
-        around[n++] = c;
+        found[n++] = c;
     }
     return n;
   }
