@@ -391,9 +391,8 @@ HRESULT Quillet::NewPage()
     if (!m_doc)
       return raise(E_UNEXPECTED, kClsid, kIid,
                    "NewPage: no document is open; call Open first");
-    if (m_abandonedBy)
-      return raise(E_FAIL, kClsid, kIid,
-                   "NewPage: " + abandonedReason() + "; Close it and Open again");
+    if (const HRESULT refused = refuseAbandoned("NewPage"); FAILED(refused))
+      return refused;
     if (m_pageOpen)
       EndPage();
     beginPage(m_doc, m_paperWidth, m_paperHeight);
@@ -414,6 +413,8 @@ HRESULT Quillet::EndPage()
   return entry("EndPage", [&] {
     if (!m_doc || !m_pageOpen)
       return S_OK;
+    if (const HRESULT refused = refuseAbandoned("EndPage"); FAILED(refused))
+      return refused;
     writePageObject(m_doc);
     m_pageOpen = false;
     return S_OK;
@@ -543,6 +544,8 @@ HRESULT Quillet::get_InitFont(const char* fontname, std::int32_t* result)
     if (!result)
       return refuseNullOut("get_InitFont", "result");
     *result = -1;
+    if (const HRESULT refused = refuseAbandoned("get_InitFont"); FAILED(refused))
+      return refused;
     if (m_doc && fontname)
       *result = addFont(m_doc, fontname, m_fontEmbed != VARIANT_FALSE);
     return S_OK;
@@ -652,6 +655,8 @@ HRESULT Quillet::Encrypt(std::int32_t permission, const char* ownerPassword,
     if (refusal)
       return raise(E_UNEXPECTED, kClsid, kIid,
                    std::string("Encrypt must follow Open before any page: ") + refusal);
+    if (const HRESULT refused = refuseAbandoned("Encrypt"); FAILED(refused))
+      return refused;
     // A password may hold only characters of PDFDocEncoding, the
     // character set of the security handler. Its bytes stay UTF-8: that
     // is what the common readers hash when the password is typed in.
@@ -800,11 +805,18 @@ std::string Quillet::abandonedReason() const
          " failed inside the writer";
 }
 
+HRESULT Quillet::refuseAbandoned(const char* member) const
+{
+  if (!m_abandonedBy)
+    return S_OK;
+  return raise(E_FAIL, kClsid, kIid,
+               std::string(member) + ": " + abandonedReason() + "; Close it and Open again");
+}
+
 HRESULT Quillet::refuseWithoutPage(const char* member) const
 {
-  if (m_abandonedBy)
-    return raise(E_FAIL, kClsid, kIid,
-                 std::string(member) + ": " + abandonedReason() + "; Close it and Open again");
+  if (const HRESULT refused = refuseAbandoned(member); FAILED(refused))
+    return refused;
   if (onPage())
     return S_OK;
   return raise(E_UNEXPECTED, kClsid, kIid,

@@ -159,6 +159,9 @@ private:
   // when it is put, so that NewPage can always begin a page.
   HRESULT putPaperSide(const char* member, float& field, float value);
 
+  // E_FAIL once the document has been given up; also part of
+  // refuseWithoutPage.
+  HRESULT refuseAbandoned(const char* member) const;
   HRESULT refuseWithoutPage(const char* member) const;
   HRESULT refuseWithoutFont(const char* member) const;
   static HRESULT refuseNullOut(const char* member, const char* argument);

@@ -216,6 +216,9 @@ TEST(QuilletFailureTest, allocationFailureInsideTheWriterIsReported)
   EXPECT_EQ(describedFailure(),
             "TextOutXY: the document was given up when ImageOutMem failed inside the writer; "
             "Close it and Open again");
+  std::int32_t font = 0;
+  EXPECT_EQ(q->get_InitFont("Arial", &font), E_FAIL);
+  EXPECT_EQ(q->EndPage(), E_FAIL);
   EXPECT_EQ(q->NewPage(), E_FAIL);
   EXPECT_EQ(q->Close(), E_FAIL);
   EXPECT_EQ(describedFailure(), "Close: " + path.string() +

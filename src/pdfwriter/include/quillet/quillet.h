@@ -40,7 +40,8 @@ constexpr GUID LIBID_QuilletLib = {
 // call that succeeds leaves the last description as it was.
 // No exception leaves the library. Should one arise inside a call, the call
 // fails with E_OUTOFMEMORY when memory ran out and E_FAIL otherwise, and a
-// document open at that moment is given up: drawing into it fails with
+// document open at that moment is given up: the members that would write
+// into it (pages, drawing, text, images, InitFont, Encrypt) fail with
 // E_FAIL, and Close writes nothing (a file at the path stays as it was) and
 // fails with E_FAIL, saying why.
 struct IQuillet : IDispatch {
