@@ -138,7 +138,7 @@ void writeInfoObject(PdfDocument* doc)
   writeText("D:" + doc->creationDate);
   writeString(doc, lineBreak);
   writeString(doc, "/Producer ");
-  writeText("Morvane Quillet");
+  writeText("Quillet");
   writeString(doc, lineBreak);
   writeString(doc, ">>\nendobj\n");
 }

@@ -184,6 +184,17 @@ void formatPdf(std::string& out, std::string_view format, std::span<const PdfArg
   }
 }
 
+namespace {
+
+thread_local BufferGrowthProbe t_growthProbe = nullptr;
+
+} // namespace
+
+void setBufferGrowthProbe(BufferGrowthProbe probe)
+{
+  t_growthProbe = probe;
+}
+
 void ensureRoom(PdfDocument* doc, std::size_t count)
 {
   if (!doc)
@@ -192,6 +203,8 @@ void ensureRoom(PdfDocument* doc, std::size_t count)
   // cannot be flushed.
   while (doc->end + count > doc->bufferSize) {
     std::size_t grown = doc->bufferSize * 2;
+    if (t_growthProbe)
+      t_growthProbe(grown);
     std::unique_ptr<unsigned char[]> bigger(new unsigned char[grown]);
     std::memcpy(bigger.get(), doc->buffer.get(), doc->end);
     doc->buffer = std::move(bigger);

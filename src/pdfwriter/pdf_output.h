@@ -48,6 +48,12 @@ struct PdfArg {
 // conversions without an argument are skipped.
 void formatPdf(std::string& out, std::string_view format, std::span<const PdfArg> args);
 
+// Called with the new size each time a document's output buffer is about
+// to grow; it may throw, as the allocation itself might. One per thread,
+// none unless set: tests make the writer run out of memory through it.
+using BufferGrowthProbe = void (*)(std::size_t bytes);
+void setBufferGrowthProbe(BufferGrowthProbe probe);
+
 void writeBytes(PdfDocument* doc, const void* bytes, std::size_t count);
 void writeString(PdfDocument* doc, std::string_view text);
 void writeChar(PdfDocument* doc, char c);

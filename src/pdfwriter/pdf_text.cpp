@@ -19,12 +19,6 @@ bool inPage(const PdfDocument* doc)
   return doc && doc->state == kPageInProgress;
 }
 
-bool fontSelected(PdfDocument* doc)
-{
-  const int font = doc->level().text.fontIndex;
-  return font >= 0 && std::size_t(font) < doc->fonts.size();
-}
-
 // Leading, word and character spacing, once per text object.
 void writeTextState(PdfDocument* doc)
 {
@@ -54,36 +48,63 @@ void writeText(PdfDocument* doc, const char* text, std::size_t n)
   writeTextState(doc);
   writeLiteralString(doc, text, n);
   writeString(doc, "Tj\n");
-  state.matrix.e += textWidth(doc, text, n, state.fontIndex, state.fontSize);
+  // The position moves along the text's direction, the matrix's (a, b).
+  const double advance = textAdvance(doc, text, n, state.fontIndex, state.fontSize);
+  state.matrix.e += advance * state.matrix.a;
+  state.matrix.f += advance * state.matrix.b;
 }
 
 enum class TextLine { Under, Over, Through };
+
+// Where a line along a text runs and how thick it is: from the text's
+// start moved along the text's normal (the matrix's (c, d)) by the line's
+// height, for the text's advance along its direction (a, b). Under rotation
+// both are unit vectors, so the line follows the text at any angle.
+struct TextLineGeometry {
+  double x0, y0, x1, y1;
+  double width;
+};
+
+// Null without a font or for a text of no advance.
+std::optional<TextLineGeometry> textLineGeometry(PdfDocument* doc, TextLine kind,
+                                                 const char* text, std::size_t n, double x,
+                                                 double y)
+{
+  if (!text || !fontSelected(doc))
+    return std::nullopt;
+  const TextState& state = doc->level().text;
+  const double advance = textAdvance(doc, text, n, state.fontIndex, state.fontSize);
+  if (advance == 0)
+    return std::nullopt;
+  const FontRecord& font = doc->fonts[std::size_t(state.fontIndex)];
+  const Matrix& m = state.matrix;
+  const double s = state.fontSize;
+  const double offset = font.underlinePosition * s * 0.001 + state.rise;
+  const double ascent = font.ascent * s * 0.001;
+  const double height = kind == TextLine::Under  ? offset
+                        : kind == TextLine::Over ? ascent - offset
+                                                 : offset + ascent * 0.5;
+  const double x0 = x + height * m.c, y0 = y + height * m.d;
+  return TextLineGeometry{x0, y0, x0 + advance * m.a, y0 + advance * m.b,
+                          std::fabs(font.underlineThickness * s * 0.001) * std::hypot(m.c, m.d)};
+}
 
 // One line along a text, at the height its kind asks.
 void drawTextLine(PdfDocument* doc, TextLine kind, const char* text, std::size_t n, float x,
                   float y)
 {
-  if (!inPage(doc) || !text || !fontSelected(doc))
+  if (!inPage(doc))
     return;
-  const TextState state = doc->level().text;
-  const double w = textWidth(doc, text, n, state.fontIndex, state.fontSize);
-  if (w == 0)
+  const auto line = textLineGeometry(doc, kind, text, n, x, y);
+  if (!line)
     return;
-  const FontRecord& font = doc->fonts[std::size_t(state.fontIndex)];
-  const double s = state.fontSize;
-  const double k = std::max(std::fabs(state.matrix.a), std::fabs(state.matrix.d));
-  const double offset = (font.underlinePosition * s * 0.001 + state.rise) * k;
-  const double ascent = font.ascent * s * 0.001;
   saveGraphicsState(doc);
-  setLineWidth(doc, static_cast<float>(std::fabs(font.underlineThickness * s * k * 0.001)));
+  setLineWidth(doc, static_cast<float>(line->width));
   setLineCap(doc, 0);
-  double yl = y + offset;
-  if (kind != TextLine::Under) {
+  if (kind != TextLine::Under)
     setDash(doc, 0, 0);
-    yl = kind == TextLine::Over ? y + ascent - offset : y + offset + ascent * 0.5;
-  }
-  pathMoveTo(doc, x, static_cast<float>(yl));
-  pathLineTo(doc, static_cast<float>(x + w), static_cast<float>(yl));
+  pathMoveTo(doc, static_cast<float>(line->x0), static_cast<float>(line->y0));
+  pathLineTo(doc, static_cast<float>(line->x1), static_cast<float>(line->y1));
   strokePath(doc);
   restoreGraphicsState(doc);
 }
@@ -112,6 +133,14 @@ void setSpacing(PdfDocument* doc, float v, float TextState::*field, const char* 
 }
 
 } // namespace
+
+bool fontSelected(PdfDocument* doc)
+{
+  if (!doc)
+    return false;
+  const int font = doc->level().text.fontIndex;
+  return font >= 0 && std::size_t(font) < doc->fonts.size();
+}
 
 void beginText(PdfDocument* doc, bool withPosition)
 {
@@ -227,8 +256,11 @@ void showTextNextLine(PdfDocument* doc, const char* text, std::size_t n)
   if (!inPage(doc))
     return;
   TextState& state = doc->level().text;
+  // From where the line began, not where the text ended: rotated text
+  // moves the position in y as well.
+  state.lineY -= state.leading;
   state.matrix.e = state.lineX;
-  state.matrix.f -= state.leading;
+  state.matrix.f = state.lineY;
   if (!text)
     text = "";
   if (n == 0)
@@ -261,35 +293,55 @@ std::optional<TextNumber> unwritableTextNumber(PdfDocument* doc, const char* tex
     return std::nullopt;
   const TextState& state = doc->level().text;
   const double px = nextLine ? state.lineX : x;
-  const double py = nextLine ? state.matrix.f - state.leading : y;
+  const double py = nextLine ? state.lineY - state.leading : y;
   if (!text)
     text = "";
   if (n == 0)
     n = std::strlen(text);
-  const double w = textWidth(doc, text, n, state.fontIndex, state.fontSize);
-  const FontRecord& font = doc->fonts[std::size_t(state.fontIndex)];
-  const double s = state.fontSize;
-  const double k = std::max(std::fabs(state.matrix.a), std::fabs(state.matrix.d));
-  const double offset = (font.underlinePosition * s * 0.001 + state.rise) * k;
-  const double ascent = font.ascent * s * 0.001;
-  const bool lines = w != 0 && (doc->underline || doc->overline || doc->strikeThrough);
+  const double advance = textAdvance(doc, text, n, state.fontIndex, state.fontSize);
   const TextNumber numbers[] = {
       {"the text's position x", px},
       {"the text's position y", py},
-      {"the end of the text", px + w},
-      {"the line width along the text", lines ? font.underlineThickness * s * k * 0.001 : 0},
-      {"the height of the underline", doc->underline && w != 0 ? py + offset : 0},
-      {"the height of the overline", doc->overline && w != 0 ? py + ascent - offset : 0},
-      {"the height of the strike-through",
-       doc->strikeThrough && w != 0 ? py + offset + ascent * 0.5 : 0},
+      {"the end of the text", px + advance * state.matrix.a},
+      {"the end of the text", py + advance * state.matrix.b},
   };
   for (const TextNumber& number : numbers)
     if (!fitsPdfNumber(number.value))
       return number;
+  const struct {
+    bool drawn;
+    TextLine kind;
+    const char* end;
+    const char* height;
+  } lines[] = {
+      {doc->underline, TextLine::Under, "the end of the underline", "the height of the underline"},
+      {doc->overline, TextLine::Over, "the end of the overline", "the height of the overline"},
+      {doc->strikeThrough, TextLine::Through, "the end of the strike-through",
+       "the height of the strike-through"},
+  };
+  for (const auto& line : lines) {
+    const auto geometry = line.drawn ? textLineGeometry(doc, line.kind, text, n, px, py)
+                                     : std::nullopt;
+    if (!geometry)
+      continue;
+    const TextNumber drawn[] = {
+        {"the line width along the text", geometry->width},
+        {line.end, geometry->x0},     {line.height, geometry->y0},
+        {line.end, geometry->x1},     {line.height, geometry->y1},
+    };
+    for (const TextNumber& number : drawn)
+      if (!fitsPdfNumber(number.value))
+        return number;
+  }
   return std::nullopt;
 }
 
 double textWidth(PdfDocument* doc, const char* text, std::size_t n, int font, float size)
+{
+  return doc ? textAdvance(doc, text, n, font, size) * doc->level().text.matrix.a : 0;
+}
+
+double textAdvance(PdfDocument* doc, const char* text, std::size_t n, int font, float size)
 {
   if (!doc || !text || font < 0 || std::size_t(font) >= doc->fonts.size())
     return 0;
@@ -313,7 +365,7 @@ double textWidth(PdfDocument* doc, const char* text, std::size_t n, int font, fl
     }
     const double sum =
         characters * (double(size) + state.charSpacing) + blanks * double(state.wordSpacing);
-    return sum * state.matrix.a;
+    return sum;
   }
   const auto& widths = record.widths;
   double sum = 0;
@@ -323,7 +375,7 @@ double textWidth(PdfDocument* doc, const char* text, std::size_t n, int font, fl
     if (byte == 32)
       sum += state.wordSpacing;
   }
-  return sum * state.matrix.a;
+  return sum;
 }
 
 double stringWidth(PdfDocument* doc, const char* text, std::size_t n)

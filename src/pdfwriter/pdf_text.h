@@ -14,6 +14,9 @@ namespace quillet {
 // or for a CJK font those of selectedFontBytes (pdf_font.h); a count of 0
 // means up to the terminating zero. Units are points.
 
+// Whether the save level has a font to draw text with; false for null.
+bool fontSelected(PdfDocument* doc);
+
 // Opens a text object unless one is open (with the pending text colour);
 // with position also writes the font ("Tf") and the text matrix ("Tm").
 void beginText(PdfDocument* doc, bool withPosition);
@@ -31,14 +34,16 @@ void setUnderline(PdfDocument* doc, bool on);
 void setOverline(PdfDocument* doc, bool on);
 void setStrikeThrough(PdfDocument* doc, bool on);
 
-// Writes the text at (x, y). A null text only moves the position there.
-// Nothing without a selected font.
+// Writes the text at (x, y) and moves the position to its end along the
+// text's direction. A null text only moves the position there. Nothing
+// without a selected font.
 void showTextAt(PdfDocument* doc, const char* text, std::size_t n, float x, float y);
-// Writes the text one leading below the current position, at the x where
-// the line began. A null text is written as an empty one.
+// Writes the text one leading below where the line began. A null text is
+// written as an empty one.
 void showTextNextLine(PdfDocument* doc, const char* text, std::size_t n);
 // The underline of a text at (x, y), in the stroke colour, at the font's
-// underline position and thickness.
+// underline position and thickness: along the text's direction for its
+// advance, offset along the text's normal.
 void drawUnderline(PdfDocument* doc, const char* text, std::size_t n, float x, float y);
 // Solid lines of the underline's thickness: the overline at the ascent
 // above the underline's offset, the strike-through at half the ascent.
@@ -60,9 +65,12 @@ struct TextNumber {
 std::optional<TextNumber> unwritableTextNumber(PdfDocument* doc, const char* text, std::size_t n,
                                                bool nextLine, float x, float y);
 
-// Width of n bytes of text in font `font` at `size`, with the level's
-// spacing, times the text matrix's a (the cosine of the rotation). 0 for an
-// unknown font. Characters of a CJK font are 1 em wide each.
+// Length of n bytes of text along its direction, in font `font` at
+// `size`, with the level's spacing. 0 for an unknown font. Characters of a
+// CJK font are 1 em wide each.
+double textAdvance(PdfDocument* doc, const char* text, std::size_t n, int font, float size);
+// The same times the text matrix's a (the cosine of the rotation): how far
+// the text reaches along x.
 double textWidth(PdfDocument* doc, const char* text, std::size_t n, int font, float size);
 // Width of n bytes in the selected font and size; 0 for no text or no
 // selected font. Records nothing in a subset.

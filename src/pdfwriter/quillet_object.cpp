@@ -51,24 +51,25 @@ std::string describeNumberRefusal(double v, const std::string& what)
 
 HRESULT Quillet::QueryInterface(const GUID* riid, void** object)
 {
-  if (!object || !riid)
-    return E_POINTER;
-  *object = nullptr;
-  if (*riid == IID_IUnknown || *riid == IID_IDispatch || *riid == IID_IQuillet)
-    *object = static_cast<IQuillet*>(this);
-  else if (*riid == IID_IResetDefaults)
-    *object = static_cast<IResetDefaults*>(this);
-  else if (*riid == IID_ISupportErrorInfo)
-    *object = static_cast<ISupportErrorInfo*>(this);
-  else
-    return E_NOINTERFACE;
-  AddRef();
-  return S_OK;
+  return entry("QueryInterface", [&] {
+    if (const HRESULT refused = refuseNullQuery(kClsid, kIid, riid, object); FAILED(refused))
+      return refused;
+    if (*riid == IID_IUnknown || *riid == IID_IDispatch || *riid == IID_IQuillet)
+      *object = static_cast<IQuillet*>(this);
+    else if (*riid == IID_IResetDefaults)
+      *object = static_cast<IResetDefaults*>(this);
+    else if (*riid == IID_ISupportErrorInfo)
+      *object = static_cast<ISupportErrorInfo*>(this);
+    else
+      return refuseInterface(kClsid, kIid, "QueryInterface", "the Quillet object", *riid);
+    AddRef();
+    return S_OK;
+  });
 }
 
 HRESULT Quillet::resetDefaults()
 {
-  return guarded("resetDefaults", [&] {
+  return entry("resetDefaults", [&] {
     discardDocument();
     m_title.clear();
     m_keywords.clear();
@@ -89,7 +90,7 @@ HRESULT Quillet::resetDefaults()
 
 HRESULT Quillet::get_Author(char** v)
 {
-  return getText("Author", m_author, v);
+  return getText("get_Author", m_author, v);
 }
 
 HRESULT Quillet::put_Author(const char* v)
@@ -99,7 +100,7 @@ HRESULT Quillet::put_Author(const char* v)
 
 HRESULT Quillet::get_Title(char** v)
 {
-  return getText("Title", m_title, v);
+  return getText("get_Title", m_title, v);
 }
 
 HRESULT Quillet::put_Title(const char* v)
@@ -109,7 +110,7 @@ HRESULT Quillet::put_Title(const char* v)
 
 HRESULT Quillet::get_Keywords(char** v)
 {
-  return getText("Keywords", m_keywords, v);
+  return getText("get_Keywords", m_keywords, v);
 }
 
 HRESULT Quillet::put_Keywords(const char* v)
@@ -119,7 +120,7 @@ HRESULT Quillet::put_Keywords(const char* v)
 
 HRESULT Quillet::get_Subject(char** v)
 {
-  return getText("Subject", m_subject, v);
+  return getText("get_Subject", m_subject, v);
 }
 
 HRESULT Quillet::put_Subject(const char* v)
@@ -129,7 +130,7 @@ HRESULT Quillet::put_Subject(const char* v)
 
 HRESULT Quillet::get_Creator(char** v)
 {
-  return getText("Creator", m_creator, v);
+  return getText("get_Creator", m_creator, v);
 }
 
 HRESULT Quillet::put_Creator(const char* v)
@@ -139,7 +140,7 @@ HRESULT Quillet::put_Creator(const char* v)
 
 HRESULT Quillet::get_CharSpace(float* v)
 {
-  return get(m_charSpace, v);
+  return get("get_CharSpace", m_charSpace, v);
 }
 
 HRESULT Quillet::put_CharSpace(float v)
@@ -149,7 +150,7 @@ HRESULT Quillet::put_CharSpace(float v)
 
 HRESULT Quillet::get_WordSpace(float* v)
 {
-  return get(m_wordSpace, v);
+  return get("get_WordSpace", m_wordSpace, v);
 }
 
 HRESULT Quillet::put_WordSpace(float v)
@@ -159,7 +160,7 @@ HRESULT Quillet::put_WordSpace(float v)
 
 HRESULT Quillet::get_LineWidth(float* v)
 {
-  return get(m_lineWidth, v);
+  return get("get_LineWidth", m_lineWidth, v);
 }
 
 HRESULT Quillet::put_LineWidth(float v)
@@ -169,7 +170,7 @@ HRESULT Quillet::put_LineWidth(float v)
 
 HRESULT Quillet::get_PaperWidth(float* v)
 {
-  return get(m_paperWidth, v);
+  return get("get_PaperWidth", m_paperWidth, v);
 }
 
 HRESULT Quillet::put_PaperWidth(float v)
@@ -179,7 +180,7 @@ HRESULT Quillet::put_PaperWidth(float v)
 
 HRESULT Quillet::get_PaperHeight(float* v)
 {
-  return get(m_paperHeight, v);
+  return get("get_PaperHeight", m_paperHeight, v);
 }
 
 HRESULT Quillet::put_PaperHeight(float v)
@@ -189,7 +190,7 @@ HRESULT Quillet::put_PaperHeight(float v)
 
 HRESULT Quillet::get_TextRise(float* v)
 {
-  return get(m_textRise, v);
+  return get("get_TextRise", m_textRise, v);
 }
 
 HRESULT Quillet::put_TextRise(float v)
@@ -199,7 +200,7 @@ HRESULT Quillet::put_TextRise(float v)
 
 HRESULT Quillet::get_TextLeading(float* v)
 {
-  return get(m_textLeading, v);
+  return get("get_TextLeading", m_textLeading, v);
 }
 
 HRESULT Quillet::put_TextLeading(float v)
@@ -209,17 +210,17 @@ HRESULT Quillet::put_TextLeading(float v)
 
 HRESULT Quillet::get_FontID(std::int32_t* v)
 {
-  return get(m_fontId, v);
+  return get("get_FontID", m_fontId, v);
 }
 
 HRESULT Quillet::put_FontID(std::int32_t v)
 {
-  return put(m_fontId, v, [&] { selectFont(m_doc, m_fontId, m_fontSize); });
+  return put("FontID", m_fontId, v, [&] { selectFont(m_doc, m_fontId, m_fontSize); });
 }
 
 HRESULT Quillet::get_FontSize(float* v)
 {
-  return get(m_fontSize, v);
+  return get("get_FontSize", m_fontSize, v);
 }
 
 HRESULT Quillet::put_FontSize(float v)
@@ -229,78 +230,78 @@ HRESULT Quillet::put_FontSize(float v)
 
 HRESULT Quillet::get_FontBold(VARIANT_BOOL* v)
 {
-  return get(m_fontBold, v);
+  return get("get_FontBold", m_fontBold, v);
 }
 
 HRESULT Quillet::put_FontBold(VARIANT_BOOL v)
 {
-  return put(m_fontBold, v, [] {});
+  return put("FontBold", m_fontBold, v, [] {});
 }
 
 HRESULT Quillet::get_FontItalicAngle(std::int32_t* v)
 {
-  return get(m_fontItalicAngle, v);
+  return get("get_FontItalicAngle", m_fontItalicAngle, v);
 }
 
 HRESULT Quillet::put_FontItalicAngle(std::int32_t v)
 {
-  return put(m_fontItalicAngle, v, [] {});
+  return put("FontItalicAngle", m_fontItalicAngle, v, [] {});
 }
 
 HRESULT Quillet::get_TextColor(OLE_COLOR* v)
 {
-  return get(m_textColor, v);
+  return get("get_TextColor", m_textColor, v);
 }
 
 HRESULT Quillet::put_TextColor(OLE_COLOR v)
 {
-  return put(m_textColor, v, [&] { applyFill(v); });
+  return put("TextColor", m_textColor, v, [&] { applyFill(v); });
 }
 
 HRESULT Quillet::get_StrokeColor(OLE_COLOR* v)
 {
-  return get(m_strokeColor, v);
+  return get("get_StrokeColor", m_strokeColor, v);
 }
 
 HRESULT Quillet::put_StrokeColor(OLE_COLOR v)
 {
   m_strokePending = true;
-  return put(m_strokeColor, v, [&] { applyStroke(v); });
+  return put("StrokeColor", m_strokeColor, v, [&] { applyStroke(v); });
 }
 
 HRESULT Quillet::get_FillColor(OLE_COLOR* v)
 {
-  return get(m_fillColor, v);
+  return get("get_FillColor", m_fillColor, v);
 }
 
 HRESULT Quillet::put_FillColor(OLE_COLOR v)
 {
-  return put(m_fillColor, v, [&] { applyFill(v); });
+  return put("FillColor", m_fillColor, v, [&] { applyFill(v); });
 }
 
 HRESULT Quillet::get_LineCap(std::int32_t* v)
 {
-  return get(m_lineCap, v);
+  return get("get_LineCap", m_lineCap, v);
 }
 
 HRESULT Quillet::put_LineCap(std::int32_t v)
 {
-  return put(m_lineCap, v, [&] { setLineCap(m_doc, v); });
+  return put("LineCap", m_lineCap, v, [&] { setLineCap(m_doc, v); });
 }
 
 HRESULT Quillet::get_LineJoin(std::int32_t* v)
 {
-  return get(m_lineJoin, v);
+  return get("get_LineJoin", m_lineJoin, v);
 }
 
 HRESULT Quillet::put_LineJoin(std::int32_t v)
 {
-  return put(m_lineJoin, v, [&] { setLineJoin(m_doc, v); });
+  return put("LineJoin", m_lineJoin, v, [&] { setLineJoin(m_doc, v); });
 }
 
 HRESULT Quillet::get_TextRotation(float* v)
 {
-  return get(m_textRotation, v);
+  return get("get_TextRotation", m_textRotation, v);
 }
 
 HRESULT Quillet::put_TextRotation(float v)
@@ -310,7 +311,7 @@ HRESULT Quillet::put_TextRotation(float v)
 
 HRESULT Quillet::get_LineMiterLength(float* v)
 {
-  return get(m_lineMiterLength, v);
+  return get("get_LineMiterLength", m_lineMiterLength, v);
 }
 
 HRESULT Quillet::put_LineMiterLength(float v)
@@ -320,21 +321,23 @@ HRESULT Quillet::put_LineMiterLength(float v)
 
 HRESULT Quillet::get_TextUnderLine(VARIANT_BOOL* v)
 {
-  return get(m_textUnderLine, v);
+  return get("get_TextUnderLine", m_textUnderLine, v);
 }
 
 HRESULT Quillet::put_TextUnderLine(VARIANT_BOOL v)
 {
-  m_textUnderLine = v;
-  // A document flag: it holds between pages too.
-  if (m_doc)
-    setUnderline(m_doc, v != VARIANT_FALSE);
-  return S_OK;
+  return entry("TextUnderLine", [&] {
+    m_textUnderLine = v;
+    // A document flag: it holds between pages too.
+    if (m_doc)
+      setUnderline(m_doc, v != VARIANT_FALSE);
+    return S_OK;
+  });
 }
 
 HRESULT Quillet::get_ImageScaleX(float* v)
 {
-  return get(m_imageScaleX, v);
+  return get("get_ImageScaleX", m_imageScaleX, v);
 }
 
 HRESULT Quillet::put_ImageScaleX(float v)
@@ -344,7 +347,7 @@ HRESULT Quillet::put_ImageScaleX(float v)
 
 HRESULT Quillet::get_ImageScaleY(float* v)
 {
-  return get(m_imageScaleY, v);
+  return get("get_ImageScaleY", m_imageScaleY, v);
 }
 
 HRESULT Quillet::put_ImageScaleY(float v)
@@ -354,7 +357,7 @@ HRESULT Quillet::put_ImageScaleY(float v)
 
 HRESULT Quillet::get_ImageRotation(float* v)
 {
-  return get(m_imageRotation, v);
+  return get("get_ImageRotation", m_imageRotation, v);
 }
 
 HRESULT Quillet::put_ImageRotation(float v)
@@ -364,36 +367,38 @@ HRESULT Quillet::put_ImageRotation(float v)
 
 HRESULT Quillet::get_ImageQuality(std::int32_t* v)
 {
-  return get(m_imageQuality, v);
+  return get("get_ImageQuality", m_imageQuality, v);
 }
 
 HRESULT Quillet::put_ImageQuality(std::int32_t v)
 {
-  return put(m_imageQuality, v, [] {});
+  return put("ImageQuality", m_imageQuality, v, [] {});
 }
 
 HRESULT Quillet::get_FontEmbed(VARIANT_BOOL* v)
 {
-  return get(m_fontEmbed, v);
+  return get("get_FontEmbed", m_fontEmbed, v);
 }
 
 HRESULT Quillet::put_FontEmbed(VARIANT_BOOL v)
 {
-  return put(m_fontEmbed, v, [] {});
+  return put("FontEmbed", m_fontEmbed, v, [] {});
 }
 
 HRESULT Quillet::NewPage()
 {
-  return guarded("NewPage", [&] {
+  return entry("NewPage", [&] {
     if (!m_doc)
-      return raise(E_UNEXPECTED, CLSID_Quillet, IID_IQuillet,
+      return raise(E_UNEXPECTED, kClsid, kIid,
                    "NewPage: no document is open; call Open first");
+    if (const HRESULT refused = refuseAbandoned("NewPage"); FAILED(refused))
+      return refused;
     if (m_pageOpen)
       EndPage();
     beginPage(m_doc, m_paperWidth, m_paperHeight);
     m_pageOpen = m_doc->state == kPageInProgress;
     if (!m_pageOpen)
-      return raise(E_FAIL, CLSID_Quillet, IID_IQuillet,
+      return raise(E_FAIL, kClsid, kIid,
                    "NewPage: no page could be begun: " +
                        (m_doc->failed ? "writing the document failed, " +
                                             systemReason(m_doc->errorNumber)
@@ -405,9 +410,11 @@ HRESULT Quillet::NewPage()
 
 HRESULT Quillet::EndPage()
 {
-  return guarded("EndPage", [&] {
+  return entry("EndPage", [&] {
     if (!m_doc || !m_pageOpen)
       return S_OK;
+    if (const HRESULT refused = refuseAbandoned("EndPage"); FAILED(refused))
+      return refused;
     writePageObject(m_doc);
     m_pageOpen = false;
     return S_OK;
@@ -423,9 +430,9 @@ HRESULT Quillet::OpenFile(const char* path)
 
 HRESULT Quillet::get_Open(const char* filename, std::int32_t* result)
 {
-  if (!result)
-    return E_POINTER;
-  return guarded("Open", [&] {
+  return entry("get_Open", [&] {
+    if (!result)
+      return refuseNullOut("get_Open", "result");
     *result = -1;
     if (m_doc) {
       const HRESULT closed = Close();
@@ -441,7 +448,7 @@ HRESULT Quillet::get_Open(const char* filename, std::int32_t* result)
     m_doc = openDocument(filename, kOpenedVersion, OpenOptions{}, &reason);
     if (!m_doc) {
       // The result says it; the error info says why, for a client that asks.
-      raise(S_OK, CLSID_Quillet, IID_IQuillet,
+      raise(S_OK, kClsid, kIid,
             "Could not open " + std::string(filename) + ": " + systemReason(reason));
       return S_OK;
     }
@@ -452,31 +459,38 @@ HRESULT Quillet::get_Open(const char* filename, std::int32_t* result)
 
 HRESULT Quillet::Close()
 {
-  return guarded("Close", [&] {
+  return entry("Close", [&] {
     if (!m_doc)
       return S_OK;
-    if (m_pageOpen)
+    // The document goes, written or not, even when writing it throws.
+    struct Discard {
+      Quillet* object;
+      ~Discard() { object->discardDocument(); }
+    } discard{this};
+    if (m_pageOpen && !m_abandonedBy)
       EndPage();
     // closeDocument refuses a document without a page; only the words
     // for that refusal are chosen here.
-    const bool written = closeDocument(m_doc);
-    const bool noPage = m_doc->pageCount == 0;
-    const int reason = m_doc->errorNumber;
-    const std::string path = m_doc->targetPath;
-    freeDocument(m_doc);
-    m_doc = nullptr;
+    const bool written = !m_abandonedBy && closeDocument(m_doc);
     if (written)
       return S_OK;
-    return raise(E_FAIL, CLSID_Quillet, IID_IQuillet,
-                 noPage ? "The document has no page."
-                        : "Could not write " + path + ": " + systemReason(reason));
+    const std::string path = m_doc->targetPath;
+    if (m_abandonedBy)
+      return raise(E_FAIL, kClsid, kIid,
+                   "Close: " + path + " was not written: " + abandonedReason());
+    return raise(E_FAIL, kClsid, kIid,
+                 m_doc->pageCount == 0
+                     ? "The document has no page."
+                     : "Could not write " + path + ": " + systemReason(m_doc->errorNumber));
   });
 }
 
 HRESULT Quillet::TextOut(const char* text)
 {
-  return guarded("TextOut", [&] {
+  return entry("TextOut", [&] {
     if (const HRESULT refused = refuseWithoutPage("TextOut"); FAILED(refused))
+      return refused;
+    if (const HRESULT refused = refuseWithoutFont("TextOut"); FAILED(refused))
       return refused;
     applyFontStyle();
     const std::string bytes = selectedFontBytes(m_doc, text ? text : "");
@@ -526,10 +540,12 @@ HRESULT Quillet::StrokeAndFill()
 
 HRESULT Quillet::get_InitFont(const char* fontname, std::int32_t* result)
 {
-  if (!result)
-    return E_POINTER;
-  return guarded("InitFont", [&] {
+  return entry("get_InitFont", [&] {
+    if (!result)
+      return refuseNullOut("get_InitFont", "result");
     *result = -1;
+    if (const HRESULT refused = refuseAbandoned("get_InitFont"); FAILED(refused))
+      return refused;
     if (m_doc && fontname)
       *result = addFont(m_doc, fontname, m_fontEmbed != VARIANT_FALSE);
     return S_OK;
@@ -544,27 +560,31 @@ HRESULT Quillet::SetRect(float x, float y, float width, float height)
 
 HRESULT Quillet::TextOutXY(float x, float y, const char* text)
 {
-  return guarded("TextOutXY", [&] {
+  return entry("TextOutXY", [&] {
     if (const HRESULT refused = refuseNumbers("TextOutXY", {x, y}); FAILED(refused))
       return refused;
     if (const HRESULT refused = refuseWithoutPage("TextOutXY"); FAILED(refused))
       return refused;
+    // A null text only moves the position, which needs no font.
+    if (text)
+      if (const HRESULT refused = refuseWithoutFont("TextOutXY"); FAILED(refused))
+        return refused;
     applyFontStyle();
     const std::string bytes = selectedFontBytes(m_doc, text ? text : "");
     if (const HRESULT refused = refuseText("TextOutXY", bytes, false, x, y); FAILED(refused))
       return refused;
-    showTextAt(m_doc, bytes.c_str(), bytes.size(), x, y);
+    showTextAt(m_doc, text ? bytes.c_str() : nullptr, bytes.size(), x, y);
     return S_OK;
   });
 }
 
 HRESULT Quillet::ImageOut(float x, float y, const char* filename)
 {
-  return guarded("ImageOut", [&] {
+  return entry("ImageOut", [&] {
     if (const HRESULT refused = refuseNumbers("ImageOut", {x, y}); FAILED(refused))
       return refused;
     if (!filename)
-      return raise(E_INVALIDARG, CLSID_Quillet, IID_IQuillet, "ImageOut: no file name was given");
+      return raise(E_INVALIDARG, kClsid, kIid, "ImageOut: no file name was given");
     if (const HRESULT refused = refuseWithoutPage("ImageOut"); FAILED(refused))
       return refused;
     // The rows are compressed as they are read; a picture that turns out
@@ -577,7 +597,7 @@ HRESULT Quillet::ImageOut(float x, float y, const char* filename)
         return addImageRows(m_doc, image, image.width(), image.height(), m_imageQuality);
       });
     if (image.finish() != kImageOk)
-      return raise(E_FAIL, CLSID_Quillet, IID_IQuillet,
+      return raise(E_FAIL, kClsid, kIid,
                    "ImageOut: " +
                        describeImageError(filename, lastImageError(), lastImageOpenError()));
     return placed;
@@ -587,7 +607,7 @@ HRESULT Quillet::ImageOut(float x, float y, const char* filename)
 HRESULT Quillet::ImageOutMem(float x, float y, const std::uint8_t* image, float width,
                              float height)
 {
-  return guarded("ImageOutMem", [&] {
+  return entry("ImageOutMem", [&] {
     if (const HRESULT refused = refuseNumbers("ImageOutMem", {x, y}); FAILED(refused))
       return refused;
     // Sizes are whole pixels, held to the picture budget before their
@@ -601,7 +621,7 @@ HRESULT Quillet::ImageOutMem(float x, float y, const std::uint8_t* image, float 
       else if (side > 2147483647.0f)
         fault = " is more than " + std::to_string(kLargestPictureSide) + " pixels";
       if (!fault.empty())
-        return raise(E_INVALIDARG, CLSID_Quillet, IID_IQuillet,
+        return raise(E_INVALIDARG, kClsid, kIid,
                      std::string("ImageOutMem: the ") + name + " " + numberText(side) + fault +
                          "; pictures of 1 to " + std::to_string(kLargestPictureSide) +
                          " pixels on a side and up to " +
@@ -610,9 +630,9 @@ HRESULT Quillet::ImageOutMem(float x, float y, const std::uint8_t* image, float 
     }
     const auto w = static_cast<long long>(width), h = static_cast<long long>(height);
     if (const std::string refusal = pictureBudgetRefusal("the picture", w, h); !refusal.empty())
-      return raise(E_INVALIDARG, CLSID_Quillet, IID_IQuillet, "ImageOutMem: " + refusal);
+      return raise(E_INVALIDARG, kClsid, kIid, "ImageOutMem: " + refusal);
     if (!image)
-      return raise(E_POINTER, CLSID_Quillet, IID_IQuillet,
+      return raise(E_POINTER, kClsid, kIid,
                    "ImageOutMem: the image pointer is null; it must point to width \u00D7 "
                    "height \u00D7 3 bytes of RGB pixels");
     if (const HRESULT refused = refuseWithoutPage("ImageOutMem"); FAILED(refused))
@@ -627,14 +647,16 @@ HRESULT Quillet::ImageOutMem(float x, float y, const std::uint8_t* image, float 
 HRESULT Quillet::Encrypt(std::int32_t permission, const char* ownerPassword,
                          const char* userPassword)
 {
-  return guarded("Encrypt", [&] {
+  return entry("Encrypt", [&] {
     const char* refusal = !m_doc            ? "no document is open"
                           : m_doc->security ? "the document is already encrypted"
                           : m_pageOpen || m_doc->pageCount > 0 ? "a page has been written"
                                                                : nullptr;
     if (refusal)
-      return raise(E_UNEXPECTED, CLSID_Quillet, IID_IQuillet,
+      return raise(E_UNEXPECTED, kClsid, kIid,
                    std::string("Encrypt must follow Open before any page: ") + refusal);
+    if (const HRESULT refused = refuseAbandoned("Encrypt"); FAILED(refused))
+      return refused;
     // A password may hold only characters of PDFDocEncoding, the
     // character set of the security handler. Its bytes stay UTF-8: that
     // is what the common readers hash when the password is typed in.
@@ -642,12 +664,12 @@ HRESULT Quillet::Encrypt(std::int32_t permission, const char* ownerPassword,
     const std::string user = userPassword ? userPassword : "";
     const bool ownerFits = utf8ToPdfDocEncoding(owner).has_value();
     if (!ownerFits || !utf8ToPdfDocEncoding(user))
-      return raise(E_INVALIDARG, CLSID_Quillet, IID_IQuillet,
+      return raise(E_INVALIDARG, kClsid, kIid,
                    std::string("Encrypt: the ") + (ownerFits ? "user" : "owner") +
                        " password holds a character that PDF passwords cannot hold; use "
                        "Latin letters, digits and the common signs of PDFDocEncoding");
     if (!setupEncryption(m_doc, permission, 16, owner, user))
-      return raise(E_UNEXPECTED, CLSID_Quillet, IID_IQuillet,
+      return raise(E_UNEXPECTED, kClsid, kIid,
                    "Encrypt must follow Open before any page: the document has already "
                    "written data");
     return S_OK;
@@ -656,9 +678,9 @@ HRESULT Quillet::Encrypt(std::int32_t permission, const char* ownerPassword,
 
 HRESULT Quillet::get_StringWidth(const char* text, float* result)
 {
-  if (!result)
-    return E_POINTER;
-  return guarded("StringWidth", [&] {
+  return entry("get_StringWidth", [&] {
+    if (!result)
+      return refuseNullOut("get_StringWidth", "result");
     *result = 0;
     if (onPage() && text) {
       const std::string bytes = selectedFontBytes(m_doc, text);
@@ -678,27 +700,46 @@ bool Quillet::onPage() const
   return m_doc && m_pageOpen;
 }
 
-void Quillet::discardDocument()
+void Quillet::discardDocument() noexcept
 {
   if (m_doc)
     freeDocument(m_doc);
   m_doc = nullptr;
   m_pageOpen = false;
+  m_abandonedBy = nullptr;
+}
+
+void Quillet::abandonDocument(const char* call) noexcept
+{
+  // What the exception left half-written cannot be trusted; Close says so
+  // and leaves the target as it was.
+  if (m_doc && !m_abandonedBy) {
+    m_doc->failed = true;
+    m_abandonedBy = call;
+  }
+}
+
+template <typename Body>
+HRESULT Quillet::entry(const char* call, Body body) noexcept
+{
+  return guarded(kClsid, kIid, call, body, [this](const char* c) noexcept { abandonDocument(c); });
 }
 
 template <typename T>
-HRESULT Quillet::get(const T& field, T* out)
+HRESULT Quillet::get(const char* member, const T& field, T* out)
 {
-  if (!out)
-    return E_POINTER;
-  *out = field;
-  return S_OK;
+  return entry(member, [&] {
+    if (!out)
+      return refuseNullOut(member, "value");
+    *out = field;
+    return S_OK;
+  });
 }
 
 template <typename T, typename Drive>
-HRESULT Quillet::put(T& field, T value, Drive drive)
+HRESULT Quillet::put(const char* member, T& field, T value, Drive drive)
 {
-  return guarded("put", [&] {
+  return entry(member, [&] {
     field = value;
     if (onPage())
       drive();
@@ -709,7 +750,7 @@ HRESULT Quillet::put(T& field, T value, Drive drive)
 template <typename Drive>
 HRESULT Quillet::draw(const char* member, std::initializer_list<double> numbers, Drive body)
 {
-  return guarded(member, [&] {
+  return entry(member, [&] {
     if (const HRESULT refused = refuseNumbers(member, numbers); FAILED(refused))
       return refused;
     if (const HRESULT refused = refuseWithoutPage(member); FAILED(refused))
@@ -722,28 +763,63 @@ HRESULT Quillet::draw(const char* member, std::initializer_list<double> numbers,
 template <typename Drive>
 HRESULT Quillet::putReal(const char* member, float& field, float value, Drive drive)
 {
-  if (const HRESULT refused = refuseNumbers(member, {value}); FAILED(refused))
-    return refused;
-  return put(field, value, drive);
+  return entry(member, [&] {
+    if (const HRESULT refused = refuseNumbers(member, {value}); FAILED(refused))
+      return refused;
+    return put(member, field, value, drive);
+  });
 }
 
 HRESULT Quillet::putPaperSide(const char* member, float& field, float value)
 {
-  const PageSideRange range = pageSideRange(kOpenedVersion);
-  if (!(value >= range.smallest && value <= range.largest))
-    return raise(E_INVALIDARG, CLSID_Quillet, IID_IQuillet,
-                 std::string(member) + ": the value " + numberText(value) +
-                     " is outside the page sides from " + numberText(range.smallest) + " to " +
-                     numberText(range.largest) + " points that a PDF 1.3 file accepts");
-  field = value;
-  return S_OK;
+  return entry(member, [&] {
+    const PageSideRange range = pageSideRange(kOpenedVersion);
+    if (!(value >= range.smallest && value <= range.largest))
+      return raise(E_INVALIDARG, kClsid, kIid,
+                   std::string(member) + ": the value " + numberText(value) +
+                       " is outside the page sides from " + numberText(range.smallest) +
+                       " to " + numberText(range.largest) + " points that a PDF 1.3 file accepts");
+    field = value;
+    return S_OK;
+  });
+}
+
+HRESULT Quillet::refuseNullOut(const char* member, const char* argument)
+{
+  return raise(E_POINTER, kClsid, kIid,
+               std::string(member) + ": the pointer for the " + argument +
+                   " is null; pass where the " + argument + " is to go");
+}
+
+HRESULT Quillet::refuseWithoutFont(const char* member) const
+{
+  if (fontSelected(m_doc))
+    return S_OK;
+  return raise(E_UNEXPECTED, kClsid, kIid,
+               std::string(member) + ": no font is chosen: call InitFont and put FontID first");
+}
+
+std::string Quillet::abandonedReason() const
+{
+  return std::string("the document was given up when ") + m_abandonedBy +
+         " failed inside the writer";
+}
+
+HRESULT Quillet::refuseAbandoned(const char* member) const
+{
+  if (!m_abandonedBy)
+    return S_OK;
+  return raise(E_FAIL, kClsid, kIid,
+               std::string(member) + ": " + abandonedReason() + "; Close it and Open again");
 }
 
 HRESULT Quillet::refuseWithoutPage(const char* member) const
 {
+  if (const HRESULT refused = refuseAbandoned(member); FAILED(refused))
+    return refused;
   if (onPage())
     return S_OK;
-  return raise(E_UNEXPECTED, CLSID_Quillet, IID_IQuillet,
+  return raise(E_UNEXPECTED, kClsid, kIid,
                std::string(member) + (m_doc ? ": no page is open; call NewPage first"
                                             : ": no document is open; call Open and NewPage first"));
 }
@@ -753,7 +829,7 @@ HRESULT Quillet::refuseText(const char* member, const std::string& bytes, bool n
 {
   if (const auto number =
           unwritableTextNumber(m_doc, bytes.c_str(), bytes.size(), nextLine, x, y))
-    return raise(E_INVALIDARG, CLSID_Quillet, IID_IQuillet,
+    return raise(E_INVALIDARG, kClsid, kIid,
                  std::string(member) + ": " + describeNumberRefusal(number->value, number->what));
   return S_OK;
 }
@@ -762,25 +838,26 @@ HRESULT Quillet::refuseNumbers(const char* member, std::initializer_list<double>
 {
   for (double v : numbers)
     if (!fitsPdfNumber(v))
-      return raise(E_INVALIDARG, CLSID_Quillet, IID_IQuillet,
+      return raise(E_INVALIDARG, kClsid, kIid,
                    std::string(member) + ": " + describeNumberRefusal(v));
   return S_OK;
 }
 
 HRESULT Quillet::getText(const char* member, const std::string& field, char** out)
 {
-  if (!out)
-    return E_POINTER;
-  *out = copyString(field);
-  if (!*out)
-    return raise(E_OUTOFMEMORY, CLSID_Quillet, IID_IQuillet,
-                 std::string(member) + ": out of memory");
-  return S_OK;
+  return entry(member, [&] {
+    if (!out)
+      return refuseNullOut(member, "text");
+    *out = copyString(field);
+    if (!*out)
+      return raiseFixed(E_OUTOFMEMORY, kClsid, kIid, member, "out of memory");
+    return S_OK;
+  });
 }
 
 HRESULT Quillet::putInfo(const char* name, std::string& field, const char* value)
 {
-  return guarded(name, [&] {
+  return entry(name, [&] {
     field = value ? value : "";
     writeInfo(name, field);
     return S_OK;

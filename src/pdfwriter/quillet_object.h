@@ -30,6 +30,7 @@ std::string numberText(double v);
 
 class Quillet final : public ServerObject<Quillet, IQuillet, IResetDefaults> {
 public:
+  static constexpr GUID kClsid = CLSID_Quillet;
   static constexpr GUID kIid = IID_IQuillet;
 
   HRESULT QueryInterface(const GUID* riid, void** object) override;
@@ -121,6 +122,9 @@ public:
                   const char* userPassword) override;
   HRESULT get_StringWidth(const char* text, float* result) override;
 
+  // The open document, or null; for tests that reach into the writer.
+  PdfDocument* document() const { return m_doc; }
+
 private:
   friend ServerObject;
 
@@ -129,12 +133,21 @@ private:
 
   bool onPage() const;
   // No file is written: an existing one at the path stays as it was.
-  void discardDocument();
+  void discardDocument() noexcept;
+  // After an exception inside the writer: the document is marked failed,
+  // drawing into it is refused, and Close writes nothing and says why.
+  void abandonDocument(const char* call) noexcept;
+  std::string abandonedReason() const;
+
+  // Runs a member's body with no exception escaping (guarded, in
+  // server_object.h); one that escapes the body gives up the document.
+  template <typename Body>
+  HRESULT entry(const char* call, Body body) noexcept;
 
   template <typename T>
-  HRESULT get(const T& field, T* out);
+  HRESULT get(const char* member, const T& field, T* out);
   template <typename T, typename Drive>
-  HRESULT put(T& field, T value, Drive drive);
+  HRESULT put(const char* member, T& field, T value, Drive drive);
   template <typename Drive>
   HRESULT draw(const char* member, std::initializer_list<double> numbers, Drive body);
 
@@ -146,7 +159,12 @@ private:
   // when it is put, so that NewPage can always begin a page.
   HRESULT putPaperSide(const char* member, float& field, float value);
 
+  // E_FAIL once the document has been given up; also part of
+  // refuseWithoutPage.
+  HRESULT refuseAbandoned(const char* member) const;
   HRESULT refuseWithoutPage(const char* member) const;
+  HRESULT refuseWithoutFont(const char* member) const;
+  static HRESULT refuseNullOut(const char* member, const char* argument);
 
   // Text whose end, position or lines would pass the file's number range
   // is refused before anything of it is written.
@@ -189,6 +207,8 @@ private:
   std::int32_t m_imageQuality = 75;
   // StrokeColor is applied again at the next MoveTo.
   bool m_strokePending = false;
+  // The member during which an exception gave up the document, or null.
+  const char* m_abandonedBy = nullptr;
 };
 
 } // namespace quillet

@@ -3,12 +3,13 @@
 
 // Internal to the PDF writer: what every COM-style object of the library
 // shares, namely the server's live count, the calling thread's error info,
-// the guard that keeps exceptions inside a member, and reference counting.
+// the guard that keeps exceptions inside an entry, and reference counting.
 
 #include "quillet/quillet.h"
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <new>
 #include <string>
 
@@ -20,23 +21,56 @@ namespace quillet {
 std::atomic<long>& serverReferences();
 
 // Records the calling thread's error info and returns hr.
-HRESULT raise(HRESULT hr, const GUID& source, const GUID& iid, std::string description);
+HRESULT raise(HRESULT hr, const GUID& source, const GUID& iid, std::string description) noexcept;
+
+// The same for a description made of two fixed texts, "<call>: <reason>",
+// kept without allocating, for when memory has run out.
+HRESULT raiseFixed(HRESULT hr, const GUID& source, const GUID& iid, const char* call,
+                   const char* reason) noexcept;
+
+// "<call>: an internal error stopped it (<what>)", or without the
+// parenthesis when what is null.
+HRESULT raiseInternalError(const GUID& source, const GUID& iid, const char* call,
+                           const char* what) noexcept;
+
+// The checks of every QueryInterface: null pointers give E_POINTER, and
+// *object is cleared; S_OK when both are there.
+HRESULT refuseNullQuery(const GUID& source, const GUID& iid, const GUID* riid, void** object);
+// E_NOINTERFACE: "<call>: <object> does not offer the interface <riid>".
+HRESULT refuseInterface(const GUID& source, const GUID& iid, const char* call,
+                        const char* object, const GUID& riid);
 
 // A malloc'ed copy for an out-parameter, freed by QuilletFreeString.
 char* copyString(const std::string& text);
 
-// Every member runs through here: no exception leaves the interface.
-template <typename Body>
-HRESULT guarded(const char* member, Body body) noexcept
+// Every entry of the library (interface members, class objects, exports)
+// runs its body through here, so that no exception reaches the caller: an
+// allocation failure becomes E_OUTOFMEMORY and anything else E_FAIL, each
+// with a description naming the call. escaped(call) runs first, for an
+// object to give up state the exception may have left half-changed; it
+// must not throw.
+template <typename Body, typename Escaped>
+HRESULT guarded(const GUID& source, const GUID& iid, const char* call, Body body,
+                Escaped escaped) noexcept
 {
   try {
     return body();
   } catch (const std::bad_alloc&) {
-    return raise(E_OUTOFMEMORY, CLSID_Quillet, IID_IQuillet,
-                 std::string(member) + ": out of memory");
+    escaped(call);
+    return raiseFixed(E_OUTOFMEMORY, source, iid, call, "out of memory");
+  } catch (const std::exception& e) {
+    escaped(call);
+    return raiseInternalError(source, iid, call, e.what());
   } catch (...) {
-    return raise(E_FAIL, CLSID_Quillet, IID_IQuillet, std::string(member) + " failed");
+    escaped(call);
+    return raiseInternalError(source, iid, call, nullptr);
   }
+}
+
+template <typename Body>
+HRESULT guarded(const GUID& source, const GUID& iid, const char* call, Body body) noexcept
+{
+  return guarded(source, iid, call, body, [](const char*) noexcept {});
 }
 
 // Reference counting, the unimplemented IDispatch members and the rich-error
@@ -57,16 +91,19 @@ public:
     return left;
   }
 
-  HRESULT GetTypeInfoCount(std::uint32_t*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(std::uint32_t, std::uint32_t, void**) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfoCount(std::uint32_t*) override { return noLateBinding("GetTypeInfoCount"); }
+  HRESULT GetTypeInfo(std::uint32_t, std::uint32_t, void**) override
+  {
+    return noLateBinding("GetTypeInfo");
+  }
   HRESULT GetIDsOfNames(const GUID*, char**, std::uint32_t, std::uint32_t, std::int32_t*) override
   {
-    return E_NOTIMPL;
+    return noLateBinding("GetIDsOfNames");
   }
   HRESULT Invoke(std::int32_t, const GUID*, std::uint32_t, std::uint16_t, void*, void*, void*,
                  std::uint32_t*) override
   {
-    return E_NOTIMPL;
+    return noLateBinding("Invoke");
   }
 
   HRESULT InterfaceSupportsErrorInfo(const GUID* riid) override
@@ -78,6 +115,12 @@ protected:
   ~ServerObject() { --serverReferences(); }
 
 private:
+  static HRESULT noLateBinding(const char* call) noexcept
+  {
+    return raiseFixed(E_NOTIMPL, Derived::kClsid, Derived::kIid, call,
+                      "late binding is not offered; call the members through the interface");
+  }
+
   std::atomic<std::uint32_t> m_references{1};
 };
 

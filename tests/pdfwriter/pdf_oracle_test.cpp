@@ -148,7 +148,7 @@ TEST(PdfOracleTest, hundredAndOnePagesAsReadersSeeThem)
   ToolRun info = run("pdfinfo", {"-isodates", file.string()});
   ASSERT_EQ(info.status, 0) << info.output;
   std::string text = collapseBlanks(info.output);
-  for (const char* line : {"Pages: 101\n", "Page size: 595 x 842 pts (A4)\n", "Producer: Morvane Quillet\n",
+  for (const char* line : {"Pages: 101\n", "Page size: 595 x 842 pts (A4)\n", "Producer: Quillet\n",
                            "PDF version: 1.3\n", "CreationDate: 2026-12-10T12:00:00Z\n",
                            "Title: Writer check: pages-101.pdf\n"})
     EXPECT_NE(text.find(line), std::string::npos) << "missing \"" << line << "\" in\n" << text;

@@ -217,7 +217,7 @@ TEST(EncryptedFileTest, streamsAndInfoDecryptWithTheObjectKeys)
   EXPECT_NE(bytes.find("/ID[<" + idUpper + "><" + idUpper + ">]"), std::string::npos);
   EXPECT_EQ(bytes.find("Hidden"), std::string::npos);
   EXPECT_EQ(bytes.find("Secret"), std::string::npos);
-  EXPECT_EQ(bytes.find("Morvane"), std::string::npos);
+  EXPECT_EQ(bytes.find("(Quillet)"), std::string::npos);
 
   std::string contents;
   for (int stream : pdf.contentsOf(pdf.pageObjects().at(0)))
@@ -245,7 +245,7 @@ TEST(EncryptedFileTest, streamsAndInfoDecryptWithTheObjectKeys)
       << info;
   EXPECT_EQ(decrypt(3, test::fromHexText(m[1])), "Secret (title)");
   EXPECT_EQ(decrypt(3, test::fromHexText(m[2])), "D:20261210120000");
-  EXPECT_EQ(decrypt(3, test::fromHexText(m[3])), "Morvane Quillet");
+  EXPECT_EQ(decrypt(3, test::fromHexText(m[3])), "Quillet");
 }
 
 } // namespace

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -209,6 +213,102 @@ TEST(PdfTextOracleTest, typeOneAndCidKeyedRecordsRead)
   const std::string text = run("pdftotext", {path.string(), "-"}).output;
   EXPECT_NE(text.find("Hello \xC3\x85"), std::string::npos) << text;
   EXPECT_NE(text.find("\xE6\x97\xA5\xE6\x9C\xAC"), std::string::npos) << text;
+}
+
+// Where underlined text at an angle was drawn, in the text's own frame:
+// u along the text from its start, v up from its baseline, in points.
+struct Extent {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+  void add(double v)
+  {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+};
+
+double numberAt(const std::string& text)
+{
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+// The underline of rotated text runs along the text for its width, and a
+// renderer draws it under the glyphs: six H of Liberation Sans (722 units
+// each, no descender) at 40 points, from (200, 200), the line in red.
+TEST(PdfTextOracleTest, underlineFollowsRotatedText)
+{
+  if (!requireTool("pdftoppm", "poppler-utils") ||
+      !test::requireFontFile(test::kLiberationSans, "fonts-liberation2"))
+    return;
+  const double width = 6 * 722 * 40 / 1000.0;
+  constexpr double kX = 200, kY = 200;
+  for (const double degrees : {0.0, 30.0, 90.0, 200.0}) {
+    SCOPED_TRACE(degrees);
+    auto fonts = std::make_shared<test::FixtureFontLocator>();
+    fonts->addFile("Arial", test::kLiberationSans);
+    OpenOptions options = test::fixedOptions(0);
+    options.fontLocator = fonts;
+    const std::string name = "underline-" + std::to_string(int(degrees));
+    const fs::path file = test::outDir() / (name + ".pdf");
+    PdfDocument* doc = openDocument(file.string(), 13, options);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(addFont(doc, "Arial", false), 0);
+    beginPage(doc, 400, 400);
+    setStrokeRGB(doc, 1, 0, 0);
+    selectFont(doc, 0, 40);
+    setTextRotation(doc, float(degrees));
+    setUnderline(doc, true);
+    showTextAt(doc, "HHHHHH", 0, kX, kY);
+    writePageObject(doc);
+    ASSERT_TRUE(closeDocument(doc));
+    freeDocument(doc);
+
+    const std::string contents = PdfBytes(readBytes(file)).pageContents();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(contents, m, std::regex("(\\S+) (\\S+) m\n(\\S+) (\\S+) l\n")))
+        << contents;
+    const double dx = numberAt(m[3]) - numberAt(m[1]), dy = numberAt(m[4]) - numberAt(m[2]);
+    EXPECT_LT(std::fabs(std::remainder(std::atan2(dy, dx) * 180 / M_PI - degrees, 360.0)), 0.5)
+        << contents;
+    EXPECT_NEAR(std::hypot(dx, dy), width, width * 0.01) << contents;
+
+    const fs::path prefix = test::outDir() / name;
+    const auto rendered = run("pdftoppm", {"-r", "144", file.string(), prefix.string()});
+    ASSERT_EQ(rendered.status, 0) << rendered.output;
+    const test::Ppm ppm = test::readPpm(prefix.string() + "-1.ppm");
+    ASSERT_EQ(ppm.width, 800);
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    Extent redU, redV, blackU, blackV;
+    std::size_t reds = 0;
+    for (int row = 0; row < ppm.height; ++row)
+      for (int column = 0; column < ppm.width; ++column) {
+        const auto* p = reinterpret_cast<const unsigned char*>(ppm.pixels.data()) +
+                        (std::size_t(row) * ppm.width + column) * 3;
+        const double x = (column + 0.5) / 2 - kX, y = 400 - (row + 0.5) / 2 - kY;
+        const double u = x * c + y * s, v = -x * s + y * c;
+        if (p[0] > 200 && p[1] < 80 && p[2] < 80) {
+          ++reds;
+          redU.add(u);
+          redV.add(v);
+        } else if (p[0] < 100 && p[1] < 100 && p[2] < 100) {
+          blackU.add(u);
+          blackV.add(v);
+        }
+      }
+    // A line of the text's width, at least a point thick.
+    EXPECT_GT(reds, width * 2 * 2);
+    EXPECT_NEAR(redU.lo, 0, 1);
+    EXPECT_NEAR(redU.hi, width, 1);
+    // Thin across the text: a line in another direction spreads over v.
+    EXPECT_LT(redV.hi - redV.lo, 4);
+    // Under the glyphs, which stand on it along its whole length.
+    EXPECT_LT((redV.lo + redV.hi) / 2, blackV.lo);
+    EXPECT_GT(blackV.hi, redV.hi + 20);
+    EXPECT_GT(blackU.lo, redU.lo - 1);
+    EXPECT_LT(blackU.hi, redU.hi + 1);
+  }
 }
 
 // qpdf's own RC4 encryption of the same passwords: O agrees outright, the key

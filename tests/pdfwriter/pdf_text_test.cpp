@@ -244,5 +244,44 @@ TEST(TextLinesTest, overlineAndStrikeThroughFollowTheUnderline)
   EXPECT_EQ(countOf(none, "(Hi)Tj"), 2) << none;
 }
 
+// Rotated text is underlined along its direction, offset along its normal,
+// and moves the position along that direction; the next line still starts
+// one leading below where the line began. At 90 degrees "Hi" (11.77 wide at
+// size 10, underline position -100) runs up from (100, 700).
+TEST(TextLinesTest, rotatedTextIsUnderlinedAndAdvancedAlongItsDirection)
+{
+  double endX = 0, endY = 0;
+  const std::string content =
+      PdfBytes(test::writeDocument(
+                   [&](PdfDocument* doc) {
+                     const int font = test::addFontRecord(doc, kType1Font, "Helvetica");
+                     beginPage(doc, 595, 842);
+                     selectFont(doc, font, 10);
+                     setUnderline(doc, true);
+                     setTextRotation(doc, 30);
+                     showTextAt(doc, "Hi", 2, 100, 700);
+                     endX = doc->level().text.matrix.e;
+                     endY = doc->level().text.matrix.f;
+                     setTextRotation(doc, 90);
+                     showTextAt(doc, "Hi", 2, 100, 700);
+                     showTextNextLine(doc, "Hi", 2);
+                     writePageObject(doc);
+                   },
+                   0))
+          .pageContents();
+  EXPECT_NEAR(endX, 100 + 11.77 * std::cos(M_PI / 6), 1e-4);
+  EXPECT_NEAR(endY, 700 + 11.77 * 0.5, 1e-4);
+  std::size_t at = content.find("0 1 -1 0 ");
+  ASSERT_NE(at, std::string::npos) << content;
+  for (const char* line : {"q\n101 700 m\n101 711.77 l\n0 0 0 RG\n0.5 w\nS\nQ\n",
+                           "0 1 -1 0 100 700 Tm", "(Hi)Tj",
+                           "q\n101 690 m\n101 701.77 l\n0 0 0 RG\n0.5 w\nS\nQ\n",
+                           "0 1 -1 0 100 690 Tm", "(Hi)Tj"}) {
+    const std::size_t next = content.find(line, at);
+    ASSERT_NE(next, std::string::npos) << line << " after " << at << " in\n" << content;
+    at = next + 1;
+  }
+}
+
 } // namespace
 } // namespace quillet

@@ -195,7 +195,7 @@ TEST(QuilletReportTest, tubePageReadsRightInEveryTool)
   const fs::path pdf = writeReport(kTube);
   EXPECT_EQ(runTool("qpdf", {"--check", pdf.string()}).exitCode, 0);
   expectLines(output("pdfinfo", {pdf.string()}),
-              {"Title: Carbon Nanotube", "Producer: Morvane Quillet", "Pages: 1",
+              {"Title: Carbon Nanotube", "Producer: Quillet", "Pages: 1",
                "Page size: 595 x 842 pts (A4)", "PDF version: 1.3", "Encrypted: no"},
               "pdfinfo");
 

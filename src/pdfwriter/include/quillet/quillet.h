@@ -35,7 +35,15 @@ constexpr GUID LIBID_QuilletLib = {
 // property as it was; for text this includes the numbers the text makes
 // with the spacing, rise, size and rotation in force (its end, its lines).
 // Every failure comes with a description naming the value and the limit.
-// A null out pointer gives E_POINTER.
+// A null out pointer gives E_POINTER. Every failing call of this library
+// sets a description of its own that names the call and the argument; a
+// call that succeeds leaves the last description as it was.
+// No exception leaves the library. Should one arise inside a call, the call
+// fails with E_OUTOFMEMORY when memory ran out and E_FAIL otherwise, and a
+// document open at that moment is given up: the members that would write
+// into it (pages, drawing, text, images, InitFont, Encrypt) fail with
+// E_FAIL, and Close writes nothing (a file at the path stays as it was) and
+// fails with E_FAIL, saying why.
 struct IQuillet : IDispatch {
   // Document information, written when the document is closed.
   virtual HRESULT get_Author(char** value) = 0;
@@ -113,7 +121,8 @@ struct IQuillet : IDispatch {
   virtual HRESULT get_Open(const char* filename, std::int32_t* result) = 0;
   // Ends a page still open and writes the file; E_FAIL when it could not.
   virtual HRESULT Close() = 0;
-  // One leading below the line of the last text.
+  // One leading below where the line of the last text began. Fails with
+  // E_UNEXPECTED when no font is chosen (InitFont, then put FontID).
   virtual HRESULT TextOut(const char* text) = 0;
   virtual HRESULT MoveTo(float x, float y) = 0;
   virtual HRESULT LineTo(float x, float y) = 0;
@@ -130,6 +139,10 @@ struct IQuillet : IDispatch {
   // font's code page lacks become "?".
   virtual HRESULT get_InitFont(const char* fontname, std::int32_t* result) = 0;
   virtual HRESULT SetRect(float x, float y, float width, float height) = 0;
+  // Text from (x, y) along TextRotation; with TextUnderLine, underlined
+  // along the same direction. The next text, unless placed, continues where
+  // this one ends. E_UNEXPECTED when no font is chosen; a null text only
+  // moves the position, which needs none.
   virtual HRESULT TextOutXY(float x, float y, const char* text) = 0;
   // A JPEG, PNG, GIF, TIFF, BMP, Targa (TGA), CEL, SGI (RGB), Photoshop
   // (PSD) or IFF ILBM file at (x, y), scaled by ImageScaleX and
@@ -154,10 +167,12 @@ struct IQuillet : IDispatch {
   // bytes. qpdf and poppler open a document with any such password typed as
   // text; pypdf opens one with a character outside Latin-1 (such as "€"),
   // but not a Latin-1-only password such as "Åü" given as text, which it
-  // opens only when given its UTF-8 bytes.
+  // opens only when given its UTF-8 bytes; mupdf 1.21 opens none whose
+  // password holds a character beyond ASCII, "€" and "Åü" alike.
   virtual HRESULT Encrypt(std::int32_t permission, const char* ownerPassword,
                           const char* userPassword) = 0;
-  // Width of the text in the current font and size; 0 without a page. Every
+  // How far the text reaches along x in the current font and size (its
+  // length times the cosine of TextRotation); 0 without a page. Every
   // character of a Chinese, Japanese or Korean font is 1 em wide.
   virtual HRESULT get_StringWidth(const char* text, float* result) = 0;
 };
