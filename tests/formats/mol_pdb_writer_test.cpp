@@ -303,9 +303,10 @@ TEST(PdbWriterTest, masterCountsTheRecordsOfTheFile)
     ASSERT_EQ(records["MASTER"], 1);
     EXPECT_EQ(records["TER"], c.ters);
     EXPECT_EQ(records["CONECT"] > 0, c.bonded);
+    const int coordinates = records["ATOM"] + records["HETATM"];
     std::string expected = "MASTER    ";
-    for (const int count : {records["REMARK"], 0, 0, 0, 0, 0, 0, 0, records["ATOM"] + records["HETATM"],
-                            records["TER"], records["CONECT"], 0}) {
+    for (const int count : {records["REMARK"], 0, 0, 0, 0, 0, 0, 0, coordinates, records["TER"],
+                            records["CONECT"], 0}) {
       const std::string text = std::to_string(count);
       expected += std::string(5 - text.size(), ' ') + text;
     }

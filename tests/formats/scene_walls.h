@@ -1,4 +1,4 @@
-// Recording scenes for export tests: a model shown as several walls, a bundle of tubes or stacked cones.
+// Recording scenes for export tests: a model shown as walls, a tube bundle or stacked cones.
 #pragma once
 
 #include "export_rig.h"
