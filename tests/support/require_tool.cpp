@@ -57,6 +57,11 @@ bool requireTool(const std::string& program, const std::string& package)
   return !findTool(program).empty() || reportMissing(program, package);
 }
 
+bool requireFile(const std::string& path, const std::string& package)
+{
+  return std::filesystem::is_regular_file(path) || reportMissing(path, package);
+}
+
 bool requirePythonModule(const std::string& module, const std::string& package)
 {
   const char* python = "/usr/bin/python3";
