@@ -19,9 +19,10 @@ namespace tarvek {
 namespace {
 
 // Digitised and generated point sets hold some thousands of points in short
-// lines; each point costs the import several times its line, so the limits
-// keep a huge or line-less file from taking the memory.
-constexpr std::uint64_t kMostXYFileBytes = std::uint64_t{16} << 20;
+// lines, and a million of them take some 25 MB; each point costs the import
+// several times its line, so the limits keep a huge or line-less file from
+// taking the memory.
+constexpr std::uint64_t kMostXYFileBytes = std::uint64_t{32} << 20;
 constexpr std::size_t kLongestXYLine = std::size_t{64} << 10;
 
 // A float of the value; beyond the float range an infinity, which a plain

@@ -62,7 +62,7 @@ struct XYReadResult {
 // float range becomes an infinity of its sign, left to the caller to refuse.
 // Fails, naming the file and the line, for a number beyond the double range
 // and for more points than a 32-bit count holds; naming the file and the
-// limit for a file over 16 MiB or a line over 64 KiB (read in blocks, so such
+// limit for a file over 32 MiB or a line over 64 KiB (read in blocks, so such
 // a file is refused before the rest is read); naming the file and the
 // system's reason when it cannot be read. The file is never changed.
 XYReadResult readXYPoints(const std::string& path);

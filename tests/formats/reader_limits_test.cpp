@@ -132,7 +132,7 @@ std::int32_t viaXY(const std::string& path)
 {
   const XYReadResult read = readXYPoints(path);
   if (!read.ok())
-    return sizeRefusal(path, read.error, "16 MiB an XY file may hold");
+    return sizeRefusal(path, read.error, "32 MiB an XY file may hold");
   return static_cast<std::int32_t>(read.points.size());
 }
 
