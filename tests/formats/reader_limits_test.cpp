@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace tarvek::test {
 namespace {
@@ -365,8 +366,9 @@ TEST(ReaderLimitsTest, neighboursCloserThanAnyBondGetNoBonds)
     findImportedBonds(model, prompts, abort);
     return true;
   };
-  const auto viaXMOLImport = [&](std::initializer_list<bool> answers, bool quiet) {
-    return [answers, quiet](const std::string& text, FakePrompts& prompts, Model& model) {
+  const auto viaXMOLImport = [&](std::vector<bool> answers, bool quiet) {
+    return [answers = std::move(answers), quiet](const std::string& text, FakePrompts& prompts,
+                                                 Model& model) {
       for (const bool a : answers)
         prompts.answerYesNo(a);
       FakeAbort abort;
