@@ -260,7 +260,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
     state.xmolComment = read->comment;
     state.importedTitle = read->title;
     state.xmolIsTube = read->isTube;
-    if (model.bondCount == 0)
+    if (model.bondCount == 0 && !read->bondsRefused)
       createBonds(model, 0.0f, 0.0f, platform.prompts, platform.abort);
     Scene& scene = *mainWindow.m_scene;
     scene.clearScene();

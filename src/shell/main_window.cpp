@@ -791,7 +791,7 @@ void MainWindow::showImportedStructure()
   // would also bond the twelve icosahedron corners to the cage and move the
   // edge rods onto the wrong bonds.
   if (!m_state.coordinateImportFlag && m_model.structureKind != 8)
-    findBonds(m_model, m_platform.prompts, m_platform.abort);
+    findImportedBonds(m_model, m_platform.prompts, m_platform.abort);
   m_scene->clearScene();
   applyBackgroundColor();
   setData(false);
