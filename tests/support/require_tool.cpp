@@ -42,7 +42,7 @@ namespace {
 bool reportMissing(const std::string& what, const std::string& package)
 {
   std::string why = what + " is missing: install the Debian package " + package
-                    + " (scripts/deps does)";
+                    + " (scripts/deps test does)";
   if (ciMode())
     ADD_FAILURE() << why;
   else
