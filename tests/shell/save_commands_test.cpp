@@ -196,6 +196,10 @@ TEST(SaveCommandsTest, aLongSavedPathKeepsItsFileNameInView)
   EXPECT_TRUE(shown.endsWith(QStringLiteral("/shot.bmp"))) << shown.toStdString();
   EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width());
   EXPECT_GT(panel->fontMetrics().horizontalAdvance(whole), panel->contentsRect().width());
+  // The status bar's picture stays in out/ for a reviewer.
+  const fs::path out = fs::path(TARVEK_TEST_BINARY_DIR) / "out";
+  fs::create_directories(out);
+  EXPECT_TRUE(mainWindow.statusFrame->grab().save(QString::fromStdString((out / "long_saved_path.png").string())));
 
   const QPoint centre = panel->rect().center();
   QHelpEvent rest(QEvent::ToolTip, centre, panel->mapToGlobal(centre));
