@@ -112,7 +112,8 @@ std::string FileCommands::askExportPath(const std::string& folder, const char* f
 {
   Platform& platform = m_mainWindow.m_platform;
   const auto choice =
-      askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {}, folder, filter, name);
+      askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {}, folder, filter, name, 1,
+                  [this] { m_mainWindow.showNotSaved(); });
   if (!choice)
     return {};
   if (filterIndex != nullptr)

@@ -8,8 +8,10 @@
 #include "model/tube_builder.h"
 #include "model/tube_unit_cell.h"
 #include "platform/busy_input_guard.h"
+#include "platform/path_label.h"
 #include "platform/plain_tool_tip.h"
 #include "platform/run_command.h"
+#include "platform/save_dialog.h"
 #include "platform/utilities.h"
 #include "platform/window_fit.h"
 #include "runtime/file_util.h"
@@ -322,7 +324,8 @@ void MainWindow::buildControls()
                                "<L> Increase Atom Size, <R> Decrease Atom Size",
                                "<L> Increase Bond Width, <R> Decrease Bond Width"};
   for (int i = 0; i < 4; ++i) {
-    statusPanels[i] = new QLabel(statusFrame);
+    // The first panel shows saved paths: a long one keeps its file name in view.
+    statusPanels[i] = i == 0 ? new PathLabel(statusFrame) : new QLabel(statusFrame);
     statusPanels[i]->setTextFormat(Qt::PlainText);
     statusPanels[i]->setFrameShape(QFrame::Panel);
     statusPanels[i]->setFrameShadow(QFrame::Sunken);
@@ -922,6 +925,11 @@ void MainWindow::setStatusText(const std::string& text)
 {
   statusPanels[0]->setText(toQString(text));
   statusPanels[0]->repaint();
+}
+
+void MainWindow::showNotSaved()
+{
+  statusPanels[0]->setText(toQString(declinedSaveText(statusPanels[0]->text().toStdString())));
 }
 
 void MainWindow::showAtomRadius()

@@ -151,6 +151,9 @@ public:
   void setLengthCaptions();
   void resetImportMode();
   void setStatusText(const std::string& text);
+  // The user declined to overwrite a file: an earlier "Saved …" in status
+  // panel 1 becomes "Not saved".
+  void showNotSaved();
   // The status line after a build: the description, or word that Escape
   // stopped the work when a poll answered it since stopsBefore.
   std::string escapeNote(long stopsBefore, const std::string& description) const;

@@ -120,7 +120,8 @@ void OutsidePrograms::offerSceneCopy(const std::string& povFile)
                            {}, MessageIcon::None);
   const auto choice =
       askSavePath(platform.fileDialogs, platform.prompts, platform.pump, "Save as POV-Ray file",
-                  m_mainWindow.m_startup.exportFolder, "POV-Ray File (*.pov)|*.pov", "tarvek");
+                  m_mainWindow.m_startup.exportFolder, "POV-Ray File (*.pov)|*.pov", "tarvek", 1,
+                  [this] { m_mainWindow.showNotSaved(); });
   if (!choice)
     return;
   const std::string& target = choice->path;
