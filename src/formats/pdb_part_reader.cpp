@@ -12,8 +12,6 @@ namespace tarvek {
 
 namespace {
 
-constexpr std::int16_t kImportedKind = 6;
-
 // The element list of a read: whole symbols compared, so "C" is new after
 // "Cl".
 class ElementList {
@@ -117,7 +115,7 @@ ImportedStructure importPDB(Model& model, const std::string& path, ElementDispla
                             RandomSource& random)
 {
   const ReadStructure read = parsePDB(readStructureFile(path), path);
-  storeStructure(model, read, kImportedKind, &display, &random);
+  storeStructure(model, read, StructureKind::Fullerene, &display, &random);
   return {read.title, read.elements};
 }
 
@@ -125,7 +123,7 @@ ImportedStructure importAtomTable(Model& model, const std::string& path, Element
                                   RandomSource& random)
 {
   const ReadStructure read = parseAtomTable(readStructureFile(path), path);
-  storeStructure(model, read, kImportedKind, &display, &random);
+  storeStructure(model, read, StructureKind::Fullerene, &display, &random);
   return {read.title, read.elements};
 }
 

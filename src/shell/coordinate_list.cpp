@@ -170,7 +170,7 @@ void CoordinateList::saveXyzTable()
                   m_mainWindow.fileCommands().defaultExportName());
   if (!choice)
     return;
-  writeXyzTable(choice->path, m_model->rows(), m_mainWindow.m_preferences.optionFlags[7]);
+  writeXyzTable(choice->path, m_model->rows(), m_mainWindow.m_preferences.option(OptionFlag::LfLineEnds));
   m_mainWindow.setStatusPanel(1, savedText(choice->path));
 }
 

@@ -20,7 +20,7 @@ inline void c60(Model& model)
 {
   FakePrompts prompts;
   FakeAbort abort;
-  model.structureKind = 5;
+  model.structureKind = StructureKind::BuckyBall;
   model.bondLength = 1.42f;
   buildC60(model);
   findBonds(model, prompts, abort);
@@ -89,7 +89,7 @@ struct SceneTubes : ExportScene {
 
   SceneTubes(ExportRig& rig, const std::vector<ShownTube>& tubes, float length) : ExportScene(rig)
   {
-    rig.model.structureKind = 1;
+    rig.model.structureKind = StructureKind::Tube;
     for (const ShownTube& t : tubes) {
       buildTubes(rig.model, t.n, t.m, length, 1.42f, rig.prompts, abort);
       rig.model.placementX = t.x;
