@@ -388,5 +388,33 @@ TEST(StructureTransitionsTest, theNextStepShowsWhatItChose)
   }
 }
 
+// A choice that ends without a new structure (a cancelled import dialog, No
+// to leaving an import) leaves the list naming what is shown, and Run then
+// asks nothing about an import that never happened.
+TEST(StructureTransitionsTest, aDeclinedChoiceLeavesTheListNamingWhatIsShown)
+{
+  for (const char* importType : {"Fullerene Library", "XYZ - Import"}) {
+    MainWindowRig rig;
+    const Shown start = shown(rig);
+    rig.dialogs.answer(std::nullopt);
+    chooseType(rig, importType);
+    EXPECT_EQ(shown(rig), start) << importType;
+    rig.prompts.calls.clear();
+    rig.pressCalculate();
+    EXPECT_EQ(shown(rig), start) << importType;
+    EXPECT_EQ(leaveQuestions(rig), 0) << importType;
+  }
+
+  MainWindowRig rig;
+  answerXmolFile(rig);
+  clickMenuPath(*rig.mainWindow, {"&File", "Import Structure", "Import Xmol Data"});
+  const Shown imported = shown(rig);
+  ASSERT_EQ(imported.type, "XYZ - Import");
+  rig.prompts.answerYesNo(false);
+  chooseType(rig, "Graphene Sheet");
+  EXPECT_EQ(shown(rig), imported);
+  EXPECT_EQ(leaveQuestions(rig), 1);
+}
+
 } // namespace
 } // namespace tarvek
