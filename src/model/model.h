@@ -105,7 +105,8 @@ struct Model {
   std::int16_t siteElement1 = 0;
   std::int16_t siteElement2 = 0;
   // An imported part or atom table is shown: types are element numbers and
-  // the bond searches leave the bond list alone.
+  // the bond searches leave the bond list alone. The main window keeps it in
+  // step with where the shown structure came from (StructureSource).
   bool partsFlag = false;
 
   // The user's wall list: row i (1 .. mwntCount) holds (n, m) of wall i;
