@@ -181,7 +181,7 @@ void CoordinateList::saveXyzTable()
                   [this] { m_mainWindow.showNotSaved(); });
   if (!choice)
     return;
-  writeXyzTable(choice->path, m_model->rows(), m_mainWindow.m_preferences.optionFlags[7]);
+  writeXyzTable(choice->path, m_model->rows(), m_mainWindow.m_preferences.option(OptionFlag::LfLineEnds));
   m_mainWindow.setStatusPanel(1, savedText(choice->path));
 }
 

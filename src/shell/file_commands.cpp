@@ -104,7 +104,8 @@ std::string FileCommands::defaultExportName() const
                                     m_mainWindow.m_model.structureKind, m_mainWindow.m_model.tubeVariant,
                                     m_mainWindow.m_state.importedTitle, m_mainWindow.m_state.virusTitle,
                                     m_mainWindow.titleText().toStdString(),
-                                    m_mainWindow.m_state.junctionShown, m_mainWindow.m_state.junctionTitle});
+                                    m_mainWindow.m_state.shownFrom == StructureSource::Junction,
+                                    m_mainWindow.m_state.junctionTitle});
 }
 
 std::string FileCommands::askExportPath(const std::string& folder, const char* filter,
@@ -205,7 +206,7 @@ void FileCommands::exportMLM()
   }
 }
 
-void FileCommands::importFullerene()
+bool FileCommands::importFullerene()
 {
   MainWindow& mainWindow = m_mainWindow;
   MainWindowState& state = mainWindow.m_state;
@@ -214,37 +215,31 @@ void FileCommands::importFullerene()
                                  : folderPart(state.lastFullereneFile);
   const auto choice = mainWindow.m_platform.fileDialogs.open({}, folder, kFullereneFilter, {}, 1);
   if (!choice || choice->path.empty())
-    return;
+    return false;
   const std::string& path = choice->path;
   const long stopsBefore = mainWindow.m_platform.abort.stops();
   // The filter chosen, not the extension, picks the reader.
   const ImportedStructure read =
       choice->filterIndex == 2 ? importXYZ(mainWindow.m_model, path, &mainWindow.m_platform.abort)
                                : openCC1(mainWindow.m_model, path, &mainWindow.m_platform.abort);
-  state.fullereneLibraryMode = true;
-  state.xyImportFlag = false;
-  mainWindow.m_model.partsFlag = false;
-  state.coordinateImportFlag = false;
-  state.junctionShown = false;
-  enableTypeList(5);
+  mainWindow.setShownFrom(StructureSource::FullereneLibrary);
+  enableTypeList(typeEntryOfKind(StructureKind::Fullerene));
   state.lastFullereneFile = path;
   state.importedTitle = read.title;
   mainWindow.showImportedStructure();
   mainWindow.m_seams.fillXyzList(0);
   mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, path)));
+  return true;
 }
 
-void FileCommands::openXMOL(const std::string& fileName, bool quiet)
+void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSource source)
 {
   MainWindow& mainWindow = m_mainWindow;
   MainWindowState& state = mainWindow.m_state;
   Model& model = mainWindow.m_model;
   Platform& platform = mainWindow.m_platform;
-  state.fullereneLibraryMode = false;
-  state.xyImportFlag = false;
-  state.coordinateImportFlag = false;
-  model.partsFlag = false;
-  enableTypeList(6);
+  mainWindow.setShownFrom(StructureSource::Built);
+  enableTypeList(typeEntryOfKind(StructureKind::CoordinateImport));
   state.lastXmolFile = fileName;
   if (!fileName.empty()) {
     const long stopsBefore = platform.abort.stops();
@@ -268,7 +263,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
     scene.setBackground();
     mainWindow.setData(false);
     scene.frameStructure();
-    state.coordinateImportFlag = true;
+    mainWindow.setShownFrom(source);
     mainWindow.m_seams.fillXyzList(0);
     std::string panel1 = fileName;
     if (model.tubeDiameter != 0.0f)
@@ -292,11 +287,7 @@ void FileCommands::openCIF(const std::string& fileName)
   Model& model = mainWindow.m_model;
   Scene& scene = *mainWindow.m_scene;
   const ImportedStructure read = importAtomTable(model, fileName, scene, mainWindow.m_random);
-  model.partsFlag = true;
-  state.xyImportFlag = false;
-  state.fullereneLibraryMode = false;
-  state.coordinateImportFlag = false;
-  state.junctionShown = false;
+  mainWindow.setShownFrom(StructureSource::AtomTable);
   state.partFile = fileName;
   state.importedElements = read.elements;
   state.importedTitle = read.title;
@@ -349,8 +340,8 @@ void FileCommands::importXYData()
   types->setEnabled(false);
   const bool roll = platform.prompts.yesNo("Do you want to roll this XY-sheet into a tube?", {},
                                            MessageIcon::Question);
-  types->setCurrentIndex(roll ? 0 : 1);
-  model.structureKind = roll ? 1 : 2;
+  model.structureKind = roll ? StructureKind::Tube : StructureKind::TubeSheet;
+  types->setCurrentIndex(typeEntryOfKind(model.structureKind));
   types->setEnabled(true);
   // Likewise the display boxes': both ticked without a redraw.
   for (QCheckBox* box : mainWindow.displayBoxes) {
@@ -366,11 +357,7 @@ void FileCommands::importXYData()
   const XYBuildFields fields{roundToInt16(mainWindow.field(0)), roundToInt16(mainWindow.field(1)),
                              static_cast<float>(mainWindow.field(2)),
                              static_cast<float>(mainWindow.field(3))};
-  state.xyImportFlag = true;
-  state.coordinateImportFlag = false;
-  model.partsFlag = false;
-  state.fullereneLibraryMode = false;
-  state.junctionShown = false;
+  mainWindow.setShownFrom(StructureSource::XyImport);
   state.xyFileName = path;
   mainWindow.setTitleAndStatus();
   mainWindow.updateDisplayControls();
@@ -406,9 +393,9 @@ void FileCommands::enableTypeList(int index)
 
 void FileCommands::handleImportError()
 {
-  enableTypeList(0);
-  m_mainWindow.m_model.tubeVariant = 0;
-  m_mainWindow.m_model.structureKind = 1;
+  enableTypeList(typeEntryOfKind(StructureKind::Tube));
+  m_mainWindow.m_model.tubeVariant = TubeVariant::Single;
+  m_mainWindow.m_model.structureKind = StructureKind::Tube;
   m_mainWindow.calculate(true);
 }
 
@@ -417,14 +404,16 @@ std::string FileCommands::importFolderOr(const std::string& lastFile) const
   return lastFile.empty() ? m_mainWindow.m_startup.importFolder : folderPart(lastFile);
 }
 
-void FileCommands::importXmolData()
+bool FileCommands::importXmolData(StructureSource source)
 {
   const bool swSwitchGiven = m_mainWindow.m_startup.commandLine.find("/sw") != std::string::npos;
   const auto choice =
       m_mainWindow.m_platform.fileDialogs.open({}, importFolderOr(m_mainWindow.m_state.lastXmolFile),
                                          swSwitchGiven ? kXmolImportFilterSw : kXmolImportFilter, {}, 1);
-  if (choice)
-    openXMOL(choice->path, false);
+  if (!choice)
+    return false;
+  openXMOL(choice->path, false, source);
+  return !choice->path.empty();
 }
 
 void FileCommands::importCifData()

@@ -183,7 +183,7 @@ void ImageCommands::copyImageToClipboard()
   const std::string name = m_mainWindow.m_platform.tempFolder.path("clipboard.bmp");
   const RemovedAtEnd removed(name);
   bool grabbed = false;
-  if (m_mainWindow.m_preferences.optionFlags[2]) {
+  if (m_mainWindow.m_preferences.option(OptionFlag::WhiteCopiedImage)) {
     Scene& scene = *m_mainWindow.m_scene;
     scene.setBackColorGL(1, 1, 1);
     scene.scheduleRepaint();

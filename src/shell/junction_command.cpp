@@ -132,16 +132,12 @@ void JunctionCommand::showJunction(const std::string& xyzFile, const std::string
   MainWindowState& state = mainWindow.m_state;
   const ImportedStructure read = importXYZ(model, xyzFile);
   state.importedTitle = read.title;
-  // Cleared before the search: the bond search leaves a part's list alone.
-  model.partsFlag = false;
+  // Set before the search: the bond search leaves a part's list alone.
+  mainWindow.setShownFrom(StructureSource::Junction);
   const long stopsBefore = mainWindow.m_platform.abort.stops();
   createBonds(model, 0.9f, 1.9f, mainWindow.m_platform.prompts, mainWindow.m_platform.abort);
-  state.junctionShown = true;
   state.junctionTitle = title;
   state.xyFileName = xyzFile;
-  state.xyImportFlag = false;
-  state.coordinateImportFlag = false;
-  state.fullereneLibraryMode = false;
   model.placementX = model.placementY = model.placementZ = 0.0f;
   mainWindow.setTitleAndStatus();
   mainWindow.updateDisplayControls();
