@@ -148,8 +148,8 @@ void GlHost::initializeGL()
 {
   m_inGlEvent = true;
   disconnect(m_contextWatch);
-  // Moving the widget to another window re-creates the context: the lists
-  // go with the old one and are rebuilt from the records.
+  // Moving the widget to another window re-creates the context: the
+  // buffers go with the old one and are uploaded again from the records.
   m_contextWatch = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { contextGoing(); });
   m_gl.enable(GlCapability::DepthTest);
   if (m_scene != nullptr) {
@@ -162,11 +162,10 @@ void GlHost::initializeGL()
 
 void GlHost::contextGoing()
 {
-  if (m_scene == nullptr)
-    return;
   QOpenGLWidget::makeCurrent();
-  m_gl.releaseBatches();
-  m_scene->dropGlLists();
+  m_gl.releasePrograms();
+  if (m_scene != nullptr)
+    m_scene->dropGlBuffers();
 }
 
 void GlHost::resizeGL(int, int)
@@ -197,7 +196,7 @@ void GlHost::renderFrame()
   hostFrameStart(m_gl, viewWidth(), viewHeight(), m_ownsProjection,
                  m_scene != nullptr ? m_scene->viewDepth() : ViewDepth{});
   if (m_scene != nullptr) {
-    m_scene->compilePendingLists();
+    m_scene->uploadPendingLists();
     m_scene->drawScene();
   }
   m_inGlEvent = false;

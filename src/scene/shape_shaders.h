@@ -1,0 +1,26 @@
+// The GLSL programs that draw the scene's spheres, cylinders and lines from their instance records.
+#pragma once
+
+#include <vector>
+
+namespace tarvek {
+
+// Vertex and fragment shader texts, GLSL 3.30 in the compatibility profile:
+// they read the fixed-function matrices, light 1, the front material and
+// the fog parameters, so the rest of the view sets them as it always has.
+//
+// The records come from the buffer texture bound to the sampler "records"
+// (32-bit words, GL_R32UI); a draw of n shapes is 6 n vertices of triangles
+// (2 n of lines). Other uniforms: viewSize (the viewport in
+// pixels), lit, colourMaterial, fogOn (ShapeStyle).
+// Each shader is the concatenation of its parts.
+struct ShaderTexts {
+  std::vector<const char*> vertex;
+  std::vector<const char*> fragment;
+};
+
+ShaderTexts sphereShaders();
+ShaderTexts cylinderShaders();
+ShaderTexts lineShaders();
+
+} // namespace tarvek
