@@ -1,4 +1,6 @@
 // The scene's shapes uploaded and drawn by the GLSL programs in a real GL context, against fine meshes of the fixed-function GL.
+#include "glu_meshes.h"
+
 #include "model/display_settings.h"
 #include "model/model.h"
 #include "scene/gl_api.h"
@@ -182,39 +184,16 @@ SceneRecord shapes()
   return r;
 }
 
-// The same shapes as fine meshes of the fixed-function GL: GLU spheres, and
-// GLU cylinders closed by two discs.
+// The same shapes as fine meshes of the fixed-function GL.
 void drawMeshes(const SceneRecord& r)
 {
   GLUquadric* q = gluNewQuadric();
   glEnable(GL_LIGHTING);
   glEnable(GL_NORMALIZE);
-  for (const SphereRecord& s : r.spheres) {
-    glColor4ubv(s.rgba.data());
-    glPushMatrix();
-    glTranslatef(s.centre[0], s.centre[1], s.centre[2]);
-    gluSphere(q, s.radius, 160, 80);
-    glPopMatrix();
-  }
-  for (const CylinderRecord& c : r.cylinders) {
-    const double d[3]{c.end[0] - c.start[0], c.end[1] - c.start[1], c.end[2] - c.start[2]};
-    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    glColor4ubv(c.rgba.data());
-    glPushMatrix();
-    glTranslatef(c.start[0], c.start[1], c.start[2]);
-    // Turns +z onto the axis.
-    const double degrees = std::acos(d[2] / length) * 180.0 / 3.14159265358979;
-    if (std::fabs(d[0]) + std::fabs(d[1]) > 1e-9)
-      glRotated(degrees, -d[1], d[0], 0.0);
-    gluQuadricOrientation(q, GLU_OUTSIDE);
-    gluCylinder(q, c.radius, c.radius, length, 160, 4);
-    glTranslated(0, 0, length);
-    gluDisk(q, 0, c.radius, 160, 4);
-    glTranslated(0, 0, -length);
-    gluQuadricOrientation(q, GLU_INSIDE);
-    gluDisk(q, 0, c.radius, 160, 4);
-    glPopMatrix();
-  }
+  for (const SphereRecord& s : r.spheres)
+    test::drawGluSphere(q, s, 160);
+  for (const CylinderRecord& c : r.cylinders)
+    test::drawGluCylinder(q, c, 160);
   glDisable(GL_LIGHTING);
   gluDeleteQuadric(q);
 }
