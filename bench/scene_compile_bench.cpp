@@ -5,9 +5,10 @@
 //            atom, scene-file bytes;
 //   compile: the records uploaded into GL buffers in a Mesa context made
 //            without a display (EGL surfaceless): time of an upload after a
-//            first one, and GL memory per atom (bytes_per_atom) as the first
+//            first one, GL memory per atom (bytes_per_atom) as the first
 //            one's growth of the resident set (llvmpipe keeps buffers in
-//            process memory).
+//            process memory), and the bytes the buffers were given
+//            (buffer_bytes_per_atom).
 //
 // Record time per atom should hold within 1.5x from 10^4 to 10^6 atoms;
 // upload time and GL memory per atom within 1.5x from 10^5 to 10^6, and
@@ -168,6 +169,10 @@ void BM_Compile(benchmark::State& state)
   faults.report(state, atoms);
   state.counters["time_per_atom"] = bench::timePer(atoms);
   state.counters["bytes_per_atom"] = grown / atoms;
+  std::size_t buffers = 0;
+  for (const auto& list : scene.lists())
+    buffers += list.record.bytes();
+  state.counters["buffer_bytes_per_atom"] = static_cast<double>(buffers) / atoms;
 }
 
 // A new structure appearing: recorded and uploaded once, bonds as lines.

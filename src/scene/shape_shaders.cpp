@@ -10,12 +10,13 @@ const char kHeader[] = "#version 330 compatibility\n";
 // projection of its bounding box: a rectangle along the screen axes, or for
 // a cylinder along its projected axis, so an oblique bond covers few pixels
 // it does not hit. The fragment shader casts the pixel's ray at the shape.
-// The ray runs from the near to the far plane, both ends interpolated
-// without perspective, which is exact in screen space.
+// The ray runs from the near to the far plane; the eye-space points of a
+// plane are linear in screen space, so both ends interpolate exactly
+// without perspective.
 const char kCoverBox[] =
   "uniform vec2 viewSize;\n"
-  "noperspective out vec4 nearPoint;\n"
-  "noperspective out vec4 farPoint;\n"
+  "noperspective out vec3 nearPoint;\n"
+  "noperspective out vec3 farPoint;\n"
   // Box corners c0 or c1 plus or minus ex and ey (clip space); along: the
   // rectangle's first direction in pixels, (1, 0) for the screen axes.
   "void coverBox(vec4 c0, vec4 c1, vec4 ex, vec4 ey, vec2 along, int corner)\n"
@@ -43,8 +44,10 @@ const char kCoverBox[] =
   "  vec2 q = mix(lo, hi, vec2(corner & 1, corner >> 1));\n"
   "  vec2 ndc = (q.x * along + q.y * across) / halfSize;\n"
   "  gl_Position = vec4(ndc, 0.0, 1.0);\n"
-  "  nearPoint = gl_ProjectionMatrixInverse * vec4(ndc, -1.0, 1.0);\n"
-  "  farPoint = gl_ProjectionMatrixInverse * vec4(ndc, 1.0, 1.0);\n"
+  "  vec4 nearH = gl_ProjectionMatrixInverse * vec4(ndc, -1.0, 1.0);\n"
+  "  vec4 farH = gl_ProjectionMatrixInverse * vec4(ndc, 1.0, 1.0);\n"
+  "  nearPoint = nearH.xyz / nearH.w;\n"
+  "  farPoint = farH.xyz / farH.w;\n"
   "}\n";
 
 // Fixed-function lighting by light 1, a directional light with the viewer
@@ -103,12 +106,14 @@ const char kShading[] =
 
 // The pixel's ray in eye space, and the depth of the surface point it hits.
 const char kRay[] =
-  "noperspective in vec4 nearPoint;\n"
-  "noperspective in vec4 farPoint;\n"
+  "noperspective in vec3 nearPoint;\n"
+  "noperspective in vec3 farPoint;\n"
+  // The direction is not of unit length: t runs from 0 at the near plane to
+  // 1 at the far one.
   "void castRay(out vec3 origin, out vec3 direction)\n"
   "{\n"
-  "  origin = nearPoint.xyz / nearPoint.w;\n"
-  "  direction = normalize(farPoint.xyz / farPoint.w - origin);\n"
+  "  origin = nearPoint;\n"
+  "  direction = farPoint - nearPoint;\n"
   "}\n"
   "void writeDepth(vec3 p)\n"
   "{\n"
@@ -165,11 +170,12 @@ const char kSphereFragment[] =
     "  vec3 o, d;\n"
     "  castRay(o, d);\n"
     "  vec3 oc = o - sphereCentre;\n"
+    "  float a = dot(d, d);\n"
     "  float b = dot(oc, d);\n"
-    "  float h = b * b - dot(oc, oc) + sphereRadius * sphereRadius;\n"
+    "  float h = b * b - a * (dot(oc, oc) - sphereRadius * sphereRadius);\n"
     "  if (h < 0.0)\n"
     "    discard;\n"
-    "  float t = -b - sqrt(h);\n"
+    "  float t = (-b - sqrt(h)) / a;\n"
     // The front cut away by the near plane leaves nothing, as for a closed
     // mesh whose back faces are culled.
     "  if (t < 0.0)\n"
@@ -195,8 +201,15 @@ const char kCylinderVertex[] =
     "  cylinderRadius = recordFloat(base + 6) * modelScale();\n"
     "  prepareShading(recordColour(base + 7));\n"
     "  vec3 axis = normalize(cylinderEnd - cylinderStart);\n"
-    "  vec3 other = abs(axis.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0);\n"
-    "  vec3 u = normalize(cross(axis, other)) * cylinderRadius;\n"
+    // The box's sides face across the projected axis and along the view,
+    // so its outline on screen is hardly wider than the cylinder's; seen
+    // end on, along the screen axes.
+    "  bool ortho = gl_ProjectionMatrix[2][3] == 0.0;\n"
+    "  vec3 view = ortho ? vec3(0.0, 0.0, 1.0) : normalize(cylinderStart + cylinderEnd);\n"
+    "  vec3 across = cross(axis, view);\n"
+    "  if (dot(across, across) < 1e-6)\n"
+    "    across = cross(axis, vec3(0.0, 1.0, 0.0));\n"
+    "  vec3 u = normalize(across) * cylinderRadius;\n"
     "  vec3 v = cross(axis, u);\n"
     "  vec4 c0 = gl_ProjectionMatrix * vec4(cylinderStart, 1.0);\n"
     "  vec4 c1 = gl_ProjectionMatrix * vec4(cylinderEnd, 1.0);\n"
@@ -226,7 +239,7 @@ const char kCylinderFragment[] =
     "  float aa = dot(axis, axis);\n"
     "  float ad = dot(axis, d);\n"
     "  float ao = dot(axis, oa);\n"
-    "  float qa = aa - ad * ad;\n"
+    "  float qa = aa * dot(d, d) - ad * ad;\n"
     "  float qb = aa * dot(oa, d) - ao * ad;\n"
     "  float qc = aa * dot(oa, oa) - ao * ao - cylinderRadius * cylinderRadius * aa;\n"
     "  float h = qb * qb - qa * qc;\n"
