@@ -1,6 +1,7 @@
 // The 3-D view widget and its stand-in: context handling, painting, and input passed to the scene.
 #include "scene/gl_host.h"
 
+#include "platform/prompts.h"
 #include "platform/surface_format.h"
 #include "scene/frame_grab.h"
 #include "scene/scene_object.h"
@@ -152,6 +153,9 @@ void GlHost::initializeGL()
   // buffers go with the old one and are uploaded again from the records.
   m_contextWatch = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { contextGoing(); });
   m_gl.enable(GlCapability::DepthTest);
+  // Said once the window is up, not from inside the GL's set-up.
+  if (const std::string why = m_gl.prepareShapes(); !why.empty())
+    QTimer::singleShot(0, this, [this, why] { m_prompts.message(why, {}, MessageIcon::Exclamation); });
   if (m_scene != nullptr) {
     m_scene->selectRotatingDrags();
     m_scene->initGl();

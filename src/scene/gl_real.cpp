@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
 namespace tarvek {
@@ -138,19 +137,29 @@ RealGl::Program& RealGl::program(GlShape shape)
   const ShaderTexts texts = shape == GlShape::Spheres     ? sphereShaders()
                             : shape == GlShape::Cylinders ? cylinderShaders()
                                                           : lineShaders();
-  std::string log;
-  p.id = linkProgram(texts, log);
-  if (p.id == 0) {
-    std::fprintf(stderr, "tarvek: this OpenGL cannot draw the scene's shapes (GLSL 3.30 needed): %s\n",
-                 log.c_str());
+  p.id = linkProgram(texts, m_programLog);
+  if (p.id == 0)
     return p;
-  }
   p.lit = glGetUniformLocation(p.id, "lit");
   p.colourMaterial = glGetUniformLocation(p.id, "colourMaterial");
   p.fog = glGetUniformLocation(p.id, "fogOn");
   p.records = glGetUniformLocation(p.id, "records");
   p.viewSize = glGetUniformLocation(p.id, "viewSize");
   return p;
+}
+
+std::string RealGl::prepareShapes()
+{
+  for (const GlShape shape : {GlShape::Spheres, GlShape::Cylinders, GlShape::Lines}) {
+    if (program(shape).id == 0) {
+      const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+      return std::string("This OpenGL (") + (version != nullptr ? version : "version unknown")
+             + ") cannot draw the structure's atoms and bonds: the 3-D view needs OpenGL 3.3 with GLSL 3.30. "
+               "The GL said: "
+             + m_programLog;
+    }
+  }
+  return {};
 }
 
 void RealGl::releasePrograms()

@@ -5,13 +5,13 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace tarvek {
 
 // GlApi over the system's libGL and libGLU. The programs that draw the
-// shapes are built on their first draw, in the context current then; a
-// context that cannot build them (no GLSL 3.30) draws no shapes and says so
-// once on stderr.
+// shapes are built on their first use, in the context current then; a
+// context that cannot build them (no GLSL 3.30) draws no shapes.
 class RealGl : public GlApi {
 public:
   RealGl() = default;
@@ -55,6 +55,9 @@ public:
   void readPixelsRgb(int x, int y, int width, int height, std::uint8_t* out) override;
   std::uint32_t error() override;
 
+  // Builds the shape programs in the current context: empty when they
+  // work, else a message for the user saying why nothing will be drawn.
+  std::string prepareShapes();
   // Deletes the programs and the record texture of a context about to go
   // (made current); the scene forgets its buffers.
   void releasePrograms();
@@ -73,6 +76,8 @@ private:
   Program& program(GlShape shape);
 
   std::array<Program, 3> m_programs{};
+  // Why the last program that failed could not be built.
+  std::string m_programLog;
   // The buffer texture the programs read the records through, and the
   // most words it may span.
   std::uint32_t m_recordTexture = 0;
