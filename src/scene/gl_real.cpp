@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 #include <string>
 
 namespace tarvek {
@@ -172,6 +173,9 @@ void RealGl::releasePrograms()
   if (m_recordTexture != 0)
     glDeleteTextures(1, &m_recordTexture);
   m_recordTexture = 0;
+  if (m_quadIndices != 0)
+    glDeleteBuffers(1, &m_quadIndices);
+  m_quadIndices = 0;
 }
 
 void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style)
@@ -196,17 +200,42 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_BUFFER, m_recordTexture);
   const std::size_t recordBytes = shape == GlShape::Spheres ? sizeof(SphereRecord) : sizeof(CylinderRecord);
-  const GLenum mode = shape == GlShape::Lines ? GL_LINES : GL_TRIANGLES;
-  const GLsizei vertices = shape == GlShape::Lines ? 2 : 6;
+  if (shape != GlShape::Lines && m_quadIndices == 0) {
+    // Two triangles over four vertices per shape, for kQuadsPerDraw shapes;
+    // each draw offsets the vertices to its own shapes.
+    std::vector<std::uint16_t> indices;
+    indices.reserve(6 * kQuadsPerDraw);
+    for (std::uint16_t q = 0; q < kQuadsPerDraw; ++q) {
+      const auto v = static_cast<std::uint16_t>(4 * q);
+      indices.insert(indices.end(), {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2),
+                                     static_cast<std::uint16_t>(v + 2), static_cast<std::uint16_t>(v + 1),
+                                     static_cast<std::uint16_t>(v + 3)});
+    }
+    glGenBuffers(1, &m_quadIndices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
   // A buffer texture holds at most m_maxTexels words: larger buffers are
   // drawn in parts, each starting at a multiple of 256 bytes.
   const std::size_t perPart = std::max<std::size_t>(m_maxTexels * 4 / recordBytes / 64 * 64, 64);
+  if (shape != GlShape::Lines)
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
   for (std::size_t first = 0; first < count; first += perPart) {
     const std::size_t n = std::min(perPart, count - first);
     glTexBufferRange(GL_TEXTURE_BUFFER, GL_R32UI, buffer, static_cast<GLintptr>(first * recordBytes),
                      static_cast<GLsizeiptr>(n * recordBytes));
-    glDrawArrays(mode, 0, static_cast<GLsizei>(n) * vertices);
+    if (shape == GlShape::Lines) {
+      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * n));
+      continue;
+    }
+    for (std::size_t done = 0; done < n; done += kQuadsPerDraw) {
+      const auto quads = static_cast<GLsizei>(std::min<std::size_t>(kQuadsPerDraw, n - done));
+      glDrawElementsBaseVertex(GL_TRIANGLES, 6 * quads, GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(4 * done));
+    }
   }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glBindTexture(GL_TEXTURE_BUFFER, 0);
   glUseProgram(0);
 }

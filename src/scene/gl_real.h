@@ -82,6 +82,10 @@ private:
   // most words it may span.
   std::uint32_t m_recordTexture = 0;
   std::size_t m_maxTexels = 0;
+  // The indices of kQuadsPerDraw quads, shared by every draw of spheres and
+  // cylinders: a shape's four vertices are shaded once each.
+  static constexpr std::uint16_t kQuadsPerDraw = 16384;
+  std::uint32_t m_quadIndices = 0;
 };
 
 } // namespace tarvek

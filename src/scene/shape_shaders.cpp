@@ -124,9 +124,9 @@ const char kRay[] =
   "  gl_FragDepth = (gl_DepthRange.diff * z + gl_DepthRange.near + gl_DepthRange.far) * 0.5;\n"
   "}\n";
 
-// The records are read as 32-bit words from a buffer texture: one draw of
-// six vertices (two triangles) per shape, or two per line, with no vertex
-// attributes. Instanced draws cost a software GL far more per shape, and
+// The records are read as 32-bit words from a buffer texture: four
+// vertices (two indexed triangles) per shape, or two per line, with no
+// vertex attributes. Instanced draws cost a software GL far more per shape, and
 // its vertex work is single-threaded: few vertices per shape.
 const char kRecords[] =
     "uniform usamplerBuffer records;\n"
@@ -139,8 +139,8 @@ const char kRecords[] =
     "}\n"
     // The eye-space scale of the model-view matrix, for radii.
     "float modelScale() { return length(gl_ModelViewMatrix[0].xyz); }\n"
-    // The quad corner (0..3) of a vertex of a shape's two triangles.
-    "int quadCorner() { return int[6](0, 1, 2, 2, 1, 3)[gl_VertexID % 6]; }\n";
+    // The quad corner (0..3) of a vertex of a shape's four.
+    "int quadCorner() { return gl_VertexID & 3; }\n";
 
 // Sphere records: centre, radius, colour (5 words).
 const char kSphereVertex[] =
@@ -149,7 +149,7 @@ const char kSphereVertex[] =
 
     "void main()\n"
     "{\n"
-    "  int base = gl_VertexID / 6 * 5;\n"
+    "  int base = (gl_VertexID >> 2) * 5;\n"
     "  vec4 c = gl_ModelViewMatrix * vec4(recordPoint(base), 1.0);\n"
     "  sphereCentre = c.xyz / c.w;\n"
     "  sphereRadius = recordFloat(base + 3) * modelScale();\n"
@@ -193,7 +193,7 @@ const char kCylinderVertex[] =
 
     "void main()\n"
     "{\n"
-    "  int base = gl_VertexID / 6 * 8;\n"
+    "  int base = (gl_VertexID >> 2) * 8;\n"
     "  vec4 a = gl_ModelViewMatrix * vec4(recordPoint(base), 1.0);\n"
     "  vec4 b = gl_ModelViewMatrix * vec4(recordPoint(base + 3), 1.0);\n"
     "  cylinderStart = a.xyz / a.w;\n"

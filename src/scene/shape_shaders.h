@@ -10,9 +10,10 @@ namespace tarvek {
 // the fog parameters, so the rest of the view sets them as it always has.
 //
 // The records come from the buffer texture bound to the sampler "records"
-// (32-bit words, GL_R32UI); a draw of n shapes is 6 n vertices of triangles
-// (2 n of lines). Other uniforms: viewSize (the viewport in
-// pixels), lit, colourMaterial, fogOn (ShapeStyle).
+// (32-bit words, GL_R32UI). Vertex 4 k + j is corner j (0..3) of shape k,
+// drawn as triangles 0 1 2 and 2 1 3; vertices 2 k and 2 k + 1 are the ends
+// of line k. Other uniforms: viewSize (the viewport in pixels), lit,
+// colourMaterial, fogOn (ShapeStyle).
 // Each shader is the concatenation of its parts.
 struct ShaderTexts {
   std::vector<const char*> vertex;
