@@ -110,6 +110,11 @@ ChildResult runChild(const std::string& path)
     const rlimit limit{kAddressLimit, kAddressLimit};
     ::setrlimit(RLIMIT_AS, &limit);
     ::setenv(kChildFile, path.c_str(), 1);
+    // glibc reserves 64 MB of address space for each thread's malloc arena,
+    // untouched and so no memory, but counted against the limit: with the
+    // GL driver's and the bond search's threads that is 2 GB. Four arenas
+    // leave the limit to what the import really takes.
+    ::setenv("MALLOC_ARENA_MAX", "4", 1);
     const std::string filter = "--gtest_filter=LargeImportGlTest.*";
     char* const argv[] = {const_cast<char*>("large_import"), const_cast<char*>(filter.c_str()), nullptr};
     ::execv("/proc/self/exe", argv);
