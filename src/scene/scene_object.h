@@ -233,13 +233,15 @@ public:
 private:
   class PovOutput;
   // How far the drawn points reach in the framing pose, whatever the
-  // viewport's shape: the farthest across and up, the eye distance the reach
-  // up asks for, and the (front, across) pairs of the points no other point
-  // passes in both, front ascending: only those can set the eye distance
-  // the reach across asks for, so a resize looks at them alone.
+  // viewport's shape: the farthest across, up and towards the eye, the eye
+  // distance the reach up asks for, and the (front, across) pairs of the
+  // points no other point passes in both, front ascending: only those can
+  // set the eye distance the reach across asks for, so a resize looks at
+  // them alone.
   struct Reach {
     double across = 0.0;
     double up = 0.0;
+    double front = 0.0;
     double upDistance = 0.0;
     std::vector<std::pair<double, double>> edge;
   };

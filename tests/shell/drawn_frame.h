@@ -7,6 +7,7 @@
 
 #include "scene/scene_object.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -72,6 +73,8 @@ public:
           const std::array<double, 4> c = apply(all, s.centre[0], s.centre[1], s.centre[2]);
           points.push_back({c[0] / c[3], c[1] / c[3]});
           behind = behind || c[3] <= 0;
+          if (c[3] > 0)
+            largest = std::max(largest, s.radius * std::fabs(projection[5]) / c[3]);
         }
       }
     }
@@ -80,6 +83,8 @@ public:
   std::vector<Point> points;
   // An atom stood at or behind the eye.
   bool behind = false;
+  // The largest atom's radius on screen, in halves of the view's height.
+  double largest = 0.0;
 
 private:
   static std::vector<double> args(const std::string& call)

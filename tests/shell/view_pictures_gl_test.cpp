@@ -194,6 +194,7 @@ const std::vector<Case>& cases()
       {"c60_plain_perspective", kC60, {0, false, false}},
       {"c60_colour_anaglyph_fog_perspective", kC60, {3, false, true}},
       {"cone_plain_ortho", kCone, {0, true, false}},
+      {"cone_plain_perspective", kCone, {0, false, false}},
       {"cone_cross_pair_fog_ortho", kCone, {2, true, true}},
       {"cage_plain_perspective", kCage, {0, false, false}},
       {"cage_colour_anaglyph_ortho", kCage, {3, true, false}},
