@@ -217,14 +217,16 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
                  indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   }
-  // A buffer texture holds at most m_maxTexels words: larger buffers are
+  const bool spheres = shape == GlShape::Spheres;
+  const std::size_t texelBytes = spheres ? 4 : 16;
+  // A buffer texture holds at most m_maxTexels texels: larger buffers are
   // drawn in parts, each starting at a multiple of 256 bytes.
-  const std::size_t perPart = std::max<std::size_t>(m_maxTexels * 4 / recordBytes / 64 * 64, 64);
+  const std::size_t perPart = std::max<std::size_t>(m_maxTexels * texelBytes / recordBytes / 64 * 64, 64);
   if (shape != GlShape::Lines)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
   for (std::size_t first = 0; first < count; first += perPart) {
     const std::size_t n = std::min(perPart, count - first);
-    glTexBufferRange(GL_TEXTURE_BUFFER, GL_R32UI, buffer, static_cast<GLintptr>(first * recordBytes),
+    glTexBufferRange(GL_TEXTURE_BUFFER, spheres ? GL_R32UI : GL_RGBA32UI, buffer, static_cast<GLintptr>(first * recordBytes),
                      static_cast<GLsizeiptr>(n * recordBytes));
     if (shape == GlShape::Lines) {
       glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * n));

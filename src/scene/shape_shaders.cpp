@@ -124,7 +124,8 @@ const char kRay[] =
   "  gl_FragDepth = (gl_DepthRange.diff * z + gl_DepthRange.near + gl_DepthRange.far) * 0.5;\n"
   "}\n";
 
-// The records are read as 32-bit words from a buffer texture: four
+// The records are read from a buffer texture, a sphere's as five 32-bit
+// words, a cylinder's or line's as two texels of four words: four
 // vertices (two indexed triangles) per shape, or two per line, with no
 // vertex attributes. Instanced draws cost a software GL far more per shape, and
 // its vertex work is single-threaded: few vertices per shape.
@@ -132,10 +133,17 @@ const char kRecords[] =
     "uniform usamplerBuffer records;\n"
     "float recordFloat(int i) { return uintBitsToFloat(texelFetch(records, i).r); }\n"
     "vec3 recordPoint(int i) { return vec3(recordFloat(i), recordFloat(i + 1), recordFloat(i + 2)); }\n"
-    "vec4 recordColour(int i)\n"
+    "vec4 colourOf(uint u) { return vec4(uvec4(u, u >> 8u, u >> 16u, u >> 24u) & 0xFFu) / 255.0; }\n"
+    "vec4 recordColour(int i) { return colourOf(texelFetch(records, i).r); }\n"
+    // A cylinder or line record as two texels of four words.
+    "void bondRecord(int k, out vec3 start, out vec3 end, out float radius, out vec4 colour)\n"
     "{\n"
-    "  uint u = texelFetch(records, i).r;\n"
-    "  return vec4(uvec4(u, u >> 8u, u >> 16u, u >> 24u) & 0xFFu) / 255.0;\n"
+    "  uvec4 a = texelFetch(records, 2 * k);\n"
+    "  uvec4 b = texelFetch(records, 2 * k + 1);\n"
+    "  start = uintBitsToFloat(a.xyz);\n"
+    "  end = uintBitsToFloat(uvec3(a.w, b.xy));\n"
+    "  radius = uintBitsToFloat(b.z);\n"
+    "  colour = colourOf(b.w);\n"
     "}\n"
     // The eye-space scale of the model-view matrix, for radii.
     "float modelScale() { return length(gl_ModelViewMatrix[0].xyz); }\n"
@@ -185,7 +193,6 @@ const char kSphereFragment[] =
     "  gl_FragColor = shade((p - sphereCentre) / sphereRadius, p, true);\n"
     "}\n";
 
-// Cylinder and line records: start, end, radius, colour (8 words).
 const char kCylinderVertex[] =
     "flat out vec3 cylinderStart;\n"
     "flat out vec3 cylinderEnd;\n"
@@ -193,13 +200,16 @@ const char kCylinderVertex[] =
 
     "void main()\n"
     "{\n"
-    "  int base = (gl_VertexID >> 2) * 8;\n"
-    "  vec4 a = gl_ModelViewMatrix * vec4(recordPoint(base), 1.0);\n"
-    "  vec4 b = gl_ModelViewMatrix * vec4(recordPoint(base + 3), 1.0);\n"
+    "  vec3 start, end;\n"
+    "  float radius;\n"
+    "  vec4 colour;\n"
+    "  bondRecord(gl_VertexID >> 2, start, end, radius, colour);\n"
+    "  vec4 a = gl_ModelViewMatrix * vec4(start, 1.0);\n"
+    "  vec4 b = gl_ModelViewMatrix * vec4(end, 1.0);\n"
     "  cylinderStart = a.xyz / a.w;\n"
     "  cylinderEnd = b.xyz / b.w;\n"
-    "  cylinderRadius = recordFloat(base + 6) * modelScale();\n"
-    "  prepareShading(recordColour(base + 7));\n"
+    "  cylinderRadius = radius * modelScale();\n"
+    "  prepareShading(colour);\n"
     "  vec3 axis = normalize(cylinderEnd - cylinderStart);\n"
     // The box's sides face across the projected axis and along the view,
     // so its outline on screen is hardly wider than the cylinder's; seen
@@ -269,10 +279,13 @@ const char kLineVertex[] =
     "out vec3 eyePoint;\n"
     "void main()\n"
     "{\n"
-    "  int base = gl_VertexID / 2 * 8;\n"
-    "  vec4 p = gl_ModelViewMatrix * vec4(recordPoint(base + 3 * (gl_VertexID & 1)), 1.0);\n"
+    "  vec3 start, end;\n"
+    "  float radius;\n"
+    "  vec4 colour;\n"
+    "  bondRecord(gl_VertexID >> 1, start, end, radius, colour);\n"
+    "  vec4 p = gl_ModelViewMatrix * vec4((gl_VertexID & 1) == 0 ? start : end, 1.0);\n"
     "  eyePoint = p.xyz / p.w;\n"
-    "  prepareShading(recordColour(base + 7));\n"
+    "  prepareShading(colour);\n"
     "  gl_Position = gl_ProjectionMatrix * p;\n"
     "}\n";
 
