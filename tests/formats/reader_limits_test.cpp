@@ -7,6 +7,7 @@
 #include "runtime/random_source.h"
 #include "model/neighbour_distance.h"
 #include "runtime/runtime_error.h"
+#include "support/address_sanitizer.h"
 #include "support/child_peak_memory.h"
 #include "support/fake_abort.h"
 #include "support/fake_prompts.h"
@@ -221,12 +222,8 @@ TEST(ReaderLimitsTest, countBeyondTheFileIsRefusedByItsRows)
 // what it holds, and the file's 8 million rows need more.
 TEST(ReaderLimitsTest, atomsBeyondTheMemoryAreRefused)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef TARVEK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer maps its shadow beyond any address-space limit";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the address sanitizer maps its shadow beyond any address-space limit";
-#endif
 #endif
   ScratchDir dir;
   const auto file = dir.file("many.xyz");

@@ -14,17 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "support/address_sanitizer.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVEK_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVEK_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace quillet {
 namespace {

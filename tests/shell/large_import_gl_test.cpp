@@ -3,6 +3,7 @@
 
 #include "scene/scene_object.h"
 #include "shell/file_commands.h"
+#include "support/address_sanitizer.h"
 #include "support/scratch_dir.h"
 
 #include <QAction>
@@ -156,6 +157,9 @@ TEST(LargeImportGlTest, gridImportShowsOrIsRefusedWithinTheMemoryLimit)
     EXPECT_EQ(importInChild(path), 0);
     return;
   }
+#ifdef TARVEK_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer maps its shadow beyond any address-space limit";
+#endif
   test::ScratchDir dir;
   const std::string path = dir.file("grid.xyz").string();
   writeGrid(path);
