@@ -13,6 +13,7 @@ class QAction;
 namespace tarvek {
 
 class MainWindow;
+struct CommandContext;
 
 // Puts "Launch &POV-Ray" and the viewer launchers at the top of the Tools
 // menu, followed by a separator. Built once the Tools menu exists; the
@@ -39,6 +40,7 @@ private:
   void offerSceneCopy(const std::string& povFile);
 
   MainWindow& m_mainWindow;
+  CommandContext& m_context;
 };
 
 } // namespace tarvek
