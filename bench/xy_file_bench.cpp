@@ -1,6 +1,7 @@
 // XY point files: writing and reading back 10^4 to 10^6 points. Time per
 // point should stay flat across the sizes. Wall time: the save waits for
-// fsync.
+// fsync. A last row times the refusal of three points over 2 GiB of zeros,
+// which should take no longer than a small file's read.
 
 #include "bench_support.h"
 #include "imaging/xy_file.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,5 +60,20 @@ void BM_ReadXYFile(benchmark::State& state)
   state.counters["per point"] = bench::timePer(static_cast<double>(points.size()));
 }
 BENCHMARK(BM_ReadXYFile)->Apply(bench::decadeSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RefuseHugeXYFile(benchmark::State& state)
+{
+  const std::filesystem::path path = bench::scratchFile("huge.xy");
+  std::ofstream(path, std::ios::binary) << "0 0\r\n2 0\r\n4 0\r\n";
+  // The rest a hole of zeros, taking no disk.
+  std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+  for (auto _ : state) {
+    const XYReadResult result = readXYPoints(path.string());
+    if (result.ok())
+      state.SkipWithError("not refused");
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_RefuseHugeXYFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -31,7 +31,7 @@ try:
     from scipy.spatial import ConvexHull
 except ImportError:
     sys.stderr.write("cap_tables.py needs python3-numpy and python3-scipy "
-                     "(scripts/deps installs them)\n")
+                     "(scripts/deps test installs them)\n")
     # 77 tells CTest to skip; a CI run must have them.
     sys.exit(1 if os.environ.get("CI") == "true" else 77)
 

@@ -73,10 +73,12 @@ void exportMOL(const ExportContext& ctx, const MolTables& tables, const std::str
   out.line("TARVEK");
   out.line("  tarvek                                           0");
   out.line("");
+  // The counts line: atoms, bonds, eight unused three-column fields, the
+  // obsolete property count 999 and the version tag that marks this form.
   std::string line;
   appendRight(line, std::to_string(set.atoms.size()), 3);
   appendRight(line, std::to_string(bonds.size()), 3);
-  line.append(" 0  0  0  0  0  0  0  0  0");
+  line.append("  0  0  0  0  0  0  0  0999 V2000");
   out.line(line);
   for (const ExportAtom& a : set.atoms) {
     line.clear();

@@ -47,15 +47,29 @@ std::string columns(std::string_view line, std::size_t from, std::size_t width)
   return std::string(trimBlanks(line.substr(from - 1, width)));
 }
 
-} // namespace
+// Parts and tables hold small molecules and cells: a few thousand atoms in
+// lines of some 80 characters. The limits keep a huge or line-less file
+// from taking the memory, each atom costing several times its row.
+constexpr std::uint64_t kMostFileBytes = std::uint64_t{32} << 20;
+constexpr std::size_t kLongestLine = std::size_t{64} << 10;
 
-ReadStructure parsePDB(std::string_view bytes, const std::string& path)
+LineLimits pdbLimits()
+{
+  return {kMostFileBytes, kLongestLine, "a PDB part"};
+}
+
+LineLimits tableLimits()
+{
+  return {kMostFileBytes, kLongestLine, "an atom table"};
+}
+
+ReadStructure readPDB(StructureLines& lines, const std::string& path)
 {
   ReadStructure read;
   ElementList elements(read.elements);
-  const auto lines = structureLines(bytes);
-  for (std::size_t row = 0; row < lines.size(); ++row) {
-    const std::string line = fieldText(lines[row]);
+  std::string_view text;
+  while (lines.next(text)) {
+    const std::string line = fieldText(text);
     if (line.starts_with("TER"))
       break;
     if (!isAtomRecord(line))
@@ -65,7 +79,7 @@ ReadStructure parsePDB(std::string_view bytes, const std::string& path)
       for (std::size_t k = 0; k < 3; ++k)
         xyz[k] = coordinateOf(line.substr(30 + 8 * k, 8));
     if (!xyz[0] || !xyz[1] || !xyz[2])
-      throw RuntimeError(quotedPath(path) + ", line " + std::to_string(row + 1)
+      throw RuntimeError(quotedPath(path) + ", line " + std::to_string(lines.lineNumber())
                          + ": the atom record has no x, y and z in columns 31-54.");
     read.x.push_back(*xyz[0]);
     read.y.push_back(*xyz[1]);
@@ -84,13 +98,13 @@ ReadStructure parsePDB(std::string_view bytes, const std::string& path)
   return read;
 }
 
-ReadStructure parseAtomTable(std::string_view bytes, const std::string& path)
+ReadStructure readAtomTable(StructureLines& lines, const std::string& path)
 {
   ReadStructure read;
   ElementList elements(read.elements);
-  const auto lines = structureLines(bytes);
-  for (std::size_t row = 0; row < lines.size(); ++row) {
-    const std::string line = fieldText(lines[row]);
+  std::string_view text;
+  while (lines.next(text)) {
+    const std::string line = fieldText(text);
     if (trimBlanks(line).empty())
       continue;
     const auto items = splitSpaces(line);
@@ -99,7 +113,7 @@ ReadStructure parseAtomTable(std::string_view bytes, const std::string& path)
       for (std::size_t k = 0; k < 3; ++k)
         xyz[k] = coordinateOf(items[2 + k]);
     if (!xyz[0] || !xyz[1] || !xyz[2])
-      throw RuntimeError(quotedPath(path) + ", line " + std::to_string(row + 1)
+      throw RuntimeError(quotedPath(path) + ", line " + std::to_string(lines.lineNumber())
                          + ": expected label, element, x, y and z.");
     read.x.push_back(*xyz[0]);
     read.y.push_back(*xyz[1]);
@@ -113,10 +127,25 @@ ReadStructure parseAtomTable(std::string_view bytes, const std::string& path)
   return read;
 }
 
+} // namespace
+
+ReadStructure parsePDB(std::string_view bytes, const std::string& path)
+{
+  StructureLines lines(bytes, path, pdbLimits());
+  return readPDB(lines, path);
+}
+
+ReadStructure parseAtomTable(std::string_view bytes, const std::string& path)
+{
+  StructureLines lines(bytes, path, tableLimits());
+  return readAtomTable(lines, path);
+}
+
 ImportedStructure importPDB(Model& model, const std::string& path, ElementDisplay& display,
                             RandomSource& random)
 {
-  const ReadStructure read = parsePDB(readStructureFile(path), path);
+  StructureLines lines(path, nullptr, pdbLimits());
+  const ReadStructure read = readPDB(lines, path);
   storeStructure(model, read, kImportedKind, &display, &random);
   return {read.title, read.elements};
 }
@@ -124,9 +153,11 @@ ImportedStructure importPDB(Model& model, const std::string& path, ElementDispla
 ImportedStructure importAtomTable(Model& model, const std::string& path, ElementDisplay& display,
                                   RandomSource& random)
 {
-  const ReadStructure read = parseAtomTable(readStructureFile(path), path);
+  StructureLines lines(path, nullptr, tableLimits());
+  const ReadStructure read = readAtomTable(lines, path);
   storeStructure(model, read, kImportedKind, &display, &random);
   return {read.title, read.elements};
 }
 
 } // namespace tarvek
+

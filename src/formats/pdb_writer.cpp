@@ -30,17 +30,15 @@ void copyPart(const ExportContext& ctx, const std::string& path)
     throw RuntimeError(status.error());
 }
 
-// Columns 22-30: chain A, the list number from column 23 (right-aligned in
-// 23-26 from list 10 on), so the coordinates keep columns 31-54.
+// Columns 22-30: chain A and the list number as the residue number,
+// right-aligned in columns 23-26, so readers parse it as a number and the
+// coordinates keep columns 31-54.
 std::string residueText(std::size_t list)
 {
   if (list > 9999)
     throw RuntimeError("PDB-File only supports up to 9999 atom lists");
-  const std::string number = std::to_string(list);
-  if (list < 10)
-    return "A" + number + "  1    ";
   std::string text = "A";
-  appendRight(text, number, 4);
+  appendRight(text, std::to_string(list), 4);
   return text + "    ";
 }
 
@@ -168,6 +166,8 @@ void exportPDB(const ExportContext& ctx, const std::string& path)
   ExportText out(ctx, path);
   out.line("REMARK   tarvek PDB file");
   out.line("REMARK   Created:" + ctx.createdText);
+  // MASTER counts the REMARK records above.
+  constexpr int remarks = 2;
   out.line("CRYST1    1.000    1.000    1.000  90.00  90.00  90.00 P1");
 
   const std::vector<std::size_t>& starts = set.listStarts;
@@ -224,9 +224,16 @@ void exportPDB(const ExportContext& ctx, const std::string& path)
       }
     });
     if (static_cast<std::int64_t>(count) <= maxMasterCount) {
-      std::string line = "MASTER        0    0    0    0    0    0    0    0";
+      // A TER ends every list: one before each later list's start, one at the end.
+      const auto ters = 1 + std::count_if(starts.begin(), starts.end(),
+                                          [](std::size_t s) { return s > 0; });
+      // The REMARK count, seven fields of records this file never holds,
+      // the ATOM, TER and CONECT counts, and no SEQRES.
+      std::string line = "MASTER    ";
+      appendRight(line, std::to_string(remarks), 5);
+      line.append("    0    0    0    0    0    0    0");
       appendRight(line, std::to_string(count), 5);
-      line.append("    0");
+      appendRight(line, std::to_string(ters), 5);
       appendRight(line, std::to_string(records), 5);
       line.append("    0");
       out.line(line);

@@ -13,19 +13,37 @@
 
 namespace tarvek {
 
-StructureLines::StructureLines(std::string_view bytes)
-    : m_data(bytes.data()), m_size(bytes.size()), m_end(bytes.size()), m_eof(true)
+namespace {
+
+// A limit as the refusals name it: "64 KiB", "32 MiB", or bytes.
+std::string limitText(std::uint64_t bytes)
 {
+  constexpr std::uint64_t kKiB = 1024;
+  if (bytes % (kKiB * kKiB) == 0)
+    return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
+  if (bytes % kKiB == 0)
+    return std::to_string(bytes / kKiB) + " KiB";
+  return std::to_string(bytes) + " bytes";
 }
 
-StructureLines::StructureLines(const std::string& path, AbortToken* abort)
-    : m_path(path), m_abort(abort)
+} // namespace
+
+StructureLines::StructureLines(std::string_view bytes, const std::string& path, LineLimits limits)
+    : m_path(path), m_limits(limits), m_data(bytes.data()), m_size(bytes.size()),
+      m_end(bytes.size()), m_eof(true)
+{
+  checkFileBytes(bytes.size());
+}
+
+StructureLines::StructureLines(const std::string& path, AbortToken* abort, LineLimits limits)
+    : m_path(path), m_abort(abort), m_limits(limits)
 {
   std::size_t expected = 0;
   m_fd = openForReading(path, expected);
   if (m_fd < 0)
     throw RuntimeError(fileErrorText("Could not read", path, errno));
   try {
+    checkFileBytes(expected);
     m_block = static_cast<char*>(allocateBig(kBlockBytes));
   } catch (...) {
     ::close(m_fd);
@@ -43,6 +61,21 @@ StructureLines::~StructureLines()
     ::close(m_fd);
   if (m_block != nullptr)
     freeBig(m_block, kBlockBytes);
+}
+
+void StructureLines::checkFileBytes(std::uint64_t bytes) const
+{
+  if (m_limits.fileBytes > 0 && bytes > m_limits.fileBytes)
+    throw RuntimeError("\"" + m_path + "\" is " + std::to_string(bytes) + " bytes long, more than the "
+                       + limitText(m_limits.fileBytes) + " " + m_limits.holder + " may hold.");
+}
+
+void StructureLines::checkLineBytes(std::size_t bytes) const
+{
+  if (m_limits.lineBytes > 0 && bytes > m_limits.lineBytes)
+    throw RuntimeError("\"" + m_path + "\", line " + std::to_string(m_lineNumber + 1)
+                       + " is longer than " + limitText(m_limits.lineBytes)
+                       + ", the longest line " + m_limits.holder + " may hold.");
 }
 
 std::uint64_t StructureLines::bytesLeft() const
@@ -76,6 +109,8 @@ bool StructureLines::readMore()
       return false;
     }
     m_end += static_cast<std::size_t>(n);
+    // A file that said no size, or grew, is held to the limit as it is read.
+    checkFileBytes(m_offset + m_end);
     return true;
   }
 }
@@ -131,6 +166,8 @@ bool StructureLines::next(std::string_view& line)
   for (;;) {
     const std::size_t hit =
         std::min(nextOf('\n', m_nextLf, m_lfValid), nextOf('\r', m_nextCr, m_crValid));
+    // Refused as soon as the bytes read show the line too long.
+    checkLineBytes(hit - m_pos);
     if (hit - m_pos > kBlockBytes || (hit == m_end && m_end - m_pos >= kBlockBytes)) {
       // Too long to keep: its start stands for it.
       line = std::string_view(m_data + m_pos, kBlockBytes);

@@ -10,6 +10,15 @@ namespace tarvek {
 
 class AbortToken;
 
+// What a reader lets a file hold; 0 leaves a limit unset. The limits are
+// named in the refusals as "the 32 MiB a PDB part may hold", with `holder`
+// the reader's kind of file ("a PDB part").
+struct LineLimits {
+  std::uint64_t fileBytes = 0;
+  std::size_t lineBytes = 0;
+  const char* holder = "";
+};
+
 // Gives a structure file's lines one at a time, without their ends: CR LF,
 // LF and a lone CR each end a line, the last line needs no end, and a
 // leading UTF-8 byte-order mark is dropped. The file is read into one block
@@ -19,16 +28,22 @@ class AbortToken;
 // the rest is skipped when the next line is asked for, so a refusal on
 // the first line never reads the rest of a huge file.
 //
+// With limits set, a file longer than limits.fileBytes is refused before
+// anything is read (and, when it says no size, once it reads past them),
+// and a line longer than limits.lineBytes as soon as its start is read:
+// both throw RuntimeError naming the file and the limit.
+//
 // Escape is polled once a block, counting presses from the opening on; a
 // press throws RuntimeError, as does a file that cannot be read.
 class StructureLines {
 public:
   static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
 
-  // The lines of bytes held in memory.
-  explicit StructureLines(std::string_view bytes);
+  // The lines of bytes held in memory; path names them in refusals.
+  explicit StructureLines(std::string_view bytes, const std::string& path = {},
+                          LineLimits limits = {});
   // The lines of the file at path; path also names it in messages.
-  StructureLines(const std::string& path, AbortToken* abort);
+  StructureLines(const std::string& path, AbortToken* abort, LineLimits limits = {});
   ~StructureLines();
   StructureLines(const StructureLines&) = delete;
   StructureLines& operator=(const StructureLines&) = delete;
@@ -54,9 +69,14 @@ private:
   std::size_t nextOf(char c, std::size_t& cache, bool& valid);
   // Reads past the rest of an over-long line and its end.
   void skipRest();
+  // Throws the refusal of a file of `bytes` bytes when they pass the limit.
+  void checkFileBytes(std::uint64_t bytes) const;
+  // Throws the refusal of the line now read when its `bytes` pass the limit.
+  void checkLineBytes(std::size_t bytes) const;
 
   std::string m_path;
   AbortToken* m_abort = nullptr;
+  LineLimits m_limits;
   int m_fd = -1;
   char* m_block = nullptr;
   const char* m_data = nullptr;

@@ -18,10 +18,12 @@ class ElementDisplay;
 class Prompts;
 class RandomSource;
 
-// The structure readers. The PDB part and atom-table readers read the whole
-// file with readFileBytes; the XYZ, ".cc1" and XMOL readers go through it
-// in blocks (formats/structure_lines.h) and never size the atom set beyond
-// the rows the file's size can hold, whatever its count says. None opens a
+// The structure readers. All go through their files in blocks
+// (formats/structure_lines.h). The XYZ, ".cc1" and XMOL readers never size
+// the atom set beyond the rows the file's size can hold, whatever its count
+// says. The PDB part and atom-table readers refuse a file over 32 MiB or a
+// line over 64 KiB before reading on, each atom costing them several times
+// its row. None opens a
 // file for writing; each accepts CR LF, LF and lone CR line ends, a UTF-8
 // byte-order mark, tabs between fields and decimal commas. A file is parsed
 // completely before the model is touched: a refusal throws RuntimeError with
@@ -123,6 +125,10 @@ struct XmolImport {
   // The user's (or, quiet, the previous) answer that the atoms form a tube,
   // minus any veto of the fit.
   bool isTube = false;
+  // The bond length measured was below kShortestBond: the atoms have no
+  // bonds, the model keeps its bond length, and the user was told why. No
+  // further search is to bond them.
+  bool bondsRefused = false;
 };
 
 // Reads an XMOL file (count, comment, then element or element number and
@@ -133,7 +139,9 @@ struct XmolImport {
 // tube is measured (`tubeLength`, `tubeDiameter`, `bondLength`,
 // `lastTubeDiameter`, `lastTubeRadius`), bonded with createBonds and, when
 // it is a tube along z and distortions are on, distorted with distortTube.
-// quiet asks nothing and takes previousIsTube as the answer. Every message
+// quiet asks nothing and takes previousIsTube as the answer. A bond length
+// below kShortestBond is refused (XmolImport::bondsRefused), whatever the
+// answers. Every message
 // goes through prompts; a file that cannot be read, or whose reading Escape
 // stops, gives nothing and leaves the model as it was. A comment line longer
 // than StructureLines::kBlockBytes keeps its first kBlockBytes.

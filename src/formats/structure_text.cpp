@@ -4,7 +4,6 @@
 #include "model/bond_search.h"
 #include "model/element_tables.h"
 #include "runtime/file_util.h"
-#include "runtime/line_reader.h"
 #include "runtime/number_field.h"
 #include "runtime/number_parse.h"
 #include "runtime/path_util.h"
@@ -26,31 +25,6 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
-
-std::string readStructureFile(const std::string& path)
-{
-  std::string bytes;
-  const FileStatus status = readFileBytes(path, bytes);
-  if (!status)
-    throw RuntimeError(status.error());
-  return bytes;
-}
-
-FileBytes readStructureBytes(const std::string& path)
-{
-  FileBytes file;
-  if (const FileStatus status = file.open(path); !status)
-    throw RuntimeError(status.error());
-  return file;
-}
-
-BigVector<std::string_view> structureLines(std::string_view bytes)
-{
-  constexpr std::string_view bom = "\xEF\xBB\xBF";
-  if (bytes.starts_with(bom))
-    bytes.remove_prefix(bom.size());
-  return splitLines(bytes);
-}
 
 std::string fieldText(std::string_view line)
 {

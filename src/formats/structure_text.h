@@ -3,7 +3,6 @@
 
 #include "formats/structure_lines.h"
 #include "formats/structure_readers.h"
-#include "runtime/file_bytes.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,15 +12,6 @@
 #include <vector>
 
 namespace tarvek {
-
-// The file's bytes; throws RuntimeError ("Could not read ...") on failure.
-std::string readStructureFile(const std::string& path);
-// The same in a big block (runtime/file_bytes.h), for the coordinate
-// readers, whose files run to tens of megabytes.
-FileBytes readStructureBytes(const std::string& path);
-
-// The lines of a file's bytes, a leading UTF-8 byte-order mark dropped.
-BigVector<std::string_view> structureLines(std::string_view bytes);
 
 // A line ready for splitting: tabs become blanks and "," the decimal point.
 std::string fieldText(std::string_view line);

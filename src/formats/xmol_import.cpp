@@ -93,19 +93,34 @@ std::optional<XmolImport> importLines(Model& model, StructureLines& lines, const
   result.title = read.title;
   storeStructure(model, std::move(read), kXmolKind);
   model.distortionActive = false;
+  // A bond length shorter than any chemical bond is never taken: the atoms
+  // get no bonds, and the user is told why.
+  bool tooShort = false;
+  const auto takeBondLength = [&model, &tooShort](float length) {
+    tooShort = length < kShortestBond;
+    if (!tooShort)
+      model.bondLength = length;
+  };
+  const auto refuseBonds = [&] {
+    clearBonds(model);
+    prompts.message(kTooShortMessage, {}, MessageIcon::Exclamation);
+    result.bondsRefused = true;
+    result.isTube = false;
+    return result;
+  };
   // Atoms that are no tube, or whose fit fails, take the bond length from
   // their typical nearest-neighbour distance, as a fitted tube does.
-  const auto measureBondLength = [&model] {
+  const auto measureBondLength = [&] {
     if (const std::optional<float> typical =
             typicalNeighbourDistance(model.atomX, model.atomY, model.atomZ))
-      model.bondLength = *typical;
+      takeBondLength(*typical);
   };
 
   bool isTube = previousIsTube;
   if (!quiet) {
     if (!prompts.yesNo("Is this data for a nanotube?", kTubeTitle, MessageIcon::Question)) {
       measureBondLength();
-      return result;
+      return tooShort ? refuseBonds() : result;
     }
     isTube = true;
   }
@@ -115,7 +130,7 @@ std::optional<XmolImport> importLines(Model& model, StructureLines& lines, const
   if (!quiet && distortionsOn
       && !prompts.yesNo("Do you want to apply distortions?", kTubeTitle, MessageIcon::Question)) {
     measureBondLength();
-    return result;
+    return tooShort ? refuseBonds() : result;
   }
   model.distortionActive = distortionsOn;
 
@@ -143,7 +158,11 @@ std::optional<XmolImport> importLines(Model& model, StructureLines& lines, const
       isTube = false;
     model.tubeLength = fit.length;
     model.tubeDiameter = fit.diameter;
-    model.bondLength = *fit.bondLength;
+    takeBondLength(*fit.bondLength);
+  }
+  if (tooShort) {
+    model.distortionActive = false;
+    return refuseBonds();
   }
 
   createBonds(model, 0.0f, 0.0f, prompts, abort);

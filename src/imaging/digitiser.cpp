@@ -27,9 +27,9 @@ float fieldNumber(std::string text)
   return static_cast<float>(value);
 }
 
-bool searchableAtomSize(float size)
+bool searchableAtomDiameter(float diameter)
 {
-  return std::isfinite(size) && size * 8.0f > 0.5f;
+  return std::isfinite(diameter) && diameter * 4.0f > 0.5f;
 }
 
 void makeUnit(std::array<float, 2>& v)
@@ -54,9 +54,9 @@ void DigitiserModel::takeImage(RedLevels red)
   loadedImage = std::move(red);
 }
 
-bool DigitiserModel::addFoundAtom(float x, float y, float size)
+bool DigitiserModel::addFoundAtom(float x, float y, float radius)
 {
-  const float nearest = 2.0f * size;
+  const float nearest = 2.0f * radius;
   for (std::size_t i = 0; i < foundX.size(); ++i) {
     const double dx = foundX[i] - x;
     const double dy = foundY[i] - y;
@@ -70,7 +70,7 @@ bool DigitiserModel::addFoundAtom(float x, float y, float size)
   return true;
 }
 
-bool DigitiserModel::removeFoundAtom(float x, float y, float size)
+bool DigitiserModel::removeFoundAtom(float x, float y, float radius)
 {
   double best = 999.0;
   std::size_t nearest = foundX.size();
@@ -78,7 +78,7 @@ bool DigitiserModel::removeFoundAtom(float x, float y, float size)
     const double dx = foundX[i] - x;
     const double dy = foundY[i] - y;
     const double d = std::sqrt(dx * dx + dy * dy);
-    if (d < size && d < best) {
+    if (d < radius && d < best) {
       best = d;
       nearest = i;
     }

@@ -18,17 +18,17 @@ class RandomSource;
 inline constexpr std::int32_t kImageSearch = 1;
 inline constexpr std::int32_t kManualAssembly = 2;
 
-// The refusal of an atom size the search cannot use.
-inline constexpr const char* kAtomSizeRefusal = "Please enter an atom size above 0.0625 pixels.";
+// The refusal of an atom diameter the search cannot use.
+inline constexpr const char* kAtomDiameterRefusal = "Please enter an atom diameter above 0.125 pixels.";
 
 // A tool window's number field: "," read as ".", then the number at the
 // start of the text (0 when there is none). A number beyond the float range
 // gives an infinity of its sign, for the caller to refuse.
 float fieldNumber(std::string text);
 
-// True when an atom size in pixels gives the ring search a sample point:
-// finite and 8 × size above 0.5.
-bool searchableAtomSize(float size);
+// True when an atom diameter in pixels gives the ring search, whose radius
+// is half of it, a sample point: finite and 4 × diameter above 0.5.
+bool searchableAtomDiameter(float diameter);
 
 // The digitiser's own two-component vector helpers (the scene's 3-vector
 // ones share the names). makeUnit scales v to length 1, leaving the zero
@@ -55,13 +55,14 @@ public:
   // A decoded image becomes the one searched; its size is the loaded size.
   void takeImage(RedLevels red);
 
-  // Adds an atom at (x, y) unless one lies closer than 2 × size (the
-  // distance rounded to a float): false then, and nothing is to be redrawn.
-  // A point at x or y of -1 or less is not added, yet asks for the redraw.
-  bool addFoundAtom(float x, float y, float size);
-  // Removes the atom nearest to (x, y) closer than size (and than 999), the
-  // first of equally near ones. True when one went.
-  bool removeFoundAtom(float x, float y, float size);
+  // Adds an atom at (x, y) unless one lies closer than 2 × radius, the
+  // atoms' diameter (the distance rounded to a float): false then, and
+  // nothing is to be redrawn. A point at x or y of -1 or less is not added,
+  // yet asks for the redraw.
+  bool addFoundAtom(float x, float y, float radius);
+  // Removes the atom nearest to (x, y) closer than radius (and than 999),
+  // the first of equally near ones. True when one went.
+  bool removeFoundAtom(float x, float y, float radius);
   // A search's peaks replace the search atoms.
   void takePeaks(const std::vector<HoughPeak>& peaks);
   void clearFound();

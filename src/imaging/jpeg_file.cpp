@@ -143,10 +143,12 @@ EncodeOutcome encode(EncodeJob& job)
 
 const char* const kSaveFailed = "Speichern fehlgeschlagen";
 
-// What one decode may hold at once: the file's bytes, the decoder's own
-// buffers (a progressive picture keeps all its coefficients) and the rows
-// decoded. A picture that needs more is refused rather than allocated.
-constexpr std::int64_t kDecodeBudget = std::int64_t{256} << 20;
+// What libjpeg's own buffers may take, following the picture budget: a
+// progressive picture keeps all its coefficients, 2 bytes for each of the 64
+// of an 8 x 8 block, so up to four full-size components take 8 bytes a pixel
+// of the largest picture; tables and row buffers fit in the rest. A decode
+// that would need more is refused rather than allocated.
+constexpr long kDecoderMemory = static_cast<long>(kLargestPicturePixels * 8 + (32L << 20));
 // No real picture has more scans; a file of many tiny scans makes the
 // decoder go over the whole picture for each of them.
 constexpr int kMostScans = 100;
@@ -162,7 +164,7 @@ struct DecodeJob {
   int outWidth;     // the size decoded
   int outHeight;
   unsigned char* pixels;  // malloc'd RGB rows, top first; the caller frees
-  bool tooLarge;
+  bool tooLarge;       // the decoder's buffers would pass kDecoderMemory
   bool outsideBudget;  // the picture's own size is outside the picture budget
   int warnings;
   char message[JMSG_LENGTH_MAX];
@@ -186,6 +188,7 @@ bool decode(DecodeJob& job)
   cinfo.err = jumpingErrors(errors);
   if (setjmp(errors.jump)) {
     keepMessage(reinterpret_cast<j_common_ptr>(&cinfo), job.message);
+    job.tooLarge = errors.pub.msg_code == JERR_NO_BACKING_STORE;
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -217,16 +220,8 @@ bool decode(DecodeJob& job)
       }
     }
   }
-  jpeg_calc_output_dimensions(&cinfo);
-  const std::int64_t held = std::int64_t{3} * cinfo.output_width * cinfo.output_height
-                            + static_cast<std::int64_t>(job.size);
-  if (held >= kDecodeBudget) {
-    job.tooLarge = true;
-    jpeg_destroy_decompress(&cinfo);
-    return false;
-  }
-  // The decoder's buffers beyond what is left fail instead of growing.
-  cinfo.mem->max_memory_to_use = static_cast<long>(kDecodeBudget - held);
+  // The decoder's buffers beyond the cap fail instead of growing.
+  cinfo.mem->max_memory_to_use = kDecoderMemory;
   jpeg_start_decompress(&cinfo);
   job.outWidth = static_cast<int>(cinfo.output_width);
   job.outHeight = static_cast<int>(cinfo.output_height);

@@ -1,9 +1,9 @@
 // Writing and reading XY point files.
 #include "imaging/xy_file.h"
 
+#include "formats/structure_lines.h"
 #include "platform/save_dialog.h"
 #include "runtime/file_util.h"
-#include "runtime/line_reader.h"
 #include "runtime/number_field.h"
 #include "runtime/print_form.h"
 #include "runtime/runtime_error.h"
@@ -17,6 +17,13 @@
 namespace tarvek {
 
 namespace {
+
+// Digitised and generated point sets hold some thousands of points in short
+// lines, and a million of them take some 25 MB; each point costs the import
+// several times its line, so the limits keep a huge or line-less file from
+// taking the memory.
+constexpr std::uint64_t kMostXYFileBytes = std::uint64_t{32} << 20;
+constexpr std::size_t kLongestXYLine = std::size_t{64} << 10;
 
 // A float of the value; beyond the float range an infinity, which a plain
 // conversion would leave undefined.
@@ -99,39 +106,40 @@ std::optional<std::string> saveXYFile(const std::vector<XYPoint>& points, FileDi
 XYReadResult readXYPoints(const std::string& path)
 {
   XYReadResult result;
-  LineReader reader(path);
-  std::string line;
-  std::int64_t lineNumber = 0;
-  while (reader.next(line)) {
-    ++lineNumber;
-    const std::string_view text = trimBlanks(line);
-    if (text.empty())
-      break;
-    const std::vector<std::string> items = splitSpaces(text);
-    if (items.size() < 2)
-      continue;
-    if (result.points.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-      return failed("The XY file " + path + " holds more points than can be counted (line "
-                    + std::to_string(lineNumber) + ").");
+  try {
+    StructureLines lines(path, nullptr, {kMostXYFileBytes, kLongestXYLine, "an XY file"});
+    std::string_view line;
+    while (lines.next(line)) {
+      const std::uint64_t lineNumber = lines.lineNumber();
+      const std::string_view text = trimBlanks(line);
+      if (text.empty())
+        break;
+      const std::vector<std::string> items = splitSpaces(text);
+      if (items.size() < 2)
+        continue;
+      if (result.points.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return failed("The XY file " + path + " holds more points than can be counted (line "
+                      + std::to_string(lineNumber) + ").");
+      }
+      XYPoint point;
+      float* const values[2] = {&point.x, &point.y};
+      for (std::size_t k = 0; k < 2; ++k) {
+        const FieldNumber number = readNumberField(items[k]);
+        if (number.kind == FieldNumber::Kind::TwoNumbers)
+          return failed("The XY file " + path + " holds " + items[k]
+                        + ", which is no single number, in line " + std::to_string(lineNumber)
+                        + ".");
+        if (number.kind == FieldNumber::Kind::TooLarge)
+          return failed("The XY file " + path + " holds a number too large to read in line "
+                        + std::to_string(lineNumber) + ".");
+        // An item without a number reads as 0.
+        *values[k] = toFloat(number.value);
+      }
+      result.points.push_back(point);
     }
-    XYPoint point;
-    float* const values[2] = {&point.x, &point.y};
-    for (std::size_t k = 0; k < 2; ++k) {
-      const FieldNumber number = readNumberField(items[k]);
-      if (number.kind == FieldNumber::Kind::TwoNumbers)
-        return failed("The XY file " + path + " holds " + items[k]
-                      + ", which is no single number, in line " + std::to_string(lineNumber)
-                      + ".");
-      if (number.kind == FieldNumber::Kind::TooLarge)
-        return failed("The XY file " + path + " holds a number too large to read in line "
-                      + std::to_string(lineNumber) + ".");
-      // An item without a number reads as 0.
-      *values[k] = toFloat(number.value);
-    }
-    result.points.push_back(point);
+  } catch (const RuntimeError& error) {
+    return failed(error.what());
   }
-  if (const FileStatus status = reader.status(); !status)
-    return failed(status.error());
   return result;
 }
 

@@ -61,7 +61,9 @@ struct XYReadResult {
 // character, no number gives 0), so "1,5 2" is (1, 2). A value beyond the
 // float range becomes an infinity of its sign, left to the caller to refuse.
 // Fails, naming the file and the line, for a number beyond the double range
-// and for more points than a 32-bit count holds; fails naming the file and the
+// and for more points than a 32-bit count holds; naming the file and the
+// limit for a file over 32 MiB or a line over 64 KiB (read in blocks, so such
+// a file is refused before the rest is read); naming the file and the
 // system's reason when it cannot be read. The file is never changed.
 XYReadResult readXYPoints(const std::string& path);
 

@@ -4,6 +4,7 @@
 #include "model/bond_rows.h"
 #include "model/closest_distance.h"
 #include "model/model.h"
+#include "model/neighbour_distance.h"
 #include "model/pair_distance.h"
 #include "model/row_grid.h"
 #include "platform/abort.h"
@@ -112,6 +113,10 @@ Places distinctPlaces(const SearchSet& set)
 const char kTooDenseMessage[] =
     "The atoms lie too close together for a bond search (more than 16 bonds an atom, or many "
     "atoms at one place). No bonds were made.";
+
+const char kTooShortMessage[] =
+    "The atoms lie closer together than any chemical bond (their typical neighbour distance is "
+    "below 0.5 A). No bonds were made.";
 
 std::optional<float> closestNonZeroDistance(std::span<const float> x, std::span<const float> y,
                                             std::span<const float> z)
@@ -228,6 +233,23 @@ BondSearchEnd findBonds(Model& model, Prompts& prompts, AbortToken& abort)
   }
   model.lastBondCount = model.bondCount;
   return end;
+}
+
+BondSearchEnd findImportedBonds(Model& model, Prompts& prompts, AbortToken& abort)
+{
+  if (!model.partsFlag) {
+    const auto atoms = static_cast<std::size_t>(std::max(model.atomCount, 0));
+    const std::optional<float> typical = typicalNeighbourDistance(
+        std::span(model.atomX).first(atoms), std::span(model.atomY).first(atoms),
+        std::span(model.atomZ).first(atoms));
+    if (typical && *typical < kShortestBond) {
+      clearBonds(model);
+      model.lastBondCount = 0;
+      prompts.message(kTooShortMessage, {}, MessageIcon::Exclamation);
+      return BondSearchEnd::TooShort;
+    }
+  }
+  return findBonds(model, prompts, abort);
 }
 
 OneBondQuestion::OneBondQuestion(Model& model)

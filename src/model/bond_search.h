@@ -25,10 +25,16 @@ class AbortToken;
 // that dense.
 
 // How a search ended.
-enum class BondSearchEnd { Complete, Stopped, TooDense };
+enum class BondSearchEnd { Complete, Stopped, TooDense, TooShort };
 
 // Told when a search ends as TooDense.
 extern const char kTooDenseMessage[];
+
+// No chemical bond is shorter (Å). Atoms whose typical neighbour distance
+// lies below it are no structure to bond: an import of them gets no bonds
+// and is told kTooShortMessage, and no bond length is taken from them.
+inline constexpr float kShortestBond = 0.5f;
+extern const char kTooShortMessage[];
 
 // The general search. The window is 0.95–1.05 × bondLength; 0.7–1.3 for a
 // capped tube (tubeVariant >= 55); 0.7–1.4 when wideBondWindow is set; a
@@ -45,6 +51,12 @@ BondSearchEnd createBonds(Model& model, float lowerArg, float upperArg, Prompts&
 // around the closest pair (0.95–1.1 × its distance); with no pair closer than
 // 999 Å the list stays empty. Atoms at one place make that distance 0.
 BondSearchEnd findBonds(Model& model, Prompts& prompts, AbortToken& abort);
+
+// The bonds of an imported structure: findBonds, unless the typical
+// neighbour distance of the atom set (typicalNeighbourDistance) is below
+// kShortestBond; then the bond list is emptied, kTooShortMessage told and
+// the search ends TooShort.
+BondSearchEnd findImportedBonds(Model& model, Prompts& prompts, AbortToken& abort);
 
 // The shortest distance above 0 between two of the points (x[i], y[i], z[i])
 // (Å, rounded to float as the searches measure it), found on the searches'

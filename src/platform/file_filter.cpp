@@ -102,7 +102,8 @@ std::vector<std::string> filterExtensions(std::string_view filter, int index)
   return extensions;
 }
 
-std::string withFilterExtension(const std::string& path, std::string_view filter, int index)
+std::string withFilterExtension(const std::string& path, std::string_view filter, int index,
+                                const std::vector<std::string>& replaced)
 {
   const std::vector<std::string> extensions = filterExtensions(filter, index);
   if (path.empty() || extensions.empty())
@@ -117,7 +118,9 @@ std::string withFilterExtension(const std::string& path, std::string_view filter
   };
   if (std::any_of(extensions.begin(), extensions.end(), endsIn))
     return path;
-  return path + extensions.front();
+  const auto other = std::find_if(replaced.begin(), replaced.end(), endsIn);
+  const std::size_t kept = other == replaced.end() ? path.size() : path.size() - other->size();
+  return path.substr(0, kept) + extensions.front();
 }
 
 } // namespace tarvek

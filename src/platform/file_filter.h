@@ -30,6 +30,10 @@ std::vector<std::string> filterExtensions(std::string_view filter, int index);
 // path with the first extension of the selected filter added when its file
 // name ends in none of that filter's extensions (compared without regard to
 // case, so "shot.JPG" stays "shot.JPG"); unchanged when the filter has none.
-std::string withFilterExtension(const std::string& path, std::string_view filter, int index);
+// A name ending in one of replaced (".bmp", any case) loses that ending
+// first, so "shot.jpg" saved as a bitmap becomes "shot.bmp"; other endings
+// stay part of the name.
+std::string withFilterExtension(const std::string& path, std::string_view filter, int index,
+                                const std::vector<std::string>& replaced = {});
 
 } // namespace tarvek

@@ -12,6 +12,10 @@
 #include <utility>
 #include <unistd.h>
 
+#ifndef QUILLET_LIBRARY_NAME
+#error "QUILLET_LIBRARY_NAME must name the PDF library's file by its SONAME"
+#endif
+
 namespace tarvek {
 
 namespace {
@@ -23,10 +27,10 @@ struct BuiltIn {
 };
 
 constexpr BuiltIn kBuiltIns[] = {
-    {"QuilletLib.Quillet", CLSID_Quillet, "libquillet.so"},
-    {"QuilletLib.Quillet.1", CLSID_Quillet, "libquillet.so"},
-    {"QuilletLib.QuilletFactory", CLSID_QuilletFactory, "libquillet.so"},
-    {"QuilletLib.QuilletFactory.1", CLSID_QuilletFactory, "libquillet.so"},
+    {"QuilletLib.Quillet", CLSID_Quillet, QUILLET_LIBRARY_NAME},
+    {"QuilletLib.Quillet.1", CLSID_Quillet, QUILLET_LIBRARY_NAME},
+    {"QuilletLib.QuilletFactory", CLSID_QuilletFactory, QUILLET_LIBRARY_NAME},
+    {"QuilletLib.QuilletFactory.1", CLSID_QuilletFactory, QUILLET_LIBRARY_NAME},
 };
 
 char upper(char c)

@@ -1,7 +1,7 @@
 // Settings kept in an INI file through QSettings, or in memory when the path is not a regular file.
 #include "platform/qt_settings_store.h"
 
-#include <QStandardPaths>
+#include "runtime/path_util.h"
 
 #include <cerrno>
 
@@ -27,8 +27,10 @@ bool regularOrMissing(const std::string& path)
 // saw first for the whole process.
 QtSettingsStore::QtSettingsStore(const std::string& filePath) : m_path(filePath)
 {
-  if (regularOrMissing(filePath))
-    m_settings = std::make_unique<QSettings>(QString::fromStdString(filePath), QSettings::IniFormat);
+  if (regularOrMissing(filePath)) {
+    m_fileName = std::make_unique<QtFileName>(filePath);
+    m_settings = std::make_unique<QSettings>(m_fileName->name(), QSettings::IniFormat);
+  }
 }
 
 std::string QtSettingsStore::read(const std::string& name)
@@ -64,14 +66,12 @@ bool QtSettingsStore::sync()
 
 std::string QtSettingsStore::location() const
 {
-  return m_settings ? m_settings->fileName().toStdString() : m_path;
+  return m_path;
 }
 
 std::string userSettingsPath()
 {
-  return (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-          QStringLiteral("/tarvek/tarvek.conf"))
-      .toStdString();
+  return userConfigFolder() + "/tarvek/tarvek.conf";
 }
 
 std::string unusableSettingsMessage(const std::string& location)

@@ -9,26 +9,32 @@ namespace tarvek {
 std::optional<FileChoice> askSaveName(FileDialogs& dialogs, EventPump& pump,
                                       const std::string& title, const std::string& folder,
                                       const std::string& filter, const std::string& suggestedName,
-                                      int filterIndex)
+                                      int filterIndex, const std::vector<std::string>& replacedExtensions)
 {
   std::optional<FileChoice> choice =
       dialogs.save(title, folder, filter, suggestedName, filterIndex);
   pump.pumpEvents();
   if (!choice || choice->path.empty())
     return std::nullopt;
-  choice->path = withFilterExtension(choice->path, filter, choice->filterIndex);
+  choice->path = withFilterExtension(choice->path, filter, choice->filterIndex, replacedExtensions);
   return choice;
 }
 
 std::optional<FileChoice> askSavePath(FileDialogs& dialogs, Prompts& prompts, EventPump& pump,
                                       const std::string& title, const std::string& folder,
                                       const std::string& filter, const std::string& suggestedName,
-                                      int filterIndex)
+                                      int filterIndex, const std::function<void()>& declined,
+                                      const std::vector<std::string>& replacedExtensions)
 {
-  std::optional<FileChoice> choice =
-      askSaveName(dialogs, pump, title, folder, filter, suggestedName, filterIndex);
-  if (!choice || !confirmOverwrite(choice->path, prompts))
+  std::optional<FileChoice> choice = askSaveName(dialogs, pump, title, folder, filter, suggestedName,
+                                                 filterIndex, replacedExtensions);
+  if (!choice)
     return std::nullopt;
+  if (!confirmOverwrite(choice->path, prompts)) {
+    if (declined)
+      declined();
+    return std::nullopt;
+  }
   return choice;
 }
 
@@ -46,6 +52,11 @@ std::optional<FileChoice> askSavePath(FileDialogs& dialogs, Prompts& prompts,
 std::string savedText(const std::string& path)
 {
   return "Saved " + path;
+}
+
+std::string declinedSaveText(const std::string& shown)
+{
+  return shown.starts_with(savedText("")) ? "Not saved" : shown;
 }
 
 } // namespace tarvek

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #ifndef TARVEK_SOURCE_DATA_DIR
 #error "TARVEK_SOURCE_DATA_DIR must name the source tree's data folder"
 #endif
@@ -60,6 +63,21 @@ std::string executableFolder()
   std::error_code ec;
   auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : program.parent_path().string();
+}
+
+std::string userConfigFolder()
+{
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != '\0')
+    return config;
+  std::string home;
+  if (const char* value = std::getenv("HOME"); value != nullptr && *value != '\0') {
+    home = value;
+  } else if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir) {
+    home = user->pw_dir;
+  }
+  while (home.size() > 1 && home.back() == '/')
+    home.pop_back();
+  return (home == "/" ? std::string() : home) + "/.config";
 }
 
 std::string findProgramFolder()

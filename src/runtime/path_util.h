@@ -6,8 +6,10 @@
 
 namespace tarvek {
 
-// Paths use "/" as separator. None of these functions touches the disk
-// except executableFolder, findProgramFolder and chooseProgramFolder.
+// Paths use "/" as separator and are kept as the system gives them: bytes,
+// never decoded, so a name that is no valid UTF-8 still names its file. None
+// of these functions touches the disk except executableFolder,
+// findProgramFolder, chooseProgramFolder and userConfigFolder.
 
 // The path with "/" appended unless it already ends in one; "" gives "/".
 std::string withTrailingSlash(std::string_view path);
@@ -28,6 +30,11 @@ std::string withoutExtension(std::string_view path);
 // The folder of the running program's executable, without a final "/";
 // "" when the system does not tell.
 std::string executableFolder();
+
+// The user's configuration folder, its bytes as the environment holds them:
+// $XDG_CONFIG_HOME when set and not empty, else $HOME/.config, with the
+// password database's home when HOME is unset or empty. No final "/".
+std::string userConfigFolder();
 
 // The program folder's data (tarvek.dat, lib/, DATA/, help/), ending in "/".
 std::string findProgramFolder();

@@ -56,10 +56,9 @@ AtomColourDialog::AtomColourDialog(MainWindow& mainWindow, const Model& model, C
     const std::string text =
         alignRight(std::to_string(row + 1), 3) + "   " + model.elementSymbols[row];
     table->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(text)));
-    auto* swatch = new QTableWidgetItem;
-    swatch->setBackground(toQColor(m_mainWindow.scene().getAtomColor(std::int16_t(row))));
-    table->setItem(row, 1, swatch);
+    table->setItem(row, 1, new QTableWidgetItem);
   }
+  showColours();
   table->setItemDelegateForColumn(1, new SwatchDelegate(table));
   table->setCurrentCell(0, 0);
   connect(table, &QTableWidget::cellClicked, this, &AtomColourDialog::cellClicked);
@@ -78,6 +77,18 @@ AtomColourDialog::AtomColourDialog(MainWindow& mainWindow, const Model& model, C
   layout->addWidget(table);
   layout->addLayout(buttons);
   resize(260, 400);
+}
+
+void AtomColourDialog::showEvent(QShowEvent* event)
+{
+  showColours();
+  QDialog::showEvent(event);
+}
+
+void AtomColourDialog::showColours()
+{
+  for (int row = 0; row < kRows; ++row)
+    table->item(row, 1)->setBackground(toQColor(m_mainWindow.scene().getAtomColor(static_cast<std::int16_t>(row))));
 }
 
 void AtomColourDialog::cellClicked(int row, int column)

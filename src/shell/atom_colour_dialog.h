@@ -24,7 +24,13 @@ public:
   QTableWidget* table = nullptr;
   std::array<QPushButton*, 2> applyCloseButtons{};
 
+protected:
+  // Every opening shows the colours the scene holds now: an import may have
+  // changed them since the dialog was built.
+  void showEvent(QShowEvent* event) override;
+
 private:
+  void showColours();
   void cellClicked(int row, int column);
 
   MainWindow& m_mainWindow;

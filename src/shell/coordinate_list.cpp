@@ -19,6 +19,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <array>
 
 namespace tarvek {
 
@@ -28,6 +29,13 @@ QString toQString(const std::string& text)
 {
   return QString::fromStdString(text);
 }
+
+// Texts as wide as columns 0 to 3 need for the structures the window is
+// expected to show: up to 99,999 atoms, coordinates within ±999.9999 Å.
+// The column of panels is as wide as the list needs for these, whatever
+// structure is shown, so the view beside it never moves sideways; a wider
+// text widens its column, and the list scrolls.
+const std::array<const char*, 4> kSteadyTexts{"00000", "-000.0000", "-000.0000", "-000.0000"};
 
 Qt::Alignment columnAlignment(int column)
 {
@@ -120,9 +128,9 @@ void CoordinateList::fillXyzList(int emptyOnly)
   sizeColumns();
 }
 
-// Each column as wide as its header or its widest text, whichever is wider;
-// the candidates come from the column's extremes, so no row is measured.
-// Rows get the height of one line of text.
+// Each column as wide as its header, its steady text or its widest text,
+// whichever is widest; the candidates come from the column's extremes, so no
+// row is measured. Rows get the height of one line of text.
 void CoordinateList::sizeColumns()
 {
   QTableView* list = m_mainWindow.coordinateTable;
@@ -141,15 +149,17 @@ void CoordinateList::sizeColumns()
     return list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, {}, list).width() + 1;
   };
   const auto texts = m_model->rows().widestTexts();
+  int listWidth = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
   for (int c = 0; c < 5; ++c) {
     int width = header->sectionSizeHint(c);
+    if (c < 4) {
+      width = std::max(width, textWidth(kSteadyTexts[static_cast<std::size_t>(c)]));
+      listWidth += width;
+    }
     for (const std::string& text : texts[static_cast<std::size_t>(c)])
       width = std::max(width, textWidth(text));
     header->resizeSection(c, width);
   }
-  int listWidth = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
-  for (int c = 0; c < 4; ++c)
-    listWidth += header->sectionSize(c);
   m_mainWindow.fitPanelsToList(listWidth);
 }
 
@@ -167,7 +177,8 @@ void CoordinateList::saveXyzTable()
   const auto choice =
       askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {},
                   m_context.startup.exportFolder, kXyzTableFilter,
-                  m_mainWindow.fileCommands().defaultExportName());
+                  m_mainWindow.fileCommands().defaultExportName(), 1,
+                  [this] { m_context.status.showNotSaved(); });
   if (!choice)
     return;
   writeXyzTable(choice->path, m_model->rows(), m_context.preferences.optionFlags[7]);
@@ -181,7 +192,8 @@ SaveOutcome CoordinateList::saveCoordinatesAs()
   const std::string length = m_context.parameters.tubeLengthText();
   const auto choice = askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {},
                                   m_context.startup.exportFolder, kCoordinatesFilter,
-                                  mainWindow.fileCommands().defaultExportName() + "_" + length);
+                                  mainWindow.fileCommands().defaultExportName() + "_" + length, 1,
+                                  [this] { m_context.status.showNotSaved(); });
   if (!choice)
     return SaveOutcome::Cancelled;
   const std::string& path = choice->path;

@@ -112,7 +112,8 @@ std::string FileCommands::askExportPath(const std::string& folder, const char* f
 {
   Platform& platform = m_context.platform;
   const auto choice =
-      askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {}, folder, filter, name);
+      askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {}, folder, filter, name, 1,
+                  [this] { m_context.status.showNotSaved(); });
   if (!choice)
     return {};
   if (filterIndex != nullptr)
@@ -260,7 +261,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
     state.xmolComment = read->comment;
     state.importedTitle = read->title;
     state.xmolIsTube = read->isTube;
-    if (model.bondCount == 0)
+    if (model.bondCount == 0 && !read->bondsRefused)
       createBonds(model, 0.0f, 0.0f, platform.prompts, platform.abort);
     Scene& scene = m_context.scene;
     scene.clearScene();

@@ -33,6 +33,11 @@ namespace {
 
 const char* const kNotCaptured = "The view could not be captured.";
 
+// Endings of picture formats: a name typed with one of them is saved with
+// the chosen format's ending in its place.
+const std::vector<std::string> kPictureExtensions{".jpg", ".jpeg", ".jpe", ".jfif", ".bmp", ".dib",
+                                                  ".png", ".gif",  ".tif", ".tiff"};
+
 // The options window out of the picture for one grab. Its hide handler
 // clears optionsWindowOpen, so whether to show it again is noted first.
 class OptionsHidden {
@@ -131,7 +136,8 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
         askSavePath(platform.fileDialogs, platform.prompts, platform.pump, "Save Image",
                     m_context.startup.imagesFolder,
                     "JPEG Image (*.jpg)|*.jpg|Windows Bitmap Image (*.bmp)|*.bmp",
-                    m_mainWindow.fileCommands().defaultExportName());
+                    m_mainWindow.fileCommands().defaultExportName(), 1,
+                    [this] { m_context.status.showNotSaved(); }, kPictureExtensions);
     if (!choice)
       return {SaveOutcome::Cancelled, {}, {}};
     // The path the overwrite question named is the file written.

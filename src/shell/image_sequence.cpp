@@ -155,8 +155,10 @@ void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& 
   std::vector<std::string> written = frames;
   if (type == SequenceType::Gif)
     written.push_back(gif);
-  if (!confirmOverwrite(written, platform.prompts))
+  if (!confirmOverwrite(written, platform.prompts)) {
+    mainWindow.showNotSaved();
     return;
+  }
   // No stale frame of an older, longer run may join this one.
   for (const std::string& frame : frames)
     deleteFile(frame);

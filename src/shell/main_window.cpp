@@ -8,6 +8,7 @@
 #include "model/tube_builder.h"
 #include "model/tube_unit_cell.h"
 #include "platform/busy_input_guard.h"
+#include "platform/path_label.h"
 #include "platform/plain_tool_tip.h"
 #include "platform/run_command.h"
 #include "platform/save_dialog.h"
@@ -343,7 +344,8 @@ void MainWindow::buildControls()
                                "<L> Increase Atom Size, <R> Decrease Atom Size",
                                "<L> Increase Bond Width, <R> Decrease Bond Width"};
   for (int i = 0; i < 4; ++i) {
-    statusPanels[i] = new QLabel(statusFrame);
+    // The first panel shows saved paths: a long one keeps its file name in view.
+    statusPanels[i] = i == 0 ? new PathLabel(statusFrame) : new QLabel(statusFrame);
     statusPanels[i]->setTextFormat(Qt::PlainText);
     statusPanels[i]->setFrameShape(QFrame::Panel);
     statusPanels[i]->setFrameShadow(QFrame::Sunken);
@@ -883,7 +885,7 @@ void MainWindow::showImportedStructure()
   // would also bond the twelve icosahedron corners to the cage and move the
   // edge rods onto the wrong bonds.
   if (!m_state.coordinateImportFlag && m_model.structureKind != 8)
-    findBonds(m_model, m_platform.prompts, m_platform.abort);
+    findImportedBonds(m_model, m_platform.prompts, m_platform.abort);
   m_scene->clearScene();
   applyBackgroundColor();
   setData(false);
@@ -1022,6 +1024,11 @@ void MainWindow::showMessageNow(const std::string& text)
 void MainWindow::showSaved(const std::string& path)
 {
   showMessage(savedText(path));
+}
+
+void MainWindow::showNotSaved()
+{
+  statusPanels[0]->setText(toQString(declinedSaveText(statusPanels[0]->text().toStdString())));
 }
 
 void MainWindow::showAtomRadius()

@@ -161,6 +161,7 @@ public:
   void showMessage(const std::string& text) override;
   void showMessageNow(const std::string& text) override;
   void showSaved(const std::string& path) override;
+  void showNotSaved() override;
   void showAtomRadius() override;
   void showAtomCount(std::int64_t count) override;
   void showSiteCount(std::int64_t count) override;

@@ -120,7 +120,8 @@ void OutsidePrograms::offerSceneCopy(const std::string& povFile)
                            {}, MessageIcon::None);
   const auto choice =
       askSavePath(platform.fileDialogs, platform.prompts, platform.pump, "Save as POV-Ray file",
-                  m_context.startup.exportFolder, "POV-Ray File (*.pov)|*.pov", "tarvek");
+                  m_context.startup.exportFolder, "POV-Ray File (*.pov)|*.pov", "tarvek", 1,
+                  [this] { m_context.status.showNotSaved(); });
   if (!choice)
     return;
   const std::string& target = choice->path;

@@ -351,10 +351,13 @@ void SpecialCommands::buildGrapheneLayers()
                              std::to_string(roundToInt16(layers.width)) + "x" +
                              std::to_string(roundToInt16(layers.height)) + "x" +
                              std::to_string(roundToInt16(layers.layers)) + " layers.txt";
-    if (prompts.yesNo("Too many atoms for display.\r\nData will be written directly to a "
-                      "file.\r\n\r\nDo you wish to proceed?",
-                      kGrapheneTitle, MessageIcon::Question) &&
-        confirmOverwrite(path, prompts)) {
+    const bool proceed = prompts.yesNo("Too many atoms for display.\r\nData will be written directly to a "
+                                       "file.\r\n\r\nDo you wish to proceed?",
+                                       kGrapheneTitle, MessageIcon::Question);
+    const bool write = proceed && confirmOverwrite(path, prompts);
+    if (proceed && !write)
+      m_context.status.showNotSaved();
+    if (write) {
       mainWindow.showTitle(QString::fromLatin1(kPleaseWait));
       pump.pumpEvents();
       std::optional<std::int64_t> written;

@@ -18,6 +18,9 @@ public:
   virtual void showMessageNow(const std::string& text) = 0;
   // "Saved <path>" in the message panel.
   virtual void showSaved(const std::string& path) = 0;
+  // The user declined to overwrite a file: an earlier "Saved …" in the
+  // message panel becomes "Not saved".
+  virtual void showNotSaved() = 0;
   // "Atom Radius 50%" from the display settings.
   virtual void showAtomRadius() = 0;
   // "<count> Atoms", or "<count> Sites" for the sites of a virus cage.

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QStandardPaths>
 
 namespace tarvek {
 
@@ -16,9 +15,10 @@ bool probeDecimalComma()
 
 StartupState startUpFromSystem(Prompts& prompts)
 {
-  const std::string config =
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
-  StartupState state = startUp(config, findProgramFolder(), probeDecimalComma(), prompts);
+  // The folder's bytes as the environment holds them: a home whose name is
+  // no valid UTF-8 still gets its own folders, not a look-alike beside it.
+  StartupState state =
+      startUp(userConfigFolder(), findProgramFolder(), probeDecimalComma(), prompts);
   if (QCoreApplication::instance() != nullptr)
     state.commandLine =
         QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')).toStdString();

@@ -8,10 +8,10 @@ namespace tarvek {
 class PixelCanvas;
 
 // Draws the picture at the top left of the canvas on black, cropped or
-// padded. A file that is missing, not a picture or truncated throws
-// RuntimeError naming the file and the reason, and one outside the picture
-// budget (told from its header before decoding where it can be) throws the
-// budget's sentence; the canvas then keeps its picture.
+// padded. The file is read as the image browser reads it (ImageToolkit::read):
+// a file that is missing, not a picture, truncated or damaged, and one outside
+// the picture budget or the JPEG scan limit, throws RuntimeError with the
+// sentence naming the file and the reason; the canvas then keeps its picture.
 void loadPictureOntoCanvas(const std::string& path, PixelCanvas& canvas);
 
 } // namespace tarvek

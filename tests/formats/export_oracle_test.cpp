@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,6 +22,35 @@ namespace {
 bool tools()
 {
   return requireTool("obabel", "openbabel") && requireTool("gemmi", "gemmi");
+}
+
+// Jmol's headless jar, run by the Java that Debian's jmol brings along.
+const char* const jmolData = "/usr/share/jmol/JmolData.jar";
+
+bool jmol()
+{
+  return requireTool("java", "jmol") && requireFile(jmolData, "jmol");
+}
+
+// The number of atoms Jmol loads from a file, or its error lines when it
+// printed no count: a file it refuses stops the script at the load, and
+// Jmol still exits with 0.
+std::string jmolAtoms(const ScratchDir& dir, const std::string& path)
+{
+  const std::string script = "load \"" + path + "\"; print \"atoms=\" + {*}.count";
+  const ToolResult r = runTool("java", {"-jar", jmolData, "-n", "-o", "-j", script},
+                               std::chrono::seconds(120), dir.path().string());
+  std::istringstream in(r.out + r.err);
+  std::string line;
+  std::string errors;
+  while (std::getline(in, line)) {
+    if (line.rfind("atoms=", 0) == 0)
+      return line.substr(6);
+    if (line.find("rror") != std::string::npos && errors.size() < 1000)
+      errors += line + "\n";
+  }
+  return "no count (exit " + std::to_string(r.exitCode) + (r.timedOut ? ", timed out" : "")
+         + "):\n" + errors;
 }
 
 // Open Babel's "-otxt --append 'atoms bonds'": the title, then the counts.
@@ -82,6 +113,7 @@ TEST(ExportOracleTest, c60ReadsBackWithEveryAtomAndBond)
   rig.prompts.answerYesNo(false);
   exportPDB(rig.ctx, bare);
   EXPECT_EQ(babelCounts("xyz", xmol), "60 90");
+  EXPECT_EQ(fileLines(mol).at(3), " 60 90  0  0  0  0  0  0  0  0999 V2000");
   EXPECT_EQ(babelCounts("mol", mol), "60 90");
   EXPECT_EQ(babelCounts("pdb", pdb, true), "60 90");
   EXPECT_EQ(babelCounts("pdb", bare, true), "60 0");
@@ -134,6 +166,74 @@ TEST(ExportOracleTest, twoSceneListsReadAsTwoResiduesWithBondsOfBondLength)
       numbers.insert(fields[1]);
   }
   EXPECT_EQ(numbers, (std::set<std::string>{"1", "2"})) << residues.out;
+}
+
+// The most a MOL file holds: a ring of 999 atoms and 999 bonds, both counts
+// filling their three columns.
+TEST(ExportOracleTest, molOf999AtomsAndBondsReadsWhole)
+{
+  if (!tools())
+    return;
+  ExportRig rig;
+  constexpr int atoms = 999;
+  const double step = 2.0 * std::acos(-1.0) / atoms;
+  const double radius = 1.42 / (2.0 * std::sin(step / 2.0));
+  for (int i = 0; i < atoms; ++i)
+    rig.addAtom(float(radius * std::cos(i * step)), float(radius * std::sin(i * step)), 0.0f);
+  for (int i = 0; i < atoms; ++i)
+    rig.addBond(i, (i + 1) % atoms);
+  rig.prompts.answerInput("1");
+  const std::string mol = rig.path("ring.mol");
+  exportMOL(rig.ctx, mol);
+  EXPECT_EQ(fileLines(mol).at(3), "999999  0  0  0  0  0  0  0  0999 V2000");
+  EXPECT_EQ(babelCounts("mol", mol), "999 999");
+}
+
+// Several lists (walls, tubes of a bundle, stacked cones) number their
+// residues so that Jmol loads every atom, as it does a single tube's file;
+// gemmi and Open Babel read every atom and bond of the same files.
+TEST(ExportOracleTest, pdbsOfSeveralListsLoadWholeInJmolGemmiAndOpenBabel)
+{
+  if (!tools() || !jmol())
+    return;
+  const std::pair<const char*, std::function<std::pair<int, int>(ExportRig&)>> cases[] = {
+      {"single tube",
+       [](ExportRig& rig) {
+         FakeAbort abort;
+         buildTubes(rig.model, 10, 10, 10.0f, 1.42f, rig.prompts, abort);
+         return std::pair{rig.model.atomCount, rig.model.bondCount};
+       }},
+      {"3-wall tube",
+       [](ExportRig& rig) {
+         const SceneTubes shown(rig, threeWalls(), 10.0f);
+         return std::pair{shown.shownAtoms, shown.shownBonds};
+       }},
+      {"7-tube bundle",
+       [](ExportRig& rig) {
+         const SceneTubes shown(rig, sevenTubeBundle(), 10.0f);
+         return std::pair{shown.shownAtoms, shown.shownBonds};
+       }},
+      {"3 stacked cones",
+       [](ExportRig& rig) {
+         const SceneCones shown(rig, 3, 3.4f);
+         return std::pair{shown.shownAtoms, shown.shownBonds};
+       }},
+  };
+  for (const auto& [name, build] : cases) {
+    SCOPED_TRACE(name);
+    ExportRig rig;
+    const auto [atoms, bonds] = build(rig);
+    rig.prompts.answerYesNo(true);
+    const std::string pdb = rig.path("s.pdb");
+    exportPDB(rig.ctx, pdb);
+    int records = 0;
+    for (const std::string& line : fileLines(pdb))
+      records += line.rfind("ATOM", 0) == 0 || line.rfind("HETATM", 0) == 0;
+    ASSERT_EQ(records, atoms);
+    EXPECT_EQ(jmolAtoms(rig.dir, pdb), std::to_string(atoms));
+    EXPECT_EQ(gemmiAtoms(rig.dir, pdb).size(), std::size_t(atoms));
+    EXPECT_EQ(babelCounts("pdb", pdb, true), std::to_string(atoms) + " " + std::to_string(bonds));
+  }
 }
 
 TEST(ExportOracleTest, galliumNitrideKeepsItsElements)

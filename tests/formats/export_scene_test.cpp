@@ -44,13 +44,13 @@ TEST(ExportSceneTest, twoListsOfTheSceneObjectGoToThePdbWithAllBonds)
     if (line.rfind("CONECT", 0) == 0)
       partners += (line.size() - 11) / 5;
     if (line.rfind("MASTER", 0) == 0) {
-      EXPECT_EQ(line.substr(50), "  120    0  120    0");
+      EXPECT_EQ(line.substr(50), "  120    2  120    0");
     }
   }
   EXPECT_EQ(atoms, 120);
   EXPECT_EQ(ters, 2);
   EXPECT_EQ(partners, 2u * 180u);
-  EXPECT_EQ(residues, (std::vector<std::string>{"A1  1", "A2  1"}));
+  EXPECT_EQ(residues, (std::vector<std::string>{"A   1", "A   2"}));
 }
 
 // A structure of several scene lists goes whole into every file, and the

@@ -60,7 +60,8 @@ struct TubeRig : ExportRig {
 };
 
 // The expected fingerprints were taken from the writers before they built
-// their lines in place; a change means a file changed for its readers.
+// their lines in place (the PDB's since its residue numbers and MASTER
+// counts were corrected); a change means a file changed for its readers.
 TEST(LargeOutputBytesTest, tubeFilesKeepTheirBytes)
 {
   TubeRig rig;
@@ -72,7 +73,7 @@ TEST(LargeOutputBytesTest, tubeFilesKeepTheirBytes)
 
   rig.prompts.answerYesNo(true);
   exportPDB(rig.ctx, rig.path("tube.pdb"));
-  EXPECT_EQ(fingerprint(rig.path("tube.pdb")), "1059996 6e403f80") << "PDB";
+  EXPECT_EQ(fingerprint(rig.path("tube.pdb")), "1059996 3bb2346f") << "PDB";
 
   ExportScene single(rig);
   single.scene.setAtomData();
@@ -101,7 +102,7 @@ TEST(LargeOutputBytesTest, sceneListsWithLfEndsKeepTheirBytes)
   EXPECT_EQ(rawFingerprint(rig.path("walls.xyz")), "800007 32447a55") << "XMOL";
   rig.prompts.answerYesNo(true);
   exportPDB(rig.ctx, rig.path("walls.pdb"));
-  EXPECT_EQ(rawFingerprint(rig.path("walls.pdb")), "2119800 4d91acab") << "PDB";
+  EXPECT_EQ(rawFingerprint(rig.path("walls.pdb")), "2119800 d1ea112b") << "PDB";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Tests of the MOL and PDB writers: bonds, labels, limits, connection tables, hybrid-36 serials.
-#include "export_rig.h"
+#include "scene_walls.h"
 
 #include "formats/structure_writers.h"
 #include "runtime/runtime_error.h"
@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace tarvek::test {
 namespace {
@@ -23,7 +25,7 @@ TEST(MolWriterTest, emptyStructureAndTheQuestion)
   rig.prompts.answerInput("1");
   const std::string path = rig.path("a.mol");
   exportMOL(rig.ctx, path);
-  EXPECT_EQ(readBytes(path), molHeader + "  0  0 0  0  0  0  0  0  0  0  0\r\nM  END\r\n");
+  EXPECT_EQ(readBytes(path), molHeader + "  0  0  0  0  0  0  0  0  0  0999 V2000\r\nM  END\r\n");
   ASSERT_EQ(rig.prompts.calls.size(), 1u);
   EXPECT_EQ(rig.prompts.calls[0].kind, FakePrompts::Kind::Input);
   EXPECT_EQ(rig.prompts.calls[0].text, molPrompt);
@@ -45,7 +47,7 @@ TEST(MolWriterTest, atomsBondsAndLabels)
   rig.prompts.answerInput("1");
   const std::string path = rig.path("a.mol");
   exportMOL(rig.ctx, path);
-  EXPECT_EQ(readBytes(path), molHeader + "  3  1 0  0  0  0  0  0  0  0  0\r\n"
+  EXPECT_EQ(readBytes(path), molHeader + "  3  1  0  0  0  0  0  0  0  0999 V2000\r\n"
                                          "    1.4200    0.0000    0.0000 C   0  0  0  0  0  0\r\n"
                                          "-1000.0000-2000.000099999.9900 Ga  0  0  0  0  0  0\r\n"
                                          "    0.0000    0.0000    0.0000 N   0  0  0  0  0  0\r\n"
@@ -80,7 +82,7 @@ TEST(MolWriterTest, limitsAreCheckedBeforeTheQuestion)
   rig.prompts.answerInput("1");
   const std::string path = rig.path("a.mol");
   exportMOL(rig.ctx, path);
-  EXPECT_EQ(fileLines(path)[3], "999  0 0  0  0  0  0  0  0  0  0");
+  EXPECT_EQ(fileLines(path)[3], "999  0  0  0  0  0  0  0  0  0999 V2000");
 
   rig.addAtom(0.0f, 0.0f, 5.0f);
   EXPECT_EQ(molLimitMessage(molTables(rig.ctx)), "MOL-File only supports up to 999 atoms");
@@ -120,7 +122,7 @@ TEST(MolWriterTest, virusCageStartsAtAtom12AndDropsVertexBonds)
   exportMOL(rig.ctx, path);
   const auto lines = fileLines(path);
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[3], "  2  1 0  0  0  0  0  0  0  0  0");
+  EXPECT_EQ(lines[3], "  2  1  0  0  0  0  0  0  0  0999 V2000");
   EXPECT_EQ(lines[4].substr(0, 10), "   12.0000");
   EXPECT_EQ(lines[6], "  1  2 1  0  0  0");
 }
@@ -157,7 +159,7 @@ TEST(PdbWriterTest, oneListWithTheConnectionTable)
                   "CONECT    2    1    3\r\n"
                   "CONECT    3    1    2    4\r\n"
                   "CONECT    4    3\r\n"
-                  "MASTER        0    0    0    0    0    0    0    0    5    0    4    0\r\n"
+                  "MASTER        2    0    0    0    0    0    0    0    5    1    4    0\r\n"
                   "END\r\n");
   ASSERT_EQ(rig.prompts.calls.size(), 1u);
   EXPECT_EQ(rig.prompts.calls[0].kind, FakePrompts::Kind::YesNo);
@@ -212,17 +214,17 @@ TEST(PdbWriterTest, twoListsFromTheSceneFiles)
   exportPDB(rig.ctx, path);
   EXPECT_EQ(readBytes(path),
             pdbHead
-                + "ATOM      1  C     C A1  1       0.000   0.000   0.000  1.00  0.00           C\r\n"
-                  "ATOM      2  C     C A1  1       1.420   0.000   0.000  1.00  0.00           C\r\n"
+                + "ATOM      1  C     C A   1       0.000   0.000   0.000  1.00  0.00           C\r\n"
+                  "ATOM      2  C     C A   1       1.420   0.000   0.000  1.00  0.00           C\r\n"
                   "TER\r\n"
-                  "ATOM      3  C     C A2  1       0.000   0.000  10.000  1.00  0.00           C\r\n"
-                  "ATOM      4  N     N A2  1       1.420   0.000  10.000  1.00  0.00           N\r\n"
+                  "ATOM      3  C     C A   2       0.000   0.000  10.000  1.00  0.00           C\r\n"
+                  "ATOM      4  N     N A   2       1.420   0.000  10.000  1.00  0.00           N\r\n"
                   "TER\r\n"
                   "CONECT    1    2\r\n"
                   "CONECT    2    1\r\n"
                   "CONECT    3    4\r\n"
                   "CONECT    4    3\r\n"
-                  "MASTER        0    0    0    0    0    0    0    0    4    0    4    0\r\n"
+                  "MASTER        2    0    0    0    0    0    0    0    4    2    4    0\r\n"
                   "END\r\n");
 }
 
@@ -242,7 +244,8 @@ TEST(PdbWriterTest, listTenKeepsTheCoordinateColumns)
   exportPDB(rig.ctx, path);
   auto lines = fileLines(path);
   ASSERT_EQ(lines.size(), 3u + 22u);
-  EXPECT_EQ(lines[3].substr(21, 9), "A1  1    ");
+  EXPECT_EQ(lines[3].substr(21, 9), "A   1    ");
+  EXPECT_EQ(lines[19].substr(21, 9), "A   9    ");
   EXPECT_EQ(lines[21], "ATOM     10  C     C A  10       9.000   0.000   0.000  1.00  0.00           C");
   EXPECT_EQ(lines[21].substr(30, 8), "   9.000");
   EXPECT_EQ(lines[22], "TER");
@@ -254,10 +257,61 @@ TEST(PdbWriterTest, listTenKeepsTheCoordinateColumns)
   exportPDB(rig.ctx, path);
   lines = fileLines(path);
   ASSERT_EQ(lines.size(), 3u + 22u + 2u);
-  EXPECT_EQ(lines[3 + 22], "MASTER        0    0    0    0    0    0    0    0   11    0    0    0");
+  EXPECT_EQ(lines[3 + 22], "MASTER        2    0    0    0    0    0    0    0   11   11    0    0");
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.rfind("CONECT", 0) == 0; }),
             0);
+}
+
+// MASTER's fields against the file's own records: REMARK, ATOM, TER and
+// CONECT counted, every other field 0.
+TEST(PdbWriterTest, masterCountsTheRecordsOfTheFile)
+{
+  const struct {
+    const char* name;
+    std::vector<ShownTube> walls; // empty: one (5,5) tube from the model
+    float length;
+    int ters;
+    bool bonded;
+  } cases[] = {
+      {"single tube", {}, 10.0f, 1, true},
+      {"3-wall tube", threeWalls(), 10.0f, 3, true},
+      {"bond-less 500 A tube", {}, 500.0f, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportRig rig;
+    FakeAbort abort;
+    std::optional<SceneTubes> shown;
+    if (c.walls.empty())
+      buildTubes(rig.model, 5, 5, c.length, 1.42f, rig.prompts, abort);
+    else
+      shown.emplace(rig, c.walls, c.length);
+    rig.prompts.answerYesNo(true);
+    const std::string path = rig.path("a.pdb");
+    exportPDB(rig.ctx, path);
+
+    std::map<std::string, int> records;
+    std::string master;
+    for (const std::string& line : fileLines(path)) {
+      std::string name = line.substr(0, 6);
+      name.erase(name.find_last_not_of(' ') + 1);
+      ++records[name];
+      if (name == "MASTER")
+        master = line;
+    }
+    ASSERT_EQ(records["MASTER"], 1);
+    EXPECT_EQ(records["TER"], c.ters);
+    EXPECT_EQ(records["CONECT"] > 0, c.bonded);
+    const int coordinates = records["ATOM"] + records["HETATM"];
+    std::string expected = "MASTER    ";
+    for (const int count : {records["REMARK"], 0, 0, 0, 0, 0, 0, 0, coordinates, records["TER"],
+                            records["CONECT"], 0}) {
+      const std::string text = std::to_string(count);
+      expected += std::string(5 - text.size(), ' ') + text;
+    }
+    EXPECT_EQ(master, expected);
+  }
 }
 
 TEST(PdbWriterTest, virusCageStartsAtSerial13)
@@ -277,7 +331,7 @@ TEST(PdbWriterTest, virusCageStartsAtSerial13)
   EXPECT_EQ(lines[3].substr(0, 11), "ATOM     13");
   EXPECT_EQ(lines[6], "CONECT   13   14");
   EXPECT_EQ(lines[7], "CONECT   14   13");
-  EXPECT_EQ(lines[8], "MASTER        0    0    0    0    0    0    0    0    2    0    2    0");
+  EXPECT_EQ(lines[8], "MASTER        2    0    0    0    0    0    0    0    2    1    2    0");
 }
 
 TEST(PdbWriterTest, hybrid36)

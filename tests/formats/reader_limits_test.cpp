@@ -1,7 +1,10 @@
 // The coordinate readers on files built to exhaust memory or time: refused
 // or read with the memory they need, measured in a forked child.
 #include "formats/structure_readers.h"
+#include "imaging/xy_file.h"
 #include "model/bond_search.h"
+#include "model/element_tables.h"
+#include "runtime/random_source.h"
 #include "model/neighbour_distance.h"
 #include "runtime/runtime_error.h"
 #include "support/child_peak_memory.h"
@@ -18,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace tarvek::test {
 namespace {
@@ -82,6 +86,57 @@ std::int32_t viaXMOL(const std::string& path)
   return importCoordinates(model, path, false, false, prompts, abort) ? model.atomCount : -1;
 }
 
+class NoDisplay : public ElementDisplay {
+public:
+  void setAtomRadius(std::int16_t, float) override {}
+  void setAtomColor(std::int16_t, std::uint32_t) override {}
+};
+
+// The refusals of the readers that hold a file to a size: -1 when the
+// sentence names the file and the limit, -2 for any other refusal.
+std::int32_t sizeRefusal(const std::string& path, const std::string& error,
+                         const std::string& limit)
+{
+  return error.find("\"" + path + "\"") != std::string::npos
+                 && error.find(limit) != std::string::npos
+             ? -1
+             : -2;
+}
+
+std::int32_t viaPDB(const std::string& path)
+{
+  Model model;
+  NoDisplay display;
+  RandomSource random;
+  try {
+    importPDB(model, path, display, random);
+  } catch (const RuntimeError& error) {
+    return sizeRefusal(path, error.what(), "32 MiB a PDB part may hold");
+  }
+  return model.atomCount;
+}
+
+std::int32_t viaAtomTable(const std::string& path)
+{
+  Model model;
+  NoDisplay display;
+  RandomSource random;
+  try {
+    importAtomTable(model, path, display, random);
+  } catch (const RuntimeError& error) {
+    return sizeRefusal(path, error.what(), "32 MiB an atom table may hold");
+  }
+  return model.atomCount;
+}
+
+std::int32_t viaXY(const std::string& path)
+{
+  const XYReadResult read = readXYPoints(path);
+  if (!read.ok())
+    return sizeRefusal(path, read.error, "32 MiB an XY file may hold");
+  return static_cast<std::int32_t>(read.points.size());
+}
+
 // Each file is refused, or read to the atoms it holds, within its memory:
 // huge counts, zeros and lines never size anything by themselves.
 TEST(ReaderLimitsTest, hugeFilesAreReadWithinTheirMemory)
@@ -91,6 +146,8 @@ TEST(ReaderLimitsTest, hugeFilesAreReadWithinTheirMemory)
   writeSparse(zeros, "", kTwoGiB);
   const auto shortHeader = dir.file("short.xyz");
   writeSparse(shortHeader, "3\n", kTwoGiB);
+  const auto threePoints = dir.file("three.xy");
+  writeSparse(threePoints, "0 0\r\n2 0\r\n4 0\r\n", kTwoGiB);
   const auto million = dir.file("million.xyz");
   writeSheet(million, kMillion, "sheet");
   const auto millionCC1 = dir.file("million.cc1");
@@ -122,6 +179,10 @@ TEST(ReaderLimitsTest, hugeFilesAreReadWithinTheirMemory)
       {"zeros, XMOL", zeros, viaXMOL, -1, 64 * kMiB},
       {"3 atoms over zeros, XYZ", shortHeader, viaXYZ, -1, 64 * kMiB},
       {"3 atoms over zeros, XMOL", shortHeader, viaXMOL, -1, 64 * kMiB},
+      {"zeros, PDB part", zeros, viaPDB, -1, 64 * kMiB},
+      {"zeros, atom table", zeros, viaAtomTable, -1, 64 * kMiB},
+      {"zeros, XY file", zeros, viaXY, -1, 64 * kMiB},
+      {"3 points over zeros, XY file", threePoints, viaXY, -1, 64 * kMiB},
       {"10^6 atoms, XYZ", million, viaXYZ, kMillion, modelKiB + 16 * kMiB},
       {"10^6 atoms, .cc1", millionCC1, viaCC1, kMillion, modelKiB + 16 * kMiB},
       {"100 MB comment, XYZ", longComment, viaXYZ, 3, 100 * kMiB},
@@ -220,45 +281,138 @@ TEST(ReaderLimitsTest, escapeStopsTheRead)
   EXPECT_EQ(model.atomCount, 0);
 }
 
-// 200,000 atoms 1e-7 Å apart along x: near-repeats. Whatever the answers,
-// the import never takes their spacing as the bond length and the bond
-// search refuses them as too close together, within bounded memory.
-TEST(ReaderLimitsTest, nearRepeatsAreRefusedAsTooCloseTogether)
+// A file within the size limit is still refused at its first line longer
+// than the line limit, and read to its points when a blank line ends them
+// before it; a file over the size limit is refused before anything is read.
+TEST(ReaderLimitsTest, sizeAndLineLimitsNameTheFileAndTheLimit)
 {
-  std::string text = "200000\r\nnear repeats\r\n";
-  for (int i = 0; i < 200000; ++i) {
-    char row[64];
-    std::snprintf(row, sizeof row, "C %.7f 0 0\r\n", i * 1e-7);
-    text += row;
-  }
+  ScratchDir dir;
+  const std::string longLine(70'000, 'x');
+  const auto table = dir.write("long.cif", "a C 0 0 0\r\n" + longLine + "\r\nb C 1 0 0\r\n");
+  const auto pdb = dir.write("long.pdb", "REMARK\n" + longLine + "\n");
+  const auto xy = dir.write("long.xy", "0 0\n1 0\n" + longLine + "\n");
+  const auto ended = dir.write("ended.xy", "0 0\n1 0\n\n" + longLine + "\n");
+  const auto big = dir.file("big.pdb");
+  writeSparse(big, "", off_t{33} << 20);
+  const auto quoted = [](const std::filesystem::path& path) { return "\"" + path.string() + "\""; };
   const struct {
     const char* name;
-    std::initializer_list<bool> answers;
-    bool quiet;
-    bool previousIsTube;
+    std::function<std::string()> read;
+    std::string refusal;
   } cases[] = {
-      {"a tube", {true, true}, false, false},
-      {"quiet, a tube before", {true}, true, true},
-      {"quiet, no tube before", {true}, true, false},
+      {"atom table, long line 2",
+       [&] {
+         Model model;
+         NoDisplay display;
+         RandomSource random;
+         importAtomTable(model, table.string(), display, random);
+         return std::string();
+       },
+       quoted(table) + ", line 2 is longer than 64 KiB, the longest line an atom table may hold."},
+      {"PDB part, long line 2",
+       [&] { return parsePDB(readBytes(pdb), pdb.string()).title; },
+       quoted(pdb) + ", line 2 is longer than 64 KiB, the longest line a PDB part may hold."},
+      {"XY file, long line 3", [&] { return readXYPoints(xy.string()).error; },
+       quoted(xy) + ", line 3 is longer than 64 KiB, the longest line an XY file may hold."},
+      {"XY file, long line after the blank line", [&] { return readXYPoints(ended.string()).error; },
+       ""},
+      {"PDB part of 33 MiB",
+       [&] {
+         Model model;
+         NoDisplay display;
+         RandomSource random;
+         importPDB(model, big.string(), display, random);
+         return std::string();
+       },
+       quoted(big) + " is 34603008 bytes long, more than the 32 MiB a PDB part may hold."},
+  };
+  for (const auto& c : cases) {
+    std::string answer;
+    try {
+      answer = c.read();
+    } catch (const RuntimeError& error) {
+      answer = error.what();
+    }
+    EXPECT_EQ(answer, c.refusal) << c.name;
+  }
+}
+
+// Atoms whose typical neighbour distance lies below any chemical bond get
+// no bonds, whichever import reads them and whatever the answers, and the
+// user reads why: a chain 1e-4 Å apart, and 200,000 atoms 1e-7 Å apart
+// (near-repeats, whose search must also stay within bounded memory). The
+// model keeps the bond length it had. A chain at a carbon bond length is
+// bonded as before.
+TEST(ReaderLimitsTest, neighboursCloserThanAnyBondGetNoBonds)
+{
+  const auto chainText = [](int count, double spacing) {
+    std::string text = std::to_string(count) + "\r\nchain\r\n";
+    for (int i = 0; i < count; ++i) {
+      char row[64];
+      std::snprintf(row, sizeof row, "C %.7f 0 0\r\n", i * spacing);
+      text += row;
+    }
+    return text;
+  };
+  const std::string tight = chainText(2000, 1e-4);
+  const std::string nearRepeats = chainText(200000, 1e-7);
+  const std::string carbon = chainText(2000, 1.42);
+  const float before = 1.42f;
+  // The fullerene import reads XYZ and bonds through findImportedBonds.
+  const auto viaXYZImport = [&](const std::string& text, FakePrompts& prompts, Model& model) {
+    ReadStructure read = parseXYZ(text, "/data/chain.xyz");
+    storeStructure(model, std::move(read), 6);
+    FakeAbort abort;
+    findImportedBonds(model, prompts, abort);
+    return true;
+  };
+  const auto viaXMOLImport = [&](std::vector<bool> answers, bool quiet) {
+    return [answers = std::move(answers), quiet](const std::string& text, FakePrompts& prompts,
+                                                 Model& model) {
+      for (const bool a : answers)
+        prompts.answerYesNo(a);
+      FakeAbort abort;
+      const auto result =
+          importCoordinateBytes(model, text, "/data/chain.xmol", quiet, true, prompts, abort);
+      return result && result->bondsRefused && !result->isTube;
+    };
+  };
+  using Import = std::function<bool(const std::string&, FakePrompts&, Model&)>;
+  const struct {
+    const char* name;
+    const std::string* text;
+    Import import;
+    std::int32_t atoms;
+  } cases[] = {
+      {"1e-4 chain, XYZ", &tight, viaXYZImport, 2000},
+      {"1e-4 chain, XMOL, a tube", &tight, viaXMOLImport({true, true}, false), 2000},
+      {"1e-4 chain, XMOL, no tube", &tight, viaXMOLImport({false}, false), 2000},
+      {"1e-4 chain, XMOL, quiet", &tight, viaXMOLImport({}, true), 2000},
+      {"near repeats, XYZ", &nearRepeats, viaXYZImport, 200000},
+      {"near repeats, XMOL, a tube", &nearRepeats, viaXMOLImport({true, true}, false), 200000},
+      {"near repeats, XMOL, quiet", &nearRepeats, viaXMOLImport({}, true), 200000},
   };
   for (const auto& c : cases) {
     Model model;
+    model.bondLength = before;
     FakePrompts prompts;
-    for (const bool a : c.answers)
-      prompts.answerYesNo(a);
-    FakeAbort abort;
     const ChildRun run = runInChild([&] {
-      const auto result = importCoordinateBytes(model, text, "/data/near.xmol", c.quiet,
-                                                c.previousIsTube, prompts, abort);
+      const bool imported = c.import(*c.text, prompts, model);
       const auto messages = prompts.messages();
-      return result && model.atomCount == 200000 && model.bondCount == 0
-             && model.bondLength > kRepeatDistance && !messages.empty()
-             && messages.back().text == kTooDenseMessage;
+      return imported && model.atomCount == c.atoms && model.bondCount == 0
+             && model.bondLength == before && !messages.empty()
+             && messages.back().text == kTooShortMessage;
     });
     ASSERT_TRUE(run.ended) << c.name;
     EXPECT_TRUE(run.answer) << c.name;
     EXPECT_LE(run.peakKiB, 128 * kMiB) << c.name;
   }
+
+  Model model;
+  FakePrompts prompts;
+  viaXYZImport(carbon, prompts, model);
+  EXPECT_EQ(model.bondCount, 1999);
+  EXPECT_TRUE(prompts.messages().empty());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Recording scenes for export tests: a model shown as several walls or a bundle of tubes.
+// Recording scenes for export tests: a model shown as walls, a tube bundle or stacked cones.
 #pragma once
 
 #include "export_rig.h"
@@ -6,6 +6,7 @@
 #include "formats/structure_writers.h"
 #include "model/bond_search.h"
 #include "model/c60_builder.h"
+#include "model/cone_builder.h"
 #include "model/display_settings.h"
 #include "model/tube_builder.h"
 #include "scene/gl_recording.h"
@@ -80,26 +81,52 @@ inline std::vector<ShownTube> sevenTubeBundle()
           {5, 5, -5.0f, h},   {5, 5, 5.0f, -h},    {5, 5, -5.0f, -h}};
 }
 
-// Tubes shown as separate scene lists, as the shell shows the walls of a
-// multi-wall tube or the tubes of a bundle: each built in the rig's model
-// and compiled at its place. The model keeps the last one only.
-struct SceneTubes : ExportScene {
+// A structure shown as separate scene lists: the rig's model compiled once
+// per list, with the counts of everything shown.
+struct SceneLists : ExportScene {
   std::int32_t shownAtoms = 0;
   std::int32_t shownBonds = 0;
 
-  SceneTubes(ExportRig& rig, const std::vector<ShownTube>& tubes, float length) : ExportScene(rig)
+  using ExportScene::ExportScene;
+
+  // Compiles the model as it stands as one more list, placed at (x, y, z).
+  void show(ExportRig& rig, float x, float y, float z)
+  {
+    rig.model.placementX = x;
+    rig.model.placementY = y;
+    rig.model.placementZ = z;
+    scene.setAtomData();
+    scene.setBondData();
+    shownAtoms += rig.model.atomCount;
+    shownBonds += rig.model.bondCount;
+    rig.ctx.atomListCount = scene.atomListCount();
+  }
+};
+
+// Tubes shown as separate scene lists, as the shell shows the walls of a
+// multi-wall tube or the tubes of a bundle: each built in the rig's model
+// and compiled at its place. The model keeps the last one only.
+struct SceneTubes : SceneLists {
+  SceneTubes(ExportRig& rig, const std::vector<ShownTube>& tubes, float length) : SceneLists(rig)
   {
     rig.model.structureKind = 1;
     for (const ShownTube& t : tubes) {
       buildTubes(rig.model, t.n, t.m, length, 1.42f, rig.prompts, abort);
-      rig.model.placementX = t.x;
-      rig.model.placementY = t.y;
-      scene.setAtomData();
-      scene.setBondData();
-      shownAtoms += rig.model.atomCount;
-      shownBonds += rig.model.bondCount;
+      show(rig, t.x, t.y, 0.0f);
     }
-    rig.ctx.atomListCount = scene.atomListCount();
+  }
+};
+
+// Cones stacked along their axis, as the shell stacks them: one 60° cone
+// of height 15 Å with its bonds, compiled count times, step Å apart.
+struct SceneCones : SceneLists {
+  SceneCones(ExportRig& rig, int count, float step) : SceneLists(rig)
+  {
+    rig.model.structureKind = 3;
+    buildCone(rig.model, 60.0f, 15.0f, 1.42f, 0.0f);
+    createBonds(rig.model, 0.0f, 0.0f, rig.prompts, abort);
+    for (int i = 0; i < count; ++i)
+      show(rig, 0.0f, 0.0f, static_cast<float>(i) * step);
   }
 };
 

@@ -133,8 +133,9 @@ TEST(DigitiserHelpersTest, vectorHelpersScaleInPlace)
   EXPECT_EQ(zero, (std::array<float, 2>{0, 0}));
 }
 
-// Fields read "," as "."; what the search can use is decided on the float.
-TEST(DigitiserHelpersTest, fieldNumbersAndSearchableSizes)
+// Fields read "," as "."; what the search can use is decided on the float:
+// a diameter whose half-size circle has a sample point.
+TEST(DigitiserHelpersTest, fieldNumbersAndSearchableDiameters)
 {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const struct {
@@ -143,13 +144,13 @@ TEST(DigitiserHelpersTest, fieldNumbersAndSearchableSizes)
     bool searchable;
   } cases[] = {
       {"5", 5, true},         {"6,0", 6, true},         {"0,05", 0.05f, false},
-      {"0", 0, false},        {"abc", 0, false},        {"0.0625", 0.0625f, false},
-      {"0.0626", 0.0626f, true}, {"-3", -3, false},     {" 7 px", 7, true},
+      {"0", 0, false},        {"abc", 0, false},        {"0.125", 0.125f, false},
+      {"0.1251", 0.1251f, true}, {"-3", -3, false},     {" 7 px", 7, true},
       {"1e39", kInf, false},  {"-1e999", -kInf, false}, {"1e999", kInf, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fieldNumber(c.text), c.value) << c.text;
-    EXPECT_EQ(searchableAtomSize(fieldNumber(c.text)), c.searchable) << c.text;
+    EXPECT_EQ(searchableAtomDiameter(fieldNumber(c.text)), c.searchable) << c.text;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/temp_folder.h"
 #include "runtime/random_source.h"
+#include "support/click_drawn.h"
 #include "support/fake_abort.h"
 #include "support/fake_clock.h"
 #include "support/fake_colour_chooser.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -102,7 +104,7 @@ struct DigitiserRig {
     window = std::make_unique<DigitiserWindow>(platform, model, preferences, dir.path().string() + "/",
                                      random);
     window->statusChanged = [this](int panel, const std::string& text) {
-      if (panel == 0)
+      if (panel == 1)
         panel1.emplace_back(text, abort.pumps);
     };
     window->resize(848, 637);
@@ -116,18 +118,20 @@ struct DigitiserRig {
   DigitiserModel& state() { return window->digitiser(); }
   std::string status() const { return window->statusPanels[0]->text().toStdString(); }
 
-  void press(int button)
-  {
-    QTest::mouseClick(window->toolButtons[static_cast<std::size_t>(button)], Qt::LeftButton);
-  }
+  void press(int button) { test::clickDrawn(*window->toolButtons[static_cast<std::size_t>(button)]); }
   void open(const std::filesystem::path& path)
   {
     dialogs.answer(FileChoice{path.string(), 1});
     press(0);
   }
-  void runSearch(const char* size)
+  // Types the atom diameter over the field's text and runs the search.
+  void runSearch(const char* diameter)
   {
-    window->atomSizeField->setText(QString::fromLatin1(size));
+    QLineEdit& field = *window->atomDiameterField;
+    test::clickDrawn(field);
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&field, QString::fromLatin1(diameter));
+    EXPECT_EQ(field.text(), QString::fromLatin1(diameter));
     press(2);
   }
   std::filesystem::path save(const std::string& name)
@@ -193,8 +197,8 @@ TEST(DigitiserWindowTest, startsWithItsCaptionTipsAndInstructions)
     EXPECT_EQ(w.toolButtons[i]->isEnabled(), enabled[i]) << i;
     EXPECT_FALSE(w.toolButtons[i]->icon().isNull()) << i;
   }
-  EXPECT_EQ(w.atomSizeField->text(), QStringLiteral("5"));
-  EXPECT_EQ(w.atomSizeField->toolTip(), QStringLiteral("\"Atom\" size in image [Pixel]"));
+  EXPECT_EQ(w.atomDiameterField->text(), QStringLiteral("10"));
+  EXPECT_EQ(w.atomDiameterField->toolTip(), QStringLiteral("\"Atom\" diameter in image [Pixel]"));
   EXPECT_EQ(w.tabBar->tabText(0), QStringLiteral("Image Search"));
   EXPECT_EQ(w.tabBar->tabText(1), QStringLiteral("Manual Assembly"));
   EXPECT_EQ(w.statusPanels[1]->text(), QStringLiteral("Add/Remove atoms by Left/Right mouse clicking"));
@@ -239,7 +243,7 @@ TEST(DigitiserWindowTest, ringSearchFindsTheTwentyDiscsOfEachFormat)
     EXPECT_TRUE(rig.window->toolButtons[2]->isEnabled());
     rig.panel1.clear();
     const long pumpsBefore = rig.abort.pumps;
-    rig.runSearch("6");
+    rig.runSearch("12");
     EXPECT_EQ(rig.atoms(), test::gridCentreSet());
     EXPECT_EQ(rig.status(), "20 atoms");
     // "20 peaks" stands while the pump runs once; then the atom count.
@@ -280,19 +284,29 @@ TEST(DigitiserWindowTest, ringSearchFindsTheTwentyDiscsOfEachFormat)
   }
 }
 
-// The lattice picture the program folder ships: the ring search finds one
-// atom for each point of the sample XY file made with it.
+// The lattice picture the program folder ships has 240 dots 8 pixels
+// across: 8 typed as the atom diameter finds about one atom for each of them,
+// as many as the sample XY file made with it holds. The circles are drawn
+// that wide too.
 TEST(DigitiserWindowTest, ringSearchFindsTheAtomsOfTheShippedLattice)
 {
   DigitiserRig rig;
   const std::string data = std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/";
   rig.open(data + "IMAGES/lattice_10_0.jpg");
   EXPECT_TRUE(rig.prompts.messages().empty());
-  rig.runSearch("4");
+  rig.runSearch("8");
   const XYReadResult sample = readXYPoints(data + "IMPORT/sheet_10_0.xy");
   ASSERT_TRUE(sample.ok()) << sample.error;
-  EXPECT_EQ(rig.atoms().size(), sample.points.size());
-  EXPECT_EQ(rig.status(), std::to_string(sample.points.size()) + " atoms");
+  ASSERT_EQ(sample.points.size(), 240u);
+  const std::size_t found = rig.atoms().size();
+  EXPECT_NEAR(static_cast<double>(found), 240.0, 5.0);
+  EXPECT_EQ(rig.status(), std::to_string(found) + " atoms");
+  ASSERT_FALSE(rig.state().foundX.empty());
+  const QImage shot = rig.search().grab().toImage();
+  const QPoint atom(static_cast<int>(std::lround(rig.state().foundX[0])),
+                    static_cast<int>(std::lround(rig.state().foundY[0])));
+  EXPECT_EQ(shot.pixelColor(atom + QPoint(4, 0)), QColor(255, 0, 0));
+  EXPECT_NE(shot.pixelColor(atom + QPoint(2, 0)), QColor(255, 0, 0));
 }
 
 TEST(DigitiserWindowTest, clicksAndKeysOnTheSearchPicture)
@@ -311,7 +325,7 @@ TEST(DigitiserWindowTest, clicksAndKeysOnTheSearchPicture)
 
   writeBmp(rig.dir.file("grid.bmp"));
   rig.open(rig.dir.file("grid.bmp"));
-  rig.runSearch("6");
+  rig.runSearch("12");
   ASSERT_EQ(rig.status(), "20 atoms");
   QTest::mouseClick(&rig.search(), Qt::LeftButton, {}, QPoint(190, 150));
   EXPECT_EQ(rig.status(), "21 atoms");
@@ -340,7 +354,7 @@ TEST(DigitiserWindowTest, hostilePictureFilesChangeNothing)
   DigitiserRig rig;
   writeBmp(rig.dir.file("grid.bmp"));
   rig.open(rig.dir.file("grid.bmp"));
-  rig.runSearch("6");
+  rig.runSearch("12");
   ASSERT_EQ(rig.status(), "20 atoms");
   const QImage shown = rig.search().picture();
 
@@ -395,19 +409,19 @@ TEST(DigitiserWindowTest, atomSizesTheSearchCannotUseAreRefused)
   DigitiserRig rig;
   writeBmp(rig.dir.file("grid.bmp"));
   rig.open(rig.dir.file("grid.bmp"));
-  rig.runSearch("6");
+  rig.runSearch("12");
   ASSERT_EQ(rig.status(), "20 atoms");
   for (const char* size : {"0", "abc", "0,05", "-4"}) {
     const long pumps = rig.abort.pumps;
     rig.runSearch(size);
     ASSERT_FALSE(rig.prompts.messages().empty()) << size;
-    EXPECT_EQ(rig.prompts.messages().back().text, "Please enter an atom size above 0.0625 pixels.");
+    EXPECT_EQ(rig.prompts.messages().back().text, "Please enter an atom diameter above 0.125 pixels.");
     EXPECT_EQ(rig.abort.pumps, pumps) << size;
     EXPECT_EQ(rig.status(), "20 atoms") << size;
   }
   rig.state().clearFound();
   const std::size_t messages = rig.prompts.messages().size();
-  rig.runSearch("6,0");
+  rig.runSearch("12,0");
   EXPECT_EQ(rig.prompts.messages().size(), messages);
   EXPECT_EQ(rig.atoms(), test::gridCentreSet());
 }

@@ -39,7 +39,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -231,6 +233,111 @@ TEST(ImageBrowserWindowTest, folderTreeOpensAtTheBrowsedFolder)
     EXPECT_TRUE(tree.isExpanded(parent)) << folders->filePath(parent).toStdString();
   QLabel* last = r.window->statusPanels.back();
   EXPECT_LE(last->mapTo(r.window.get(), QPoint(last->width(), 0)).x(), r.window->width() - 4);
+}
+
+// What keeps the folder list from showing the browsed folder's name: its
+// row out of the list's height, or its name out of the list's width (the
+// name's start at the left edge when it is wider than the list). Empty when
+// it is shown.
+std::string folderNameHidden(const QTreeView& tree, const fs::path& folder)
+{
+  const QModelIndex current = tree.currentIndex();
+  const auto* folders = static_cast<const QFileSystemModel*>(tree.model());
+  if (!current.isValid() || folders->filePath(current).toStdString() != folder.string())
+    return "another folder is the list's current one";
+  const QRect row = tree.visualRect(current);
+  const QRect room = tree.viewport()->rect();
+  if (row.top() < 0 || row.bottom() > room.bottom())
+    return "the row is out of the list's height: " + std::to_string(row.top()) + ".." +
+           std::to_string(row.bottom()) + " in 0.." + std::to_string(room.bottom());
+  const int start = row.left();
+  const int end = start + tree.sizeHintForIndex(current).width();
+  const bool whole = start >= 0 && end <= room.width();
+  if (!whole && (start != 0 || end - start <= room.width()))
+    return "the name is out of the list's width: " + std::to_string(start) + ".." + std::to_string(end) +
+           " in 0.." + std::to_string(room.width());
+  return {};
+}
+
+// A browser on scripted platform layers whose folder list reports the
+// folders it has loaded in the background.
+struct LoadingBrowser {
+  test::FakePrompts prompts;
+  test::FakeFileDialogs dialogs;
+  test::FakeDesktopOpener desktopOpener;
+  test::FakeProcesses processes;
+  test::FakeAbort abort;
+  test::FakeSystemColors colors;
+  test::FakeClock clock;
+  TempFolder temp;
+  test::FakeSettingsStore settings;
+  test::FakeColourChooser colourChooser;
+  Platform platform{prompts, dialogs, desktopOpener, processes, abort,        abort,
+                    colors,  clock,   temp,          settings,  colourChooser};
+  ImageBrowserWindow window{platform};
+  std::set<std::string> loaded;
+
+  LoadingBrowser()
+  {
+    window.thumbnailStrip->setTicksByHand(true);
+    QObject::connect(static_cast<QFileSystemModel*>(window.folderTree->model()),
+                     &QFileSystemModel::directoryLoaded,
+                     [this](const QString& path) { loaded.insert(path.toStdString()); });
+  }
+  // Waits until every folder of paths has loaded, then lets the work the
+  // loads left in the event queue (the sorting of the rows) run.
+  bool waitForLoads(const std::vector<fs::path>& paths)
+  {
+    const bool all = QTest::qWaitFor([&] {
+      return std::all_of(paths.begin(), paths.end(),
+                         [&](const fs::path& path) { return loaded.count(path.string()) > 0; });
+    });
+    QTest::qWait(20);
+    return all;
+  }
+};
+
+// The browser opens afresh each time the Images command runs, its folders
+// loading and then sorting in the background: every opening shows the
+// browsed folder's name once they have come in, however deep the folder,
+// however long the names and however many folders sort before it. Once the
+// user scrolls the list, folders that come in later leave it where the user
+// put it.
+TEST(ImageBrowserWindowTest, everyOpeningShowsTheBrowsedFolderDeepDown)
+{
+  ScratchDir dir;
+  fs::path folder = dir.path();
+  std::vector<fs::path> levels;
+  for (int depth = 1; depth <= 9; ++depth) {
+    for (int i = 0; i < 14; ++i)
+      fs::create_directories(folder / ("an earlier folder " + std::to_string(i)) / "inside");
+    fs::create_directories(folder / "zz a later folder");
+    levels.push_back(folder);
+    folder /= "level " + std::to_string(depth) + " of folders whose names are rather long";
+  }
+  fs::create_directories(folder);
+  writeFlatPng(folder / "a.png", 20, 20);
+
+  for (int opening = 1; opening <= 20; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    LoadingBrowser browser;
+    ImageBrowserWindow& window = browser.window;
+    window.resize(848, 637);
+    window.setPath(folderOf(folder));
+    window.showAndMakeThumbnails();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(browser.waitForLoads(levels));
+    EXPECT_EQ(folderNameHidden(*window.folderTree, folder), "");
+    if (opening < 20)
+      continue;
+    QScrollBar& rows = *window.folderTree->verticalScrollBar();
+    rows.triggerAction(QAbstractSlider::SliderToMinimum);
+    const fs::path earlier = levels.front() / "an earlier folder 0";
+    window.folderTree->expand(static_cast<QFileSystemModel*>(window.folderTree->model())
+                                  ->index(QString::fromStdString(earlier.string())));
+    ASSERT_TRUE(browser.waitForLoads({earlier}));
+    EXPECT_EQ(rows.value(), 0);
+  }
 }
 
 TEST(ImageBrowserWindowTest, viewCentresSmallPicturesAndScalesLargeOnesToFiveSpare)

@@ -2,6 +2,7 @@
 // the digitiser, the image browser's view, its thumbnail strip and the
 // nano-hole workspace answer the same sentence for the same file, in a
 // forked child whose memory is measured.
+#include "hostile_jpeg.h"
 #include "hostile_png.h"
 #include "imaging/ui/digitiser_image.h"
 #include "imaging/ui/image_toolkit.h"
@@ -55,9 +56,10 @@ const struct {
 
 constexpr long kMemoryBudgetKiB = 320L * 1024;
 
-// Text chunks bounded in total, a last chunk cut short, and pictures over
-// the pixel and the side limit. Times are printed for the record, never
-// asserted.
+// Text chunks bounded in total, a last chunk cut short, pictures over the
+// pixel and the side limit, and a JPEG of 50,000 scans (which Qt's decoder
+// alone goes over for most of a minute). Times are printed for the record,
+// never asserted.
 TEST(PictureBudgetPathsTest, everyReaderRefusesWithTheSharedSentenceWithinTheMemoryBudget)
 {
   ScratchDir dir;
@@ -66,6 +68,7 @@ TEST(PictureBudgetPathsTest, everyReaderRefusesWithTheSharedSentenceWithinTheMem
   const std::string manyTexts = dir.write("ztxt-60.png", test::pngWithTexts(60, sevenAndAHalfMiB)).string();
   const std::string moreTexts = dir.write("ztxt-200.png", test::pngWithTexts(200, sevenAndAHalfMiB)).string();
   const std::string cut = fixtures + "text-claim-cut.png";
+  const std::string scans = dir.write("scans.jpg", test::jpegOfScans(50000)).string();
   const std::string textsTooMuch =
       " cannot be read: its zTXt chunk and the text chunks before it unpack to more than 8 MiB.";
   const struct {
@@ -82,6 +85,7 @@ TEST(PictureBudgetPathsTest, everyReaderRefusesWithTheSharedSentenceWithinTheMem
        "7000x6000.png is 42 megapixels; pictures up to 32 megapixels can be read."},
       {dir.write("wide.png", test::pngClaiming(40000, 10)).string(),
        "wide.png is 40000 \u00D7 10 pixels; pictures up to 32767 pixels on a side can be read."},
+      {scans, "The JPEG picture " + scans + " has more than 100 scans, more than any real picture."},
   };
   for (const auto& c : cases) {
     for (const auto& reader : kReaders) {
@@ -115,6 +119,13 @@ TEST(PictureBudgetPathsTest, everyReaderReadsAPictureAtTheLimit)
     EXPECT_EQ(reader.read(path), "") << reader.name;
   const std::string deep = dir.write("deep.png", test::blackPng(8000, 4000, 16, 2)).string();
   EXPECT_EQ(kReaders[1].read(deep), "");
+  // A progressive JPEG just under the limit with full-size colour keeps the
+  // most coefficients a picture within the budget can: the JPEG reader's
+  // memory cap lets it through.
+  const std::string progressive = dir.file("5650x5650.jpg").string();
+  ASSERT_TRUE(test::writeProgressiveJpeg(progressive, 5650, 5650));
+  for (const auto& reader : kReaders)
+    EXPECT_EQ(reader.read(progressive), "") << reader.name;
 }
 
 } // namespace

@@ -52,14 +52,14 @@ inline std::filesystem::path cjkFixtureFontDir()
   return std::filesystem::path(TARVEK_TEST_SOURCE_DIR) / "fixtures/pdfwriter/cjk-fonts";
 }
 
-// System fonts come from scripts/deps: missing ones fail under CI=true and
+// System fonts come from scripts/deps test: missing ones fail under CI=true and
 // skip elsewhere, naming the package.
 inline bool requireFontFile(const std::filesystem::path& file, const std::string& package)
 {
   if (std::filesystem::exists(file))
     return true;
   const std::string why = file.string() + " is missing: install the Debian package " + package
-                          + " (scripts/deps does)";
+                          + " (scripts/deps test does)";
   if (tarvek::test::ciMode())
     ADD_FAILURE() << why;
   else

@@ -78,6 +78,18 @@ TEST(ObjectFactoryTest, builtInProgIdsCreateObjects)
   }
 }
 
+// An installation without the development link (libquillet.so) still
+// has the SONAME file, and that is the one object creation loads.
+TEST(ObjectFactoryTest, builtInProgIdsLoadTheLibraryBySoname)
+{
+  ScratchDir folder;
+  ScopedEnv env("XDG_CONFIG_HOME", folder.path().string());
+  std::filesystem::copy_file(kLibraryDir + "/libquillet.so.1", folder.file("libquillet.so.1"));
+  const auto created = createObject("QuilletLib.Quillet", IID_IQuillet, {folder.path().string()});
+  EXPECT_EQ(created.message, "");
+  expectUsable(created.object, "QuilletLib.Quillet");
+}
+
 // A failed call's description comes from the server of the ProgID, read
 // case-blind; a ProgID that made no object has none.
 TEST(ObjectFactoryTest, lastObjectErrorReadsTheServersDescription)

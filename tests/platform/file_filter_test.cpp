@@ -50,34 +50,45 @@ TEST(FileFilterTest, indexIsOneBasedBothWays)
 }
 
 // The chosen filter's extension joins a name that ends in none of its
-// extensions; a name that has one keeps it, whatever its case.
+// extensions; a name that has one keeps it, whatever its case. An ending of
+// another format the command writes gives way to the chosen one; any other
+// ending is part of the name.
 TEST(FileFilterTest, savedNamesGetTheChosenFiltersExtension)
 {
   const char* const xmol = "XMOL File (*.xmol)|*.xmol|";
   const char* const images = "JPEG Image (*.jpg)|*.jpg;*.jpeg|Windows Bitmap Image (*.bmp)|*.bmp";
+  const std::vector<std::string> none;
+  const std::vector<std::string> pictures{".jpg", ".jpeg", ".bmp", ".png"};
   struct Case {
     const char* path;
     const char* filter;
     int index;
+    const std::vector<std::string>& replaced;
     const char* expected;
   };
   const Case cases[] = {
-      {"/e/Nanotube_CC", xmol, 1, "/e/Nanotube_CC.xmol"},
-      {"/e/t.xmol", xmol, 1, "/e/t.xmol"},
-      {"/e/T.XMOL", xmol, 1, "/e/T.XMOL"},
-      {"/e/t.xyz", xmol, 1, "/e/t.xyz.xmol"},
-      {"/e/my.dir/t", xmol, 1, "/e/my.dir/t.xmol"},
-      {"/e/.xmol", xmol, 1, "/e/.xmol.xmol"},
-      {"/e/pic.jpeg", images, 1, "/e/pic.jpeg"},
-      {"/e/pic.jpg", images, 2, "/e/pic.jpg.bmp"},
-      {"/e/pic", images, 7, "/e/pic.jpg"},
-      {"/e/any", "All Files (*.*)|*.*", 1, "/e/any"},
-      {"/e/any", "Files|*", 1, "/e/any"},
-      {"/e/any", "", 1, "/e/any"},
-      {"", xmol, 1, ""},
+      {"/e/Nanotube_CC", xmol, 1, none, "/e/Nanotube_CC.xmol"},
+      {"/e/t.xmol", xmol, 1, none, "/e/t.xmol"},
+      {"/e/T.XMOL", xmol, 1, none, "/e/T.XMOL"},
+      {"/e/t.xyz", xmol, 1, none, "/e/t.xyz.xmol"},
+      {"/e/my.dir/t", xmol, 1, none, "/e/my.dir/t.xmol"},
+      {"/e/.xmol", xmol, 1, none, "/e/.xmol.xmol"},
+      {"/e/pic.jpeg", images, 1, none, "/e/pic.jpeg"},
+      {"/e/pic.jpg", images, 2, none, "/e/pic.jpg.bmp"},
+      {"/e/pic", images, 7, none, "/e/pic.jpg"},
+      {"/e/shot.jpg", images, 2, pictures, "/e/shot.bmp"},
+      {"/e/shot.JPG", images, 1, pictures, "/e/shot.JPG"},
+      {"/e/shot.Png", images, 1, pictures, "/e/shot.jpg"},
+      {"/e/shot.jpeg", images, 2, pictures, "/e/shot.bmp"},
+      {"/e/my.structure", images, 2, pictures, "/e/my.structure.bmp"},
+      {"/e/.png", images, 2, pictures, "/e/.png.bmp"},
+      {"/e/any", "All Files (*.*)|*.*", 1, none, "/e/any"},
+      {"/e/any", "Files|*", 1, none, "/e/any"},
+      {"/e/any", "", 1, none, "/e/any"},
+      {"", xmol, 1, none, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(withFilterExtension(c.path, c.filter, c.index), c.expected)
+    EXPECT_EQ(withFilterExtension(c.path, c.filter, c.index, c.replaced), c.expected)
         << c.path << " " << c.filter << " " << c.index;
   EXPECT_EQ(filterExtensions(images, 1), (std::vector<std::string>{".jpg", ".jpeg"}));
   EXPECT_TRUE(filterExtensions("Frames|frame_*.png;*.*", 1).empty());

@@ -23,15 +23,19 @@ struct SaveRig {
   FakeFileDialogs dialogs;
   FakePrompts prompts;
   FakeAbort pump;
+  int declined = 0;
 
   std::optional<FileChoice> ask()
   {
-    return askSavePath(dialogs, prompts, pump, "Save", dir.path().string(), kFilter, "Nanotube_CC");
+    return askSavePath(dialogs, prompts, pump, "Save", dir.path().string(), kFilter, "Nanotube_CC", 1,
+                       [this] { ++declined; });
   }
 };
 
 // The suggested name and a typed one both get the extension before the
-// question looks at them; the events run once after the dialog.
+// question looks at them; the events run once after the dialog. Only a No
+// to the question counts as declined, and it turns an earlier "Saved" text
+// into "Not saved".
 TEST(SaveDialogTest, theExtensionComesBeforeTheOverwriteQuestion)
 {
   SaveRig rig;
@@ -47,6 +51,7 @@ TEST(SaveDialogTest, theExtensionComesBeforeTheOverwriteQuestion)
     rig.prompts.answerYesNo(yes);
     const std::optional<FileChoice> choice = rig.ask();
     EXPECT_EQ(choice.has_value(), yes);
+    EXPECT_EQ(rig.declined, 1);
     ASSERT_FALSE(rig.prompts.calls.empty());
     EXPECT_EQ(rig.prompts.calls.back().text,
               "File already exists. Do you want to overwrite it?\r\n" + suggested);
@@ -57,7 +62,11 @@ TEST(SaveDialogTest, theExtensionComesBeforeTheOverwriteQuestion)
   rig.dialogs.answer(FileChoice{"", 1});
   EXPECT_FALSE(rig.ask());
   EXPECT_EQ(rig.prompts.calls.size(), 2u);
+  EXPECT_EQ(rig.declined, 1);
   EXPECT_EQ(savedText("/e/t.xmol"), "Saved /e/t.xmol");
+  EXPECT_EQ(declinedSaveText(savedText("/e/t.xmol")), "Not saved");
+  EXPECT_EQ(declinedSaveText("(10,0) Tube Diameter 7.834 A"), "(10,0) Tube Diameter 7.834 A");
+  EXPECT_EQ(declinedSaveText(""), "");
 }
 
 // A set of files written together is asked about once, naming the first

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 namespace tarvek {
 namespace {
@@ -81,6 +82,27 @@ TEST(PathUtilTest, executableFolderHoldsTheRunningTest)
   EXPECT_NE(folder.back(), '/');
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(folder)
                                                / program_invocation_short_name));
+}
+
+// The configuration folder comes from the environment byte for byte: a
+// home named in bytes that are no UTF-8 keeps them.
+TEST(PathUtilTest, userConfigFolderKeepsTheEnvironmentsBytes)
+{
+  const struct {
+    std::optional<std::string> config;
+    std::optional<std::string> home;
+    std::string folder;
+  } cases[] = {
+      {"/x/conf", "/home/u", "/x/conf"},
+      {"", "/home/u", "/home/u/.config"},
+      {std::nullopt, "/home/h\xFF" "end/", "/home/h\xFF" "end/.config"},
+      {std::nullopt, "/", "/.config"},
+  };
+  for (const auto& c : cases) {
+    test::ScopedEnv config("XDG_CONFIG_HOME", c.config);
+    test::ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(userConfigFolder(), c.folder) << c.folder;
+  }
 }
 
 } // namespace

@@ -35,6 +35,7 @@ public:
   void showMessage(const std::string& text) override { panels[0] = text; }
   void showMessageNow(const std::string& text) override { panels[0] = text; }
   void showSaved(const std::string& path) override { panels[0] = "Saved " + path; }
+  void showNotSaved() override { panels[0] = "Not saved"; }
   void showAtomRadius() override { panels[1] = "Atom Radius"; }
   void showAtomCount(std::int64_t count) override { panels[2] = std::to_string(count) + " Atoms"; }
   void showSiteCount(std::int64_t count) override { panels[2] = std::to_string(count) + " Sites"; }

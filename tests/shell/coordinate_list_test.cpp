@@ -259,7 +259,7 @@ TEST(CoordinateListTest, coordinatesOfAnOversizedTubeGoToTheChosenFormat)
     int index;
     const char* file;
     const char* start;
-  } writers[] = {{2, "c.mol", "  2  0 0"},
+  } writers[] = {{2, "c.mol", "  2  0  0"},
                  {3, "c.xmol", "2\r\n"},
                  {4, "c.pdb", "ATOM"},
                  {5, "c.cif", "_cell_length_a"},

@@ -87,18 +87,20 @@ TEST(ImageCommandsTest, saveImageAsksOnceAndWritesTheChosenKind)
   EXPECT_EQ(dialog.folder, r.images());
   EXPECT_EQ(dialog.filter, kImageFilter);
   EXPECT_EQ(dialog.suggestedName, "Nanotube_CC");
-  // Another extension is part of the name: the filter's joins it.
-  const std::string jpeg = readBytes(r.images() + "shot.png.jpg");
+  // Another picture format's ending gives way to the chosen one's.
+  const std::string jpeg = readBytes(r.images() + "shot.jpg");
   EXPECT_EQ(firstQuantValue(jpeg), 1);
-  EXPECT_EQ(jpegSize(r.images() + "shot.png.jpg"), QSize(4, 3));
+  EXPECT_EQ(jpegSize(r.images() + "shot.jpg"), QSize(4, 3));
   EXPECT_FALSE(fs::exists(r.images() + "shot.png"));
+  EXPECT_FALSE(fs::exists(r.images() + "shot.png.jpg"));
   EXPECT_FALSE(fs::exists(r.temp("tmp.bmp")));
   EXPECT_EQ(rig.prompts.beeps, 1);
 
   rig.dialogs.answer(FileChoice{r.images() + "pic.jpg", 2});
   r.saveImage();
-  EXPECT_EQ(readBytes(r.images() + "pic.jpg.bmp"), GrabViewStub::bitmap());
+  EXPECT_EQ(readBytes(r.images() + "pic.bmp"), GrabViewStub::bitmap());
   EXPECT_FALSE(fs::exists(r.images() + "pic.jpg"));
+  EXPECT_FALSE(fs::exists(r.images() + "pic.jpg.bmp"));
 
   // A dot in a folder name is no extension.
   fs::create_directories(r.images() + "my.dir");

@@ -3,6 +3,10 @@
 
 #include "scene/scene_object.h"
 #include "shell/collapsible_frame.h"
+#include "shell/file_commands.h"
+#include "shell/special_commands.h"
+#include "support/click_menu.h"
+#include "support/scratch_dir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +22,7 @@
 #include <climits>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -123,6 +128,64 @@ TEST(MainWindowTest, panelsStackDownTheLeftColumn)
   EXPECT_TRUE(mainWindow.distortionsPanel->isHidden());
   EXPECT_FALSE(mainWindow.conePanel->isHidden());
   EXPECT_EQ(mainWindow.conePanel->height(), 91);
+}
+
+// The column of panels keeps one width from one structure to the next, so
+// the view beside it never moves sideways: each built type, a long tube of
+// thousands of atoms, an imported part and an import whose coordinates
+// reach hundreds of angstroms. A picture of the window after each stays in
+// out/ for a reviewer.
+TEST(MainWindowTest, columnKeepsOneWidthForEveryStructure)
+{
+  test::ScratchDir dir;
+  MainWindowRig rig;
+  MainWindow& mainWindow = *rig.mainWindow;
+  mainWindow.resize(1280, 800);
+  QApplication::processEvents();
+  const int width = mainWindow.typePanel->width();
+  const int viewLeft = mainWindow.viewWidget()->x();
+  const fs::path far =
+      dir.write("far.xmol", "3\r\nfar apart\r\nC -512.25 0 0\r\nC 0 733.5 0\r\nC 0 0 -999.75\r\n");
+  const fs::path out = fs::path(TARVEK_TEST_BINARY_DIR) / "out";
+  fs::create_directories(out);
+  const struct {
+    const char* name;
+    std::function<void()> show;
+  } structures[] = {
+      {"tube", [] {}},
+      {"sheet", [&] { test::clickListEntry(*mainWindow.structureTypeList, QStringLiteral("Graphene Sheet")); }},
+      {"cone", [&] { test::clickListEntry(*mainWindow.structureTypeList, QStringLiteral("Nano - Cone")); }},
+      {"cone_sheet", [&] { test::clickListEntry(*mainWindow.structureTypeList, QStringLiteral("Cone - Sheet")); }},
+      {"ball", [&] { test::clickListEntry(*mainWindow.structureTypeList, QStringLiteral("Bucky - Ball")); }},
+      {"long_tube",
+       [&] {
+         test::clickListEntry(*mainWindow.structureTypeList, QStringLiteral("Nano - Tube"));
+         rig.setField(2, "400");
+         rig.prompts.answerYesNo(true);
+         rig.pressCalculate();
+       }},
+      {"part",
+       [&] {
+         test::clickMenuItem(*mainWindow.menuBar(), *mainWindow.specialCommands().partLibraryActions[0]);
+       }},
+      {"far_import",
+       [&] {
+         rig.dialogs.answer(FileChoice{far.string(), 1});
+         rig.prompts.answerYesNo(false);
+         test::clickMenuItem(*mainWindow.menuBar(), *mainWindow.fileCommands().importXmolAction);
+       }},
+  };
+  for (const auto& s : structures) {
+    SCOPED_TRACE(s.name);
+    s.show();
+    QApplication::processEvents();
+    EXPECT_GT(mainWindow.coordinateTable->model()->rowCount(), 0);
+    EXPECT_EQ(mainWindow.typePanel->width(), width);
+    EXPECT_EQ(mainWindow.coordinatesPanel->width(), width);
+    EXPECT_EQ(mainWindow.viewWidget()->x(), viewLeft);
+    EXPECT_TRUE(mainWindow.grab().save(QString::fromStdString((out / (std::string("column_") + s.name + ".png")).string())));
+  }
+  EXPECT_TRUE(rig.prompts.messages().empty());
 }
 
 TEST(MainWindowTest, smallAndMinimisedWindowsKeepSizesValid)

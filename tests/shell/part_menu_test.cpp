@@ -1,5 +1,7 @@
 // Tests of the parts submenu: filled from the shipped library, parts shown with their colours, bad parts.
 #include "main_window_rig.h"
+#include "modal_dialog.h"
+#include "support/click_menu.h"
 
 #include "runtime/path_util.h"
 #include "scene/scene_object.h"
@@ -143,6 +145,44 @@ TEST(PartMenuTest, editColorsThenThePartsOwnColours)
   EXPECT_EQ(rig.mainWindow->scene().getAtomColor(0), rgb(10, 20, 30));
   special.partLibraryActions[0]->trigger();
   EXPECT_EQ(rig.mainWindow->scene().getAtomColor(0), rgb(255, 255, 255));
+}
+
+// The colour cells of Edit Colors as drawn, for the elements with the given
+// numbers less one; the dialog is closed afterwards.
+std::vector<QColor> drawnSwatches(AtomColourDialog& dialog, const std::vector<int>& rows)
+{
+  std::vector<QColor> colours;
+  QTableWidget& table = *dialog.table;
+  for (const int row : rows) {
+    table.scrollToItem(table.item(row, 1));
+    const QImage shown = table.viewport()->grab().toImage();
+    colours.push_back(QColor(shown.pixel(table.visualItemRect(table.item(row, 1)).center())));
+  }
+  test::clickDrawn(*dialog.applyCloseButtons[1]);
+  return colours;
+}
+
+// Edit Colors shows the colours the view uses at each opening: after a part
+// import changed them, the part's own, also when the dialog was open before.
+TEST(PartMenuTest, editColorsShowsTheColoursOfTheLastImport)
+{
+  MainWindowRig rig;
+  SpecialCommands& special = rig.mainWindow->specialCommands();
+  const std::vector<int> nitrogenFluorineSilicon{6, 8, 13};
+  std::vector<QColor> first;
+  std::vector<QColor> second;
+  test::whenShown<AtomColourDialog>([&](AtomColourDialog& d) { first = drawnSwatches(d, nitrogenFluorineSilicon); });
+  test::clickMenuItem(*rig.mainWindow->menuBar(), *special.partLibraryActions.back());
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_NE(first[1], QColor(255, 255, 0));
+
+  const auto table = partTable();
+  ASSERT_EQ(table.at(2).file, "trifluoromethyl_benzenethiol.pdb");
+  test::clickMenuItem(*rig.mainWindow->menuBar(), *special.partLibraryActions[2]);
+  ASSERT_TRUE(rig.model.partsFlag);
+  test::whenShown<AtomColourDialog>([&](AtomColourDialog& d) { second = drawnSwatches(d, nitrogenFluorineSilicon); });
+  test::clickMenuItem(*rig.mainWindow->menuBar(), *special.partLibraryActions.back());
+  EXPECT_EQ(second, (std::vector<QColor>{QColor(0, 0, 255), QColor(255, 255, 0), QColor(255, 0, 0)}));
 }
 
 // A library whose part differs from its checksum is hidden for the run.

@@ -9,6 +9,7 @@
 #include "formats/crc32.h"
 #include "imaging/atom_grid.h"
 #include "imaging/ui/digitiser_window.h"
+#include "platform/path_label.h"
 #include "shell/coordinate_list.h"
 #include "shell/file_commands.h"
 #include "shell/outside_programs.h"
@@ -19,10 +20,13 @@
 #include "tools/nano_hole_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -141,7 +145,8 @@ TEST(SaveCommandsTest, everyFileGetsTheExtensionOfItsFilter)
 }
 
 // An existing file is asked about under the name with its extension: No
-// keeps its bytes and the panel, Yes replaces them.
+// keeps its bytes and the panel, Yes replaces them; a No after a save turns
+// the panel's "Saved" into "Not saved".
 TEST(SaveCommandsTest, anExistingFileIsReplacedOnlyAfterYes)
 {
   for (const SaveCommand& c : kCommands) {
@@ -157,10 +162,56 @@ TEST(SaveCommandsTest, anExistingFileIsReplacedOnlyAfterYes)
     EXPECT_EQ(r.rig.status(0).rfind("Saved", 0), std::string::npos);
 
     r.run(c, typed, true);
-    EXPECT_NE(readBytes(target), "old bytes");
+    const std::string saved = readBytes(target);
+    EXPECT_NE(saved, "old bytes");
     EXPECT_EQ(r.rig.status(0), "Saved " + target);
+
+    r.run(c, typed, false);
+    EXPECT_EQ(readBytes(target), saved);
+    EXPECT_EQ(r.rig.status(0), "Not saved");
     EXPECT_TRUE(r.rig.prompts.messages().empty());
   }
+}
+
+// A saved path longer than panel 1 loses the middle of its folders, never
+// its file name, and is whole in the panel's tooltip above the panel's hint.
+TEST(SaveCommandsTest, aLongSavedPathKeepsItsFileNameInView)
+{
+  SaveRig r;
+  MainWindow& mainWindow = *r.rig.mainWindow;
+  std::string folder = r.folders.startup.imagesFolder;
+  for (int i = 1; i <= 6; ++i)
+    folder += "folder " + std::to_string(i) + " of a row of rather long names/";
+  fs::create_directories(folder);
+  r.rig.dialogs.answer(FileChoice{folder + "shot.jpg", 2});
+  test::clickMenuItem(*mainWindow.menuBar(), *mainWindow.fileCommands().saveImageAction);
+
+  auto* panel = dynamic_cast<PathLabel*>(mainWindow.statusPanels[0]);
+  ASSERT_NE(panel, nullptr);
+  const QString whole = QString::fromStdString("Saved " + folder + "shot.bmp");
+  EXPECT_EQ(panel->text(), whole);
+  const QString shown = panel->shownText();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Saved /"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("/shot.bmp"))) << shown.toStdString();
+  EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width());
+  EXPECT_GT(panel->fontMetrics().horizontalAdvance(whole), panel->contentsRect().width());
+  // The status bar's picture stays in out/ for a reviewer.
+  const fs::path out = fs::path(TARVEK_TEST_BINARY_DIR) / "out";
+  fs::create_directories(out);
+  EXPECT_TRUE(mainWindow.statusFrame->grab().save(QString::fromStdString((out / "long_saved_path.png").string())));
+
+  const QPoint centre = panel->rect().center();
+  QHelpEvent rest(QEvent::ToolTip, centre, panel->mapToGlobal(centre));
+  QApplication::sendEvent(panel, &rest);
+  EXPECT_EQ(QToolTip::text(), whole + QStringLiteral("\n<L> Preferences, <R> XYZ Summary"));
+  QToolTip::hideText();
+
+  // A short text is drawn whole, with the hint alone as its tooltip.
+  r.rig.dialogs.answer(FileChoice{r.folders.startup.imagesFolder + "shot.jpg", 2});
+  test::clickMenuItem(*mainWindow.menuBar(), *mainWindow.fileCommands().saveImageAction);
+  EXPECT_EQ(panel->shownText(), panel->text());
+  EXPECT_EQ(panel->toolTipText(), QStringLiteral("<L> Preferences, <R> XYZ Summary"));
 }
 
 // A write-protected target gives one message naming it and keeps its bytes;
@@ -201,13 +252,16 @@ std::map<std::string, std::string> folderChecksums(const std::string& folder)
 }
 
 // Names that differ only in case are different files here. The question
-// names the file the typed name and the filter make, No leaves every file's
-// bytes, and Yes writes exactly that file in the filter's format and no other.
+// names the file the typed name and the filter make (another picture
+// format's ending gives way to the filter's), No leaves every file's bytes
+// and turns an earlier "Saved" into "Not saved", and Yes writes exactly that
+// file in the filter's format and no other.
 TEST(SaveCommandsTest, savedImageIsTheFileTheQuestionNamed)
 {
   SaveRig r;
   MainWindow& mainWindow = *r.rig.mainWindow;
   const std::string images = r.folders.startup.imagesFolder;
+  const std::string description = r.rig.status(0);
   for (const char* name : {"shot.jpg", "shot.JPG", "shot.bmp"})
     r.folders.dir.write(std::string("Images/") + name, std::string("old ") + name);
   const struct {
@@ -222,7 +276,8 @@ TEST(SaveCommandsTest, savedImageIsTheFileTheQuestionNamed)
       {"shot.BMP", 2, "shot.BMP", "BM"},
       {"shot", 1, "shot.jpg", "\xFF\xD8"},
       {"shot", 2, "shot.bmp", "BM"},
-      {"shot.jpg", 2, "shot.jpg.bmp", "BM"},
+      {"shot.jpg", 2, "shot.bmp", "BM"},
+      {"shot.png", 1, "shot.jpg", "\xFF\xD8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " in filter " + std::to_string(c.filter));
@@ -243,6 +298,8 @@ TEST(SaveCommandsTest, savedImageIsTheFileTheQuestionNamed)
         EXPECT_TRUE(r.rig.prompts.calls.empty());
       }
       std::map<std::string, std::string> after = folderChecksums(images);
+      if (!yes)
+        EXPECT_EQ(r.rig.status(0), &c == &cases[0] ? description : "Not saved");
       if (yes) {
         EXPECT_EQ(readBytes(images + c.written).substr(0, 2), c.magic);
         EXPECT_EQ(r.rig.status(0), "Saved " + images + c.written);
@@ -358,7 +415,7 @@ std::string digitisedAtoms(MainWindowRig& rig, const std::string& folder)
   DigitiserWindow& window = *rig.mainWindow->toolCommands().digitiserWindow();
   rig.dialogs.answer(FileChoice{picture, 1});
   QTest::mouseClick(window.toolButtons[0], Qt::LeftButton);
-  window.atomSizeField->setText(QStringLiteral("6"));
+  window.atomDiameterField->setText(QStringLiteral("12"));
   QTest::mouseClick(window.toolButtons[2], Qt::LeftButton);
   rig.dialogs.answer(FileChoice{folder + "atoms.xy", 1});
   QTest::mouseClick(window.toolButtons[1], Qt::LeftButton);

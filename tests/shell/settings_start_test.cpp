@@ -90,6 +90,44 @@ TEST(SettingsStartTest, whiteBackgroundAtApplyAndAfterARestart)
   EXPECT_TRUE(near(cornerPixel(again), Qt::white, 2)) << cornerPixel(again).name().toStdString();
 }
 
+// A home folder whose name is no valid UTF-8 keeps its bytes: the first
+// start makes the per-user folder and the settings inside that home and
+// nowhere else, and the second start reads the settings the first wrote.
+TEST(SettingsStartTest, homeNamedInBytesThatAreNoUtf8KeepsItsFolders)
+{
+  test::ScratchDir scratch;
+  const fs::path home = scratch.path() / "h\xFF" "end";
+  ASSERT_TRUE(fs::create_directory(home));
+  test::ScopedEnv homeEnv("HOME", home.string());
+  test::ScopedEnv configEnv("XDG_CONFIG_HOME", std::nullopt);
+  {
+    test::FakePrompts prompts;
+    auto program = startProgram(prompts, startUpFromSystem(prompts));
+    ASSERT_NE(program, nullptr);
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].title, "Folder Setup");
+    EXPECT_EQ(program->mainWindow().startup().userFolder, home.string() + "/tarvek/");
+    MainWindow& mainWindow = program->mainWindow();
+    mainWindow.showPreferences();
+    OptionsWindow& options = *mainWindow.optionsWindow();
+    options.setColorOption(0, packColor(255, 255, 255));
+    options.applyButton->click();
+  }
+  std::vector<fs::path> beside;
+  for (const auto& entry : fs::directory_iterator(scratch.path()))
+    beside.push_back(entry.path());
+  EXPECT_EQ(beside, std::vector<fs::path>{home});
+  for (const char* made : {"tarvek/Export", "tarvek/Import", "tarvek/Images", "tarvek/PDF",
+                           ".config/tarvek/tarvek.conf"})
+    EXPECT_TRUE(fs::exists(home / made)) << made;
+
+  test::FakePrompts prompts;
+  auto program = startProgram(prompts, startUpFromSystem(prompts));
+  ASSERT_NE(program, nullptr);
+  EXPECT_TRUE(prompts.calls.empty());
+  EXPECT_EQ(program->mainWindow().preferences().backgroundColor, 16777215u);
+}
+
 TEST(SettingsStartTest, unsavableSettingsAreReportedOnce)
 {
   test::ScratchDir scratch;

@@ -95,13 +95,13 @@ TEST(ToolCommandsTest, xySheetGeneratorOpensOneDigitiserOverTheMainWindow)
   EXPECT_EQ(window->windowTitle(), QStringLiteral("XY - Sheet Generator"));
   EXPECT_EQ(window->geometry(), mainWindow.geometry());
 
-  window->atomSizeField->setText(QStringLiteral("7"));
+  window->atomDiameterField->setText(QStringLiteral("7"));
   window->close();
   EXPECT_FALSE(window->isVisible());
   item->trigger();
   EXPECT_EQ(mainWindow.toolCommands().digitiserWindow(), window);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->atomSizeField->text(), QStringLiteral("7"));
+  EXPECT_EQ(window->atomDiameterField->text(), QStringLiteral("7"));
 }
 
 // The atoms a search found, saved by the digitiser, come back through
@@ -117,7 +117,7 @@ TEST(ToolCommandsTest, savedSearchImportsAsASheet)
   DigitiserWindow& window = *mainWindow.toolCommands().digitiserWindow();
   rig.dialogs.answer(FileChoice{picture.string(), 1});
   QTest::mouseClick(window.toolButtons[0], Qt::LeftButton);
-  window.atomSizeField->setText(QStringLiteral("6"));
+  window.atomDiameterField->setText(QStringLiteral("12"));
   QTest::mouseClick(window.toolButtons[2], Qt::LeftButton);
   ASSERT_EQ(window.statusPanels[0]->text(), QStringLiteral("20 atoms"));
   const std::filesystem::path saved = dir.file("atoms.xy");

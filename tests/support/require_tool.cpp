@@ -42,7 +42,7 @@ namespace {
 bool reportMissing(const std::string& what, const std::string& package)
 {
   std::string why = what + " is missing: install the Debian package " + package
-                    + " (scripts/deps does)";
+                    + " (scripts/deps test does)";
   if (ciMode())
     ADD_FAILURE() << why;
   else
@@ -55,6 +55,11 @@ bool reportMissing(const std::string& what, const std::string& package)
 bool requireTool(const std::string& program, const std::string& package)
 {
   return !findTool(program).empty() || reportMissing(program, package);
+}
+
+bool requireFile(const std::string& path, const std::string& package)
+{
+  return std::filesystem::is_regular_file(path) || reportMissing(path, package);
 }
 
 bool requirePythonModule(const std::string& module, const std::string& package)

@@ -17,6 +17,9 @@ std::string findTool(const std::string& program);
 // naming the Debian package to install; the caller then returns.
 [[nodiscard]] bool requireTool(const std::string& program, const std::string& package);
 
+// The same for a file an outside program runs from, such as a jar.
+[[nodiscard]] bool requireFile(const std::string& path, const std::string& package);
+
 // The same for a Python module that /usr/bin/python3 (where Debian's
 // modules load) must import.
 [[nodiscard]] bool requirePythonModule(const std::string& module, const std::string& package);

@@ -14,7 +14,7 @@ void applyTestLocale()
   const char* wanted = std::getenv("TARVEK_TEST_LOCALE");
   if (std::setlocale(LC_ALL, "") == nullptr && wanted != nullptr) {
     std::fprintf(stderr,
-                 "locale %s is missing: run scripts/deps (package locales) to generate it\n",
+                 "locale %s is missing: run scripts/deps test (package locales) to generate it\n",
                  wanted);
     std::exit(ciMode() ? 1 : 77);
   }

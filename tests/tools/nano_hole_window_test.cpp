@@ -353,13 +353,24 @@ TEST(NanoHoleWindowTest, loadImageFile)
     {"huge.png", huge},
   };
   const std::vector<std::uint32_t> before(image.words().begin(), image.words().end());
+  // Each refusal names the file and a reason of its own.
+  const auto refusal = [&c](const std::filesystem::path& path) {
+    try {
+      c.loadImageFile(path.string());
+    } catch (const RuntimeError& error) {
+      return std::string(error.what());
+    }
+    return std::string();
+  };
   for (const auto& [name, bytes] : hostile) {
     const auto path = dir.write(name, bytes);
-    EXPECT_THROW(c.loadImageFile(path.string()), RuntimeError) << name;
+    const std::string error = refusal(path);
+    EXPECT_NE(error.find(name), std::string::npos) << name << ": " << error;
+    EXPECT_EQ(error.find("Unknown error"), std::string::npos) << name << ": " << error;
     EXPECT_EQ(c.imageTitle, name);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), image.words().begin())) << name;
   }
-  EXPECT_THROW(c.loadImageFile(dir.file("missing.png").string()), RuntimeError);
+  EXPECT_NE(refusal(dir.file("missing.png")).find("No such file"), std::string::npos);
 }
 
 // Pictures of the window on the tiling and the Fourier tab, for review.

@@ -1,11 +1,8 @@
 // Reading a picture file for the digitiser.
 #include "imaging/ui/digitiser_image.h"
 
-#include "imaging/jpeg_file.h"
-#include "platform/outside_image.h"
+#include "imaging/ui/image_toolkit.h"
 #include "runtime/picture_budget.h"
-
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstdint>
@@ -30,18 +27,6 @@ DigitiserImage refused(std::string sentence)
   DigitiserImage result;
   result.error = std::move(sentence);
   return result;
-}
-
-// A JPEG through the program's own reader, which refuses a truncated or
-// damaged file where Qt's fills the missing part with grey.
-QImage decodeJpeg(const std::string& path, std::string& error)
-{
-  const JpegPicture picture = readJpegFile(path);
-  if (!picture.ok()) {
-    error = picture.error;
-    return QImage();
-  }
-  return jpegImage(picture);
 }
 
 } // namespace
@@ -116,31 +101,13 @@ RedLevels redLevelsOverWhite(const QImage& image)
 
 DigitiserImage readDigitiserImage(const std::string& path)
 {
-  if (std::string problem = prepareOutsideImage(path); !problem.empty())
-    return refused(std::move(problem));
-  QImageReader reader(QString::fromStdString(path));
-  reader.setDecideFormatFromContent(true);
-  if (std::string tooLarge = pictureSizeRefusal(path, reader.size()); !tooLarge.empty())
-    return refused(std::move(tooLarge));
-  std::string error;
-  QImage image;
-  if (reader.format() == "jpeg") {
-    image = decodeJpeg(path, error);
-  } else if (bitmapCutShort(path)) {
-    error = "The picture " + path + " cannot be read: the file ends before its last row.";
-  } else {
-    image = reader.read();
-    if (image.isNull())
-      error = "The picture " + path + " cannot be read: " + reader.errorString().toStdString()
-              + ".";
-  }
-  if (!error.empty())
-    return refused(std::move(error));
-  if (std::string tooLarge = pictureSizeRefusal(path, image.size()); !tooLarge.empty())
-    return refused(std::move(tooLarge));
+  ImageToolkit toolkit;
+  std::optional<QImage> image = toolkit.read(path);
+  if (!image)
+    return refused(toolkit.lastErrorText());
   DigitiserImage result;
-  result.red = redLevelsOverWhite(image);
-  result.image = std::move(image);
+  result.red = redLevelsOverWhite(*image);
+  result.image = std::move(*image);
   return result;
 }
 

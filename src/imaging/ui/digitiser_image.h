@@ -23,13 +23,11 @@ struct DigitiserImage {
   bool ok() const { return error.empty(); }
 };
 
-// Decodes the picture at path, its format told by its content (GIF, JPEG,
-// BMP and whatever else Qt reads). A picture outside the picture budget is
-// refused from the size its header reports, before anything is decoded, and
-// again after decoding for formats whose header tells nothing; so is a file
-// that does not decode, a truncated or
-// damaged JPEG and an uncompressed bitmap that ends before its last row
-// (which Qt alone would show with grey or blank parts).
+// Decodes the picture at path as the image browser does (ImageToolkit::read,
+// the one checked reading of outside pictures): a picture outside the
+// picture budget, a file that does not decode, a truncated or damaged JPEG,
+// one of more scans than any real picture and an uncompressed bitmap that
+// ends before its last row are refused with the sentence naming the file.
 DigitiserImage readDigitiserImage(const std::string& path);
 
 // A picture decoded by the program's JPEG reader as an RGB888 image.

@@ -5,6 +5,7 @@
 #include "imaging/ui/digitiser_picture.h"
 #include "imaging/ui/disc_markers_dialog.h"
 #include "model/display_settings.h"
+#include "platform/path_label.h"
 #include "platform/platform.h"
 #include "platform/run_command.h"
 #include "platform/save_dialog.h"
@@ -94,9 +95,9 @@ DigitiserWindow::DigitiserWindow(Platform& platform, const Model& model, const P
     connect(button, &QToolButton::clicked, this, [this, i] { buttonCommand(i); });
     toolButtons[static_cast<std::size_t>(i)] = button;
   }
-  atomSizeField = new QLineEdit(QStringLiteral("5"), buttonColumn);
-  atomSizeField->setGeometry(3, 3 + kButtonPitch * 5, kButtonSize, 24);
-  atomSizeField->setToolTip(QStringLiteral("\"Atom\" size in image [Pixel]"));
+  atomDiameterField = new QLineEdit(QStringLiteral("10"), buttonColumn);
+  atomDiameterField->setGeometry(3, 3 + kButtonPitch * 5, kButtonSize, 24);
+  atomDiameterField->setToolTip(QStringLiteral("\"Atom\" diameter in image [Pixel]"));
 
   tabBar = new QTabBar(this);
   tabBar->addTab(QStringLiteral("Image Search"));
@@ -124,7 +125,8 @@ DigitiserWindow::DigitiserWindow(Platform& platform, const Model& model, const P
   statusBar->setSizeGripEnabled(false);
   statusPanels[0] = new QLabel;
   statusPanels[0]->setMinimumWidth(120);
-  statusPanels[1] = new QLabel;
+  // The hint's panel also names saved files; a long name keeps its end.
+  statusPanels[1] = new PathLabel;
   for (QLabel* panel : statusPanels)
     panel->setTextFormat(Qt::PlainText);
   statusBar->addWidget(statusPanels[0]);
@@ -151,7 +153,7 @@ void DigitiserWindow::loadDigitiser()
   pictureViews[1]->setInstructions({QStringLiteral("1 - Click New button to create atom array"),
                            "2 - " + addRemove, QStringLiteral("3 - You may move atoms by dragging"),
                            "4 - " + save});
-  setStatusPanel(1, "Add/Remove atoms by Left/Right mouse clicking");
+  setStatusPanel(2, "Add/Remove atoms by Left/Right mouse clicking");
   toolButtons[1]->setEnabled(false);
   toolButtons[2]->setEnabled(false);
   toolButtons[4]->setEnabled(false);
@@ -230,16 +232,18 @@ DigitiserPicture* DigitiserWindow::currentPicture() const
   return m_digitiser.digitiserMode == kManualAssembly ? pictureViews[1] : pictureViews[0];
 }
 
-float DigitiserWindow::atomSize() const
+float DigitiserWindow::atomRadius() const
 {
-  return fieldNumber(atomSizeField->text().toStdString());
+  return fieldNumber(atomDiameterField->text().toStdString()) / 2.0f;
 }
 
 void DigitiserWindow::setStatusPanel(int panel, const std::string& text)
 {
+  if (panel < 1 || panel > static_cast<int>(statusPanels.size()))
+    return;
   if (statusChanged)
     statusChanged(panel, text);
-  statusPanels[static_cast<std::size_t>(panel)]->setText(QString::fromStdString(text));
+  statusPanels[static_cast<std::size_t>(panel - 1)]->setText(QString::fromStdString(text));
 }
 
 void DigitiserWindow::updateStatus()
@@ -250,7 +254,7 @@ void DigitiserWindow::updateStatus()
   const DigitiserStatus status = m_digitiser.updateStatus(current);
   for (std::size_t i = 0; i < toolButtons.size(); ++i)
     toolButtons[i]->setEnabled(status.enabled[i]);
-  setStatusPanel(0, status.panel1);
+  setStatusPanel(1, status.panel1);
 }
 
 void DigitiserWindow::openImageFile()
@@ -283,13 +287,13 @@ void DigitiserWindow::doHoughTransform()
 {
   if (m_digitiser.digitiserMode != kImageSearch || !m_digitiser.imageLoaded())
     return;
-  const float size = atomSize();
-  if (!searchableAtomSize(size)) {
-    m_platform.prompts.message(kAtomSizeRefusal, "", MessageIcon::Exclamation);
+  const float diameter = fieldNumber(atomDiameterField->text().toStdString());
+  if (!searchableAtomDiameter(diameter)) {
+    m_platform.prompts.message(kAtomDiameterRefusal, "", MessageIcon::Exclamation);
     return;
   }
   WaitCursor wait(m_platform.prompts);
-  houghSearch(m_digitiser.loadedImage, size, m_hough);
+  houghSearch(m_digitiser.loadedImage, atomRadius(), m_hough);
   const HoughResult& result = m_hough;
   if (!result.ok()) {
     m_platform.prompts.message(result.error, "", MessageIcon::Exclamation);
@@ -301,7 +305,7 @@ void DigitiserWindow::doHoughTransform()
     memoryLabel->adjustSize();
   }
   pictureViews[0]->clearDrawings();
-  setStatusPanel(0, std::to_string(result.peaks.size()) + " peaks");
+  setStatusPanel(1, std::to_string(result.peaks.size()) + " peaks");
   m_platform.pump.pumpEvents();
   m_digitiser.takePeaks(result.peaks);
   redrawFound();
@@ -313,7 +317,7 @@ void DigitiserWindow::redrawFound()
   DigitiserPicture* picture = currentPicture();
   picture->clearDrawings();
   if (m_digitiser.digitiserMode != kManualAssembly && m_digitiser.foundCount() != 0) {
-    m_circleRadius = atomSize();
+    m_circleRadius = atomRadius();
     picture->showDrawings();
   }
 }
@@ -350,12 +354,12 @@ void DigitiserWindow::saveCoordinates()
   if (const auto saved =
           saveXYFile(m_digitiser.savePoints(), m_platform.fileDialogs, m_platform.prompts,
                      m_platform.pump, m_importFolder, m_preferences.optionFlags[7]))
-    setStatusPanel(1, savedText(*saved));
+    setStatusPanel(2, savedText(*saved));
 }
 
 void DigitiserWindow::addFoundAtom(float x, float y)
 {
-  if (!m_digitiser.addFoundAtom(x, y, atomSize()))
+  if (!m_digitiser.addFoundAtom(x, y, atomRadius()))
     return;
   if (!m_digitiser.imageLoaded())
     currentPicture()->removePicture();
@@ -364,7 +368,7 @@ void DigitiserWindow::addFoundAtom(float x, float y)
 
 void DigitiserWindow::removeFoundAtom(float x, float y)
 {
-  m_digitiser.removeFoundAtom(x, y, atomSize());
+  m_digitiser.removeFoundAtom(x, y, atomRadius());
   redrawFound();
 }
 

@@ -39,9 +39,9 @@ public:
         std::string importFolder, RandomSource& random);
   ~DigitiserWindow() override;
 
-  // The search button: the ring search over the loaded image with the atom
-  // size of atomSizeField as radius. A size the search cannot use is refused with a
-  // message before anything changes.
+  // The search button: the ring search over the loaded image for circles
+  // of half the atom diameter in atomDiameterField. A diameter the search
+  // cannot use is refused with a message before anything changes.
   void doHoughTransform();
 
   // Handlers and commands, as the controls call them.
@@ -61,11 +61,14 @@ public:
   QFrame* buttonColumn = nullptr;
   std::array<DigitiserPicture*, 2> pictureViews{};
   QLabel* memoryLabel = nullptr;
-  QLineEdit* atomSizeField = nullptr;
+  // The atoms' diameter in pixels of the picture.
+  QLineEdit* atomDiameterField = nullptr;
   std::array<QToolButton*, 5> toolButtons{};
   QStatusBar* statusBar = nullptr;
+  // Panel 1 (statusPanels[0]) the count of atoms, panel 2 a hint or the
+  // saved file.
   std::array<QLabel*, 2> statusPanels{};
-  // Told every text a status panel (0 or 1) gets, before the window shows it.
+  // Told every text a status panel (1 or 2) gets, before the window shows it.
   std::function<void(int, const std::string&)> statusChanged;
 
 protected:
@@ -77,7 +80,11 @@ private:
   void newDiscSet();
   void saveCoordinates();
   DigitiserPicture* currentPicture() const;
-  float atomSize() const;
+  // Half the number in atomDiameterField: the radius of the search and of
+  // the drawn circles.
+  float atomRadius() const;
+  // Status panel 1 or 2, as the main window numbers its panels; any other
+  // number writes nothing.
   void setStatusPanel(int panel, const std::string& text);
   void searchPictureMouseDown(QMouseEvent* event);
   void searchPictureKeyDown(QKeyEvent* event);

@@ -98,12 +98,18 @@ ImageBrowserWindow::ImageBrowserWindow(Platform& platform, QWidget* parent) : QW
   folderTree->setGeometry(kMargin, kMargin, kListWidth, kFolderListHeight);
   folderTree->viewport()->setMouseTracking(true);
   folderTree->viewport()->installEventFilter(this);
-  // The folders load in the background; once a level has come in, the
-  // browsed folder is brought into view again.
+  folderTree->installEventFilter(this);
+  // The folders load in the background, and each level is sorted only after
+  // it has come in, which moves the rows again: after either the browsed
+  // folder is brought back into view, until the user takes the list over.
   connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this] { showCurrentFolder(); });
-  // A scroll bar that comes or goes as the names widen moves the rows.
-  for (QScrollBar* bar : {folderTree->horizontalScrollBar(), folderTree->verticalScrollBar()})
+  connect(m_folders, &QFileSystemModel::layoutChanged, this, [this] { showCurrentFolder(); });
+  for (QScrollBar* bar : {folderTree->horizontalScrollBar(), folderTree->verticalScrollBar()}) {
+    // A scroll bar that comes or goes as the names widen moves the rows.
     connect(bar, &QScrollBar::rangeChanged, this, [this] { showCurrentFolder(); });
+    // Only the user's scrolling triggers an action.
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { m_followCurrentFolder = false; });
+  }
   connect(folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid())
@@ -185,6 +191,7 @@ void ImageBrowserWindow::setPath(const std::string& folder)
       folderTree->expand(parent);
     folderTree->setCurrentIndex(index);
   }
+  m_followCurrentFolder = true;
   showCurrentFolder();
   folderChange(path);
 }
@@ -192,10 +199,10 @@ void ImageBrowserWindow::setPath(const std::string& folder)
 void ImageBrowserWindow::showCurrentFolder()
 {
   const QModelIndex current = folderTree->currentIndex();
-  if (!current.isValid())
+  if (!m_followCurrentFolder || !current.isValid())
     return;
   folderTree->scrollTo(current);
-  // Sideways: the name's end in view, its start too when the name fits.
+  // Sideways: the whole name in view when it fits, else its start.
   QScrollBar* across = folderTree->horizontalScrollBar();
   const int start = folderTree->visualRect(current).left() + across->value();
   const int end = start + folderTree->sizeHintForIndex(current).width();
@@ -366,7 +373,11 @@ void ImageBrowserWindow::driveChosen(int index)
 
 bool ImageBrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
+  if (watched == folderTree && event->type() == QEvent::KeyPress)
+    m_followCurrentFolder = false;
   if (watched == folderTree->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)
+      m_followCurrentFolder = false;
     if (event->type() == QEvent::MouseMove) {
       const auto* move = static_cast<QMouseEvent*>(event);
       const int y = folderTree->viewport()->mapTo(folderTree, move->position().toPoint()).y();

@@ -78,13 +78,17 @@ private:
   void fillDrives();
   void driveChosen(int index);
   void layoutBrowser();
-  // Scrolls the folder list to the browsed folder's name.
+  // Scrolls the folder list to the browsed folder's name while
+  // m_followCurrentFolder holds.
   void showCurrentFolder();
 
   Platform& m_platform;
   ImageToolkit m_toolkit;
   QFileSystemModel* m_folders = nullptr;
   QString m_folderListPath;
+  // From setPath until the user clicks, scrolls or types in the folder list,
+  // the list keeps the browsed folder in view as the folders load.
+  bool m_followCurrentFolder = false;
   std::string m_folder;
   std::string m_filter;
   std::string m_currentFile;

@@ -6,6 +6,8 @@
 #include "imaging/jpeg_file.h"
 #include "imaging/ui/digitiser_image.h"
 #include "platform/outside_image.h"
+#include "platform/qt_file_name.h"
+#include "runtime/file_util.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 #include <QPixelFormat>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tarvek {
 
@@ -28,6 +31,16 @@ int storedBitsPerPixel(QImage::Format format)
   if (bits == 32 && pixels.alphaUsage() == QPixelFormat::IgnoresAlpha)
     return 24;
   return bits;
+}
+
+// Why Qt's reader gave no picture. Qt names no reason when a decoder stops
+// without one: the data it could not decode is then what failed.
+std::string qtFailure(const std::string& path, const QImageReader& reader)
+{
+  std::string reason = reader.error() == QImageReader::UnknownError
+                           ? "its picture data is damaged or cut short"
+                           : reader.errorString().toStdString();
+  return "The picture " + path + " cannot be read: " + reason + ".";
 }
 
 } // namespace
@@ -67,8 +80,12 @@ std::optional<QImage> ImageToolkit::decode(const std::string& path,
                   + std::to_string(box->height()) + " pixels.");
   if (std::string problem = prepareOutsideImage(path); !problem.empty())
     return refuse(std::move(problem));
-  QImageReader reader(QString::fromStdString(path));
-  reader.setDecideFormatFromContent(true);
+  // Opened by its bytes, so a name that is no valid UTF-8 is read too; the
+  // format is told by the content.
+  QFile file;
+  if (!openForQt(path, file))
+    return refuse(fileErrorText("Could not read", path, errno));
+  QImageReader reader(&file);
   // Asked first: a reader that failed on the size forgets its format.
   const QByteArray format = reader.format();
   const QSize header = reader.size();
@@ -94,8 +111,7 @@ std::optional<QImage> ImageToolkit::decode(const std::string& path,
       reader.setScaledSize(fittedSize(header, *box));
     image = reader.read();
     if (image.isNull())
-      return refuse("The picture " + path + " cannot be read: "
-                    + reader.errorString().toStdString() + ".");
+      return refuse(qtFailure(path, reader));
   }
   // Formats whose header tells no size are checked once decoded.
   if (!scaleWhileDecoding) {

@@ -1,6 +1,7 @@
 // The imaging toolkit: decoding picture files, resampling, drawing, the
 // clipboard and animated GIF files, for the image browser and the GIF
-// assembly.
+// assembly. Its read is the one checked reading of pictures from outside:
+// the digitiser and the nano-hole workspace read through it too.
 #pragma once
 
 #include <QImage>

@@ -1,0 +1,55 @@
+// Paths handed to Qt's file classes as the system gives them, bytes kept.
+#include "platform/qt_file_name.h"
+
+#include "runtime/path_util.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tarvek {
+
+bool qtNamesExactly(const std::string& path)
+{
+  const QByteArray bytes = QByteArray::fromStdString(path);
+  return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
+
+QtFileName::QtFileName(const std::string& path)
+{
+  const std::string folder = folderPart(path);
+  if (qtNamesExactly(path) || folder.empty()) {
+    m_name = QFile::decodeName(QByteArray::fromStdString(path));
+    return;
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  m_folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  m_name = m_folder >= 0 ? QStringLiteral("/proc/self/fd/%1/").arg(m_folder)
+                               + QFile::decodeName(QByteArray::fromStdString(fileNamePart(path)))
+                         : QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QtFileName::~QtFileName()
+{
+  if (m_folder >= 0)
+    ::close(m_folder);
+}
+
+bool openForQt(const std::string& path, QFile& file)
+{
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+} // namespace tarvek
