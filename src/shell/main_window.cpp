@@ -380,7 +380,7 @@ void MainWindow::buildControls()
   m_viewCommands = new ViewCommands(*this, m_programFolder);
   m_fileCommands = new FileCommands(*this, m_programFolder);
   m_specialCommands = new SpecialCommands(*this, m_programFolder);
-  m_outsidePrograms = new OutsidePrograms(*this);
+  m_outsidePrograms = new OutsidePrograms(*m_context, *toolsMenu, m_viewCommands->links(), *this);
   m_imageCommands = new ImageCommands(*this);
   m_helpCommands =
       new HelpCommands(*m_context, *helpMenu, m_viewCommands->links(), *this, m_programFolder);

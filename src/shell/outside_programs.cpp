@@ -2,7 +2,9 @@
 #include "shell/outside_programs.h"
 
 #include "formats/structure_writers.h"
+#include "model/display_settings.h"
 #include "platform/open_with_desktop.h"
+#include "platform/platform.h"
 #include "platform/run_command.h"
 #include "platform/save_dialog.h"
 #include "platform/utilities.h"
@@ -11,9 +13,10 @@
 #include "runtime/runtime_error.h"
 #include "runtime/text_fixups.h"
 #include "scene/scene_object.h"
-#include "shell/main_window.h"
+#include "shell/command_context.h"
+#include "shell/startup.h"
+#include "shell/status_bar.h"
 #include "shell/tools_menu.h"
-#include "shell/view_commands.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -45,10 +48,12 @@ bool displayPresent()
 
 } // namespace
 
-OutsidePrograms::OutsidePrograms(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext())
+OutsidePrograms::OutsidePrograms(CommandContext& context, QMenu& toolsMenu, const LinkTable& links,
+                                 QWidget& owner)
+    : QObject(&owner), m_context(context), m_links(links), m_owner(owner)
 {
-  const auto add = [this](ToolItem item, const char* caption, std::function<void()> command) {
-    QAction* action = addToolItem(*m_mainWindow.toolsMenu, item, QString::fromLatin1(caption));
+  const auto add = [this, &toolsMenu](ToolItem item, const char* caption, std::function<void()> command) {
+    QAction* action = addToolItem(toolsMenu, item, QString::fromLatin1(caption));
     connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
       m_context.platform.pump.pumpEvents();
       runCommand(m_context.platform, command);
@@ -84,7 +89,7 @@ void OutsidePrograms::exportPovRay()
   const std::string povFile = exportFolder + "tarvek.pov";
   const PovMaterial& v = *values;
   m_context.scene.writePovRayScene(povFile, v[0], v[1], v[2], v[3], kRoughness, v[4],
-                         m_mainWindow.windowTitle().toStdString(), platform.clock);
+                         m_owner.windowTitle().toStdString(), platform.clock);
   // The scene is a text file like the exports; its saved copy keeps its bytes.
   if (FileStatus ends = stripCarriageReturns(povFile, m_context.preferences.optionFlags[7]); !ends)
     throw RuntimeError(ends.error());
@@ -116,7 +121,7 @@ void OutsidePrograms::offerSceneCopy(const std::string& povFile)
   Platform& platform = m_context.platform;
   platform.prompts.message("POV-Ray path not found! If POV-Ray is not installed yet\r\n"
                            "you may download it from " +
-                               m_mainWindow.viewCommands().address("povray-download"),
+                               linkAddress(m_links, "povray-download"),
                            {}, MessageIcon::None);
   const auto choice =
       askSavePath(platform.fileDialogs, platform.prompts, platform.pump, "Save as POV-Ray file",
