@@ -118,7 +118,6 @@ class MainWindow : public QMainWindow,
                    public MainWindowSlots,
                    public StatusBar,
                    public ParameterPanel {
-
 public:
   // The view is placed in the window and owned by it; the scene is built
   // over gl and drawn in the view. programFolder ends in "/".
