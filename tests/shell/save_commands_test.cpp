@@ -298,9 +298,9 @@ TEST(SaveCommandsTest, savedImageIsTheFileTheQuestionNamed)
         EXPECT_TRUE(r.rig.prompts.calls.empty());
       }
       std::map<std::string, std::string> after = folderChecksums(images);
-      if (!yes)
+      if (!yes) {
         EXPECT_EQ(r.rig.status(0), &c == &cases[0] ? description : "Not saved");
-      if (yes) {
+      } else {
         EXPECT_EQ(readBytes(images + c.written).substr(0, 2), c.magic);
         EXPECT_EQ(r.rig.status(0), "Saved " + images + c.written);
         if (existed)
