@@ -28,7 +28,7 @@ using bench::QuietPrompts;
 Model gridModel(std::int32_t atoms)
 {
   Model m;
-  m.structureKind = 1;
+  m.structureKind = tarvek::StructureKind::Tube;
   const auto side = static_cast<std::int32_t>(std::ceil(std::sqrt(double(atoms))));
   for (std::int32_t i = 0; i < atoms; ++i) {
     m.atomX.push_back(1.42f * float(i % side));

@@ -30,7 +30,7 @@ void ringTube(Model& model, std::int64_t atoms, int firstRing)
   model.atomType.clear();
   model.bondAtom1.clear();
   model.bondAtom2.clear();
-  model.structureKind = 1;
+  model.structureKind = StructureKind::Tube;
   model.covalentRadius[6] = 0.77f;
   const int rings = static_cast<int>(atoms / kRingAtoms);
   const double radius = kRingAtoms * 1.42 / (2 * 3.141592654);

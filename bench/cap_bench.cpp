@@ -25,9 +25,10 @@ void cappedTube(benchmark::State& state)
   QuietPrompts prompts;
   NeverAbort abort;
   Model model;
-  model.structureKind = 1;
+  model.structureKind = tarvek::StructureKind::Tube;
   model.partsFlag = true;
-  model.tubeVariant = static_cast<std::int16_t>(state.range(0));
+  model.tubeVariant = tarvek::TubeVariant::CappedPreset;
+  model.capCode = static_cast<std::int16_t>(state.range(0));
   for (auto _ : state) {
     tarvek::buildTubes(model, 1, 0, static_cast<float>(state.range(1)), 1.42f, prompts, abort);
     benchmark::DoNotOptimize(model.atomCount);

@@ -23,7 +23,7 @@ using namespace tarvek;
 Model tubeModel(std::int64_t atoms)
 {
   Model model;
-  model.structureKind = 1;
+  model.structureKind = tarvek::StructureKind::Tube;
   bench::ringTube(model, atoms);
   return model;
 }

@@ -61,7 +61,7 @@ void BM_ReportByProgId(benchmark::State& state)
   NoOpener opener;
   tarvek::PdfReport report(prompts, opener, tarvek::quilletServer({QUILLET_LIBRARY_DIR}));
   tarvek::ReportContext& c = report.context();
-  c.structureKind = 1;
+  c.structureKind = tarvek::StructureKind::Tube;
   c.tubeN = 6;
   c.tubeLength = 12.3f;
   c.atomTypeLabel1 = c.atomTypeLabel2 = "C";
@@ -72,11 +72,11 @@ void BM_ReportByProgId(benchmark::State& state)
   double seconds = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    if (!report.openPDF(pdf.string(), 1)) {
+    if (!report.openPDF(pdf.string(), tarvek::StructureKind::Tube)) {
       state.SkipWithError("the report could not open its file");
       return;
     }
-    report.writePDF(1);
+    report.writePDF(tarvek::StructureKind::Tube);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
   }
   reportCounters(state, seconds, pdf);

@@ -36,7 +36,7 @@ void rolledTube(benchmark::State& state)
   QuietPrompts prompts;
   NeverAbort abort;
   Model model;
-  model.structureKind = 1;
+  model.structureKind = tarvek::StructureKind::Tube;
   model.partsFlag = true;
   const tarvek::bench::MinorFaults faults;
   for (auto _ : state) {
@@ -72,7 +72,7 @@ void wholeTubeWithBonds(benchmark::State& state)
   QuietPrompts prompts;
   NeverAbort abort;
   Model model;
-  model.structureKind = 1;
+  model.structureKind = tarvek::StructureKind::Tube;
   const tarvek::bench::MinorFaults faults;
   for (auto _ : state) {
     tarvek::buildTubes(model, 100, 100, 250.0f, kA, prompts, abort);

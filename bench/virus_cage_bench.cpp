@@ -39,7 +39,7 @@ void BM_buildCageAtoms(benchmark::State& state)
   QuietPrompts prompts;
   NeverAbort abort;
   Model model;
-  model.structureKind = 8;
+  model.structureKind = StructureKind::VirusCage;
   for (auto _ : state)
     buildCageAtoms(model, face, rotations, CageOptions{}, prompts, abort, abort);
   const double points = model.atomCount - 12;

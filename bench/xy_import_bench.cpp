@@ -85,7 +85,7 @@ void xyBuild(benchmark::State& state)
   bench::QuietPrompts prompts;
   bench::NeverAbort abort;
   Model model;
-  model.structureKind = 2;
+  model.structureKind = tarvek::StructureKind::TubeSheet;
   for (auto _ : state) {
     buildFromXYData(model, sheet, scale, {10, 0, 25.0f, 1.421f}, prompts, abort);
     benchmark::DoNotOptimize(model.bondCount);

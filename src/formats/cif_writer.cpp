@@ -19,18 +19,18 @@ namespace {
 
 constexpr const char* range = "CIF-File only supports finite coordinates";
 
-const char* commonName(std::int16_t kind)
+const char* commonName(StructureKind kind)
 {
   switch (kind) {
-  case 1:
+  case StructureKind::Tube:
     return " Nano-Tube";
-  case 2:
+  case StructureKind::TubeSheet:
     return " Graphene Sheet";
-  case 3:
+  case StructureKind::Cone:
     return " Nano-Cone";
-  case 4:
+  case StructureKind::ConeSheet:
     return " Nano-Cone Sheet";
-  case 8:
+  case StructureKind::VirusCage:
     return " Virus Geometry";
   default:
     return nullptr;
@@ -49,7 +49,7 @@ constexpr double placeTolerance = 0.0004;
 // bend has broken the repetition.
 std::optional<double> wholeCellLength(const Model& m, const ExportAtoms& set)
 {
-  if (set.fromSceneFile || m.partsFlag || m.structureKind != 1 || m.tubeVariant != 0
+  if (set.fromSceneFile || m.partsFlag || m.structureKind != StructureKind::Tube || m.tubeVariant != TubeVariant::Single
       || !m.unitCellMode || m.tubeN < 1 || m.tubeM < 0
       || !(m.bondLength > 0.0f && std::isfinite(m.bondLength)))
     return std::nullopt;

@@ -14,8 +14,6 @@ namespace tarvek {
 
 namespace {
 
-bool sheetKind(std::int16_t kind) { return kind == 2 || kind == 4; }
-
 // Every file holds what is shown; from two lists on only the scene files
 // hold it all (walls, tubes of a bundle, stacked cones).
 bool fromSceneFile(const ExportContext& ctx, ExportUse use)
@@ -30,10 +28,9 @@ bool skipsVertices(ExportUse use)
 }
 
 // Kinds whose atoms a use leaves out altogether.
-bool givesNoAtoms(std::int16_t kind, ExportUse use)
+bool givesNoAtoms(StructureKind kind, ExportUse use)
 {
-  const bool known = kind >= 1 && kind <= 8;
-  return (use == ExportUse::Cif || use == ExportUse::Vrml) && !known;
+  return (use == ExportUse::Cif || use == ExportUse::Vrml) && !isKnownKind(kind);
 }
 
 // Fields first to first + 2 joined by blanks: a position as written, which
@@ -94,7 +91,7 @@ ExportAtoms exportAtoms(const ExportContext& ctx, ExportUse use)
     return readSceneAtoms(ctx);
 
   const Model& m = ctx.model;
-  const bool sheet = sheetKind(m.structureKind);
+  const bool sheet = usesSheetSet(m.structureKind);
   const auto& x = sheet ? m.sheetX : m.atomX;
   const auto& y = sheet ? m.sheetY : m.atomY;
   const auto& z = sheet ? m.sheetZ : m.atomZ;
@@ -105,7 +102,7 @@ ExportAtoms exportAtoms(const ExportContext& ctx, ExportUse use)
   out.setCount = count;
   if (givesNoAtoms(m.structureKind, use))
     out.first = count;
-  else if (m.structureKind == 8 && skipsVertices(use))
+  else if (m.structureKind == StructureKind::VirusCage && skipsVertices(use))
     out.first = std::min(count, 12);
   out.listStarts.push_back(0);
   out.atoms.view(x, y, z, type, out.first, count);

@@ -12,8 +12,6 @@ namespace tarvek {
 
 namespace {
 
-constexpr std::int16_t kImportedKind = 6;
-
 // The element list of a read: whole symbols compared, so "C" is new after
 // "Cl".
 class ElementList {
@@ -146,7 +144,7 @@ ImportedStructure importPDB(Model& model, const std::string& path, ElementDispla
 {
   StructureLines lines(path, nullptr, pdbLimits());
   const ReadStructure read = readPDB(lines, path);
-  storeStructure(model, read, kImportedKind, &display, &random);
+  storeStructure(model, read, StructureKind::Fullerene, &display, &random);
   return {read.title, read.elements};
 }
 
@@ -155,7 +153,7 @@ ImportedStructure importAtomTable(Model& model, const std::string& path, Element
 {
   StructureLines lines(path, nullptr, tableLimits());
   const ReadStructure read = readAtomTable(lines, path);
-  storeStructure(model, read, kImportedKind, &display, &random);
+  storeStructure(model, read, StructureKind::Fullerene, &display, &random);
   return {read.title, read.elements};
 }
 

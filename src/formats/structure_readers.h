@@ -89,7 +89,7 @@ ReadStructure parseAtomTable(std::string_view bytes, const std::string& path);
 // Puts a parsed structure into the atom set: the arrays sized to its atoms,
 // `atomCount`, an empty bond list and `structureKind`. Element names go
 // through elementIndex, which builds the element table on first use.
-void storeStructure(Model& model, ReadStructure read, std::int16_t kind,
+void storeStructure(Model& model, ReadStructure read, StructureKind kind,
                     ElementDisplay* display = nullptr, RandomSource* random = nullptr);
 
 // The tube the XMOL fit found. The axis is the coordinate axis the centre

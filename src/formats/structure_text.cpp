@@ -276,7 +276,7 @@ void readCoordinateRows(StructureLines& lines, std::int32_t count, int xField, A
   read.title = structureTitle(path);
 }
 
-void storeStructure(Model& model, ReadStructure read, std::int16_t kind, ElementDisplay* display,
+void storeStructure(Model& model, ReadStructure read, StructureKind kind, ElementDisplay* display,
                     RandomSource* random)
 {
   BigVector<std::int16_t> types = std::move(read.type);

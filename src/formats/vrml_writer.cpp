@@ -107,7 +107,7 @@ private:
       return;
     }
     const Preferences& prefs = m_scene.preferences;
-    const std::uint32_t background = prefs.optionFlags[1] ? packColor(255, 255, 255)
+    const std::uint32_t background = prefs.option(OptionFlag::WhiteVrmlBackground) ? packColor(255, 255, 255)
                                                           : prefs.backgroundColor;
     m_out.line("#VRML V2.0 utf8");
     m_out.line("WorldInfo { title \"tarvek VRML Export\" }");
@@ -184,7 +184,7 @@ private:
     const Model& m = m_ctx.model;
     const ExportAtoms set = exportAtoms(m_ctx, ExportUse::Vrml);
     const SphereForm form =
-        m.structureKind == 2 || m.structureKind == 4 ? SphereForm::Sheet : SphereForm::Atom;
+        usesSheetSet(m.structureKind) ? SphereForm::Sheet : SphereForm::Atom;
     const float scale = m_scene.display.atomRadiusScale;
     AtomPick pick;
     float radius = 0.0f;
@@ -211,8 +211,7 @@ private:
     const std::string colour = colorToRGBString(m_scene.preferences.bondColor);
     if (m_vrml1)
       m_out.line("Material {diffuseColor " + colour + " specularColor 1 1 1 shininess 1 }");
-    const std::int16_t kind = m_ctx.model.structureKind;
-    if (kind < 1 || kind > 8)
+    if (!isKnownKind(m_ctx.model.structureKind))
       return;
     // Bonds use the whole set: a virus cage draws the bonds of its vertices.
     const ExportAtoms set = exportAtoms(m_ctx, ExportUse::BondTable);
@@ -265,7 +264,8 @@ private:
     if (!m_scene.display.atomsShown)
       return;
     const Model& m = m_ctx.model;
-    const bool wallColours = m.tubeVariant == 1 || m.tubeVariant == 2;
+    const bool wallColours =
+        m.tubeVariant == TubeVariant::MultiWall || m.tubeVariant == TubeVariant::Bundle;
     SceneFileReader reader(m_ctx.sceneAtomFile);
     SceneFields fields;
     AtomPick pick;

@@ -19,7 +19,6 @@ namespace tarvek {
 
 namespace {
 
-constexpr std::int16_t kXmolKind = 7;
 constexpr const char* kTubeTitle = "Import Nanotube?";
 
 // The atom type of a row's first field: the material's two kinds by symbol
@@ -91,7 +90,7 @@ std::optional<XmolImport> importLines(Model& model, StructureLines& lines, const
       c = ' ';
   result.comment = std::string(trimBlanks(comment));
   result.title = read.title;
-  storeStructure(model, std::move(read), kXmolKind);
+  storeStructure(model, std::move(read), StructureKind::CoordinateImport);
   model.distortionActive = false;
   // A bond length shorter than any chemical bond is never taken: the atoms
   // get no bonds, and the user is told why.

@@ -12,7 +12,6 @@ namespace tarvek {
 namespace {
 
 constexpr std::int16_t kCarbon = 3;
-constexpr std::int16_t kImportedKind = 6;
 
 std::int16_t carbon(std::string_view)
 {
@@ -115,7 +114,7 @@ ImportedStructure importFile(Model& model, const std::string& path, AbortToken* 
   StructureLines lines(path, abort);
   ReadStructure structure = refusingWhenFull(lines, path, read);
   ImportedStructure imported{structure.title, structure.elements};
-  storeStructure(model, std::move(structure), kImportedKind);
+  storeStructure(model, std::move(structure), StructureKind::Fullerene);
   return imported;
 }
 

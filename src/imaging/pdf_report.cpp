@@ -74,24 +74,24 @@ std::string reportTitle(const ReportContext& c, const std::string& xyAnswer)
 {
   std::string title;
   switch (c.structureKind) {
-  case 1: title = "Nanotube"; break;
-  case 2: title = "Nanotube-Sheet"; break;
-  case 3: title = "Nanocone"; break;
-  case 4: title = "Nanocone-Sheet"; break;
+  case StructureKind::Tube: title = "Nanotube"; break;
+  case StructureKind::TubeSheet: title = "Nanotube-Sheet"; break;
+  case StructureKind::Cone: title = "Nanocone"; break;
+  case StructureKind::ConeSheet: title = "Nanocone-Sheet"; break;
   default: break;
   }
   if (c.atomTypeLabel1 != "C" || c.atomTypeLabel2 != "C")
     title = c.atomTypeLabel1 + c.atomTypeLabel2 + " " + title;
   else
     title = "Carbon " + title;
-  if (c.tubeVariant == 2)
+  if (c.tubeVariant == TubeVariant::Bundle)
     title += " Bundle";
 
   switch (c.structureKind) {
-  case 5: title = "Bucky Ball C60"; break;
-  case 6: title = "Fullerene " + c.importedTitle; break;
-  case 7: title = "Xmol-Import"; break;
-  case 8: title = "Virus Geometry"; break;
+  case StructureKind::BuckyBall: title = "Bucky Ball C60"; break;
+  case StructureKind::Fullerene: title = "Fullerene " + c.importedTitle; break;
+  case StructureKind::CoordinateImport: title = "Xmol-Import"; break;
+  case StructureKind::VirusCage: title = "Virus Geometry"; break;
   default: break;
   }
   if (c.xyImportFlag)
@@ -103,7 +103,7 @@ std::string reportTitle(const ReportContext& c, const std::string& xyAnswer)
   return title;
 }
 
-std::string reportDescription(const ReportContext& c, int kindIndex)
+std::string reportDescription(const ReportContext& c, StructureKind listedKind)
 {
   std::string d = "Chirality Indices (" + std::to_string(c.tubeN) + "," + std::to_string(c.tubeM) +
                   "), Tube-Length " + formatWithMask(c.tubeLength, "0.0#") + kAngstrom;
@@ -111,26 +111,27 @@ std::string reportDescription(const ReportContext& c, int kindIndex)
     d += " (zig-zag structure)";
   if (c.tubeN == c.tubeM)
     d += " (armchair structure)";
-  if (kindIndex == 3 || kindIndex == 4)
+  if (listedKind == StructureKind::Cone || listedKind == StructureKind::ConeSheet)
     d = "Disclination Angle " + numberText(c.coneDisclination) + kDegree + ", Apex Angle " +
         formatWithMask(static_cast<double>(c.coneApexAngle) / kRadian, "0.0") + kDegree +
         ", Cone-Height " + numberText(c.coneHeight) + kAngstrom;
-  if (kindIndex == 5)
+  if (listedKind == StructureKind::BuckyBall)
     d = "C60";
   // Cap code 66 gets no remark, as the cap codes are read here.
-  if (c.tubeVariant == 1)
+  const bool capped = c.tubeVariant == TubeVariant::CappedPreset;
+  if (c.tubeVariant == TubeVariant::MultiWall)
     d += " (MWNT)";
-  else if (c.tubeVariant == 2)
+  else if (c.tubeVariant == TubeVariant::Bundle)
     d += " (Tube Bundle)";
-  else if (c.tubeVariant == 90 || c.tubeVariant == 55)
+  else if (capped && (c.capCode == 90 || c.capCode == 55))
     d += " (Bucky-Ball Caps)";
-  else if (c.tubeVariant > 90)
+  else if (capped && c.capCode > 90)
     d += " (Caps)";
   switch (c.structureKind) {
-  case 5: d = "C60"; break;
-  case 6: d = kTexts.fullereneCredit; break;
-  case 7: d = c.xmolComment; break;
-  case 8: d = c.virusTitle; break;
+  case StructureKind::BuckyBall: d = "C60"; break;
+  case StructureKind::Fullerene: d = kTexts.fullereneCredit; break;
+  case StructureKind::CoordinateImport: d = c.xmolComment; break;
+  case StructureKind::VirusCage: d = c.virusTitle; break;
   default: break;
   }
   if (c.xyImportFlag)
@@ -194,7 +195,7 @@ void PdfReport::fail(const std::string& description)
   m_prompts.message(kTexts.writeFailed + description, {}, MessageIcon::Exclamation);
 }
 
-bool PdfReport::openPDF(const std::string& fileName, int /*kindIndex*/)
+bool PdfReport::openPDF(const std::string& fileName, StructureKind /*listedKind*/)
 {
   m_fileName = fileName;
   m_openResult = -1;
@@ -228,13 +229,13 @@ bool PdfReport::openPDF(const std::string& fileName, int /*kindIndex*/)
   return true;
 }
 
-bool PdfReport::writePDF(int kindIndex)
+bool PdfReport::writePDF(StructureKind listedKind)
 {
   if (!m_pdf || m_openResult < 0)
     return false;
   bool written = false;
   try {
-    written = write(kindIndex);
+    written = write(listedKind);
   } catch (const CallFailed&) {
     fail(m_server.lastError());
     return false;
@@ -245,7 +246,7 @@ bool PdfReport::writePDF(int kindIndex)
   return true;
 }
 
-bool PdfReport::write(int kindIndex)
+bool PdfReport::write(StructureKind listedKind)
 {
   const ReportContext& c = m_context;
   IQuillet& pdf = *m_pdf;
@@ -285,7 +286,7 @@ bool PdfReport::write(int kindIndex)
     }
   }
 
-  const std::string d = reportDescription(c, kindIndex);
+  const std::string d = reportDescription(c, listedKind);
   check(pdf.put_FontSize(10));
   if (c.junctionShown) {
     check(pdf.put_FontSize(6));

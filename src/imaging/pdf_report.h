@@ -2,6 +2,7 @@
 // description and footer, written through the PDF library's interface.
 #pragma once
 
+#include "model/structure_codes.h"
 #include "platform/desktop_opener.h"
 #include "platform/object_factory.h"
 #include "platform/prompts.h"
@@ -18,8 +19,9 @@ namespace tarvek {
 // Everything the report reads of the model, the main window and the scene,
 // filled in by the main window before each report.
 struct ReportContext {
-  std::int16_t structureKind = 0;
-  std::int16_t tubeVariant = 0;
+  StructureKind structureKind = StructureKind::None;
+  TubeVariant tubeVariant = TubeVariant::Single;
+  std::int16_t capCode = 0;
   std::int16_t tubeN = 0;
   std::int16_t tubeM = 0;
   // Å.
@@ -60,9 +62,9 @@ struct ReportContext {
 // data (empty when cancelled), read only when xyImportFlag is set.
 std::string reportTitle(const ReportContext& context, const std::string& xyAnswer);
 
-// The description line under the image. kindIndex is the geometry list's
-// index + 1 (1 tube, 2 sheet, 3 cone, 4 cone sheet, 5 C60, ...).
-std::string reportDescription(const ReportContext& context, int kindIndex);
+// The description line under the image. listedKind is the kind of the type
+// list's entry, which may differ from the structure's.
+std::string reportDescription(const ReportContext& context, StructureKind listedKind);
 
 // Where the image goes on a page of paperWidth x paperHeight points: scaled
 // so that the image is at most the page width less 40 points wide and 60 %
@@ -112,16 +114,16 @@ public:
 
   // Makes the object, opens fileName and puts the title (asking for one for
   // XY data). False, after a message, when the report cannot go on.
-  bool openPDF(const std::string& fileName, int kindIndex);
+  bool openPDF(const std::string& fileName, StructureKind listedKind);
   // Writes the page and closes the file, then offers to open it. Does
   // nothing unless openPDF succeeded. True when the file was written, which
   // it is with its page left blank when the font could not be added.
-  bool writePDF(int kindIndex);
+  bool writePDF(StructureKind listedKind);
 
 private:
   // False when the font could not be added: the document is closed without
   // its page.
-  bool write(int kindIndex);
+  bool write(StructureKind listedKind);
   void fail(const std::string& description);
   void release();
 

@@ -157,14 +157,14 @@ BondSearchEnd createBonds(Model& model, float lowerArg, float upperArg, Prompts&
   float upper = static_cast<float>(1.05 * a);
 
   SearchSet set{};
-  if (model.structureKind == 2 || model.structureKind == 4) {
+  if (usesSheetSet(model.structureKind)) {
     assert(model.sheetCount <= static_cast<std::int32_t>(model.sheetX.size()));
     set = {model.sheetX.data(), model.sheetY.data(), model.sheetZ.data(), nullptr, 0,
            model.sheetCount};
   } else {
     assert(model.atomCount <= static_cast<std::int32_t>(model.atomX.size()));
     set = {model.atomX.data(), model.atomY.data(), model.atomZ.data(), model.atomType.data(),
-           model.structureKind == 8 ? 12 : 0, model.atomCount};
+           model.structureKind == StructureKind::VirusCage ? 12 : 0, model.atomCount};
   }
 
   if (set.count - set.first > kPromptAbove) {
@@ -178,7 +178,7 @@ BondSearchEnd createBonds(Model& model, float lowerArg, float upperArg, Prompts&
       return BondSearchEnd::Complete;
   }
 
-  if (model.tubeVariant >= 55) {
+  if (model.tubeVariant == TubeVariant::CappedPreset) {
     lower = static_cast<float>(0.7 * a);
     upper = static_cast<float>(1.3 * a);
   }

@@ -37,11 +37,11 @@ inline constexpr float kShortestBond = 0.5f;
 extern const char kTooShortMessage[];
 
 // The general search. The window is 0.95–1.05 × bondLength; 0.7–1.3 for a
-// capped tube (tubeVariant >= 55); 0.7–1.4 when wideBondWindow is set; a
+// capped preset; 0.7–1.4 when wideBondWindow is set; a
 // non-zero lowerArg or upperArg (negative ones too) replaces its bound; user
-// limits win over all of these. Kinds 2 and 4 search the sheet set with every
+// limits win over all of these. The sheet kinds search the sheet set with every
 // atom; other kinds the atom set, where only atoms of type >= 1 bond and,
-// for kind 8, atoms 0 .. 11 never do. Above 3000 searched atoms the user is
+// for a virus cage, atoms 0 .. 11 never do. Above 3000 searched atoms the user is
 // asked first: No leaves an empty list and `lastBondCount` unchanged.
 BondSearchEnd createBonds(Model& model, float lowerArg, float upperArg, Prompts& prompts,
                           AbortToken& abort);

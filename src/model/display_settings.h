@@ -13,6 +13,27 @@ constexpr std::uint32_t packColor(std::uint32_t red, std::uint32_t green, std::u
   return red + 256u * green + 65536u * blue;
 }
 
+// The option check boxes of the Preferences, in the order of the digits
+// they are stored as.
+enum class OptionFlag : std::size_t {
+  // White background for the PDF page, the VRML file and the copied image.
+  WhitePdfBackground,
+  WhiteVrmlBackground,
+  WhiteCopiedImage,
+  // A colour ramp over the tubes of a bundle and over walls or cones.
+  MultiColouredBundle,
+  MultiColouredWalls,
+  ProtrudingWalls,
+  PlainButtons,
+  LfLineEnds,
+  // Tube lengths count translational cells, not ångström.
+  UnitCellLengths,
+  // Bonds drawn as lines above 2000 bonds.
+  BondLines,
+  CifIcsdStyle,
+};
+inline constexpr std::size_t kOptionFlagCount = 11;
+
 // The main window's display switches, read by the scene when it compiles
 // and draws. The main window owns one and keeps it current.
 struct DisplaySettings {
@@ -50,9 +71,11 @@ struct Preferences {
   std::uint32_t bondColor = packColor(255, 255, 255);
   // External viewers for MOL, PDB, CIF and VRML files.
   std::array<std::string, 4> viewerPaths{};
-  // Option switches; entry 8 counts tube length in unit cells, entry 9 draws
-  // bonds as lines above 2000 bonds.
+  // The option switches by OptionFlag, as they are stored; read and set
+  // through option and setOption.
   std::array<bool, 20> optionFlags{};
+  bool option(OptionFlag flag) const { return optionFlags[static_cast<std::size_t>(flag)]; }
+  void setOption(OptionFlag flag, bool on) { optionFlags[static_cast<std::size_t>(flag)] = on; }
   // An arrow key turns the view by 5 × rotationStep degrees.
   float rotationStep = 1.0f;
   // Start pose of the view: 0, 1 or 2.

@@ -1,6 +1,7 @@
 // The structure model: atom sets, bonds and everything builders, searches, scene and writers share.
 #pragma once
 
+#include "model/structure_codes.h"
 #include "runtime/big_buffer.h"
 
 #include <array>
@@ -71,12 +72,11 @@ struct Model {
   // once. Empty outside a build, where each search asks and tells afresh.
   std::optional<BondBuildPrompts> bondBuild;
 
-  // 1 tube, 2 tube sheet, 3 cone, 4 cone sheet, 5 C60, 6 fullerene or part,
-  // 7 coordinate import, 8 virus cage.
-  std::int16_t structureKind = 0;
-  // 0 single wall, 1 multi-wall, 2 bundle, 3 capped, 5 bucky ball, 7 junction,
-  // 8 listed multi-wall; 55 and above a cap code.
-  std::int16_t tubeVariant = 0;
+  StructureKind structureKind = StructureKind::None;
+  TubeVariant tubeVariant = TubeVariant::Single;
+  // The cap code of a capped preset (55 and above: the tube's n and m, see
+  // capCodeIndices), read while tubeVariant is CappedPreset.
+  std::int16_t capCode = 0;
 
   // Ångström and degrees; coneApexAngle in radians.
   float bondLength = 0.0f;
@@ -105,7 +105,8 @@ struct Model {
   std::int16_t siteElement1 = 0;
   std::int16_t siteElement2 = 0;
   // An imported part or atom table is shown: types are element numbers and
-  // the bond searches leave the bond list alone.
+  // the bond searches leave the bond list alone. The main window keeps it in
+  // step with where the shown structure came from (StructureSource).
   bool partsFlag = false;
 
   // The user's wall list: row i (1 .. mwntCount) holds (n, m) of wall i;

@@ -41,7 +41,6 @@ constexpr std::array<CapCode, 9> kCapCodes{{
     {1616, 16, 16, [](Model& model, Prompts&) { addCap1616(model); }},
 }};
 
-constexpr std::int16_t kFirstCapCode = 55;
 const CapCode* findCapCode(std::int16_t variant)
 {
   for (const CapCode& c : kCapCodes)
@@ -289,8 +288,9 @@ void buildTubes(Model& model, std::int16_t n, std::int16_t m, float length, floa
                 Prompts& prompts, AbortToken& abort)
 {
   // Everything that can be refused is checked before the model is touched.
-  const bool capped = model.tubeVariant >= kFirstCapCode;
-  const CapCode* cap = capped ? findCapCode(model.tubeVariant) : nullptr;
+  const bool capped = model.tubeVariant == TubeVariant::CappedPreset;
+  const std::int16_t capCode = capped ? model.capCode : std::int16_t{0};
+  const CapCode* cap = capped ? findCapCode(capCode) : nullptr;
   if (cap != nullptr) {
     n = cap->n;
     m = cap->m;
@@ -304,7 +304,7 @@ void buildTubes(Model& model, std::int16_t n, std::int16_t m, float length, floa
   const TubeSizes sizes = tubeSizes(n, m, a);
 
   float tubeLength = length;
-  if (model.tubeVariant == 90 && !model.unitCellMode) {
+  if (capCode == 90 && !model.unitCellMode) {
     // An odd number of bond lengths, so both caps fit the ends.
     std::int32_t k = roundToInt32(length / static_cast<double>(a));
     if (k % 2 == 0)
@@ -323,11 +323,11 @@ void buildTubes(Model& model, std::int16_t n, std::int16_t m, float length, floa
   }
   // Shorter (9,0) tubes have two or three rings, too few for both caps to
   // close on.
-  if (model.tubeVariant == 90)
+  if (capCode == 90)
     tubeLength = std::max(tubeLength, static_cast<float>(3.0 * a));
   // A (19,0) or (28,0) tube starts with a ring of lone atoms, which its cap
   // builder drops; 1.5 a reaches the full ring after it.
-  if (model.tubeVariant == 190 || model.tubeVariant == 280)
+  if (capCode == 190 || capCode == 280)
     tubeLength = std::max(tubeLength, static_cast<float>(1.5 * a));
   std::int16_t wide = capped ? std::int16_t{0} : model.wideBondWindow;
   if (wide == 1) {

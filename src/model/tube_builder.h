@@ -25,8 +25,8 @@ TubeSizes tubeSizes(std::int32_t n, std::int32_t m, float a);
 // Radius (Å) of the (n, m) tube with bond length a.
 float tubeRadius(std::int32_t n, std::int32_t m, float a);
 
-// The chirality indices a capped-tube preset's code forces (the tubeVariant
-// codes from 55 on); nothing for a code that is no preset.
+// The chirality indices a capped-tube preset's code forces (Model::capCode,
+// from 55 on); nothing for a code that is no preset.
 struct TubeIndices {
   std::int16_t n;
   std::int16_t m;
@@ -40,7 +40,7 @@ std::optional<TubeIndices> capCodeIndices(std::int16_t code);
 // sheet and atom sets (each exactly as long as its count), tubeN, tubeM,
 // tubeLength, tubeDiameter, bondLength and the last-build record.
 //
-// Reads tubeVariant (a cap code >= 55 forces its indices and closes the
+// Reads tubeVariant (a capped preset's capCode forces its indices and closes the
 // ends capEnds asks for with its end caps; the (9,0) preset takes an odd
 // number of bond lengths, at least three), unitCellMode
 // (length is then a number of translational cells), materialIndex,

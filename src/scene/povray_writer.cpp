@@ -19,7 +19,7 @@ namespace tarvek {
 namespace {
 
 
-bool sheetKind(std::int16_t kind) { return kind == 2 || kind == 4; }
+bool sheetKind(StructureKind kind) { return usesSheetSet(kind); }
 
 // Lines are gathered up to this size before they go to the file.
 constexpr std::size_t kFlushSize = 64 * 1024;
@@ -333,7 +333,7 @@ void Scene::writePOVArrays(PovOutput& out) const
 
   if (m_display.atomsShown) {
     out.line("//[Atoms]");
-    if (sheet || (m.structureKind >= 1 && m.structureKind <= 8)) {
+    if (sheet || isKnownKind(m.structureKind)) {
       // The atom set's spheres have no blank before the radius.
       const std::string_view gap = sheet ? " > " : " >";
       AtomPick pick;
@@ -410,7 +410,8 @@ void Scene::writePOVBody(PovOutput& out) const
                    m_preferences);
         std::uint32_t colour = pick.colour;
         // Sheet lines have no colour field; they keep their code's colour.
-        if ((m.tubeVariant == 1 || m.tubeVariant == 2) && fields.size() > 5)
+        if ((m.tubeVariant == TubeVariant::MultiWall || m.tubeVariant == TubeVariant::Bundle)
+            && fields.size() > 5)
           colour = wholeColour(reader.value(fields, 5));
         const float radius = m_display.atomRadiusScale * covalentRadiusOf(m, pick.element);
         lines.sphere({static_cast<float>(reader.value(fields, 0)),

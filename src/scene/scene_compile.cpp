@@ -27,9 +27,9 @@ std::array<std::uint8_t, 3> parts(std::uint32_t colour)
 
 std::uint8_t clampChannel(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
-bool isSheetKind(std::int16_t kind) { return kind == 2 || kind == 4; }
+bool isSheetKind(StructureKind kind) { return usesSheetSet(kind); }
 
-bool isAtomSetKind(std::int16_t kind) { return kind == 1 || kind == 3 || (kind >= 5 && kind <= 8); }
+bool isAtomSetKind(StructureKind kind) { return isKnownKind(kind) && !usesSheetSet(kind); }
 
 bool validElement(std::int32_t element) { return element >= 0 && element <= 120; }
 
@@ -171,7 +171,7 @@ void Scene::measureBox()
   };
 
   const Model& m = m_model;
-  if (atomListCount() < 2 || m.tubeVariant == 2) {
+  if (atomListCount() < 2 || m.tubeVariant == TubeVariant::Bundle) {
     if (isSheetKind(m.structureKind)) {
       checkArrays(m.sheetX, m.sheetY, m.sheetZ, m.sheetType, m.sheetCount, "sheet set");
       for (std::int32_t i = 0; i < m.sheetCount; ++i)
@@ -240,7 +240,7 @@ void Scene::atomStyle(AtomStyle& style, std::int16_t type, bool atomSet) const
   if (validElement(element))
     radius = m_display.atomRadiusScale * m_model.covalentRadius[static_cast<std::size_t>(element)];
   if (atomSet) {
-    if (m_model.tubeVariant == 1 || m_model.tubeVariant == 2)
+    if (m_model.tubeVariant == TubeVariant::MultiWall || m_model.tubeVariant == TubeVariant::Bundle)
       colour = p.bondColor;
     if (m_model.partsFlag) {
       const std::int32_t index = type - 1;
@@ -263,14 +263,14 @@ void Scene::insertedFillObject(std::array<FillRecord, 21>& table, std::int16_t& 
   const Model& m = m_model;
   FillRecord f;
   f.colour = static_cast<std::int32_t>(m_preferences.backgroundColor);
-  if (m.structureKind == 1) {
+  if (m.structureKind == StructureKind::Tube) {
     f.x1 = f.x2 = m.placementX;
     f.y1 = f.y2 = m.placementY;
     f.z1 = m.placementZ;
     f.z2 = m.placementZ + m.tubeLength;
     f.radius = static_cast<float>(static_cast<double>(m.lastTubeRadius) - 0.1);
     f.kind = 0;
-  } else if (m.structureKind == 5) {
+  } else if (m.structureKind == StructureKind::BuckyBall) {
     f.radius = 3.4f;
     f.kind = 1;
   } else {
@@ -359,7 +359,7 @@ void Scene::setAtomData()
     } else if (isAtomSetKind(m.structureKind)) {
       checkArrays(m.atomX, m.atomY, m.atomZ, m.atomType, m.atomCount, "atom set");
       // A virus cage's first twelve atoms are the icosahedron's corners.
-      const std::int32_t start = m.structureKind == 8 ? 12 : 0;
+      const std::int32_t start = m.structureKind == StructureKind::VirusCage ? 12 : 0;
       const auto atoms = static_cast<std::size_t>(std::max(m.atomCount - start, 0));
       record.spheres.reserve(atoms);
       BigVector<std::uint32_t> colours;
@@ -410,7 +410,7 @@ void Scene::setBondData()
     if (!d.atomsShown)
       measureBox();
     const std::array<float, 3> c = m_box.centre;
-    const bool lineMode = m.bondCount > 2000 && m_preferences.optionFlags[9];
+    const bool lineMode = m.bondCount > 2000 && m_preferences.option(OptionFlag::BondLines);
 
     SceneRecord record;
     record.kind = ListKind::Bonds;
@@ -418,7 +418,7 @@ void Scene::setBondData()
     SceneFileAppender out(m_bondFilePath);
     const std::uint32_t bondColour = m_preferences.bondColor;
     const float bondRadius = static_cast<float>(static_cast<double>(d.bondWidthScale) * 0.3);
-    const bool cage = m.structureKind == 8 && m.cageBondStart >= 0;
+    const bool cage = m.structureKind == StructureKind::VirusCage && m.cageBondStart >= 0;
     const std::array<std::uint8_t, 3> cageRgb{clampChannel(m.cageColor[0]), clampChannel(m.cageColor[1]),
                                               clampChannel(m.cageColor[2])};
     const std::size_t heightAxis = sheet ? 1 : 2;

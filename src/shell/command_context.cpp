@@ -17,10 +17,10 @@ ExportContext CommandContext::exportContext() const
   ctx.atomTypeLabel1 = state.atomTypeLabel1;
   ctx.atomTypeLabel2 = state.atomTypeLabel2;
   ctx.partFile = state.partFile;
-  ctx.lfLineEnds = preferences.optionFlags[7];
+  ctx.lfLineEnds = preferences.option(OptionFlag::LfLineEnds);
   ctx.decimalComma = display.decimalComma;
   ctx.cifPadding = preferences.cifPadding;
-  ctx.cifIcsdStyle = preferences.optionFlags[10];
+  ctx.cifIcsdStyle = preferences.option(OptionFlag::CifIcsdStyle);
   ctx.atomListCount = scene.atomListCount();
   ctx.sceneAtomFile = display.sceneAtomFilePath;
   ctx.sceneBondFile = display.sceneBondFilePath;

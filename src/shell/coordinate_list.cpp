@@ -181,7 +181,7 @@ void CoordinateList::saveXyzTable()
                   [this] { m_context.status.showNotSaved(); });
   if (!choice)
     return;
-  writeXyzTable(choice->path, m_model->rows(), m_context.preferences.optionFlags[7]);
+  writeXyzTable(choice->path, m_model->rows(), m_context.preferences.option(OptionFlag::LfLineEnds));
   m_context.status.showSaved(choice->path);
 }
 

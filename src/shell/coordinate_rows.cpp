@@ -199,15 +199,15 @@ XyzRows buildXyzRows(const XyzRowSource& source)
     return rows;
   }
   switch (model.structureKind) {
-  case 1:
-  case 3:
-  case 5:
-  case 6:
-  case 7:
+  case StructureKind::Tube:
+  case StructureKind::Cone:
+  case StructureKind::BuckyBall:
+  case StructureKind::Fullerene:
+  case StructureKind::CoordinateImport:
     addSetRows(rows, {model.atomX, model.atomY, model.atomZ, model.atomType, model.atomCount});
     break;
-  case 2:
-  case 4:
+  case StructureKind::TubeSheet:
+  case StructureKind::ConeSheet:
     addSetRows(rows, {.x = model.sheetX,
                       .y = model.sheetY,
                       .z = model.sheetZ,
@@ -215,7 +215,7 @@ XyzRows buildXyzRows(const XyzRowSource& source)
                       .count = model.sheetCount,
                       .skipTypeless = false});
     break;
-  case 8:
+  case StructureKind::VirusCage:
     addSetRows(rows, {.x = model.atomX,
                       .y = model.atomY,
                       .z = model.atomZ,

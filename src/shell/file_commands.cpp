@@ -104,7 +104,8 @@ std::string FileCommands::defaultExportName() const
                                     m_context.model.structureKind, m_context.model.tubeVariant,
                                     m_context.state.importedTitle, m_context.state.virusTitle,
                                     m_mainWindow.titleText().toStdString(),
-                                    m_context.state.junctionShown, m_context.state.junctionTitle});
+                                    m_context.state.shownFrom == StructureSource::Junction,
+                                    m_context.state.junctionTitle});
 }
 
 std::string FileCommands::askExportPath(const std::string& folder, const char* filter,
@@ -205,7 +206,7 @@ void FileCommands::exportMLM()
   }
 }
 
-void FileCommands::importFullerene()
+bool FileCommands::importFullerene()
 {
   MainWindow& mainWindow = m_mainWindow;
   MainWindowState& state = m_context.state;
@@ -214,37 +215,31 @@ void FileCommands::importFullerene()
                                  : folderPart(state.lastFullereneFile);
   const auto choice = m_context.platform.fileDialogs.open({}, folder, kFullereneFilter, {}, 1);
   if (!choice || choice->path.empty())
-    return;
+    return false;
   const std::string& path = choice->path;
   const long stopsBefore = m_context.platform.abort.stops();
   // The filter chosen, not the extension, picks the reader.
   const ImportedStructure read =
       choice->filterIndex == 2 ? importXYZ(m_context.model, path, &m_context.platform.abort)
                                : openCC1(m_context.model, path, &m_context.platform.abort);
-  state.fullereneLibraryMode = true;
-  state.xyImportFlag = false;
-  m_context.model.partsFlag = false;
-  state.coordinateImportFlag = false;
-  state.junctionShown = false;
-  enableTypeList(5);
+  mainWindow.setShownFrom(StructureSource::FullereneLibrary);
+  enableTypeList(typeEntryOfKind(StructureKind::Fullerene));
   state.lastFullereneFile = path;
   state.importedTitle = read.title;
   mainWindow.showImportedStructure();
   m_context.seams.fillXyzList(0);
   m_context.status.showMessage(m_context.escapeNote(stopsBefore, path));
+  return true;
 }
 
-void FileCommands::openXMOL(const std::string& fileName, bool quiet)
+void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSource source)
 {
   MainWindow& mainWindow = m_mainWindow;
   MainWindowState& state = m_context.state;
   Model& model = m_context.model;
   Platform& platform = m_context.platform;
-  state.fullereneLibraryMode = false;
-  state.xyImportFlag = false;
-  state.coordinateImportFlag = false;
-  model.partsFlag = false;
-  enableTypeList(6);
+  mainWindow.setShownFrom(StructureSource::Built);
+  enableTypeList(typeEntryOfKind(StructureKind::CoordinateImport));
   state.lastXmolFile = fileName;
   if (!fileName.empty()) {
     const long stopsBefore = platform.abort.stops();
@@ -268,7 +263,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet)
     scene.setBackground();
     m_context.setData(false);
     scene.frameStructure();
-    state.coordinateImportFlag = true;
+    mainWindow.setShownFrom(source);
     m_context.seams.fillXyzList(0);
     std::string panel1 = fileName;
     if (model.tubeDiameter != 0.0f)
@@ -292,11 +287,7 @@ void FileCommands::openCIF(const std::string& fileName)
   Model& model = m_context.model;
   Scene& scene = m_context.scene;
   const ImportedStructure read = importAtomTable(model, fileName, scene, m_context.random);
-  model.partsFlag = true;
-  state.xyImportFlag = false;
-  state.fullereneLibraryMode = false;
-  state.coordinateImportFlag = false;
-  state.junctionShown = false;
+  mainWindow.setShownFrom(StructureSource::AtomTable);
   state.partFile = fileName;
   state.importedElements = read.elements;
   state.importedTitle = read.title;
@@ -349,8 +340,8 @@ void FileCommands::importXYData()
   types->setEnabled(false);
   const bool roll = platform.prompts.yesNo("Do you want to roll this XY-sheet into a tube?", {},
                                            MessageIcon::Question);
-  types->setCurrentIndex(roll ? 0 : 1);
-  model.structureKind = roll ? 1 : 2;
+  model.structureKind = roll ? StructureKind::Tube : StructureKind::TubeSheet;
+  types->setCurrentIndex(typeEntryOfKind(model.structureKind));
   types->setEnabled(true);
   // Likewise the display boxes': both ticked without a redraw.
   for (QCheckBox* box : mainWindow.displayBoxes) {
@@ -366,11 +357,7 @@ void FileCommands::importXYData()
   const XYBuildFields fields{roundToInt16(m_context.parameters.chiralityN()), roundToInt16(m_context.parameters.chiralityM()),
                              static_cast<float>(m_context.parameters.tubeLength()),
                              static_cast<float>(m_context.parameters.bondLength())};
-  state.xyImportFlag = true;
-  state.coordinateImportFlag = false;
-  model.partsFlag = false;
-  state.fullereneLibraryMode = false;
-  state.junctionShown = false;
+  mainWindow.setShownFrom(StructureSource::XyImport);
   state.xyFileName = path;
   mainWindow.setTitleAndStatus();
   mainWindow.updateDisplayControls();
@@ -406,9 +393,9 @@ void FileCommands::enableTypeList(int index)
 
 void FileCommands::handleImportError()
 {
-  enableTypeList(0);
-  m_context.model.tubeVariant = 0;
-  m_context.model.structureKind = 1;
+  enableTypeList(typeEntryOfKind(StructureKind::Tube));
+  m_context.model.tubeVariant = TubeVariant::Single;
+  m_context.model.structureKind = StructureKind::Tube;
   m_mainWindow.calculate(true);
 }
 
@@ -417,14 +404,16 @@ std::string FileCommands::importFolderOr(const std::string& lastFile) const
   return lastFile.empty() ? m_context.startup.importFolder : folderPart(lastFile);
 }
 
-void FileCommands::importXmolData()
+bool FileCommands::importXmolData(StructureSource source)
 {
   const bool swSwitchGiven = m_context.startup.commandLine.find("/sw") != std::string::npos;
   const auto choice =
       m_context.platform.fileDialogs.open({}, importFolderOr(m_context.state.lastXmolFile),
                                          swSwitchGiven ? kXmolImportFilterSw : kXmolImportFilter, {}, 1);
-  if (choice)
-    openXMOL(choice->path, false);
+  if (!choice)
+    return false;
+  openXMOL(choice->path, false, source);
+  return !choice->path.empty();
 }
 
 void FileCommands::importCifData()

@@ -1,6 +1,8 @@
 // The main window's File menu: exports, imports, tables, folders and Exit.
 #pragma once
 
+#include "model/structure_codes.h"
+
 #include <QObject>
 
 #include <array>
@@ -35,15 +37,17 @@ public:
   void exportBonds();
   void exportMLM();
 
-  // Imports a structure file and shows it. openXMOL with an empty name only
-  // switches the type list; quiet asks no questions.
-  void importFullerene();
-  void importXmolData();
+  // Imports a structure file and shows it; false when the dialog was
+  // cancelled. openXMOL with an empty name only switches the type list;
+  // quiet asks no questions; source says which command read the file.
+  bool importFullerene();
+  bool importXmolData(StructureSource source = StructureSource::XmolImport);
   void importCifData();
   // Reads an XY point file, asks whether to roll it, and builds the sheet
   // or tube. A file that cannot build is refused before anything changes.
   void importXYData();
-  void openXMOL(const std::string& fileName, bool quiet);
+  void openXMOL(const std::string& fileName, bool quiet,
+                StructureSource source = StructureSource::XmolImport);
   // An atom table (label, element, x, y, z); a missing or empty file
   // changes nothing.
   void openCIF(const std::string& fileName);

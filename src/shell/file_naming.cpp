@@ -11,28 +11,28 @@ std::string defaultExportName(const ExportNameParts& parts)
   std::erase_if(symbols, [](char c) { return c == '-' || c == ' '; });
   std::string name;
   switch (parts.structureKind) {
-  case 1:
-    name = (parts.tubeVariant == 2 ? "SWNT_Bundle_" : "Nanotube_") + symbols;
+  case StructureKind::Tube:
+    name = (parts.tubeVariant == TubeVariant::Bundle ? "SWNT_Bundle_" : "Nanotube_") + symbols;
     break;
-  case 2:
+  case StructureKind::TubeSheet:
     name = "NanotubeSheet_" + symbols;
     break;
-  case 3:
+  case StructureKind::Cone:
     name = "Nanocone_" + symbols;
     break;
-  case 4:
+  case StructureKind::ConeSheet:
     name = "NanoconeSheet_" + symbols;
     break;
-  case 5:
+  case StructureKind::BuckyBall:
     name = "BuckyBall";
     break;
-  case 6:
+  case StructureKind::Fullerene:
     name = "Fullerene_" + parts.importedTitle;
     break;
-  case 7:
+  case StructureKind::CoordinateImport:
     name = "Xmol Import";
     break;
-  case 8:
+  case StructureKind::VirusCage:
     name = parts.virusTitle;
     break;
   default:

@@ -1,6 +1,8 @@
 // Suggested export names and the file dialogs' filter strings.
 #pragma once
 
+#include "model/structure_codes.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,8 +12,8 @@ namespace tarvek {
 struct ExportNameParts {
   // The material list's text, "C - C".
   std::string materialText;
-  std::int16_t structureKind = 0;
-  std::int16_t tubeVariant = 0;
+  StructureKind structureKind = StructureKind::None;
+  TubeVariant tubeVariant = TubeVariant::Single;
   std::string importedTitle;
   std::string virusTitle;
   // The title label's caption.

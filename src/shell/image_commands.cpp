@@ -183,7 +183,7 @@ void ImageCommands::copyImageToClipboard()
   const std::string name = m_context.platform.tempFolder.path("clipboard.bmp");
   const RemovedAtEnd removed(name);
   bool grabbed = false;
-  if (m_context.preferences.optionFlags[2]) {
+  if (m_context.preferences.option(OptionFlag::WhiteCopiedImage)) {
     Scene& scene = m_context.scene;
     scene.setBackColorGL(1, 1, 1);
     scene.scheduleRepaint();

@@ -79,16 +79,16 @@ std::optional<std::string> sequenceTitle(MainWindow& mainWindow, Platform& platf
 {
   std::string title;
   switch (model.structureKind) {
-  case 1:
+  case StructureKind::Tube:
     title = "Nanotube";
     break;
-  case 2:
+  case StructureKind::TubeSheet:
     title = "Nanotube-Sheet";
     break;
-  case 3:
+  case StructureKind::Cone:
     title = "Nanocone";
     break;
-  case 4:
+  case StructureKind::ConeSheet:
     title = "Nanocone-Sheet";
     break;
   default:
@@ -98,25 +98,25 @@ std::optional<std::string> sequenceTitle(MainWindow& mainWindow, Platform& platf
     title = removeAll(mainWindow.materialList->currentText().toStdString(), " - ") + " " + title;
   else
     title = "Carbon " + title;
-  if (model.tubeVariant == 2)
+  if (model.tubeVariant == TubeVariant::Bundle)
     title += " Bundle";
   const MainWindowState& state = mainWindow.state();
-  if (model.structureKind == 5)
+  if (model.structureKind == StructureKind::BuckyBall)
     title = "Bucky Ball C60";
-  else if (model.structureKind == 6)
+  else if (model.structureKind == StructureKind::Fullerene)
     title = "Fullerene " + state.importedTitle;
-  else if (model.structureKind == 7)
+  else if (model.structureKind == StructureKind::CoordinateImport)
     title = "Xmol-Import";
-  else if (model.structureKind == 8)
+  else if (model.structureKind == StructureKind::VirusCage)
     title = "Virus Geometry";
-  if (state.xyImportFlag) {
+  if (state.shownFrom == StructureSource::XyImport) {
     const std::optional<std::string> answer =
         platform.prompts.input("Please enter a title", "PDF Caption", "XY-Data Import");
     if (!answer)
       return std::nullopt;
     title = *answer;
   }
-  if (state.junctionShown)
+  if (state.shownFrom == StructureSource::Junction)
     title = state.junctionTitle;
   if (model.partsFlag)
     title = state.captionOverride;

@@ -132,16 +132,12 @@ void JunctionCommand::showJunction(const std::string& xyzFile, const std::string
   MainWindowState& state = m_context.state;
   const ImportedStructure read = importXYZ(model, xyzFile);
   state.importedTitle = read.title;
-  // Cleared before the search: the bond search leaves a part's list alone.
-  model.partsFlag = false;
+  // Set before the search: the bond search leaves a part's list alone.
+  mainWindow.setShownFrom(StructureSource::Junction);
   const long stopsBefore = m_context.platform.abort.stops();
   createBonds(model, 0.9f, 1.9f, m_context.platform.prompts, m_context.platform.abort);
-  state.junctionShown = true;
   state.junctionTitle = title;
   state.xyFileName = xyzFile;
-  state.xyImportFlag = false;
-  state.coordinateImportFlag = false;
-  state.fullereneLibraryMode = false;
   model.placementX = model.placementY = model.placementZ = 0.0f;
   mainWindow.setTitleAndStatus();
   mainWindow.updateDisplayControls();

@@ -98,9 +98,11 @@ enum Field : int {
 // The gap between stacked panels and the margins of the layout, pixels.
 constexpr int kPanelGap = 5;
 
+// The type list's entries, entry i standing for kindOfTypeEntry(i).
 const char* const kTypeItems[] = {"Nano - Tube",  "Graphene Sheet", "Nano - Cone",
                                   "Cone - Sheet", "Bucky - Ball",   "Fullerene Library",
                                   "XYZ - Import", "Virus Geometry"};
+static_assert(std::size(kTypeItems) == kTypeEntryCount);
 
 const char* const kOverlongQuestion =
     "Tube longer than 500 A (too large for display).\r\nDo you wish to save coordinates?";
@@ -372,8 +374,10 @@ void MainWindow::buildControls()
       runCommand(m_platform, [this] { onMaterialChosen(); });
   });
   connect(structureTypeList, &QComboBox::currentIndexChanged, this, [this] {
+    const int previous = m_shownTypeEntry;
+    m_shownTypeEntry = structureTypeList->currentIndex();
     if (structureTypeList->isEnabled())
-      runCommand(m_platform, [this] { onStructureTypeChosen(); });
+      runCommand(m_platform, [this, previous] { onStructureTypeChosen(previous); });
   });
   new BusyInputGuard(m_platform.pump, m_platform.prompts,
                      {structureTypeList, materialList, coneAngleList, autoCapBox, displayBoxes[0], displayBoxes[1], sizeLists[0], sizeLists[1]}, this);
@@ -505,7 +509,7 @@ void MainWindow::setUpControls()
     const QSignalBlocker block(structureTypeList);
     for (const char* item : kTypeItems)
       structureTypeList->addItem(QString::fromLatin1(item));
-    structureTypeList->setCurrentIndex(0);
+    structureTypeList->setCurrentIndex(typeEntryOfKind(StructureKind::Tube));
   }
   structureTypeList->setEnabled(true);
   m_typePanelTop = mainToolBar->sizeHint().height() + 4;
@@ -541,8 +545,11 @@ void MainWindow::onMaterialChosen()
   m_state.atomTypeLabel2 = material.symbol2;
   m_model.siteElement1 = elementIndex(m_model, material.symbol1, *m_scene, m_random);
   m_model.siteElement2 = elementIndex(m_model, material.symbol2, *m_scene, m_random);
-  if (!m_state.xyImportFlag && !m_state.fullereneLibraryMode && !m_state.junctionShown &&
-      !m_state.coordinateImportFlag && isVisible())
+  const StructureSource source = m_state.shownFrom;
+  const bool readFromFile = source == StructureSource::XyImport
+                            || source == StructureSource::FullereneLibrary
+                            || source == StructureSource::Junction || isCoordinateImport(source);
+  if (!readFromFile && isVisible())
     calculate(false);
 }
 
@@ -552,27 +559,66 @@ void MainWindow::selectTypeForSpecialBuild(int index)
   structureTypeList->setCurrentIndex(index);
 }
 
-void MainWindow::onStructureTypeChosen()
+void MainWindow::onStructureTypeChosen(int previousEntry)
 {
+  const StructureKind kind = kindOfTypeEntry(structureTypeList->currentIndex());
+  // An import's entry opens its import; a cancelled one leaves the list
+  // naming what is shown.
+  if (kind == StructureKind::Fullerene || kind == StructureKind::CoordinateImport) {
+    const bool read = kind == StructureKind::Fullerene ? m_fileCommands->importFullerene()
+                                                       : m_fileCommands->importXmolData(StructureSource::XyzImport);
+    if (!read)
+      selectTypeQuietly(previousEntry);
+    showPanelsForType();
+    return;
+  }
+  // A type chosen over an import is built once the user leaves the import.
+  const StructureSource source = m_state.shownFrom;
+  if (kind != StructureKind::VirusCage
+      && (isImportMode(source) || source == StructureSource::FullereneLibrary)) {
+    const char* question = isCoordinateImport(source) ? "Leave Xmol Import Mode?" : "Leave Import Mode?";
+    if (!m_platform.prompts.yesNo(question, {}, MessageIcon::Question)) {
+      selectTypeQuietly(previousEntry);
+      return;
+    }
+    setShownFrom(StructureSource::Built);
+  }
   // The chosen type is built on its own: a bundle, a wall list, stacked
   // cones or a capped preset of the type before ends here.
   if (!m_typeForSpecialBuild)
-    m_model.tubeVariant = 0;
+    m_model.tubeVariant = TubeVariant::Single;
   showPanelsForType();
-  const int index = structureTypeList->currentIndex();
-  m_state.fullereneLibraryMode = index == 5;
-  if (m_model.structureKind == 8 && index != 7)
-    m_model.structureKind = static_cast<std::int16_t>(index + 1);
-  if (index != 7)
-    m_toolCommands->leaveVirusMode();
-  if (m_model.structureKind == 6 && index != 5)
-    m_model.structureKind = static_cast<std::int16_t>(index + 1);
-  if (index == 7)
+  if (kind == StructureKind::VirusCage) {
     m_toolCommands->showVirusWindow();
-  if (index >= 5)
     return;
-  materialList->setEnabled(index < 4);
+  }
+  m_toolCommands->leaveVirusMode();
+  materialList->setEnabled(kind != StructureKind::BuckyBall);
   calculate(false);
+}
+
+void MainWindow::selectTypeQuietly(int entry)
+{
+  const QSignalBlocker quiet(structureTypeList);
+  structureTypeList->setCurrentIndex(entry);
+  m_shownTypeEntry = entry;
+}
+
+void MainWindow::setShownFrom(StructureSource source)
+{
+  m_state.shownFrom = source;
+  m_model.partsFlag = typesAreElements(source);
+  if (source != StructureSource::VirusCage)
+    m_toolCommands->leaveVirusMode();
+}
+
+void MainWindow::leaveImport()
+{
+  setShownFrom(StructureSource::Built);
+  if (kindOfTypeEntry(structureTypeList->currentIndex()) >= StructureKind::Fullerene) {
+    selectTypeQuietly(typeEntryOfKind(StructureKind::Tube));
+    showPanelsForType();
+  }
 }
 
 double MainWindow::field(int index) const
@@ -691,32 +737,39 @@ void MainWindow::calculate(bool resetView)
   WaitCursor wait(m_platform.prompts);
   const OneBondQuestion once(m_model);
   Prompts& prompts = m_platform.prompts;
+  const int tubeEntry = typeEntryOfKind(StructureKind::Tube);
+  const StructureSource source = m_state.shownFrom;
   // A list of walls is always a tube, whatever is shown.
-  if (m_model.tubeVariant == 8 && !m_state.coordinateImportFlag && structureTypeList->currentIndex() != 0) {
-    const QSignalBlocker quiet(structureTypeList);
-    structureTypeList->setCurrentIndex(0);
+  if (m_model.tubeVariant == TubeVariant::WallList && !isCoordinateImport(source)
+      && structureTypeList->currentIndex() != tubeEntry) {
+    selectTypeQuietly(tubeEntry);
     showPanelsForType();
     m_toolCommands->leaveVirusMode();
   }
-  if (m_state.coordinateImportFlag) {
+  // Leaving an import builds the type the list names, a tube where it names
+  // an import; a coordinate import always gives way to a tube.
+  if (isCoordinateImport(source)) {
     if (!prompts.yesNo("Leave Xmol Import Mode?", {}, MessageIcon::Question)) {
       m_seams.openXMOL(m_state.lastXmolFile, true);
+      if (isCoordinateImport(m_state.shownFrom))
+        setShownFrom(source);
       return;
     }
-    m_state.coordinateImportFlag = false;
-    m_model.structureKind = 1;
-    if (structureTypeList->currentIndex() == 0)
-      onStructureTypeChosen();
-    else
-      structureTypeList->setCurrentIndex(0);
-  } else if (refreshTitle(false) || m_state.fullereneLibraryMode) {
+    m_model.tubeVariant = TubeVariant::Single;
+    leaveImport();
+    if (structureTypeList->currentIndex() != tubeEntry) {
+      selectTypeQuietly(tubeEntry);
+      showPanelsForType();
+    }
+  } else if (refreshTitle(false) || source == StructureSource::FullereneLibrary) {
     if (!prompts.yesNo("Leave Import Mode?", {}, MessageIcon::Question))
       return;
-    m_model.tubeVariant = 0;
-    m_model.structureKind = static_cast<std::int16_t>(structureTypeList->currentIndex() + 1);
+    m_model.tubeVariant = TubeVariant::Single;
+    leaveImport();
   }
   resetImportMode();
-  if (!resetView && m_model.structureKind >= 6) {
+  const StructureKind listed = kindOfTypeEntry(structureTypeList->currentIndex());
+  if (!resetView && isFilledFromOutside(listed)) {
     showImportedStructure();
     return;
   }
@@ -729,9 +782,9 @@ void MainWindow::calculate(bool resetView)
   m_display.atomsShown = displayBoxes[0]->isChecked();
   m_display.bondsShown = displayBoxes[1]->isChecked();
   const long stopsBefore = m_platform.abort.stops();
-  m_model.structureKind = static_cast<std::int16_t>(structureTypeList->currentIndex() + 1);
+  m_model.structureKind = listed;
   m_model.materialIndex = static_cast<std::int16_t>(std::max(0, materialList->currentIndex()));
-  m_model.unitCellMode = m_preferences.optionFlags[8];
+  m_model.unitCellMode = m_preferences.option(OptionFlag::UnitCellLengths);
   m_model.placementX = m_model.placementY = m_model.placementZ = 0.0f;
 
   buildStructure();
@@ -749,19 +802,19 @@ void MainWindow::calculate(bool resetView)
   m_scene->clearScene();
   m_scene->setBackground();
   setData(false);
-  const int kind = m_model.structureKind;
+  const StructureKind kind = m_model.structureKind;
   switch (m_model.tubeVariant) {
-  case 1:
-    if (kind == 1)
+  case TubeVariant::MultiWall:
+    if (kind == StructureKind::Tube)
       m_seams.buildMultiWallTube();
-    else if (kind == 3)
+    else if (kind == StructureKind::Cone)
       m_seams.buildStackedCones();
     break;
-  case 2:
+  case TubeVariant::Bundle:
     m_seams.makeTubeBundle();
     break;
-  case 8:
-    if (kind == 1)
+  case TubeVariant::WallList:
+    if (kind == StructureKind::Tube)
       m_seams.buildCustomMultiWall();
     break;
   default:
@@ -775,7 +828,7 @@ void MainWindow::calculate(bool resetView)
 
   // A long tube is built without bonds; the status says so and how to get them.
   const bool unbonded =
-      kind == 1 && m_model.tubeLength >= kBondedTubeLengthLimit && m_scene->drawnBondCount == 0;
+      kind == StructureKind::Tube && m_model.tubeLength >= kBondedTubeLengthLimit && m_scene->drawnBondCount == 0;
   showAtomCount(m_scene->drawnAtomCount);
   if (unbonded)
     showBondText("No Bonds");
@@ -783,10 +836,10 @@ void MainWindow::calculate(bool resetView)
     showBondCount(m_scene->drawnBondCount);
   showAtomRadius();
   std::string description;
-  if (kind == 1)
+  if (kind == StructureKind::Tube)
     description = "(" + std::to_string(m_model.tubeN) + "," + std::to_string(m_model.tubeM) +
                   ") Tube Diameter " + formatWithMask(m_model.lastTubeDiameter, "0.0##") + " A";
-  else if (kind == 2)
+  else if (kind == StructureKind::TubeSheet)
     description = "Sheet Width " + formatWithMask(m_model.lastSheetWidth, "0.0##") + " A";
   if (unbonded)
     description += "  -  no bonds at 500 A and more: Tools > Recalculate Bonds";
@@ -801,23 +854,24 @@ void MainWindow::buildStructure()
   AbortToken& abort = m_platform.abort;
   for (;;) {
     checkFields();
-    const int kind = m_model.structureKind;
-    if (kind >= 6)
+    const StructureKind kind = m_model.structureKind;
+    if (isFilledFromOutside(kind))
       return;
     m_model.bondCount = 0;
-    if (kind == 5) {
+    if (kind == StructureKind::BuckyBall) {
       buildC60(m_model);
       findBonds(m_model, prompts, abort);
       return;
     }
-    if (kind <= 2) {
+    const bool tube = kind == StructureKind::Tube || kind == StructureKind::TubeSheet;
+    if (tube) {
       m_state.wallCount = roundToInt16(wallCount());
       m_state.wallIncrementN = roundToInt16(wallIncrementN());
       m_state.wallIncrementM = roundToInt16(wallIncrementM());
-      if (m_model.tubeVariant == 8)
+      if (m_model.tubeVariant == TubeVariant::WallList)
         m_state.wallCount = m_model.mwntCount;
-      if (m_model.tubeVariant == 0 && m_state.wallCount >= 2)
-        m_model.tubeVariant = 1;
+      if (m_model.tubeVariant == TubeVariant::Single && m_state.wallCount >= 2)
+        m_model.tubeVariant = TubeVariant::MultiWall;
       const std::int16_t n = roundToInt16(chiralityN());
       const std::int16_t m = roundToInt16(chiralityM());
       const float a = static_cast<float>(bondLength());
@@ -835,14 +889,14 @@ void MainWindow::buildStructure()
     } else {
       m_state.wallCount = roundToInt16(stackedConeCount());
       m_state.wallIncrementN = static_cast<float>(coneTranslation());
-      if (m_model.tubeVariant == 0 && m_state.wallCount >= 2)
-        m_model.tubeVariant = 1;
+      if (m_model.tubeVariant == TubeVariant::Single && m_state.wallCount >= 2)
+        m_model.tubeVariant = TubeVariant::MultiWall;
       buildCone(m_model, static_cast<float>((coneAngleList->currentIndex() + 1) * 60),
                 static_cast<float>(coneHeight()), static_cast<float>(bondLength()), 0.0f);
       createBonds(m_model, 0.0f, 0.0f, prompts, abort);
     }
-    if (kind >= 3 || m_model.tubeLength <= 500.0f) {
-      if (kind != 1 && m_model.bondCount == 0 && m_model.bondBuild
+    if (!tube || m_model.tubeLength <= 500.0f) {
+      if (kind != StructureKind::Tube && m_model.bondCount == 0 && m_model.bondBuild
           && m_model.bondBuild->answer.value_or(false))
         createBonds(m_model, 0.0f, 0.0f, prompts, abort);
       return;
@@ -875,16 +929,17 @@ void MainWindow::showImportedStructure()
 {
   WaitCursor wait(m_platform.prompts);
   const long stopsBefore = m_platform.abort.stops();
-  if (!m_state.coordinateImportFlag && refreshTitle(false) &&
+  const StructureSource source = m_state.shownFrom;
+  if (!isCoordinateImport(source) && refreshTitle(false) &&
       !m_platform.prompts.yesNo("Leave Import Mode?", {}, MessageIcon::Question))
     return;
-  m_state.junctionShown = false;
-  m_model.partsFlag = false;
+  if (source == StructureSource::Junction || typesAreElements(source))
+    setShownFrom(StructureSource::Built);
   updateDisplayControls();
   // A virus cage keeps the bonds its builder made: a search over all atoms
   // would also bond the twelve icosahedron corners to the cage and move the
   // edge rods onto the wrong bonds.
-  if (!m_state.coordinateImportFlag && m_model.structureKind != 8)
+  if (!isCoordinateImport(source) && m_model.structureKind != StructureKind::VirusCage)
     findImportedBonds(m_model, m_platform.prompts, m_platform.abort);
   m_scene->clearScene();
   applyBackgroundColor();
@@ -895,9 +950,9 @@ void MainWindow::showImportedStructure()
   showBondCount(m_model.bondCount);
   showAtomRadius();
   std::string description;
-  if (m_model.structureKind == 1)
+  if (m_model.structureKind == StructureKind::Tube)
     description = "Tube Diameter " + formatWithMask(m_model.lastTubeDiameter, "0.0##") + " A";
-  else if (m_model.structureKind == 2)
+  else if (m_model.structureKind == StructureKind::TubeSheet)
     description = "Sheet Width " + formatWithMask(m_model.lastSheetWidth, "0.0##") + " A";
   showMessage(escapeNote(stopsBefore, description));
   m_platform.pump.pumpEvents();
@@ -910,8 +965,7 @@ std::string MainWindow::escapeNote(long stopsBefore, const std::string& descript
 
 bool MainWindow::refreshTitle(bool skipTitle)
 {
-  const bool importMode = m_model.partsFlag || m_state.xyImportFlag ||
-                          m_state.coordinateImportFlag || m_state.junctionShown;
+  const bool importMode = isImportMode(m_state.shownFrom);
   if (!skipTitle)
     setTitleAndStatus();
   return importMode;
@@ -922,30 +976,41 @@ void MainWindow::setTitleAndStatus()
   std::string title;
   std::string link;
   std::string hint;
-  if (m_model.partsFlag) {
+  switch (m_state.shownFrom) {
+  case StructureSource::StructurePart:
+  case StructureSource::AtomTable:
     title = m_state.captionOverride;
     link = hint = m_viewCommands->address("parts");
-  }
-  if (m_state.junctionShown) {
+    break;
+  case StructureSource::Junction:
     title = "CoNTub: " + m_state.junctionTitle;
     link = hint = m_viewCommands->address("junction");
-  }
-  if (m_state.xyImportFlag) {
+    break;
+  case StructureSource::XyImport:
     title = "XY - Import";
     link = m_state.xyFileName;
     hint = "View " + m_state.xyFileName;
-  } else if (m_state.coordinateImportFlag) {
+    break;
+  case StructureSource::XmolImport:
+  case StructureSource::XyzImport:
     title = "XMOL: " + m_state.xmolComment;
     link = m_state.lastXmolFile;
     hint = "View " + m_state.lastXmolFile;
-  } else if (title.empty()) {
-    title = typeText().toStdString();
-  }
-  if (m_state.fullereneLibraryMode) {
-    title += " - " + fileNamePart(withoutExtension(m_state.lastFullereneFile));
+    break;
+  case StructureSource::FullereneLibrary:
+    title = typeText().toStdString() + " - " +
+            fileNamePart(withoutExtension(m_state.lastFullereneFile));
     link = m_state.lastFullereneFile;
     hint = "View " + m_state.lastFullereneFile;
+    break;
+  case StructureSource::VirusCage:
+    title = m_state.virusTitle;
+    break;
+  case StructureSource::Built:
+    break;
   }
+  if (title.empty())
+    title = typeText().toStdString();
   titleHint = toQString(hint);
   showTitle(toQString(title));
   titleLabel->unsetCursor();
@@ -976,11 +1041,11 @@ void MainWindow::updateDisplayControls()
 
 void MainWindow::resetImportMode()
 {
-  m_state.xyImportFlag = false;
-  m_state.junctionShown = false;
-  m_model.partsFlag = false;
-  m_state.fullereneLibraryMode = false;
-  m_state.coordinateImportFlag = false;
+  // A cage stays shown while its entry is chosen; anything else is built.
+  const bool cageListed =
+      kindOfTypeEntry(structureTypeList->currentIndex()) == StructureKind::VirusCage;
+  if (m_state.shownFrom != StructureSource::VirusCage || !cageListed)
+    setShownFrom(StructureSource::Built);
   updateDisplayControls();
 }
 
@@ -1069,14 +1134,16 @@ ExportContext MainWindow::exportContext() const
 
 void MainWindow::applyPreferences()
 {
-  if (m_state.junctionShown || m_model.structureKind == 8 || m_model.partsFlag) {
+  const StructureSource source = m_state.shownFrom;
+  if (source == StructureSource::Junction || m_model.structureKind == StructureKind::VirusCage
+      || typesAreElements(source)) {
     m_scene->clearScene();
     setData(false);
     m_scene->scheduleRepaint();
     return;
   }
   setLengthCaptions();
-  if (m_model.structureKind >= 6)
+  if (isFilledFromOutside(m_model.structureKind))
     showImportedStructure();
   else
     calculate(false);
@@ -1100,7 +1167,7 @@ void MainWindow::setVirusMode(int mode, const std::string& title)
 
 void MainWindow::setLengthCaptions()
 {
-  if (m_preferences.optionFlags[8]) {
+  if (m_preferences.option(OptionFlag::UnitCellLengths)) {
     if (fieldCaptions[1]->text().contains(QStringLiteral("Unit")))
       return;
     fieldCaptions[1]->setText(QStringLiteral("Unit-cells"));
@@ -1127,10 +1194,11 @@ void MainWindow::showPanelsForType()
 {
   if (typePanel->isHidden())
     return;
-  const int index = structureTypeList->currentIndex();
-  tubePanel->setVisible(index == 0 || index == 1);
-  distortionsPanel->setVisible(!tubePanel->isHidden() || (m_state.coordinateImportFlag && m_state.xmolIsTube));
-  conePanel->setVisible(index == 2 || index == 3);
+  const StructureKind kind = kindOfTypeEntry(structureTypeList->currentIndex());
+  tubePanel->setVisible(kind == StructureKind::Tube || kind == StructureKind::TubeSheet);
+  distortionsPanel->setVisible(!tubePanel->isHidden()
+                               || (isCoordinateImport(m_state.shownFrom) && m_state.xmolIsTube));
+  conePanel->setVisible(kind == StructureKind::Cone || kind == StructureKind::ConeSheet);
   coordinatesPanel->setVisible(true);
   for (auto* frame : {tubePanel, conePanel, distortionsPanel}) {
     const int height = frame->isHidden() ? 0 : frame->expandedHeight;
@@ -1285,7 +1353,7 @@ bool MainWindow::keyDown(QKeyEvent* event)
     // The variant is reset inside the command, so a refused Enter leaves a
     // running build's variant alone.
     runCommand(m_platform, [this] {
-      m_model.tubeVariant = 0;
+      m_model.tubeVariant = TubeVariant::Single;
       calculate(true);
     });
     return true;

@@ -82,10 +82,8 @@ struct MainWindowSeams {
 // Where the shown structure came from, and what the window keeps beside
 // the model.
 struct MainWindowState {
-  bool junctionShown = false;
-  bool xyImportFlag = false;
-  bool coordinateImportFlag = false;
-  bool fullereneLibraryMode = false;
+  // Set through MainWindow::setShownFrom only.
+  StructureSource shownFrom = StructureSource::Built;
   bool xmolIsTube = false;
   std::string lastXmolFile;
   std::string xmolComment;
@@ -152,6 +150,16 @@ public:
   // than the design.
   void fitPanelsToList(int listWidth);
   void resetImportMode();
+  // Where the shown structure came from: every import, the end of an import
+  // mode and a type change set it here, which keeps the model's partsFlag
+  // and the virus mode in step.
+  void setShownFrom(StructureSource source);
+  // Ends an import mode without a question: the structure counts as built,
+  // and a type list entry that names an import gives way to "Nano - Tube",
+  // the type a build then makes.
+  void leaveImport();
+  // Selects a type list entry without running its handler.
+  void selectTypeQuietly(int entry);
   // The status line after a build: the description, or word that Escape
   // stopped the work when a poll answered it since stopsBefore.
   std::string escapeNote(long stopsBefore, const std::string& description) const;
@@ -277,7 +285,8 @@ private:
   void loadPreferences();
   void loadMaterialList();
   void onMaterialChosen();
-  void onStructureTypeChosen();
+  // previousEntry: the list's entry before the choice.
+  void onStructureTypeChosen(int previousEntry);
   // Builds the structure of the current kind, asking about oversized tubes.
   void buildStructure();
   // The user wants the oversized structure saved before it is dropped.
@@ -305,6 +314,9 @@ private:
   // True while a Special command selects the type its build needs, so the
   // type's handler keeps the build's variant.
   bool m_typeForSpecialBuild = false;
+  // The type list's entry before the latest choice: a choice that ends
+  // without changing the structure goes back to it.
+  int m_shownTypeEntry = 0;
   ViewCommands* m_viewCommands = nullptr;
   FileCommands* m_fileCommands = nullptr;
   CoordinateList* m_coordinateList = nullptr;

@@ -257,8 +257,8 @@ void OptionsWindow::setAxis(std::int16_t axis)
 
 void OptionsWindow::setOptionBoxes()
 {
-  for (int i = 0; i < 11; ++i)
-    optionBoxes[i]->setChecked(m_preferences.optionFlags[i]);
+  for (std::size_t i = 0; i < kOptionFlagCount; ++i)
+    optionBoxes[i]->setChecked(m_preferences.option(static_cast<OptionFlag>(i)));
 }
 
 std::uint32_t OptionsWindow::chooseColour(std::uint32_t colour)
@@ -281,8 +281,8 @@ void OptionsWindow::applyOptions()
   const std::vector<std::string> parts = paddingParts(generalFields[1]->text().toStdString());
   for (std::size_t i = 0; i < parts.size(); ++i)
     p.cifPadding[i] = optionNumber(parts[i]);
-  for (int i = 0; i < 11; ++i)
-    p.optionFlags[i] = optionBoxes[i]->isChecked();
+  for (std::size_t i = 0; i < kOptionFlagCount; ++i)
+    p.setOption(static_cast<OptionFlag>(i), optionBoxes[i]->isChecked());
   m_mainWindow.saveSettings();
   // A user must not believe a setting was kept when it was not.
   if (!m_platform.settings.sync())
@@ -300,12 +300,12 @@ void OptionsWindow::chooseViewer(int index)
 
 void OptionsWindow::optionBoxClicked(int index)
 {
-  for (int i = 0; i < 11; ++i)
-    m_preferences.optionFlags[i] = optionBoxes[i]->isChecked();
-  if (index != 6)
+  for (std::size_t i = 0; i < kOptionFlagCount; ++i)
+    m_preferences.setOption(static_cast<OptionFlag>(i), optionBoxes[i]->isChecked());
+  if (static_cast<OptionFlag>(index) != OptionFlag::PlainButtons)
     return;
   const std::string& marker = m_mainWindow.startup().styledButtonsMarker;
-  if (optionBoxes[6]->isChecked())
+  if (m_preferences.option(OptionFlag::PlainButtons))
     deleteStyledButtonsMarker(marker);
   else
     static_cast<void>(writeStyledButtonsMarker(marker));

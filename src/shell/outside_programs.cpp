@@ -91,7 +91,7 @@ void OutsidePrograms::exportPovRay()
   m_context.scene.writePovRayScene(povFile, v[0], v[1], v[2], v[3], kRoughness, v[4],
                          m_owner.windowTitle().toStdString(), platform.clock);
   // The scene is a text file like the exports; its saved copy keeps its bytes.
-  if (FileStatus ends = stripCarriageReturns(povFile, m_context.preferences.optionFlags[7]); !ends)
+  if (FileStatus ends = stripCarriageReturns(povFile, m_context.preferences.option(OptionFlag::LfLineEnds)); !ends)
     throw RuntimeError(ends.error());
   const std::string program = platform.processes.findExecutable("povray");
   if (program.empty())

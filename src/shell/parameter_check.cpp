@@ -99,7 +99,8 @@ ParameterCheck checkParameterFields(ParameterFields f, const ParameterContext& c
   clampField(f[8], 1, "1", 10, "10");
   clampField(f[9], 1, "1", 20, "20");
 
-  if (context.structureKind == 1 || context.structureKind == 7) {
+  if (context.structureKind == StructureKind::Tube
+      || context.structureKind == StructureKind::CoordinateImport) {
     DistortionSettings d;
     clampField(f[6], 0.5, "0.5", 10, "10");
     d.stretchFactor = static_cast<float>(fieldNumber(f[6]));
@@ -112,7 +113,7 @@ ParameterCheck checkParameterFields(ParameterFields f, const ParameterContext& c
     d.distortionActive = fieldNumber(f[6]) != 1 || fieldNumber(f[10]) != 1 ||
                          fieldNumber(f[11]) != 0 || fieldNumber(f[12]) != 0;
     d.wideBondWindow = context.autoCapTicked ? 1 : 0;
-    if (context.tubeVariant == 8 && context.mwntIndices.size() > 1) {
+    if (context.tubeVariant == TubeVariant::WallList && context.mwntIndices.size() > 1) {
       f[0] = std::to_string(context.mwntIndices[1][0]);
       f[1] = std::to_string(context.mwntIndices[1][1]);
     }

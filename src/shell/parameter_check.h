@@ -1,6 +1,8 @@
 // The check of the main window's parameter fields: each clamped to its range, plus the distortion settings.
 #pragma once
 
+#include "model/structure_codes.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,8 +16,8 @@ using ParameterFields = std::array<std::string, 14>;
 
 // What the field check reads besides the texts.
 struct ParameterContext {
-  std::int16_t structureKind = 1;
-  std::int16_t tubeVariant = 0;
+  StructureKind structureKind = StructureKind::Tube;
+  TubeVariant tubeVariant = TubeVariant::Single;
   bool unitCellMode = false;
   bool autoCapTicked = false;
   // The user's wall list, row 0 unused.

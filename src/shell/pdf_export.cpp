@@ -49,9 +49,9 @@ bool PdfExport::exportPdfPage(const std::string& fileName)
   const std::string image = m_context.platform.tempFolder.path("tmp.jpg");
   if (!capture(image))
     return false;
-  const int kindIndex = m_mainWindow.structureTypeList->currentIndex() + 1;
+  const StructureKind listed = kindOfTypeEntry(m_mainWindow.structureTypeList->currentIndex());
   m_report->context() = reportContext(image);
-  return m_report->openPDF(fileName, kindIndex) && m_report->writePDF(kindIndex);
+  return m_report->openPDF(fileName, listed) && m_report->writePDF(listed);
 }
 
 bool PdfExport::capture(const std::string& image)
@@ -60,7 +60,7 @@ bool PdfExport::capture(const std::string& image)
   std::error_code ignored;
   std::filesystem::remove(image, ignored);
   PictureSave saved;
-  if (m_context.preferences.optionFlags[0]) {
+  if (m_context.preferences.option(OptionFlag::WhitePdfBackground)) {
     Scene& scene = m_context.scene;
     const bool inserts = m_context.display.flatInserts && m_context.display.insertFlag;
     if (inserts) {
@@ -97,6 +97,7 @@ ReportContext PdfExport::reportContext(const std::string& image) const
   ReportContext c;
   c.structureKind = model.structureKind;
   c.tubeVariant = model.tubeVariant;
+  c.capCode = model.capCode;
   c.tubeN = model.tubeN;
   c.tubeM = model.tubeM;
   c.tubeLength = model.tubeLength;
@@ -106,15 +107,15 @@ ReportContext PdfExport::reportContext(const std::string& image) const
   c.atomTypeLabel1 = state.atomTypeLabel1;
   c.atomTypeLabel2 = state.atomTypeLabel2;
   c.importedTitle = state.importedTitle;
-  c.xyImportFlag = state.xyImportFlag;
+  c.xyImportFlag = state.shownFrom == StructureSource::XyImport;
   c.xyFileName = state.xyFileName;
-  c.junctionShown = state.junctionShown;
+  c.junctionShown = state.shownFrom == StructureSource::Junction;
   c.junctionTitle = state.junctionTitle;
   c.partsFlag = model.partsFlag;
   c.captionOverride = state.captionOverride;
   c.xmolComment = state.xmolComment;
   c.virusTitle = state.virusTitle;
-  c.whiteBackground = m_context.preferences.optionFlags[0];
+  c.whiteBackground = m_context.preferences.option(OptionFlag::WhitePdfBackground);
   c.anaglyphMode = m_context.scene.anaglyphMode;
   c.imageFile = image;
   if (const auto size = jpegPixelSize(image)) {

@@ -40,6 +40,7 @@ namespace tarvek {
 
 namespace {
 
+// A capped tube preset and its cap code.
 struct CapPreset {
   const char* caption;
   std::int16_t code;
@@ -137,13 +138,6 @@ void SpecialCommands::addGrapheneItem()
   });
 }
 
-void SpecialCommands::selectNanoTube()
-{
-  m_context.state.coordinateImportFlag = false;
-  m_context.model.structureKind = 0;
-  m_mainWindow.structureTypeList->setCurrentIndex(0);
-}
-
 void SpecialCommands::selectTypeForBuild(int index)
 {
   m_mainWindow.selectTypeForSpecialBuild(index);
@@ -152,22 +146,20 @@ void SpecialCommands::selectTypeForBuild(int index)
 void SpecialCommands::runSpecialCommand(int index)
 {
   Model& model = m_context.model;
-  if (index != 1 && index != 2 && m_context.state.coordinateImportFlag)
-    selectNanoTube();
+  // A build ends the import shown: choosing it is the user's answer.
   if (index != 4)
-    model.tubeVariant = static_cast<std::int16_t>(index + 2);
+    leaveImportForBuild();
   switch (index) {
   case 0:
-    if (m_mainWindow.structureTypeList->currentIndex() == 0)
-      m_mainWindow.calculate(false);
-    else
-      selectTypeForBuild(0);
+    model.tubeVariant = TubeVariant::Bundle;
+    buildTubeType();
     break;
   case 3:
-    selectTypeForBuild(4);
+    model.tubeVariant = TubeVariant::BuckyBall;
+    selectTypeForBuild(typeEntryOfKind(StructureKind::BuckyBall));
     break;
   case 4:
-    if (model.structureKind == 1 || model.structureKind == 5) {
+    if (model.structureKind == StructureKind::Tube || model.structureKind == StructureKind::BuckyBall) {
       DisplaySettings& display = m_context.display;
       display.insertFlag = !display.insertFlag;
       m_mainWindow.applyPreferences();
@@ -176,6 +168,7 @@ void SpecialCommands::runSpecialCommand(int index)
     }
     break;
   case 6: {
+    model.tubeVariant = TubeVariant::WallList;
     std::string text;
     manualMWNT(model, text, m_context.display, m_context.platform.prompts, m_mainWindow);
     break;
@@ -187,19 +180,32 @@ void SpecialCommands::runSpecialCommand(int index)
 
 void SpecialCommands::buildCappedTube(int index)
 {
-  if (m_context.state.coordinateImportFlag)
-    selectNanoTube();
+  leaveImportForBuild();
   Model& model = m_context.model;
   model.capEnds = capChooser();
-  model.tubeVariant = kCapPresets[index].code;
+  model.tubeVariant = TubeVariant::CappedPreset;
+  model.capCode = kCapPresets[index].code;
   // The panel shows the tube that is built.
-  const std::optional<TubeIndices> indices = capCodeIndices(model.tubeVariant);
+  const std::optional<TubeIndices> indices = capCodeIndices(model.capCode);
   assert(indices);
   m_context.parameters.setChirality(indices->n, indices->m);
-  if (m_mainWindow.structureTypeList->currentIndex() == 0)
+  buildTubeType();
+}
+
+void SpecialCommands::leaveImportForBuild()
+{
+  const StructureSource source = m_context.state.shownFrom;
+  if (isImportMode(source) || source == StructureSource::FullereneLibrary)
+    m_mainWindow.leaveImport();
+}
+
+void SpecialCommands::buildTubeType()
+{
+  const int tubeEntry = typeEntryOfKind(StructureKind::Tube);
+  if (m_mainWindow.structureTypeList->currentIndex() == tubeEntry)
     m_mainWindow.calculate(false);
   else
-    selectTypeForBuild(0);
+    selectTypeForBuild(tubeEntry);
 }
 
 std::int16_t SpecialCommands::showCapsDialog()
@@ -227,7 +233,7 @@ void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
   Preferences& preferences = m_context.preferences;
   MainWindowState& state = m_context.state;
   BondColourGuard guard(preferences.bondColor);
-  const std::vector<std::uint32_t> colours = passColours(count, preferences.optionFlags[4]);
+  const std::vector<std::uint32_t> colours = passColours(count, preferences.option(OptionFlag::MultiColouredWalls));
   if (preferences.protrudeDz == 0.0f)
     preferences.protrudeDz = 4.0f;
   std::int16_t n = 0;
@@ -255,7 +261,7 @@ void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
     buildTubes(model, n, m, length, a, m_context.platform.prompts, m_context.platform.abort);
     preferences.bondColor = colours[static_cast<std::size_t>(i)];
     const double back = -(i - 1) * static_cast<double>(preferences.protrudeDz);
-    model.placementZ = preferences.optionFlags[5] ? static_cast<float>(back) : 0.0f;
+    model.placementZ = preferences.option(OptionFlag::ProtrudingWalls) ? static_cast<float>(back) : 0.0f;
     handOver(true);
   }
 }
@@ -278,7 +284,7 @@ void SpecialCommands::buildStackedCones()
   Preferences& preferences = m_context.preferences;
   const std::int32_t count = m_context.state.wallCount;
   BondColourGuard guard(preferences.bondColor);
-  const std::vector<std::uint32_t> colours = passColours(count, preferences.optionFlags[4]);
+  const std::vector<std::uint32_t> colours = passColours(count, preferences.option(OptionFlag::MultiColouredWalls));
   for (std::int32_t i = 2; i <= count; ++i) {
     preferences.bondColor = colours[static_cast<std::size_t>(i)];
     model.placementX = model.placementY = 0.0f;
@@ -298,11 +304,11 @@ void SpecialCommands::makeTubeBundle()
   std::replace(text.begin(), text.end(), ',', '.');
   auto s = static_cast<float>(leadingNumberOrZero(text));
   if (s == 0.0f) {
-    model.tubeVariant = 1;
+    model.tubeVariant = TubeVariant::MultiWall;
     return;
   }
   BondColourGuard guard(preferences.bondColor);
-  std::vector<std::uint32_t> colours = passColours(6, preferences.optionFlags[3]);
+  std::vector<std::uint32_t> colours = passColours(6, preferences.option(OptionFlag::MultiColouredBundle));
   if (s > 10.0f || s < 0.0f || !std::isfinite(s))
     s = 1.0f;
   const float d = model.lastTubeDiameter + s;
@@ -338,12 +344,13 @@ void SpecialCommands::buildGrapheneLayers()
   }
   checkGrapheneLayers(layers);
   m_context.parameters.checkFields();
-  if (mainWindow.structureTypeList->currentIndex() != 1)
-    mainWindow.structureTypeList->setCurrentIndex(1);
+  const int sheetEntry = typeEntryOfKind(StructureKind::TubeSheet);
+  if (mainWindow.structureTypeList->currentIndex() != sheetEntry)
+    mainWindow.structureTypeList->setCurrentIndex(sheetEntry);
   // A part or import shown over the selected sheet would otherwise keep the
   // view and take the bonds.
   mainWindow.resetImportMode();
-  model.structureKind = 2;
+  model.structureKind = StructureKind::TubeSheet;
   const float a = model.bondLength;
 
   if (static_cast<double>(layers.layers) * estimatedLayerAtoms(layers) > kDisplayLimit) {
@@ -366,7 +373,7 @@ void SpecialCommands::buildGrapheneLayers()
         WaitCursor wait(prompts);
         try {
           written = writeMultiLayerGraphene(layers, a, path, m_context.platform.abort,
-                                            m_context.preferences.optionFlags[7]);
+                                            m_context.preferences.option(OptionFlag::LfLineEnds));
         } catch (const RuntimeError& error) {
           failure = error.what();
         }
@@ -464,12 +471,7 @@ void SpecialCommands::showPart(const PartItem& part)
   const ImportedStructure read = importPDB(model, part.path, scene, m_context.random);
   state.importedElements = read.elements;
   state.importedTitle = read.title;
-  model.partsFlag = true;
-  state.xyImportFlag = false;
-  state.fullereneLibraryMode = false;
-  state.coordinateImportFlag = false;
-  state.junctionShown = false;
-  mainWindow.toolCommands().leaveVirusMode();
+  mainWindow.setShownFrom(StructureSource::StructurePart);
   state.partFile = part.path;
   state.captionOverride = part.caption + " (IMM)";
   mainWindow.setTitleAndStatus();

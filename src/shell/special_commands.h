@@ -79,7 +79,10 @@ public:
 private:
   void buildSpecialMenu();
   void addGrapheneItem();
-  void selectNanoTube();
+  // Ends an import mode before a build, without a question.
+  void leaveImportForBuild();
+  // Builds the tube type with the variant just set, selecting it first.
+  void buildTubeType();
   // Selects the type a build needs; its handler runs and keeps the variant
   // the command set.
   void selectTypeForBuild(int index);

@@ -110,8 +110,9 @@ void ToolCommands::setVirusMode(int mode, const std::string& title)
 {
   const QString caption = QString::fromStdString(title);
   if (mode == 1) {
-    m_mainWindow.structureTypeList->setCurrentIndex(7);
-    m_context.model.structureKind = 8;
+    m_mainWindow.structureTypeList->setCurrentIndex(typeEntryOfKind(StructureKind::VirusCage));
+    m_context.model.structureKind = StructureKind::VirusCage;
+    m_mainWindow.setShownFrom(StructureSource::VirusCage);
   } else {
     m_context.seams.fillXyzList(0);
     m_context.status.showSiteCount(m_context.scene.drawnAtomCount);

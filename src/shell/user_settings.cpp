@@ -217,7 +217,7 @@ void saveSettings(SettingsContext& context)
       digits += p.optionFlags[i] ? '1' : '0';
     return digits;
   });
-  writeValue(store, "XP", [&] { return std::string(p.optionFlags[6] ? "1" : ""); });
+  writeValue(store, "XP", [&] { return std::string(p.option(OptionFlag::PlainButtons) ? "1" : ""); });
 }
 
 void writeDefaultSettings(SettingsContext& context)

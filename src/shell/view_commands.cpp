@@ -222,7 +222,7 @@ void ViewCommands::sizeChosen(int index)
   m_context.scene.clearScene();
   m_context.setData(false);
   m_context.status.showAtomRadius();
-  if (m_context.model.tubeVariant != 0)
+  if (m_context.model.tubeVariant != TubeVariant::Single)
     m_mainWindow.applyPreferences();
   m_context.platform.pump.pumpEvents();
 }
@@ -287,7 +287,7 @@ void ViewCommands::toolbarClick(int slot)
     break;
   case 5:
     // The calculation reports its own errors.
-    m_context.model.tubeVariant = 0;
+    m_context.model.tubeVariant = TubeVariant::Single;
     m_mainWindow.runCalculation();
     break;
   case 7:
@@ -343,11 +343,11 @@ void ViewCommands::toolbarRightPress(int x)
 void ViewCommands::openTitleLink()
 {
   const MainWindowState& state = m_context.state;
-  if (state.coordinateImportFlag) {
+  if (isCoordinateImport(state.shownFrom)) {
     openFile(state.lastXmolFile);
-  } else if (state.xyImportFlag) {
+  } else if (state.shownFrom == StructureSource::XyImport) {
     openFile(state.xyFileName);
-  } else if (!state.fullereneLibraryMode) {
+  } else if (state.shownFrom != StructureSource::FullereneLibrary) {
     if (m_mainWindow.titleLink.find("://") != std::string::npos)
       openWithDesktop(m_mainWindow.titleLink, m_context.platform.desktopOpener);
   } else {

@@ -124,7 +124,7 @@ std::optional<float> manualCageHeight(const std::string& text);
 // the merged face copies from atom 12 (type 2), the bonds between cage
 // points (0.8 .. 1.1 × the lattice bond) and, with withEdges, the edges from
 // cageBondStart on (else cageBondStart = -1). The model's structureKind must
-// be 8, so the bond search leaves atoms 0 .. 11 out. Escape ends either bond
+// be VirusCage, so the bond search leaves atoms 0 .. 11 out. Escape ends either bond
 // search early, keeping the bonds found; every array is left as long as its
 // count. The scene is not touched.
 void buildCageAtoms(Model& model, const FaceData& face, const IcosahedralRotations& rotations,

@@ -297,9 +297,9 @@ void VirusWindow::createCage()
 
 void VirusWindow::viewAlongAxis(int index)
 {
-  if (m_model.structureKind != 8) {
+  if (m_model.structureKind != StructureKind::VirusCage) {
     createCage();
-    if (m_model.structureKind != 8)
+    if (m_model.structureKind != StructureKind::VirusCage)
       return;
   }
   m_scene.animating = false;

@@ -515,7 +515,7 @@ void NanoHoleWindow::saveXYData()
   }
   const FileStatus saved =
     writeFileAtomic(choice->path, holeLines(m_tiling.vertexX, m_tiling.vertexY, layout, factor,
-                                            m_preferences.optionFlags[7]));
+                                            m_preferences.option(OptionFlag::LfLineEnds)));
   if (!saved) {
     m_prompts.message(saved.error(), "Save XY Data", MessageIcon::Exclamation);
     return;

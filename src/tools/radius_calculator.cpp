@@ -229,7 +229,7 @@ void RadiusCalculator::view(const std::string& wallText, Model& model,
                    : wallText.substr(begin, wallText.find_last_not_of(' ') - begin + 1);
   if (m_sequence.empty())
     return;
-  model.tubeVariant = 8;
+  model.tubeVariant = TubeVariant::WallList;
   std::string text = m_sequence;
   manualMWNT(model, text, display, prompts, window);
 }

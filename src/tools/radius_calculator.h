@@ -89,7 +89,7 @@ public:
   bool headerClick();
 
   // The View button: the trimmed wall text becomes mwntSequence; when not
-  // empty, tubeVariant becomes 8 and manualMWNT checks and builds the walls.
+  // empty, tubeVariant becomes WallList and manualMWNT checks and builds the walls.
   void view(const std::string& wallText, Model& model, const DisplaySettings& display,
             Prompts& prompts, MainWindowServices& window);
 

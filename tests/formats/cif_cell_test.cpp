@@ -89,7 +89,7 @@ TEST(CifWriterTest, aTubeOfWholeCellsRepeatsAlongZ)
     SCOPED_TRACE(c.name);
     ExportRig rig;
     FakeAbort abort;
-    rig.model.structureKind = 1;
+    rig.model.structureKind = StructureKind::Tube;
     rig.model.unitCellMode = c.unitCells;
     rig.model.distortionActive = c.stretch != 1.0f || c.twist != 0.0f;
     rig.model.stretchFactor = c.stretch;

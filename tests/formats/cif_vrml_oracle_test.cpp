@@ -38,7 +38,7 @@ Point pointOf(const ExportAtom& a) { return {a.x, a.y, a.z}; }
 void tube(ExportRig& rig)
 {
   FakeAbort abort;
-  rig.model.structureKind = 1;
+  rig.model.structureKind = StructureKind::Tube;
   buildTubes(rig.model, 5, 5, 25.0f, 1.42f, rig.prompts, abort);
 }
 
@@ -47,13 +47,14 @@ void ball(ExportRig& rig) { c60(rig.model); }
 void tube1010(ExportRig& rig)
 {
   FakeAbort abort;
-  rig.model.structureKind = 1;
+  rig.model.structureKind = StructureKind::Tube;
   buildTubes(rig.model, 10, 10, 25.0f, 1.42f, rig.prompts, abort);
 }
 
 void cappedTube1010(ExportRig& rig)
 {
-  rig.model.tubeVariant = 1010;
+  rig.model.tubeVariant = TubeVariant::CappedPreset;
+  rig.model.capCode = 1010;
   tube1010(rig);
 }
 
@@ -65,14 +66,14 @@ void c70(ExportRig& rig)
 
 void cone(ExportRig& rig)
 {
-  rig.model.structureKind = 3;
+  rig.model.structureKind = StructureKind::Cone;
   buildCone(rig.model, 60.0f, 15.0f, 1.42f, 0.0f);
 }
 
 void unitCellTube1010(ExportRig& rig)
 {
   FakeAbort abort;
-  rig.model.structureKind = 1;
+  rig.model.structureKind = StructureKind::Tube;
   rig.model.unitCellMode = true;
   buildTubes(rig.model, 10, 10, 12.0f, 1.42f, rig.prompts, abort);
 }
@@ -80,7 +81,7 @@ void unitCellTube1010(ExportRig& rig)
 void sheet(ExportRig& rig)
 {
   tube(rig);
-  rig.model.structureKind = 2;
+  rig.model.structureKind = StructureKind::TubeSheet;
 }
 
 // The three cell edges as the file has them.

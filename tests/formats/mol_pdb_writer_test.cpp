@@ -111,7 +111,7 @@ TEST(MolWriterTest, limitsAreCheckedBeforeTheQuestion)
 TEST(MolWriterTest, virusCageStartsAtAtom12AndDropsVertexBonds)
 {
   ExportRig rig;
-  rig.model.structureKind = 8;
+  rig.model.structureKind = StructureKind::VirusCage;
   for (int i = 0; i < 14; ++i)
     rig.addAtom(float(i), 0.0f, 0.0f);
   rig.addBond(0, 1);
@@ -317,7 +317,7 @@ TEST(PdbWriterTest, masterCountsTheRecordsOfTheFile)
 TEST(PdbWriterTest, virusCageStartsAtSerial13)
 {
   ExportRig rig;
-  rig.model.structureKind = 8;
+  rig.model.structureKind = StructureKind::VirusCage;
   for (int i = 0; i < 14; ++i)
     rig.addAtom(float(i), 0.0f, 0.0f);
   rig.addBond(0, 1);

@@ -79,7 +79,7 @@ Model filledModel()
   f.addAtom(2.0f, 2.0f, 3.0f, 2);
   f.addAtom(9.0f, 9.0f, 9.0f, 3);
   f.addBond(0, 1);
-  f.model.structureKind = 1;
+  f.model.structureKind = StructureKind::Tube;
   f.model.bondLength = 1.42f;
   return f.model;
 }
@@ -139,7 +139,7 @@ TEST(ReaderCasesTest, everyCaseFolderReadsAsExpected)
       ASSERT_EQ(model.atomCount, static_cast<std::int32_t>(expected.atoms.size())) << name;
       EXPECT_EQ(model.atomX.size(), expected.atoms.size()) << name;
       EXPECT_EQ(model.atomType.size(), expected.atoms.size()) << name;
-      EXPECT_EQ(model.structureKind, 6) << name;
+      EXPECT_EQ(model.structureKind, StructureKind::Fullerene) << name;
       EXPECT_EQ(model.bondCount, 0) << name;
       EXPECT_TRUE(model.bondAtom1.empty()) << name;
       for (std::size_t i = 0; i < expected.atoms.size(); ++i) {

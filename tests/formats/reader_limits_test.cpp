@@ -361,7 +361,7 @@ TEST(ReaderLimitsTest, neighboursCloserThanAnyBondGetNoBonds)
   // The fullerene import reads XYZ and bonds through findImportedBonds.
   const auto viaXYZImport = [&](const std::string& text, FakePrompts& prompts, Model& model) {
     ReadStructure read = parseXYZ(text, "/data/chain.xyz");
-    storeStructure(model, std::move(read), 6);
+    storeStructure(model, std::move(read), StructureKind::Fullerene);
     FakeAbort abort;
     findImportedBonds(model, prompts, abort);
     return true;

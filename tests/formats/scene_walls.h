@@ -21,7 +21,7 @@ inline void c60(Model& model)
 {
   FakePrompts prompts;
   FakeAbort abort;
-  model.structureKind = 5;
+  model.structureKind = StructureKind::BuckyBall;
   model.bondLength = 1.42f;
   buildC60(model);
   findBonds(model, prompts, abort);
@@ -109,7 +109,7 @@ struct SceneLists : ExportScene {
 struct SceneTubes : SceneLists {
   SceneTubes(ExportRig& rig, const std::vector<ShownTube>& tubes, float length) : SceneLists(rig)
   {
-    rig.model.structureKind = 1;
+    rig.model.structureKind = StructureKind::Tube;
     for (const ShownTube& t : tubes) {
       buildTubes(rig.model, t.n, t.m, length, 1.42f, rig.prompts, abort);
       show(rig, t.x, t.y, 0.0f);
@@ -122,7 +122,7 @@ struct SceneTubes : SceneLists {
 struct SceneCones : SceneLists {
   SceneCones(ExportRig& rig, int count, float step) : SceneLists(rig)
   {
-    rig.model.structureKind = 3;
+    rig.model.structureKind = StructureKind::Cone;
     buildCone(rig.model, 60.0f, 15.0f, 1.42f, 0.0f);
     createBonds(rig.model, 0.0f, 0.0f, rig.prompts, abort);
     for (int i = 0; i < count; ++i)

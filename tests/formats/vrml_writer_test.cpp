@@ -77,7 +77,7 @@ TEST(VrmlWriterTest, twoSceneListsGiveEverySphereAndCylinder)
     ExportRig rig;
     c60(rig.model);
     rig.model.covalentRadius[6] = 0.77f;
-    rig.model.tubeVariant = 1;
+    rig.model.tubeVariant = TubeVariant::MultiWall;
     SceneWalls walls(rig);
     walls.preferences.carbonColor = packColor(255, 0, 0);
     const std::string path = rig.path("walls.wrl");

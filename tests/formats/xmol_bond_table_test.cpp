@@ -24,12 +24,12 @@ TEST(XmolWriterTest, layoutAndSets)
   EXPECT_EQ(rig.prompts.waitDepth, 0);
   EXPECT_TRUE(rig.prompts.calls.empty());
 
-  rig.model.structureKind = 2;
+  rig.model.structureKind = StructureKind::TubeSheet;
   rig.addSheetAtom(9.0f, 0.0f, 0.0f);
   exportXMOL(rig.ctx, path);
   EXPECT_EQ(readBytes(path), "1\r\n\r\n  C    9.000000    0.000000    0.000000\r\n");
 
-  rig.model.structureKind = 8;
+  rig.model.structureKind = StructureKind::VirusCage;
   for (int i = 2; i < 14; ++i)
     rig.addAtom(float(i), 0.0f, 0.0f);
   exportXMOL(rig.ctx, path);
@@ -84,10 +84,10 @@ TEST(BondTableWriterTest, sheetKindsTakeTheSheetAndAVirusCageAllAtoms)
   rig.addSheetAtom(0.0f, 6.0f, 0.0f);
   rig.addBond(0, 1);
   const std::string path = rig.path("a_Bonds.txt");
-  rig.model.structureKind = 4;
+  rig.model.structureKind = StructureKind::ConeSheet;
   exportBonds(rig.ctx, path);
   EXPECT_EQ(fileLines(path)[1].substr(0, 20), "    0.0000    5.0000");
-  rig.model.structureKind = 8;
+  rig.model.structureKind = StructureKind::VirusCage;
   exportBonds(rig.ctx, path);
   EXPECT_EQ(fileLines(path)[1].substr(0, 20), "    0.0000    0.0000");
   EXPECT_EQ(fileLines(path)[1].substr(70), " 1  2 ");

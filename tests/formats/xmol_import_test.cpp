@@ -101,7 +101,7 @@ TEST(XmolImportTest, firstFieldGivesTheAtomType)
   EXPECT_EQ(rig.result->comment, "comment with tabs");
   EXPECT_EQ(rig.result->title, "tube");
   EXPECT_FALSE(rig.result->isTube);
-  EXPECT_EQ(rig.model.structureKind, 7);
+  EXPECT_EQ(rig.model.structureKind, StructureKind::CoordinateImport);
   EXPECT_EQ(rig.model.atomCount, 7);
   EXPECT_FLOAT_EQ(rig.model.atomX[6], 6.0f);
 }

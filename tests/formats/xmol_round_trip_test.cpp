@@ -37,7 +37,7 @@ void addTubes(Model& shown, const std::vector<ShownTube>& tubes, float length, f
 {
   for (const ShownTube& t : tubes) {
     Model part;
-    part.structureKind = 1;
+    part.structureKind = StructureKind::Tube;
     FakePrompts prompts;
     FakeAbort abort;
     buildTubes(part, static_cast<std::int16_t>(t.n), static_cast<std::int16_t>(t.m), length, a,

@@ -57,7 +57,7 @@ std::string viewImage(const ScratchDir& dir, int width, int height)
 ReportContext tube60(const std::string& image)
 {
   ReportContext c;
-  c.structureKind = 1;
+  c.structureKind = StructureKind::Tube;
   c.tubeN = 6;
   c.tubeLength = 12.3f;
   c.imageFile = image;
@@ -78,8 +78,8 @@ fs::path writeReport(const std::string& name, const ReportContext& context, int 
   report.context() = context;
   const fs::path pdf = outDir() / name;
   prompts.answerYesNo(false);
-  EXPECT_TRUE(report.openPDF(pdf.string(), kindIndex));
-  report.writePDF(kindIndex);
+  EXPECT_TRUE(report.openPDF(pdf.string(), static_cast<StructureKind>(kindIndex)));
+  report.writePDF(static_cast<StructureKind>(kindIndex));
   EXPECT_EQ(prompts.messages().size(), 0u) << prompts.messages().at(0).text;
   return pdf;
 }
@@ -144,7 +144,7 @@ TEST(PdfReportOracleTest, whiteBackgroundConeIsCentredAndUnframed)
     return;
   ScratchDir dir;
   ReportContext c = tube60(viewImage(dir, 400, 600));
-  c.structureKind = 3;
+  c.structureKind = StructureKind::Cone;
   c.coneDisclination = 60.0f;
   c.coneApexAngle = static_cast<float>(2 * std::asin(5.0 / 6.0));
   c.coneHeight = 10.0f;
@@ -196,8 +196,8 @@ TEST(PdfReportOracleTest, unwritableFolderIsReported)
   PdfReport report(prompts, desktopOpener, quilletServer({QUILLET_LIBRARY_DIR}));
   report.context() = tube60(viewImage(dir, 555, 400));
   const std::string pdf = dir.file("missing/report.pdf").string();
-  if (report.openPDF(pdf, 1))
-    report.writePDF(1);
+  if (report.openPDF(pdf, StructureKind::Tube))
+    report.writePDF(StructureKind::Tube);
   ASSERT_EQ(prompts.calls.size(), 1u);
   EXPECT_EQ(prompts.calls[0].kind, test::FakePrompts::Kind::Message);
   EXPECT_FALSE(fs::exists(pdf));

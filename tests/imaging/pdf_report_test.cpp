@@ -4,6 +4,7 @@
 #include "support/fake_prompts.h"
 #include "support/recording_quillet.h"
 
+#include "support/variant_code.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ const std::string kTubeText =
 ReportContext tube60()
 {
   ReportContext c;
-  c.structureKind = 1;
+  c.structureKind = StructureKind::Tube;
   c.tubeN = 6;
   c.tubeM = 0;
   c.tubeLength = 12.3f;
@@ -50,8 +51,8 @@ struct ReportRig {
 
   void run(int kindIndex)
   {
-    if (report.openPDF(kFile, kindIndex))
-      report.writePDF(kindIndex);
+    if (report.openPDF(kFile, static_cast<StructureKind>(kindIndex)))
+      report.writePDF(static_cast<StructureKind>(kindIndex));
   }
 
   // The log from the first line starting with `from`.
@@ -152,53 +153,53 @@ TEST(PdfReportTest, titleAndDescriptionFollowTheStructure)
          c.atomTypeLabel2 = "N";
        },
        1, "BN Nanotube", kTubeText},
-      {"bundle", [](ReportContext& c) { c.tubeVariant = 2; }, 1, "Carbon Nanotube Bundle",
+      {"bundle", [](ReportContext& c) { test::setVariantCode(c, 2); }, 1, "Carbon Nanotube Bundle",
        kTubeText + " (Tube Bundle)"},
-      {"sheet", [](ReportContext& c) { c.structureKind = 2; }, 2, "Carbon Nanotube-Sheet",
+      {"sheet", [](ReportContext& c) { c.structureKind = StructureKind::TubeSheet; }, 2, "Carbon Nanotube-Sheet",
        kTubeText},
       {"cone",
        [](ReportContext& c) {
-         c.structureKind = 3;
+         c.structureKind = StructureKind::Cone;
          c.coneDisclination = 60.0f;
          c.coneApexAngle = static_cast<float>(2 * std::asin(5.0 / 6.0));
          c.coneHeight = 10.0f;
        },
        3, "Carbon Nanocone",
        "Disclination Angle 60\xC2\xB0, Apex Angle 112.9\xC2\xB0, Cone-Height 10" + angstrom},
-      {"C60", [](ReportContext& c) { c.structureKind = 5; }, 5, "Bucky Ball C60", "C60"},
+      {"C60", [](ReportContext& c) { c.structureKind = StructureKind::BuckyBall; }, 5, "Bucky Ball C60", "C60"},
       {"fullerene",
        [](ReportContext& c) {
-         c.structureKind = 6;
+         c.structureKind = StructureKind::Fullerene;
          c.importedTitle = "C70";
        },
        6, "Fullerene C70", "Fullerene coordinates from the tarvek fullerene library"},
       {"xmol",
        [](ReportContext& c) {
-         c.structureKind = 7;
+         c.structureKind = StructureKind::CoordinateImport;
          c.xmolComment = "benzene ring";
        },
        7, "Xmol-Import", "benzene ring"},
       {"virus",
        [](ReportContext& c) {
-         c.structureKind = 8;
+         c.structureKind = StructureKind::VirusCage;
          c.virusTitle = "T=3 cage";
        },
        8, "Virus Geometry", "T=3 cage"},
-      {"multi-wall", [](ReportContext& c) { c.tubeVariant = 1; }, 1, "Carbon Nanotube",
+      {"multi-wall", [](ReportContext& c) { test::setVariantCode(c, 1); }, 1, "Carbon Nanotube",
        kTubeText + " (MWNT)"},
-      {"caps 55", [](ReportContext& c) { c.tubeVariant = 55; }, 1, "Carbon Nanotube",
+      {"caps 55", [](ReportContext& c) { test::setVariantCode(c, 55); }, 1, "Carbon Nanotube",
        kTubeText + " (Bucky-Ball Caps)"},
-      {"caps 90", [](ReportContext& c) { c.tubeVariant = 90; }, 1, "Carbon Nanotube",
+      {"caps 90", [](ReportContext& c) { test::setVariantCode(c, 90); }, 1, "Carbon Nanotube",
        kTubeText + " (Bucky-Ball Caps)"},
-      {"caps 100", [](ReportContext& c) { c.tubeVariant = 100; }, 1, "Carbon Nanotube",
+      {"caps 100", [](ReportContext& c) { test::setVariantCode(c, 100); }, 1, "Carbon Nanotube",
        kTubeText + " (Caps)"},
-      {"caps 1010", [](ReportContext& c) { c.tubeVariant = 1010; }, 1, "Carbon Nanotube",
+      {"caps 1010", [](ReportContext& c) { test::setVariantCode(c, 1010); }, 1, "Carbon Nanotube",
        kTubeText + " (Caps)"},
-      {"caps 66", [](ReportContext& c) { c.tubeVariant = 66; }, 1, "Carbon Nanotube", kTubeText},
+      {"caps 66", [](ReportContext& c) { test::setVariantCode(c, 66); }, 1, "Carbon Nanotube", kTubeText},
       {"cone after caps",
        [](ReportContext& c) {
-         c.structureKind = 3;
-         c.tubeVariant = 1;
+         c.structureKind = StructureKind::Cone;
+         c.tubeVariant = TubeVariant::MultiWall;
          c.coneDisclination = 120.0f;
          c.coneApexAngle = static_cast<float>(2 * std::asin(2.0 / 3.0));
          c.coneHeight = 7.5f;
@@ -208,7 +209,7 @@ TEST(PdfReportTest, titleAndDescriptionFollowTheStructure)
            " (MWNT)"},
       {"parts",
        [](ReportContext& c) {
-         c.structureKind = 7;
+         c.structureKind = StructureKind::CoordinateImport;
          c.partsFlag = true;
          c.captionOverride = "Benzene";
        },
@@ -224,7 +225,7 @@ TEST(PdfReportTest, titleAndDescriptionFollowTheStructure)
     ReportContext c = tube60();
     k.change(c);
     EXPECT_EQ(reportTitle(c, {}), k.title) << k.name;
-    EXPECT_EQ(reportDescription(c, k.kindIndex), k.description) << k.name;
+    EXPECT_EQ(reportDescription(c, static_cast<StructureKind>(k.kindIndex)), k.description) << k.name;
   }
 }
 
@@ -352,7 +353,7 @@ TEST(PdfReportTest, failuresEndTheReportWithAMessage)
     EXPECT_EQ(rig.prompts.calls[0].kind, FakePrompts::Kind::Message);
     EXPECT_EQ(rig.prompts.calls[0].text, "Could not open PDF file : " + kFile);
     // Nothing more when the caller writes all the same.
-    rig.report.writePDF(1);
+    rig.report.writePDF(StructureKind::Tube);
     EXPECT_EQ(rig.pdf.log.size(), 2u);
   }
   {
@@ -391,8 +392,8 @@ TEST(PdfReportTest, failuresEndTheReportWithAMessage)
     PdfReport report(prompts, desktopOpener,
                      {[] { return CreatedObject{nullptr, "Cannot create \"QuilletLib.Quillet\""}; },
                       [] { return std::string(); }});
-    EXPECT_FALSE(report.openPDF(kFile, 1));
-    report.writePDF(1);
+    EXPECT_FALSE(report.openPDF(kFile, StructureKind::Tube));
+    report.writePDF(StructureKind::Tube);
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text,
               "The PDF file could not be written: Cannot create \"QuilletLib.Quillet\"");

@@ -125,7 +125,7 @@ TEST(BondSearchThreadsTest, threadsFollowTheAffinityMask)
     EXPECT_TRUE(runOnProcessors(allowed, [&] {
       Model model;
       model.bondLength = kBond;
-      model.structureKind = 1;
+      model.structureKind = StructureKind::Tube;
       model.atomX.assign(sheet.x.begin(), sheet.x.end());
       model.atomY.assign(sheet.y.begin(), sheet.y.end());
       model.atomZ.assign(sheet.z.begin(), sheet.z.end());

@@ -17,7 +17,7 @@ inline Model builtTube(int n, int m, float length, float a,
                        const std::function<void(Model&)>& setup = {})
 {
   Model model;
-  model.structureKind = 1;
+  model.structureKind = StructureKind::Tube;
   if (setup)
     setup(model);
   FakePrompts prompts;

@@ -29,7 +29,7 @@ TEST(C60BuilderTest, buildsSixtyCarbonAtomsInACentredBox)
     Model model;
     model.redimAtomSet(AtomSetId::Atom, before - 1);
     model.atomCount = before;
-    model.structureKind = 5;
+    model.structureKind = StructureKind::BuckyBall;
     model.bondLength = 1.42f;
     model.bondCount = 1;
     model.bondAtom1 = {0};

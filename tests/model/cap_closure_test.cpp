@@ -6,6 +6,7 @@
 #include "model/model.h"
 #include "support/cage_check.h"
 
+#include "support/variant_code.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +20,7 @@ constexpr float kA = 1.42f;
 Model capped(std::int16_t code, float length, float a = kA, bool cells = false)
 {
   return test::builtTube(1, 0, length, a, [&](Model& model) {
-    model.tubeVariant = code;
+    test::setVariantCode(model, code);
     model.unitCellMode = cells;
   });
 }
@@ -143,7 +144,7 @@ TEST(CapClosureTest, oneCapClosesOneEnd)
   for (const std::int16_t code : {55, 66, 90, 100, 1010, 1111, 1616, 190, 280})
     for (const std::int16_t ends : {1, 2}) {
       const Model m = test::builtTube(1, 0, 25.0f, kA, [&](Model& model) {
-        model.tubeVariant = code;
+        test::setVariantCode(model, code);
         model.capEnds = ends;
       });
       const test::CageReport r = cage(m);

@@ -137,7 +137,7 @@ TEST(NearRepeatsTest, nearRepeatsCrowdTheBondSearch)
     model.atomZ.assign(line.z.begin(), line.z.end());
     model.atomType.assign(line.x.size(), 3);
     model.atomCount = static_cast<std::int32_t>(line.x.size());
-    model.structureKind = 7;
+    model.structureKind = StructureKind::CoordinateImport;
     FakePrompts prompts;
     prompts.answerYesNo(true);
     FakeAbort abort;

@@ -11,6 +11,7 @@
 #include "support/fake_abort.h"
 #include "support/fake_prompts.h"
 
+#include "support/variant_code.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,8 +33,8 @@ struct Build {
 Build capped(std::int16_t code, float length, std::int16_t ends = 0, float a = kA)
 {
   Build b;
-  b.model.structureKind = 1;
-  b.model.tubeVariant = code;
+  b.model.structureKind = StructureKind::Tube;
+  test::setVariantCode(b.model, code);
   b.model.capEnds = ends;
   test::FakePrompts prompts;
   test::FakeAbort abort;
@@ -236,8 +237,8 @@ TEST(TabulatedCapsTest, typesOfTheCapAtoms)
                {1111, 118}, {1616, 250}, {190, 109}, {280, 250}};
   for (const auto& c : cases) {
     Model m;
-    m.structureKind = 1;
-    m.tubeVariant = c.code;
+    m.structureKind = StructureKind::Tube;
+    test::setVariantCode(m, c.code);
     m.materialIndex = 1;
     test::FakePrompts prompts;
     test::FakeAbort abort;
@@ -255,14 +256,15 @@ TEST(TabulatedCapsTest, typesOfTheCapAtoms)
   }
   // The (11,11) tube atoms keep their order and kinds.
   Model m;
-  m.structureKind = 1;
-  m.tubeVariant = 1111;
+  m.structureKind = StructureKind::Tube;
+  m.tubeVariant = TubeVariant::CappedPreset;
+  m.capCode = 1111;
   m.materialIndex = 1;
   test::FakePrompts prompts;
   test::FakeAbort abort;
   buildTubes(m, 1, 0, 25.0f, kA, prompts, abort);
   Model plain;
-  plain.structureKind = 1;
+  plain.structureKind = StructureKind::Tube;
   plain.materialIndex = 1;
   buildTubes(plain, 11, 11, 25.0f, kA, prompts, abort);
   ASSERT_EQ(m.atomCount, plain.atomCount + 236);

@@ -7,6 +7,7 @@
 #include "model/tube_unit_cell.h"
 #include "runtime/runtime_error.h"
 
+#include "support/variant_code.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -311,7 +312,7 @@ TEST(TubeBuilderTest, lengthEdges)
   // Bonds stop at 500 Å, and so does the question about large sets: a
   // stale bond list from an earlier tube goes too.
   Model model;
-  model.structureKind = 1;
+  model.structureKind =static_cast<StructureKind>( StructureKind::Tube);
   model.bondCount = 1;
   model.bondAtom1 = {0};
   model.bondAtom2 = {1};
@@ -333,20 +334,20 @@ TEST(TubeBuilderTest, capCodesForceTheirIndices)
   } cases[] = {{55, 5, 5},    {66, 6, 6},     {90, 9, 0},     {100, 10, 0},  {190, 19, 0},
                {280, 28, 0},  {1010, 10, 10}, {1111, 11, 11}, {1616, 16, 16}};
   for (const auto& c : cases) {
-    const Model model = tube(3, 1, 6.0f, [&](Model& mo) { mo.tubeVariant = c.code; });
+    const Model model = tube(3, 1, 6.0f, [&](Model& mo) { test::setVariantCode(mo, c.code); });
     EXPECT_EQ(model.tubeN, c.n) << c.code;
     EXPECT_EQ(model.tubeM, c.m) << c.code;
     EXPECT_EQ(model.lastTubeRadius, tubeRadius(c.n, c.m, kA)) << c.code;
   }
   // Other codes keep the indices.
-  const Model plain = tube(7, 3, 6.0f, [](Model& mo) { mo.tubeVariant = 3; });
+  const Model plain = tube(7, 3, 6.0f, [](Model& mo) { test::setVariantCode(mo, 3); });
   EXPECT_EQ(plain.tubeN, 7);
   EXPECT_EQ(plain.tubeM, 3);
 }
 
 TEST(TubeBuilderTest, code90TakesAnOddNumberOfBondLengths)
 {
-  const auto code90 = [](Model& mo) { mo.tubeVariant = 90; };
+  const auto code90 = [](Model& mo) { test::setVariantCode(mo, 90); };
   EXPECT_FLOAT_EQ(tube(9, 0, 10.0f * kA, code90).tubeLength, 9.0f * kA);
   EXPECT_FLOAT_EQ(tube(9, 0, 11.0f * kA, code90).tubeLength, 11.0f * kA);
 }
@@ -356,7 +357,7 @@ TEST(TubeBuilderTest, code90TakesAnOddNumberOfBondLengths)
 TEST(TubeBuilderTest, autoCapLengthensTheFirstTubeOnce)
 {
   Model model;
-  model.structureKind = 1;
+  model.structureKind =static_cast<StructureKind>( StructureKind::Tube);
   model.wideBondWindow = 1;
   test::FakePrompts prompts;
   test::FakeAbort abort;
@@ -378,7 +379,8 @@ TEST(TubeBuilderTest, autoCapLengthensTheFirstTubeOnce)
   // takes the tube's extent.
   const Model capped = tube(16, 16, 20.0f, [](Model& mo) {
     mo.wideBondWindow = 1;
-    mo.tubeVariant = 1616;
+    mo.tubeVariant = TubeVariant::CappedPreset;
+    mo.capCode = 1616;
   });
   EXPECT_NEAR(capped.tubeLength, 19.6761, 1e-3);
   EXPECT_EQ(capped.wideBondWindow, 0);
@@ -391,7 +393,7 @@ TEST(TubeBuilderTest, twoElementMaterialBondsUnlikeAtoms)
   for (const std::int16_t kind : {1, 2}) {
     const Model model = tube(6, 3, 25.0f, [&](Model& mo) {
       mo.materialIndex = 1;
-      mo.structureKind = kind;
+      mo.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
     });
     const auto& type = kind == 2 ? model.sheetType : model.atomType;
     ASSERT_GT(model.bondCount, 0) << "kind " << kind;
@@ -576,11 +578,12 @@ TEST(TubeBuilderTest, unitCellMode)
   buildTubeUnitCell(fiveFive, 5, 5, 10, kA);
   const Model capped = tube(1, 0, 10.0f, [](Model& mo) {
     mo.unitCellMode = true;
-    mo.tubeVariant = 55;
+    mo.tubeVariant = TubeVariant::CappedPreset;
+    mo.capCode = 55;
   });
   EXPECT_EQ(capped.tubeLength, fiveFive.tubeLength);
   EXPECT_EQ(capped.atomCount,
-            tube(5, 5, fiveFive.tubeLength, [](Model& mo) { mo.tubeVariant = 55; }).atomCount);
+            tube(5, 5, fiveFive.tubeLength, [](Model& mo) { test::setVariantCode(mo, 55); }).atomCount);
   EXPECT_EQ(capped.lastSheetWidth, tubeSizes(5, 5, kA).circumference);
 }
 

@@ -131,7 +131,7 @@ TEST(TubeUnitCellTest, moreCellsRepeatTheFirst)
 TEST(TubeUnitCellTest, carbonAndUnrolledSheetWhateverTheMaterial)
 {
   Model model;
-  model.structureKind = 1;
+  model.structureKind = StructureKind::Tube;
   model.materialIndex = 1;
   model.unitCellMode = true;
   test::FakePrompts prompts;

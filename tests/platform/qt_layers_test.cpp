@@ -182,7 +182,7 @@ TEST(EscapeWatchTest, escapeThatClosedADialogLeavesTheNextSearchWhole)
     QCoreApplication::processEvents();
 
     Model model;
-    model.structureKind = 3;
+    model.structureKind = StructureKind::Cone;
     model.bondLength = 1.42;
     constexpr int kAtoms = 50;
     for (int i = 0; i < kAtoms; ++i) {

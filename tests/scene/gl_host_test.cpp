@@ -39,7 +39,7 @@ struct ViewFixture {
 
   explicit ViewFixture(int width = 400, int height = 300)
   {
-    model.structureKind = 1;
+    model.structureKind = StructureKind::Tube;
     model.covalentRadius[6] = 0.77f;
     display.atomRadiusScale = 2.0f;
     display.orthoProjection = false;

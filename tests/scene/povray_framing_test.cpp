@@ -64,7 +64,7 @@ const std::vector<Shape>& shapes()
       {"500 A tube", [](PovRig& r) { oneList(r, [&] { addTube(r, 6.8f, 500); }); }},
       {"C60",
        [](PovRig& r) {
-         r.model.structureKind = 5;
+         r.model.structureKind = StructureKind::BuckyBall;
          oneList(r, [&] { buildC60(r.model); });
        }},
       {"benzene",
@@ -81,7 +81,7 @@ const std::vector<Shape>& shapes()
       {"T = 100 cage", [](PovRig& r) { oneList(r, [&] { addShell(r, 160, 6000); }); }},
       {"7-tube bundle",
        [](PovRig& r) {
-         r.model.tubeVariant = 2;
+         r.model.tubeVariant = TubeVariant::Bundle;
          for (int i = 0; i < 7; ++i) {
            r.clearModel();
            const double a = kPi / 3 * i;
@@ -92,7 +92,7 @@ const std::vector<Shape>& shapes()
        }},
       {"3-wall tube",
        [](PovRig& r) {
-         r.model.tubeVariant = 1;
+         r.model.tubeVariant = TubeVariant::MultiWall;
          for (const float radius : {6.8f, 10.2f, 13.6f}) {
            r.clearModel();
            oneList(r, [&] { addTube(r, radius, 40); });

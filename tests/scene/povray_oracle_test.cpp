@@ -159,7 +159,7 @@ Picture render(PovRig& rig, const std::string& name, float glassFilter = 0.0f)
 // The C60 with its bonds in the start pose of the view.
 void c60(PovRig& rig)
 {
-  rig.model.structureKind = 5;
+  rig.model.structureKind = StructureKind::BuckyBall;
   rig.model.bondLength = 1.42f;
   buildC60(rig.model);
   test::FakePrompts prompts;

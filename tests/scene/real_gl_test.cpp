@@ -83,7 +83,7 @@ using test::Rgb;
 TEST(RealGlTest, pendingListsCompileAndDrawInARealContext)
 {
   Model model;
-  model.structureKind = 1;
+  model.structureKind = StructureKind::Tube;
   model.covalentRadius[6] = 0.77f;
   // Two colours in one batch.
   model.siteElement1 = 6;

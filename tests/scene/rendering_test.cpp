@@ -253,7 +253,7 @@ TEST(RenderingTest, listSwitchesAndFlatInserts)
 {
   ViewRig rig;
   rig.display.insertFlag = true;
-  rig.model.structureKind = 5;
+  rig.model.structureKind = StructureKind::BuckyBall;
   for (int i = 0; i < 6; ++i)
     rig.addAtom(static_cast<float>(std::cos(i)) * 3, static_cast<float>(std::sin(i)) * 3, 0);
   rig.setData();

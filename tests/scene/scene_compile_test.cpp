@@ -4,6 +4,7 @@
 #include "model/colour_helpers.h"
 #include "scene/scene_files.h"
 
+#include "support/variant_code.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +78,7 @@ TEST(SceneCompileTest, sphereDetailFollowsTheAtomSetCount)
   for (const Case c : {Case{1, 4000, 16}, Case{1, 4001, 8}, Case{1, 10000, 8}, Case{1, 10001, 4},
                        Case{2, 20000, 4}}) {
     SceneRig rig;
-    rig.model.structureKind = c.kind;
+    rig.model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(c.kind));
     for (int i = 0; i < c.atoms; ++i)
       rig.addAtom(0, 0, static_cast<float>(i));
     for (int i = 0; i < 10; ++i)
@@ -95,7 +96,7 @@ TEST(SceneCompileTest, whichAtomsAreDrawnWrittenAndCounted)
 {
   // Virus cage: the icosahedron's corners are skipped, bonds to them drawn.
   SceneRig cage;
-  cage.model.structureKind = 8;
+  cage.model.structureKind =static_cast<StructureKind>( StructureKind::VirusCage);
   for (int i = 0; i < 14; ++i)
     cage.addAtom(static_cast<float>(i), 0, 0);
   cage.addBond(0, 12);
@@ -108,7 +109,7 @@ TEST(SceneCompileTest, whichAtomsAreDrawnWrittenAndCounted)
 
   // An unknown kind draws no atoms but still takes a list and the file.
   SceneRig none;
-  none.model.structureKind = 0;
+  none.model.structureKind =static_cast<StructureKind>( StructureKind::None);
   none.addAtom(1, 1, 1);
   none.scene.setAtomData();
   EXPECT_EQ(none.scene.lists().size(), 1u);
@@ -125,7 +126,7 @@ TEST(SceneCompileTest, whichAtomsAreDrawnWrittenAndCounted)
   EXPECT_TRUE(typeless.record(0).spheres.empty());
   EXPECT_EQ(typeless.atomLines().size(), 1u);
   EXPECT_EQ(typeless.scene.drawnAtomCount, 1);
-  typeless.model.structureKind = 2;
+  typeless.model.structureKind =static_cast<StructureKind>( StructureKind::TubeSheet);
   typeless.scene.setAtomData();
   EXPECT_EQ(typeless.record(1).spheres.size(), 1u);
 }
@@ -149,7 +150,7 @@ TEST(SceneCompileTest, placementMovesAtomSetNotSheet)
   EXPECT_EQ(fieldsOf(rig.bondLines()[0]), (std::vector<double>{2, -1, 5, 4, 3, 11, 16777215}));
 
   SceneRig sheet;
-  sheet.model.structureKind = 2;
+  sheet.model.structureKind =static_cast<StructureKind>( StructureKind::TubeSheet);
   sheet.model.placementX = 2;
   sheet.addSheetAtom(0, 0, 0);
   sheet.addSheetAtom(2, 4, 6);
@@ -190,13 +191,13 @@ TEST(SceneCompileTest, atomColoursAndRadii)
   }
 
   for (const std::int16_t variant : {1, 2}) {
-    rig.model.tubeVariant = variant;
+    test::setVariantCode(rig.model, variant);
     rig.scene.setAtomData();
     const SceneRecord& r = rig.scene.lists().back().record;
     for (std::size_t i = 0; i < 5; ++i)
       EXPECT_EQ(rgbOf(r.spheres[i]), 0x123456u) << "variant " << variant << ", atom " << i;
   }
-  rig.model.tubeVariant = 0;
+  rig.model.tubeVariant = TubeVariant::Single;
 
   // Parts: types are element numbers; 0 and 130 lie outside the tables and
   // repeat the atom before.
@@ -288,7 +289,7 @@ TEST(SceneCompileTest, cageOutlineBondsStayThinCylinders)
   for (const bool lineMode : {false, true}) {
     for (const std::int32_t start : {5, 0, -1}) {
       SceneRig rig;
-      rig.model.structureKind = 8;
+      rig.model.structureKind =static_cast<StructureKind>( StructureKind::VirusCage);
       rig.model.cageBondStart = start;
       rig.model.cageColor = {200, 100, 50};
       rig.preferences.optionFlags[9] = lineMode;
@@ -361,7 +362,7 @@ TEST(SceneCompileTest, insertedFillObjects)
 
   // C60 with atoms hidden: both compile calls add the ball.
   SceneRig ball;
-  ball.model.structureKind = 5;
+  ball.model.structureKind =static_cast<StructureKind>( StructureKind::BuckyBall);
   ball.display.insertFlag = true;
   ball.display.atomsShown = false;
   addRing(ball, 5, 0);
@@ -428,7 +429,7 @@ TEST(SceneCompileTest, boxFromArraysOrFromTheAtomFile)
   rig.scene.computeBox();
   EXPECT_EQ(rig.scene.boxBound(2, 1), 500.0f) << "a compile makes it read again";
 
-  rig.model.tubeVariant = 2;
+  rig.model.tubeVariant = TubeVariant::Bundle;
   rig.scene.setAtomData();
   EXPECT_EQ(rig.scene.boxBound(2, 1), 5.0f) << "bundles measure the arrays";
 }
@@ -464,7 +465,7 @@ TEST(SceneCompileTest, escapeStopsAfterTheCurrentAtom)
 {
   for (const std::int16_t kind : {1, 2}) {
     SceneRig rig;
-    rig.model.structureKind = kind;
+    rig.model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
     for (int i = 0; i < 10; ++i) {
       rig.addAtom(0, 0, static_cast<float>(i));
       rig.addSheetAtom(0, 0, static_cast<float>(i));

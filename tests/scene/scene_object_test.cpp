@@ -55,7 +55,7 @@ TEST(SceneObjectTest, elementTablesArePushedIntoTheScene)
 TEST(SceneObjectTest, fillColourReadsAsItsIntegerValue)
 {
   SceneRig rig;
-  rig.model.structureKind = 5;
+  rig.model.structureKind = StructureKind::BuckyBall;
   rig.display.insertFlag = true;
   rig.preferences.backgroundColor = 0xFF0000;
   rig.addAtom(0, 0, 0);

@@ -29,7 +29,7 @@ struct SceneRig : ModelFiller {
 
   SceneRig()
   {
-    model.structureKind = 1;
+    model.structureKind = StructureKind::Tube;
     model.covalentRadius[6] = 0.77f;
   }
 

@@ -97,7 +97,7 @@ int main(int argc, char** argv)
   display.orthoProjection = ortho;
   Preferences preferences;
   initElements(model);
-  model.structureKind = 5;
+  model.structureKind = StructureKind::BuckyBall;
   buildC60(model);
   findBonds(model, prompts, escape);
 

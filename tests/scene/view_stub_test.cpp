@@ -17,7 +17,7 @@ namespace {
 TEST(ViewStubTest, sceneOverTheStandInKeepsItsState)
 {
   Model model;
-  model.structureKind = 1;
+  model.structureKind = StructureKind::Tube;
   model.covalentRadius[6] = 0.77f;
   model.atomX = {0};
   model.atomY = {0};

@@ -118,7 +118,7 @@ TEST(CoordinateListTest, fillsFollowTheKindOfTheModel)
   CoordinateList& list = mainWindow.coordinateList();
 
   clearSets(model);
-  model.structureKind = 6;
+  model.structureKind = StructureKind::Fullerene;
   model.partsFlag = true;
   addAtom(model, 1, 2, 3, 17);
   addAtom(model, 4, 5, 6, 1);
@@ -129,7 +129,7 @@ TEST(CoordinateListTest, fillsFollowTheKindOfTheModel)
   model.partsFlag = false;
 
   clearSets(model);
-  model.structureKind = 8;
+  model.structureKind = StructureKind::VirusCage;
   for (int i = 0; i < 14; ++i)
     addAtom(model, static_cast<float>(i), 0, 0, 3);
   list.fillXyzList(0);
@@ -139,7 +139,7 @@ TEST(CoordinateListTest, fillsFollowTheKindOfTheModel)
   EXPECT_EQ(cell(mainWindow, 1, 4), "");
 
   clearSets(model);
-  model.structureKind = 2;
+  model.structureKind = StructureKind::TubeSheet;
   model.sheetX = {0, 1};
   model.sheetY = {0, 0};
   model.sheetZ = {0, 0};
@@ -151,7 +151,7 @@ TEST(CoordinateListTest, fillsFollowTheKindOfTheModel)
   EXPECT_EQ(cell(mainWindow, 1, 4), "C");
 
   clearSets(model);
-  model.structureKind = 1;
+  model.structureKind = StructureKind::Tube;
   list.fillXyzList(0);
   EXPECT_EQ(rows(mainWindow), 0);
   EXPECT_FALSE(mainWindow.coordinateTable->horizontalHeader()->isHidden());
@@ -183,7 +183,7 @@ void twoAtoms(MainWindowRig& rig)
   rig.mainWindow->materialList->setCurrentIndex(1);
   Model& model = rig.model;
   clearSets(model);
-  model.structureKind = 1;
+  model.structureKind = StructureKind::Tube;
   addAtom(model, 1, -2.5f, 0, 3);
   addAtom(model, -0.00004f, 3.14159f, 10, 1);
   rig.mainWindow->coordinateList().fillXyzList(0);
@@ -285,7 +285,7 @@ TEST(CoordinateListTest, aMillionRowsFillAndScroll)
   MainWindowRig rig;
   Model& model = rig.model;
   clearSets(model);
-  model.structureKind = 1;
+  model.structureKind = StructureKind::Tube;
   constexpr int kRows = 1000000;
   model.atomX.resize(kRows);
   model.atomY.resize(kRows);

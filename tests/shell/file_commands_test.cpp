@@ -295,7 +295,7 @@ TEST(FileCommandsTest, molExportRefusesMoreThan999AtomsBeforeItsDialog)
   for (const int atoms : {1000, 999}) {
     FileRig f;
     Model& model = f.rig.model;
-    model.structureKind = 2;
+    model.structureKind = StructureKind::TubeSheet;
     model.bondCount = 0;
     model.bondAtom1.clear();
     model.bondAtom2.clear();

@@ -37,8 +37,8 @@ TEST(FileNamingTest, suggestedNameFollowsKindCaptionAndJunction)
   };
   for (const auto& c : cases) {
     ExportNameParts parts{.materialText = c.material,
-                          .structureKind = c.kind,
-                          .tubeVariant = c.variant,
+                          .structureKind =static_cast<StructureKind>( static_cast<StructureKind>(c.kind)),
+                          .tubeVariant = static_cast<TubeVariant>(c.variant),
                           .importedTitle = "C60",
                           .virusTitle = "Icosahedron T=3",
                           .titleCaption = c.caption,

@@ -1,5 +1,6 @@
 // Tools › Save Image Sequence over a view stand-in that notes the pose at
 // each grab: the frames of each type, the turns, and the ways out.
+#include "support/variant_code.h"
 #include "shell/image_sequence.h"
 
 #include "main_window_rig.h"
@@ -302,12 +303,12 @@ TEST(ImageSequenceTest, proposedNameFollowsTheStructureShown)
     {7, 0, "Xmol-Import_sequence"},            {8, 0, "Virus Geometry_sequence"},
   };
   for (const auto& k : kinds) {
-    r.rig->model.structureKind = k.kind;
-    r.rig->model.tubeVariant = k.variant;
+    r.rig->model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(k.kind));
+    test::setVariantCode(r.rig->model, k.variant);
     EXPECT_EQ(proposed(), k.name);
   }
-  r.rig->model.structureKind = 3;
-  r.rig->model.tubeVariant = 0;
+  r.rig->model.structureKind =static_cast<StructureKind>( StructureKind::Cone);
+  r.rig->model.tubeVariant = TubeVariant::Single;
   ASSERT_GT(mainWindow.materialList->count(), 1);
   mainWindow.materialList->blockSignals(true);
   mainWindow.materialList->setCurrentIndex(1);
@@ -316,7 +317,7 @@ TEST(ImageSequenceTest, proposedNameFollowsTheStructureShown)
   material.erase(material.find(" - "), 3);
   EXPECT_EQ(proposed(), material + " Nanocone_sequence");
 
-  mainWindow.state().xyImportFlag = true;
+  mainWindow.setShownFrom(StructureSource::XyImport);
   r.rig->prompts.answerInput("My Sheet");
   EXPECT_EQ(proposed(), "My Sheet_sequence");
   const auto& question = r.rig->prompts.calls.back();

@@ -75,7 +75,7 @@ TEST(ImportCommandsTest, fullereneLibraryFileIsShownWithItsBonds)
   EXPECT_EQ(r.rig.model.atomCount, 60);
   EXPECT_EQ(r.rig.model.bondCount, 90);
   EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Fullerene Library");
-  EXPECT_EQ(r.rig.model.structureKind, 6);
+  EXPECT_EQ(r.rig.model.structureKind, StructureKind::Fullerene);
   EXPECT_EQ(r.rows(), 60);
   EXPECT_EQ(r.status(0), c60);
   EXPECT_TRUE(r.rig.prompts.calls.empty());
@@ -112,7 +112,7 @@ TEST(ImportCommandsTest, refusedFullereneFileChangesNothing)
   EXPECT_NE(r.rig.prompts.messages()[0].text.find(bad.string()), std::string::npos);
   EXPECT_TRUE(r.rig.model == before);
   EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Nano - Tube");
-  EXPECT_FALSE(r.mainWindow.state().fullereneLibraryMode);
+  EXPECT_NE(r.mainWindow.state().shownFrom, StructureSource::FullereneLibrary);
   EXPECT_EQ(r.rows(), 240);
 }
 
@@ -132,12 +132,12 @@ TEST(ImportCommandsTest, exportedXmolTubeImportsAsATube)
   EXPECT_EQ(call.folder, r.folders.startup.importFolder);
   EXPECT_EQ(call.filter, "Xmol File (*.xmol)|*.xmol|XYZ (*.xyz)|*.xyz");
   EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "XYZ - Import");
-  EXPECT_TRUE(r.mainWindow.state().coordinateImportFlag);
+  EXPECT_EQ(r.mainWindow.state().shownFrom, StructureSource::XmolImport);
   EXPECT_EQ(r.mainWindow.state().lastXmolFile, xmol);
   EXPECT_EQ(r.status(0).rfind("Xmol: Nanotube, Length ", 0), 0u) << r.status(0);
   EXPECT_EQ(r.status(2), "240 Atoms");
   EXPECT_EQ(r.rows(), 240);
-  EXPECT_EQ(r.rig.model.structureKind, 7);
+  EXPECT_EQ(r.rig.model.structureKind, StructureKind::CoordinateImport);
 
   // Staying in the import mode reads the file again, quietly.
   const auto asked = r.rig.prompts.calls.size();
@@ -145,7 +145,7 @@ TEST(ImportCommandsTest, exportedXmolTubeImportsAsATube)
   r.rig.pressCalculate();
   ASSERT_EQ(r.rig.prompts.calls.size(), asked + 1);
   EXPECT_EQ(r.rig.prompts.calls.back().text, "Leave Xmol Import Mode?");
-  EXPECT_TRUE(r.mainWindow.state().coordinateImportFlag);
+  EXPECT_EQ(r.mainWindow.state().shownFrom, StructureSource::XmolImport);
   EXPECT_EQ(r.rows(), 240);
   EXPECT_EQ(r.status(0).rfind("Xmol: Nanotube, Length ", 0), 0u) << r.status(0);
 
@@ -155,7 +155,7 @@ TEST(ImportCommandsTest, exportedXmolTubeImportsAsATube)
   r.file.importXmolAction->trigger();
   EXPECT_EQ(r.rig.dialogs.calls.back().folder, r.folders.startup.exportFolder);
   EXPECT_TRUE(r.rig.model == before);
-  EXPECT_TRUE(r.mainWindow.state().coordinateImportFlag);
+  EXPECT_EQ(r.mainWindow.state().shownFrom, StructureSource::XmolImport);
 }
 
 // The sample XMOL file the program folder ships is a measured (10,0) tube.
@@ -167,7 +167,7 @@ TEST(ImportCommandsTest, shippedSampleXmolImportsAsATube)
   r.file.importXmolAction->trigger();
   EXPECT_EQ(r.status(0).rfind("Xmol: Nanotube, Length ", 0), 0u) << r.status(0);
   EXPECT_EQ(r.rows(), 240);
-  EXPECT_EQ(r.rig.model.structureKind, 7);
+  EXPECT_EQ(r.rig.model.structureKind, StructureKind::CoordinateImport);
 }
 
 // A refused XMOL file: its message, then the nanotube of the fields.
@@ -182,8 +182,8 @@ TEST(ImportCommandsTest, refusedXmolFileFallsBackToTheFieldTube)
   ASSERT_EQ(r.rig.prompts.messages().size(), 1u);
   EXPECT_EQ(r.rig.prompts.messages()[0].text, "Wrong File Format");
   EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Nano - Tube");
-  EXPECT_EQ(r.rig.model.structureKind, 1);
-  EXPECT_FALSE(r.mainWindow.state().coordinateImportFlag);
+  EXPECT_EQ(r.rig.model.structureKind, StructureKind::Tube);
+  EXPECT_NE(r.mainWindow.state().shownFrom, StructureSource::XmolImport);
   EXPECT_EQ(r.status(0), "(5,5) Tube Diameter 6.785 A");
 }
 
@@ -291,7 +291,7 @@ TEST(ImportCommandsTest, aLargeFileAsksAboutBondsOnce)
   for (const auto& call : r.rig.prompts.calls)
     asked += call.text == ">3000 Atoms. Do you still wish to create bonds?";
   EXPECT_EQ(asked, 1u);
-  EXPECT_TRUE(r.mainWindow.state().coordinateImportFlag);
+  EXPECT_EQ(r.mainWindow.state().shownFrom, StructureSource::XmolImport);
   EXPECT_EQ(r.status(2), "4000 Atoms");
   EXPECT_EQ(r.rig.model.bondCount, 0);
 }

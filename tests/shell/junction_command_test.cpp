@@ -149,14 +149,14 @@ TEST(JunctionCommandTest, joinedStructureFromTheProgramsFile)
   EXPECT_TRUE(oldGone);
   EXPECT_TRUE(copyThere);
   ASSERT_TRUE(rig.prompts.messages().empty()) << rig.prompts.messages()[0].text;
-  EXPECT_EQ(rig.model.structureKind, 6);
+  EXPECT_EQ(rig.model.structureKind, StructureKind::Fullerene);
   EXPECT_EQ(rig.status(2), "3 Atoms");
   EXPECT_EQ(rig.status(3), "2 Bonds");
   // Emptied, then the coordinate list's refill names the shown import there.
   EXPECT_EQ(rig.status(0), "CoNTub: (5,5)-(10,10) Hetero-Junction");
   EXPECT_EQ(rig.mainWindow->titleText(), QStringLiteral("CoNTub: (5,5)-(10,10) Hetero-Junction"));
   EXPECT_EQ(rig.mainWindow->state().xyFileName, j.xyz());
-  EXPECT_TRUE(rig.mainWindow->state().junctionShown);
+  EXPECT_EQ(rig.mainWindow->state().shownFrom, StructureSource::Junction);
   EXPECT_EQ(rig.mainWindow->fileCommands().defaultExportName(), "(5,5)-(10,10) Hetero-Junction");
   EXPECT_FALSE(j.copyLeft());
   EXPECT_EQ(rig.prompts.waitDepth, 0);
@@ -214,7 +214,7 @@ TEST(JunctionCommandTest, cancelMissingJavaAndFailedRunsChangeNothing)
     EXPECT_FALSE(fs::exists(j.xyz())) << label;
     EXPECT_FALSE(j.copyLeft()) << label;
     EXPECT_TRUE(rig.model == before) << label;
-    EXPECT_FALSE(rig.mainWindow->state().junctionShown) << label;
+    EXPECT_NE(rig.mainWindow->state().shownFrom, StructureSource::Junction) << label;
   }
 }
 

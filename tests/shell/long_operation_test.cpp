@@ -159,7 +159,7 @@ TEST(LongOperationTest, aSecondBuildFromInsideARunningOneStartsNothing)
     const std::string bonds = rig.status(3);
     const long clearsPerBuild = rig.abort.clears - clearsBefore;
     ASSERT_GT(clearsPerBuild, 0) << c.name;
-    ASSERT_EQ(rig.model.tubeVariant, 1) << c.name;
+    ASSERT_EQ(rig.model.tubeVariant, TubeVariant::MultiWall) << c.name;
 
     int tries = 0;
     rig.abort.pumpOnPoll = true;
@@ -173,7 +173,7 @@ TEST(LongOperationTest, aSecondBuildFromInsideARunningOneStartsNothing)
     EXPECT_EQ(tries, 2) << c.name;
     EXPECT_EQ(rig.prompts.beeps, 2) << c.name;
     EXPECT_EQ(rig.abort.clears, clearsBefore + 2 * clearsPerBuild) << c.name;
-    EXPECT_EQ(rig.model.tubeVariant, 1) << c.name;
+    EXPECT_EQ(rig.model.tubeVariant, TubeVariant::MultiWall) << c.name;
     EXPECT_EQ(rig.status(2), atoms) << c.name;
     EXPECT_EQ(rig.status(3), bonds) << c.name;
     EXPECT_EQ(rig.prompts.waitDepth, 0) << c.name;

@@ -381,7 +381,7 @@ TEST(MainWindowTest, importedStructuresAreShownAgainWithoutARebuild)
     const QSignalBlocker block(mainWindow.structureTypeList);
     mainWindow.structureTypeList->setCurrentIndex(6);
   }
-  rig.model.structureKind = 7;
+  rig.model.structureKind = StructureKind::CoordinateImport;
   rig.model.tubeLength = 600.0f;
   mainWindow.calculate(true);
   EXPECT_TRUE(rig.prompts.calls.empty());
@@ -393,20 +393,20 @@ TEST(MainWindowTest, importedStructuresAreShownAgainWithoutARebuild)
     const QSignalBlocker block(mainWindow.structureTypeList);
     mainWindow.structureTypeList->setCurrentIndex(7);
   }
-  rig.model.structureKind = 8;
+  rig.model.structureKind = StructureKind::VirusCage;
   rig.model.atomX[0] += 0.25f;
   const auto atoms = rig.model.atomX;
   mainWindow.calculate(true);
   EXPECT_EQ(rig.model.atomX, atoms);
   EXPECT_GT(mainWindow.scene().drawnAtomCount, 200);
   EXPECT_EQ(rig.status(2), std::to_string(mainWindow.scene().drawnAtomCount) + " Atoms");
-  EXPECT_EQ(rig.model.structureKind, 8);
+  EXPECT_EQ(rig.model.structureKind, StructureKind::VirusCage);
   // Kind 8 keeps the bonds it has; the other imported kinds search afresh.
   rig.model.bondCount = 0;
   mainWindow.calculate(false);
   EXPECT_EQ(rig.model.bondCount, 0);
   EXPECT_EQ(rig.status(3), "0 Bonds");
-  rig.model.structureKind = 7;
+  rig.model.structureKind = StructureKind::CoordinateImport;
   mainWindow.calculate(false);
   EXPECT_EQ(rig.model.bondCount, 340);
   EXPECT_EQ(rig.status(3), "340 Bonds");
@@ -425,23 +425,23 @@ TEST(MainWindowTest, leavingAnImportModeIsAsked)
   mainWindow.structureTypeList->setCurrentIndex(1);
   const std::string sheetStatus = rig.status(0);
 
-  mainWindow.state().coordinateImportFlag = true;
+  mainWindow.setShownFrom(StructureSource::XmolImport);
   mainWindow.state().lastXmolFile = "/data/t.xyz";
   rig.prompts.answerYesNo(false);
   rig.pressCalculate();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], std::make_pair(std::string("/data/t.xyz"), true));
   EXPECT_EQ(rig.status(0), sheetStatus);
-  EXPECT_TRUE(mainWindow.state().coordinateImportFlag);
+  EXPECT_EQ(mainWindow.state().shownFrom, StructureSource::XmolImport);
   EXPECT_EQ(rig.prompts.calls.back().text, "Leave Xmol Import Mode?");
 
   rig.prompts.answerYesNo(true);
   rig.pressCalculate();
-  EXPECT_FALSE(mainWindow.state().coordinateImportFlag);
+  EXPECT_NE(mainWindow.state().shownFrom, StructureSource::XmolImport);
   EXPECT_EQ(mainWindow.structureTypeList->currentIndex(), 0);
   EXPECT_EQ(rig.status(0), "(10,0) Tube Diameter 7.834 A");
 
-  mainWindow.state().fullereneLibraryMode = true;
+  mainWindow.setShownFrom(StructureSource::FullereneLibrary);
   const auto atoms = mainWindow.scene().drawnAtomCount;
   const auto text = fs::file_size(rig.display.sceneAtomFilePath);
   rig.setField(0, "12");
@@ -461,21 +461,21 @@ TEST(MainWindowTest, keysRecomputeAndDriveTheView)
   mainWindow.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
 
-  rig.model.tubeVariant = 2;
+  rig.model.tubeVariant = TubeVariant::Bundle;
   rig.setField(0, "8");
   mainWindow.parameterFields[0]->setFocus();
   QTest::keyClick(mainWindow.parameterFields[0], Qt::Key_Return);
-  EXPECT_EQ(rig.model.tubeVariant, 0);
+  EXPECT_EQ(rig.model.tubeVariant, TubeVariant::Single);
   EXPECT_EQ(rig.model.tubeN, 8);
 
   rig.setField(4, "2");
   rig.pressCalculate();
-  EXPECT_EQ(rig.model.tubeVariant, 1);
+  EXPECT_EQ(rig.model.tubeVariant, TubeVariant::MultiWall);
   rig.setField(4, "1");
   mainWindow.calculate(false);
-  EXPECT_EQ(rig.model.tubeVariant, 1);
+  EXPECT_EQ(rig.model.tubeVariant, TubeVariant::MultiWall);
   QTest::keyClick(mainWindow.parameterFields[0], Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_EQ(rig.model.tubeVariant, 0);
+  EXPECT_EQ(rig.model.tubeVariant, TubeVariant::Single);
 
   const bool fog = mainWindow.scene().fogOn;
   QTest::keyClick(mainWindow.parameterFields[0], Qt::Key_F);
@@ -506,7 +506,7 @@ TEST(MainWindowTest, materialChoiceSetsTheBondLengthAndRecomputes)
   EXPECT_FLOAT_EQ(rig.model.bondLength, 1.47f);
   EXPECT_EQ(rig.model.materialIndex, 1);
 
-  mainWindow.state().fullereneLibraryMode = true;
+  mainWindow.setShownFrom(StructureSource::FullereneLibrary);
   mainWindow.materialList->setCurrentIndex(2);
   EXPECT_EQ(mainWindow.state().atomTypeLabel1, "Ga");
   EXPECT_EQ(rig.model.siteElement1, 31);

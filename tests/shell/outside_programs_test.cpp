@@ -345,7 +345,7 @@ TEST(OutsideProgramsTest, molViewerRefusesMoreThan999AtomsAndStartFailuresAreTol
   test::MainWindowRig& rig = *r.rig;
   rig.processes.installed["jmol"] = "/usr/bin/jmol";
   Model& model = rig.model;
-  model.structureKind = 1;
+  model.structureKind = StructureKind::Tube;
   model.atomCount = 1000;
   model.atomX.assign(1000, 0.0f);
   model.atomY.assign(1000, 0.0f);

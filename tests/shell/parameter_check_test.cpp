@@ -61,7 +61,7 @@ TEST(ParameterCheckTest, clampsEachFieldToItsRange)
     }
     ParameterContext context;
     context.unitCellMode = c.unitCellMode;
-    context.structureKind = c.kind;
+    context.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(c.kind));
     const auto check = checkParameterFields(fields, context);
     for (const auto& [i, text] : c.expected)
       EXPECT_EQ(check.fields[i], text) << label << "kind " << c.kind << " unit " << c.unitCellMode;
@@ -86,7 +86,7 @@ TEST(ParameterCheckTest, distortionsOnlyForTubesAndImports)
   ParameterFields fields = defaultFields();
   fields[6] = "20";
   ParameterContext cone;
-  cone.structureKind = 3;
+  cone.structureKind =static_cast<StructureKind>( StructureKind::Cone);
   EXPECT_FALSE(checkParameterFields(fields, cone).distortions.has_value());
 
   ParameterContext tube;
@@ -116,7 +116,7 @@ TEST(ParameterCheckTest, distortionsOnlyForTubesAndImports)
 TEST(ParameterCheckTest, listedWallsPutTheFirstWallIntoTheIndexFields)
 {
   ParameterContext context;
-  context.tubeVariant = 8;
+  context.tubeVariant = TubeVariant::WallList;
   context.mwntIndices = {{0, 0}, {17, 4}, {22, 6}};
   const auto check = checkParameterFields(defaultFields(), context);
   EXPECT_EQ(check.fields[0], "17");

@@ -8,6 +8,7 @@
 #include "runtime/number_parse.h"
 #include "runtime/split.h"
 #include "scene/scene_object.h"
+#include "shell/file_commands.h"
 #include "shell/special_commands.h"
 #include "support/scratch_dir.h"
 #include "tools/builder_dialogs.h"
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 
@@ -102,11 +102,6 @@ std::uint32_t hueColour(std::int16_t hue)
   return packColor(std::uint32_t(p.red), std::uint32_t(p.green), std::uint32_t(p.blue));
 }
 
-void enableType(MainWindow& mainWindow, int index)
-{
-  qobject_cast<QStandardItemModel*>(mainWindow.structureTypeList->model())->item(index)->setEnabled(true);
-}
-
 QStringList menuTexts(const QList<QAction*>& actions)
 {
   QStringList texts;
@@ -153,7 +148,7 @@ TEST(SpecialCommandsTest, bundleShowsSevenTubesOnAHexagon)
     MainWindowRig rig;
     rig.prompts.answerInput(answer);
     rig.mainWindow->specialCommands().specialActions[0]->trigger();
-    EXPECT_EQ(rig.model.tubeVariant, 2) << answer;
+    EXPECT_EQ(rig.model.tubeVariant, TubeVariant::Bundle) << answer;
     EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 7) << answer;
     EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 7 * 240) << answer;
     EXPECT_EQ(rig.mainWindow->scene().drawnBondCount, 7 * 340) << answer;
@@ -176,7 +171,7 @@ TEST(SpecialCommandsTest, bundleShowsSevenTubesOnAHexagon)
     MainWindowRig rig;
     rig.prompts.answerInput(answer);
     rig.mainWindow->specialCommands().specialActions[0]->trigger();
-    EXPECT_EQ(rig.model.tubeVariant, 1) << answer.value_or("Cancel");
+    EXPECT_EQ(rig.model.tubeVariant, TubeVariant::MultiWall) << answer.value_or("Cancel");
     EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 240) << answer.value_or("Cancel");
   }
 }
@@ -298,7 +293,7 @@ TEST(SpecialCommandsTest, customMultiWallTakesTheListAsTyped)
   auto& passes = recordPasses(rig);
   rig.prompts.answerInput("(10,0) (20,0) (15,5)");
   rig.mainWindow->specialCommands().specialActions[6]->trigger();
-  EXPECT_EQ(rig.model.tubeVariant, 8);
+  EXPECT_EQ(rig.model.tubeVariant, TubeVariant::WallList);
   ASSERT_EQ(passes.size(), 2u);
   EXPECT_EQ(passes[0].n, 20);
   EXPECT_EQ(passes[0].m, 0);
@@ -346,7 +341,8 @@ TEST(SpecialCommandsTest, capPresetsSetTheirCodes)
     asked = 0;
     special.cappedTubeActions[i]->trigger();
     EXPECT_EQ(asked, 1) << i;
-    EXPECT_EQ(rig.model.tubeVariant, codes[i]) << i;
+    EXPECT_EQ(rig.model.tubeVariant, TubeVariant::CappedPreset) << i;
+    EXPECT_EQ(rig.model.capCode, codes[i]) << i;
     EXPECT_EQ(rig.model.capEnds, 2) << i;
     EXPECT_EQ(rig.mainWindow->parameterFields[0]->text().toStdString(), indices[i][0]) << i;
     EXPECT_EQ(rig.mainWindow->parameterFields[1]->text().toStdString(), indices[i][1]) << i;
@@ -356,13 +352,13 @@ TEST(SpecialCommandsTest, capPresetsSetTheirCodes)
   EXPECT_EQ(rig.model.tubeM, 5);
 
   // From a coordinate import the preset goes back to the nano-tube.
-  enableType(*rig.mainWindow, 6);
-  rig.mainWindow->structureTypeList->setCurrentIndex(6);
-  rig.mainWindow->state().coordinateImportFlag = true;
+  rig.mainWindow->fileCommands().enableTypeList(6);
+  rig.mainWindow->setShownFrom(StructureSource::XmolImport);
   special.cappedTubeActions[1]->trigger();
-  EXPECT_FALSE(rig.mainWindow->state().coordinateImportFlag);
+  EXPECT_NE(rig.mainWindow->state().shownFrom, StructureSource::XmolImport);
   EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
-  EXPECT_EQ(rig.model.tubeVariant, 55);
+  EXPECT_EQ(rig.model.tubeVariant, TubeVariant::CappedPreset);
+  EXPECT_EQ(rig.model.capCode, 55);
 }
 
 // The real cap dialog stands over the view's top-left corner; its close box
@@ -404,8 +400,8 @@ TEST(SpecialCommandsTest, buckyBallAndTheInsertedObject)
   EXPECT_EQ(special.specialActions[4]->text(), "Insert Cylinder/Ball");
 
   special.specialActions[3]->trigger();
-  EXPECT_EQ(rig.model.structureKind, 5);
-  EXPECT_EQ(rig.model.tubeVariant, 5);
+  EXPECT_EQ(rig.model.structureKind, StructureKind::BuckyBall);
+  EXPECT_EQ(rig.model.tubeVariant, TubeVariant::BuckyBall);
   EXPECT_EQ(rig.model.atomCount, 60);
   EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Bucky - Ball");
 

@@ -130,7 +130,7 @@ TEST(ToolCommandsTest, savedSearchImportsAsASheet)
   mainWindow.fileCommands().importXyAction->trigger();
   EXPECT_TRUE(rig.prompts.messages().empty());
   EXPECT_EQ(mainWindow.state().xyFileName, saved.string());
-  EXPECT_EQ(rig.model.structureKind, 2);
+  EXPECT_EQ(rig.model.structureKind, StructureKind::TubeSheet);
   EXPECT_EQ(rig.model.sheetCount, 20);
   EXPECT_EQ(rig.status(2), "20 Atoms");
 }
@@ -188,7 +188,7 @@ TEST(ToolCommandsTest, savedHolesImportAsASheet)
   rig.prompts.answerYesNo(false);
   mainWindow.fileCommands().importXyAction->trigger();
   EXPECT_TRUE(rig.prompts.messages().empty());
-  EXPECT_EQ(rig.model.structureKind, 2);
+  EXPECT_EQ(rig.model.structureKind, StructureKind::TubeSheet);
   EXPECT_EQ(rig.model.sheetCount, 570);
 }
 

@@ -151,14 +151,14 @@ TEST(RadiusCalculatorWindowTest, findThenViewBuildsTheWalls)
   window.sequenceField->setText(QStringLiteral(" (10,10) (15,15)"));
   QTest::mouseClick(window.commandButtons[2], Qt::LeftButton);
   EXPECT_TRUE(rig.prompts.messages().empty());
-  EXPECT_EQ(rig.model.tubeVariant, 8);
+  EXPECT_EQ(rig.model.tubeVariant, TubeVariant::WallList);
   EXPECT_EQ(rig.model.mwntCount, 2);
   EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 2);
 
-  rig.model.tubeVariant = 0;
+  rig.model.tubeVariant = TubeVariant::Single;
   window.sequenceField->clear();
   QTest::mouseClick(window.commandButtons[2], Qt::LeftButton);
-  EXPECT_EQ(rig.model.tubeVariant, 0);
+  EXPECT_EQ(rig.model.tubeVariant, TubeVariant::Single);
 }
 
 // An empty range: nothing to list, sort or copy, and nothing is said.
@@ -187,7 +187,7 @@ TEST(RadiusCalculatorWindowTest, emptyRangeListsAndCopiesNothingAndFindSaysSo)
 void showHexagon(MainWindowRig& rig)
 {
   Model& model = rig.model;
-  model.structureKind = 7;
+  model.structureKind = StructureKind::CoordinateImport;
   model.bondLength = 1.42f;
   model.partsFlag = false;
   model.atomX.clear();
@@ -271,7 +271,7 @@ TEST(BondRangeWindowTest, recalculatesTheShownStructure)
   EXPECT_TRUE(rig.prompts.messages().empty());
 
   rig.mainWindow->structureTypeList->setCurrentIndex(0);
-  rig.model.structureKind = 0;
+  rig.model.structureKind = StructureKind::None;
   rig.model.bondLength = 1.421f;
   rig.pressCalculate();
   EXPECT_EQ(rig.model.bondCount, 340);

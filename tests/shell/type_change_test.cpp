@@ -43,30 +43,30 @@ struct SpecialBuild {
   const char* name;
   // The type list's entry while the build is shown.
   const char* shownType;
-  std::int16_t variant;
+  TubeVariant variant;
   // Atom lists the scene holds for the build: one per wall, cone or tube.
   std::int32_t passes;
   std::function<void(MainWindowRig&)> run;
 };
 
 const SpecialBuild kBuilds[] = {
-    {"bundle", "Nano - Tube", 2, 7,
+    {"bundle", "Nano - Tube", TubeVariant::Bundle, 7,
      [](MainWindowRig& rig) {
        rig.prompts.answerInput("1");
        clickMenuPath(*rig.mainWindow, {"&Special", "Tube Bundle"});
      }},
-    {"capped preset", "Nano - Tube", 90, 1,
+    {"capped preset", "Nano - Tube", TubeVariant::CappedPreset, 1,
      [](MainWindowRig& rig) {
        rig.mainWindow->specialCommands().capChooser = [] { return std::int16_t(0); };
        clickMenuPath(*rig.mainWindow, {"&Special", "Capped Tube", "Capped (9,0) Tube"});
      }},
-    {"custom wall list", "Nano - Tube", 8, 3,
+    {"custom wall list", "Nano - Tube", TubeVariant::WallList, 3,
      [](MainWindowRig& rig) {
        rig.prompts.answerInput("(5,5) (10,10) (15,15)");
        clickMenuPath(*rig.mainWindow, {"&Special", "Custom MWNT"});
      }},
-    {"multi-wall", "Nano - Tube", 1, 3, [](MainWindowRig& rig) { enterField(rig, 4, "3"); }},
-    {"stacked cones", "Nano - Cone", 1, 3,
+    {"multi-wall", "Nano - Tube", TubeVariant::MultiWall, 3, [](MainWindowRig& rig) { enterField(rig, 4, "3"); }},
+    {"stacked cones", "Nano - Cone", TubeVariant::MultiWall, 3,
      [](MainWindowRig& rig) {
        clickListEntry(*rig.mainWindow->structureTypeList, "Nano - Cone");
        enterField(rig, 8, "3");
@@ -97,7 +97,7 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
       ASSERT_TRUE(clickListEntry(*mainWindow.structureTypeList, next)) << pair;
       EXPECT_EQ(mainWindow.structureTypeList->currentText().toStdString(), next) << pair;
       EXPECT_EQ(mainWindow.titleText().toStdString(), next) << pair;
-      EXPECT_EQ(rig.model.structureKind, mainWindow.structureTypeList->findText(next) + 1) << pair;
+      EXPECT_EQ(rig.model.structureKind, kindOfTypeEntry(mainWindow.structureTypeList->findText(next))) << pair;
       EXPECT_EQ(mainWindow.scene().atomListCount(), 1) << pair;
       EXPECT_EQ(rig.prompts.calls.size(), asked) << pair;
       const std::int32_t atoms = mainWindow.scene().drawnAtomCount;
@@ -129,7 +129,7 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
     rig.prompts.answerInput("1");
     clickMenuPath(*rig.mainWindow, {"&Special", "Tube Bundle"});
     EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
-    EXPECT_EQ(rig.model.tubeVariant, 2);
+    EXPECT_EQ(rig.model.tubeVariant, TubeVariant::Bundle);
     EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 7);
     EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 7 * 240);
   }
@@ -139,7 +139,8 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
     rig.mainWindow->specialCommands().capChooser = [] { return std::int16_t(0); };
     clickMenuPath(*rig.mainWindow, {"&Special", "Capped Tube", "Capped (5,5) Tube"});
     EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
-    EXPECT_EQ(rig.model.tubeVariant, 55);
+    EXPECT_EQ(rig.model.tubeVariant, TubeVariant::CappedPreset);
+    EXPECT_EQ(rig.model.capCode, 55);
     EXPECT_EQ(rig.model.tubeN, 5);
     EXPECT_EQ(rig.model.tubeM, 5);
   }
@@ -149,7 +150,7 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
     rig.prompts.answerInput("(5,5) (10,10)");
     clickMenuPath(*rig.mainWindow, {"&Special", "Custom MWNT"});
     EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
-    EXPECT_EQ(rig.model.tubeVariant, 8);
+    EXPECT_EQ(rig.model.tubeVariant, TubeVariant::WallList);
     EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 2);
   }
 }

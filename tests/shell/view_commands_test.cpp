@@ -101,10 +101,10 @@ TEST(ViewCommandsTest, calculateButtonBuildsThePlainTube)
   MainWindowSeams seams;
   seams.makeTubeBundle = [&] { ++bundles; };
   MainWindowRig rig(seams);
-  rig.model.tubeVariant = 2;
+  rig.model.tubeVariant = TubeVariant::Bundle;
   rig.setField(0, "5");
   rig.pressCalculate();
-  EXPECT_EQ(rig.model.tubeVariant, 0);
+  EXPECT_EQ(rig.model.tubeVariant, TubeVariant::Single);
   EXPECT_EQ(bundles, 0);
   EXPECT_EQ(rig.status(0), "(5,0) Tube Diameter 3.917 A");
 }
@@ -389,7 +389,7 @@ TEST(ViewCommandsTest, newAtomRadiusRebuildsAtTheNewSize)
   EXPECT_EQ(rig.status(1), "Atom Radius 100%");
   EXPECT_EQ(bundles, 0);
 
-  rig.model.tubeVariant = 2;
+  rig.model.tubeVariant = TubeVariant::Bundle;
   mainWindow.sizeLists[1]->setCurrentIndex(3);
   EXPECT_EQ(bundles, 1);
 }
@@ -477,26 +477,26 @@ TEST(ViewCommandsTest, titleLinksToTheImportedSource)
   const Case cases[] = {
       {"xmol",
        [&] {
-         state.coordinateImportFlag = true;
+         state.shownFrom = StructureSource::XmolImport;
          state.xmolComment = "ring";
          state.lastXmolFile = "/data/ring.xyz";
        },
        "XMOL: ring", "View /data/ring.xyz", FakeDesktopOpener::Kind::File, "/data/ring.xyz"},
       {"xy",
        [&] {
-         state.xyImportFlag = true;
+         state.shownFrom = StructureSource::XyImport;
          state.xyFileName = "/data/sheet.txt";
        },
        "XY - Import", "View /data/sheet.txt", FakeDesktopOpener::Kind::File, "/data/sheet.txt"},
       {"fullerene",
        [&] {
-         state.fullereneLibraryMode = true;
+         state.shownFrom = StructureSource::FullereneLibrary;
          state.lastFullereneFile = "/lib/C60.cc1";
        },
        "Nano - Tube - C60", "View /lib/C60.cc1", FakeDesktopOpener::Kind::File, "/lib/C60.cc1"},
       {"junction",
        [&] {
-         state.junctionShown = true;
+         state.shownFrom = StructureSource::Junction;
          state.junctionTitle = "(5,5)-(10,0)";
        },
        "CoNTub: (5,5)-(10,0)", junction, FakeDesktopOpener::Kind::Address, junction},
@@ -543,7 +543,7 @@ TEST(ViewCommandsTest, partsTitleLinksToThePartsPage)
 {
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
-  rig.model.partsFlag = true;
+  mainWindow.setShownFrom(StructureSource::StructurePart);
   mainWindow.state().captionOverride = "Coronene";
   mainWindow.setTitleAndStatus();
   EXPECT_EQ(mainWindow.titleText(), "Coronene");

@@ -173,7 +173,7 @@ TEST(ViewFramingTest, rebuildsKeepTheViewAndImportsAreFramed)
   rig.dialogs.answer(FileChoice{dir.write("chain.xyz", chain).string(), 2});
   rig.prompts.answerYesNo(false);
   rig.mainWindow->fileCommands().importXmolAction->trigger();
-  ASSERT_TRUE(rig.mainWindow->state().coordinateImportFlag);
+  ASSERT_EQ(rig.mainWindow->state().shownFrom, StructureSource::XmolImport);
   expectFramed(drawFrame(rig), aspect, "imported chain");
 }
 

@@ -42,7 +42,7 @@ TEST(VirusCageOracleTest, openBabelReadsTheExportedCage)
   VirusWindow* window = mainWindow.toolCommands().virusWindow();
   ASSERT_NE(window, nullptr);
   window->createButton->click();
-  ASSERT_EQ(rig.model.structureKind, 8);
+  ASSERT_EQ(rig.model.structureKind, StructureKind::VirusCage);
 
   const struct {
     QAction* item;

@@ -34,7 +34,7 @@ TEST(VirusWindowGlTest, createDrawsTheCage)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   const QImage windowBefore = window->grab().toImage();
   window->createButton->click();
-  ASSERT_EQ(rig.model.structureKind, 8);
+  ASSERT_EQ(rig.model.structureKind, StructureKind::VirusCage);
   QTest::qWait(100);
 
   const QImage frame = host->grabFramebuffer();

@@ -120,7 +120,7 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
   QTest::mouseClick(w.createButton, Qt::LeftButton);
   const std::string title = "Virus Geometry #6, T=9, (h,k) = (3,0)";
   EXPECT_EQ(mainWindow.structureTypeList->currentText(), QStringLiteral("Virus Geometry"));
-  EXPECT_EQ(rig.model.structureKind, 8);
+  EXPECT_EQ(rig.model.structureKind, StructureKind::VirusCage);
   EXPECT_EQ(rig.model.atomCount, 192);
   EXPECT_EQ(rig.status(2), "180 Sites");
   EXPECT_EQ(rig.status(3), "300 Bonds");
@@ -171,7 +171,7 @@ TEST(VirusWindowTest, viewButtonsFaceTheirAxes)
     MainWindowRig rig;
     rig.preferences.defaultAxis = axis;
     VirusWindow& w = openVirusWindow(rig);
-    ASSERT_EQ(rig.model.structureKind, 1);
+    ASSERT_EQ(rig.model.structureKind, StructureKind::Tube);
     const Model& m = rig.model;
     const auto unit = [&](std::int32_t i) {
       const double r = std::hypot(m.atomX[i], m.atomY[i], m.atomZ[i]);
@@ -181,7 +181,7 @@ TEST(VirusWindowTest, viewButtonsFaceTheirAxes)
       rig.mainWindow->scene().animating = true;
       rig.mainWindow->scene().zoom = 5.0f;
       QTest::mouseClick(w.axisButtons[button], Qt::LeftButton);
-      ASSERT_EQ(m.structureKind, 8);
+      ASSERT_EQ(m.structureKind, StructureKind::VirusCage);
       EXPECT_FALSE(rig.mainWindow->scene().animating);
       EXPECT_EQ(rig.mainWindow->scene().zoom, 0.0f);
       CMatrix::Vector f{};
@@ -281,7 +281,7 @@ TEST(VirusWindowTest, refusedHeightChangesNothing)
 
   w.heightField->setText(QStringLiteral("-3"));
   QTest::mouseClick(w.createButton, Qt::LeftButton);
-  EXPECT_EQ(rig.model.structureKind, 8);
+  EXPECT_EQ(rig.model.structureKind, StructureKind::VirusCage);
   EXPECT_NEAR(std::hypot(rig.model.atomX[0], rig.model.atomY[0], rig.model.atomZ[0]), 1.5 * 1.175502527, 1e-4);
   EXPECT_EQ(rig.model.bondCount, 300);
 }
@@ -308,7 +308,7 @@ TEST(VirusModeTest, modesWriteTitleCountsAndPanels)
   mainWindow.setVirusMode(1, "X");
   EXPECT_EQ(mainWindow.titleText(), QStringLiteral("X"));
   EXPECT_EQ(mainWindow.state().virusTitle, "X");
-  EXPECT_EQ(rig.model.structureKind, 8);
+  EXPECT_EQ(rig.model.structureKind, StructureKind::VirusCage);
   EXPECT_EQ(mainWindow.structureTypeList->currentIndex(), 7);
   EXPECT_EQ((std::vector<std::string>{rig.status(0), rig.status(1), rig.status(2), rig.status(3)}), statusBefore);
   EXPECT_EQ(mainWindow.coordinateTable->model()->rowCount(), rowsBefore);
@@ -332,7 +332,7 @@ TEST(VirusModeTest, windowCallsBothModesAroundTheBuild)
   MainWindowRig rig;
   test::FakeMainWindow main;
   VirusWindow w(rig.model, rig.mainWindow->scene(), main, rig.platform, "about:blank", nullptr);
-  rig.model.structureKind = 8;
+  rig.model.structureKind = StructureKind::VirusCage;
   w.createCage();
   const std::string title = "Virus Geometry #6, T=9, (h,k) = (3,0)";
   EXPECT_EQ(main.calls, (std::vector<std::string>{"setVirusMode 1 " + title, "setVirusMode 2 " + title}));

@@ -50,7 +50,7 @@ void showCage(MainWindowRig& rig)
 {
   toolItem(*rig.mainWindow, "Virus Geometries")->trigger();
   QTest::mouseClick(rig.mainWindow->toolCommands().virusWindow()->createButton, Qt::LeftButton);
-  ASSERT_EQ(rig.model.structureKind, 8);
+  ASSERT_EQ(rig.model.structureKind, StructureKind::VirusCage);
   ASSERT_TRUE(rig.mainWindow->typePanel->isHidden());
 }
 
@@ -79,12 +79,12 @@ TEST(WindowModesTest, partAfterAnXmolImport)
   rig.dialogs.answer(FileChoice{xmol, 1});
   rig.prompts.answerYesNo(false);
   rig.mainWindow->fileCommands().importXmolAction->trigger();
-  ASSERT_TRUE(rig.mainWindow->state().coordinateImportFlag);
+  ASSERT_EQ(rig.mainWindow->state().shownFrom, StructureSource::XmolImport);
   ASSERT_TRUE(bondControlsShown(*rig.mainWindow));
 
   partItem(*rig.mainWindow, "Benzene")->trigger();
   EXPECT_EQ(rig.mainWindow->titleText(), "Benzene (IMM)");
-  EXPECT_FALSE(rig.mainWindow->state().coordinateImportFlag);
+  EXPECT_NE(rig.mainWindow->state().shownFrom, StructureSource::XmolImport);
   EXPECT_FALSE(bondControlsShown(*rig.mainWindow));
 
   rig.prompts.calls.clear();
@@ -113,7 +113,7 @@ TEST(WindowModesTest, leavingVirusMode)
     rig.mainWindow->structureTypeList->setCurrentIndex(0);
     EXPECT_FALSE(rig.mainWindow->typePanel->isHidden());
     EXPECT_FALSE(rig.mainWindow->tubePanel->isHidden());
-    EXPECT_EQ(rig.model.structureKind, 1);
+    EXPECT_EQ(rig.model.structureKind, StructureKind::Tube);
   }
   MainWindowRig rig;
   showCage(rig);
@@ -123,7 +123,7 @@ TEST(WindowModesTest, leavingVirusMode)
   calculator.sequenceField->setText(QStringLiteral("5,5 10,10"));
   QTest::mouseClick(calculator.commandButtons[2], Qt::LeftButton);
   EXPECT_TRUE(rig.prompts.calls.empty()) << rig.prompts.calls.front().text;
-  EXPECT_EQ(rig.model.structureKind, 1);
+  EXPECT_EQ(rig.model.structureKind, StructureKind::Tube);
   EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
   EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 2);
   EXPECT_FALSE(rig.mainWindow->typePanel->isHidden());

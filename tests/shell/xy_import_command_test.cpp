@@ -76,7 +76,7 @@ TEST(XYImportCommandTest, threePointsBuildASheetOrATube)
   EXPECT_EQ(r.rig.status(2), "3 Atoms");
   EXPECT_EQ(r.rig.status(3), "2 Bonds");
   EXPECT_EQ(r.mainWindow.titleText(), "XY - Import");
-  EXPECT_TRUE(r.mainWindow.state().xyImportFlag);
+  EXPECT_EQ(r.mainWindow.state().shownFrom, StructureSource::XyImport);
   EXPECT_EQ(r.mainWindow.state().xyFileName, path);
   EXPECT_TRUE(r.mainWindow.displayBoxes[0]->isChecked() && r.mainWindow.displayBoxes[1]->isChecked());
   EXPECT_TRUE(r.rig.display.atomsShown && r.rig.display.bondsShown);
@@ -89,7 +89,7 @@ TEST(XYImportCommandTest, threePointsBuildASheetOrATube)
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(std::hypot(model.atomX[i], model.atomY[i]), 0.6477, 1e-4) << i;
   EXPECT_EQ(r.rig.status(0), "(?,?) Tube Diameter 1.295 A");
-  EXPECT_EQ(model.structureKind, 1);
+  EXPECT_EQ(model.structureKind, StructureKind::Tube);
   EXPECT_EQ(r.rig.prompts.messages().size(), 0u);
 }
 
@@ -236,7 +236,7 @@ TEST(XYImportCommandTest, unbuildableFilesChangeNothing)
     EXPECT_NE(message.text.find(c.path), std::string::npos) << message.text;
     EXPECT_NE(message.text.find(c.says), std::string::npos) << message.text;
     EXPECT_TRUE(shown(r) == before) << c.path;
-    EXPECT_FALSE(r.mainWindow.state().xyImportFlag) << c.path;
+    EXPECT_NE(r.mainWindow.state().shownFrom, StructureSource::XyImport) << c.path;
   }
 
   // Cancel shows and changes nothing.

@@ -21,7 +21,7 @@ struct HexagonRig : test::ModelFiller {
 
   HexagonRig()
   {
-    model.structureKind = 7;
+    model.structureKind = StructureKind::CoordinateImport;
     model.bondLength = 1.42f;
     for (int k = 0; k < 6; ++k) {
       const double angle = k * 3.14159265358979 / 3.0;

@@ -31,7 +31,7 @@ Built buildCage(std::int32_t index, const CageOptions& options, test::FakeAbort&
   const TNumberEntry e = tNumberEntry(index);
   Built b;
   b.face = layoutFace(kWidth, kHeight, slider ? slider : defaultSliderValue(index), e.h, e.k);
-  b.model.structureKind = 8;
+  b.model.structureKind = StructureKind::VirusCage;
   b.model.bondLength = 1.42f;
   test::FakePrompts prompts;
   buildCageAtoms(b.model, b.face, icosahedralRotations(), options, prompts, abort, abort);

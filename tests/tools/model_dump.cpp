@@ -142,11 +142,12 @@ int main(int argc, char** argv)
     } else if (args[1] == "tube" && args.size() >= 6 && args.size() % 2 == 0) {
       YesPrompts prompts;
       NoEscape abort;
-      model.structureKind = 1;
+      model.structureKind = tarvek::StructureKind::Tube;
       for (std::size_t k = 6; k < args.size(); k += 2) {
-        if (args[k] == "--cap")
-          model.tubeVariant = tarvek::roundToInt16(tarvek::leadingNumberOrZero(args[k + 1]));
-        else if (args[k] == "--ends")
+        if (args[k] == "--cap") {
+          model.tubeVariant = tarvek::TubeVariant::CappedPreset;
+          model.capCode = tarvek::roundToInt16(tarvek::leadingNumberOrZero(args[k + 1]));
+        } else if (args[k] == "--ends")
           model.capEnds = tarvek::roundToInt16(tarvek::leadingNumberOrZero(args[k + 1]));
         else
           return usage();

@@ -231,18 +231,18 @@ TEST(RadiusViewTest, wallTextGoesToTheMultiWallBuilder)
   RadiusCalculator calculator;
 
   calculator.view("   ", model, display, prompts, window);
-  EXPECT_EQ(model.tubeVariant, 0);
+  EXPECT_EQ(model.tubeVariant, TubeVariant::Single);
   EXPECT_TRUE(window.calls.empty());
 
   calculator.view("  (10,10) (15,15) ", model, display, prompts, window);
   EXPECT_EQ(calculator.mwntSequence(), "(10,10) (15,15)");
-  EXPECT_EQ(model.tubeVariant, 8);
+  EXPECT_EQ(model.tubeVariant, TubeVariant::WallList);
   EXPECT_EQ(model.mwntCount, 2);
   EXPECT_EQ(window.calls, std::vector<std::string>{"calculate 1"});
 
-  model.tubeVariant = 0;
+  model.tubeVariant = TubeVariant::Single;
   calculator.view(" (2,0)", model, display, prompts, window);
-  EXPECT_EQ(model.tubeVariant, 8);
+  EXPECT_EQ(model.tubeVariant, TubeVariant::WallList);
   EXPECT_EQ(model.mwntCount, 2);
   ASSERT_EQ(prompts.messages().size(), 1u);
 }

@@ -353,7 +353,7 @@ void DigitiserWindow::saveCoordinates()
 {
   if (const auto saved =
           saveXYFile(m_digitiser.savePoints(), m_platform.fileDialogs, m_platform.prompts,
-                     m_platform.pump, m_importFolder, m_preferences.optionFlags[7]))
+                     m_platform.pump, m_importFolder, m_preferences.option(OptionFlag::LfLineEnds)))
     setStatusPanel(2, savedText(*saved));
 }
 
