@@ -120,7 +120,7 @@ void createBondsOn(benchmark::State& state, std::int16_t kind, AtomSetId set,
 {
   Model model;
   model.bondLength = kBond;
-  model.structureKind =static_cast<tarvek::StructureKind>( static_cast<tarvek::StructureKind>(kind));
+  model.structureKind = static_cast<tarvek::StructureKind>(kind);
   fill(model.atomSet(set), state.range(0));
   const tarvek::bench::MinorFaults faults;
   timeSearches(state, model, cold);
@@ -135,7 +135,7 @@ void BM_createBondsTwoClusters(benchmark::State& state)
 {
   Model model;
   model.bondLength = kBond;
-  model.structureKind =static_cast<tarvek::StructureKind>( tarvek::StructureKind::CoordinateImport);
+  model.structureKind = tarvek::StructureKind::CoordinateImport;
   tarvek::RandomSource random(5);
   for (int c = 0; c < 2; ++c)
     for (int i = 0; i < 20000; ++i) {
@@ -202,7 +202,7 @@ BENCHMARK(BM_createBondsCloudCold)->Apply(coldRows);
 void tubeBonds(benchmark::State& state, std::int16_t n, bool cold = false)
 {
   Model model;
-  model.structureKind =static_cast<tarvek::StructureKind>( tarvek::StructureKind::Tube);
+  model.structureKind = tarvek::StructureKind::Tube;
   QuietPrompts prompts;
   NeverAbort abort;
   const double cells = static_cast<double>(state.range(0)) / (4.0 * n);
@@ -226,7 +226,7 @@ BENCHMARK(BM_createBondsTube100Cold)->Apply(coldRows);
 void BM_createBondsCone(benchmark::State& state)
 {
   Model model;
-  model.structureKind =static_cast<tarvek::StructureKind>( tarvek::StructureKind::Cone);
+  model.structureKind = tarvek::StructureKind::Cone;
   QuietPrompts prompts;
   NeverAbort abort;
   tarvek::buildCone(model, 60.0f, 250.0f, kBond, 0.0f);
@@ -276,7 +276,7 @@ BENCHMARK(BM_pairLoopSheet)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_coneWithBonds(benchmark::State& state)
 {
   Model model;
-  model.structureKind =static_cast<tarvek::StructureKind>( tarvek::StructureKind::Cone);
+  model.structureKind = tarvek::StructureKind::Cone;
   QuietPrompts prompts;
   NeverAbort abort;
   const tarvek::bench::MinorFaults faults;

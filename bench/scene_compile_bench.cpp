@@ -3,15 +3,18 @@
 //
 //   record:  the three compile operations without GL: time, record bytes per
 //            atom, scene-file bytes;
-//   compile: the records into display lists in a Mesa context made without
-//            a display (EGL surfaceless): time of a compile after a first
-//            one, and list memory per atom as the first one's growth of the
-//            resident set.
+//   compile: the records uploaded into GL buffers in a Mesa context made
+//            without a display (EGL surfaceless): time of an upload after a
+//            first one, GL memory per atom (bytes_per_atom) as the first
+//            one's growth of the resident set (llvmpipe keeps buffers in
+//            process memory), and the bytes the buffers were given
+//            (buffer_bytes_per_atom).
 //
 // Record time per atom should hold within 1.5x from 10^4 to 10^6 atoms;
-// compile time and list memory per atom within 1.5x from 10^5 to 10^6.
-// Rows report minor page faults per atom; the cold rows time a new
-// structure appearing: record and compile once, no warm-up.
+// upload time and GL memory per atom within 1.5x from 10^5 to 10^6, and
+// GL memory at most about 100 bytes per atom, bonds included. Rows report
+// minor page faults per atom; the cold rows time a new structure appearing:
+// record and upload once, no warm-up.
 //
 //   build/bench/scene_compile_bench
 
@@ -138,17 +141,19 @@ void BM_Compile(benchmark::State& state)
   compileOperations(scene);
   const auto compile = [&] {
     context.available = true;
-    scene.compilePendingLists();
+    scene.uploadPendingLists();
   };
   const auto dropLists = [&] {
-    for (const auto& list : scene.lists())
-      gl.deleteList(list.glId);
-    scene.dropGlLists();
+    for (const auto& list : scene.lists()) {
+      RecordBuffers buffers = list.buffers;
+      releaseRecord(buffers, gl);
+    }
+    scene.dropGlBuffers();
     context.available = false;
   };
-  // The first compile, untimed, gives the list memory; the timed ones
-  // compile the same records again, as a display that changes its settings
-  // does, into memory the first one freed.
+  // The first upload, untimed, gives the GL memory; the timed ones upload
+  // the same records again, as a new context does, into memory the first
+  // one freed.
   const long before = residentBytes();
   compile();
   const auto grown = static_cast<double>(residentBytes() - before);
@@ -163,10 +168,14 @@ void BM_Compile(benchmark::State& state)
   const double atoms = static_cast<double>(bench.model.atomCount);
   faults.report(state, atoms);
   state.counters["time_per_atom"] = bench::timePer(atoms);
-  state.counters["list_bytes_per_atom"] = grown / atoms;
+  state.counters["bytes_per_atom"] = grown / atoms;
+  std::size_t buffers = 0;
+  for (const auto& list : scene.lists())
+    buffers += list.record.bytes();
+  state.counters["buffer_bytes_per_atom"] = static_cast<double>(buffers) / atoms;
 }
 
-// A new structure appearing: recorded and compiled once, bonds as lines.
+// A new structure appearing: recorded and uploaded once, bonds as lines.
 void BM_AppearCold(benchmark::State& state)
 {
   if (!makeSurfacelessContext()) {
@@ -182,7 +191,7 @@ void BM_AppearCold(benchmark::State& state)
   for (auto _ : state) {
     compileOperations(scene);
     context.available = true;
-    scene.compilePendingLists();
+    scene.uploadPendingLists();
   }
   const double atoms = static_cast<double>(bench.model.atomCount);
   faults.report(state, atoms);
@@ -196,7 +205,7 @@ BENCHMARK(BM_Record)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compile)
     ->Args({10000, 1})->Args({100000, 1})->Args({1000000, 1})
-    ->Args({10000, 0})->Args({100000, 0})
+    ->Args({10000, 0})->Args({100000, 0})->Args({1000000, 0})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AppearCold)->Apply(bench::coldDecadeSizes);
 

@@ -5,8 +5,9 @@
 // 0). The projection is orthographic, fitted to the tube. A frame is the
 // view's synchronous repaint plus glFinish().
 //
-// Counters: ms per frame, triangles per frame, million triangles per
-// second, and LP_NUM_THREADS (llvmpipe's threads; 0 when unset).
+// Counters: ms per frame, shapes (spheres, cylinders, lines) per frame,
+// million shapes per second, and LP_NUM_THREADS (llvmpipe's threads; 0 when
+// unset).
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/bench/scene_frame_bench
 
@@ -15,7 +16,6 @@
 #include "model/model.h"
 #include "platform/surface_format.h"
 #include "scene/gl_host.h"
-#include "scene/gl_recording.h"
 #include "scene/scene_object.h"
 #include "platform/qt_prompts.h"
 
@@ -35,19 +35,12 @@ namespace {
 using namespace tarvek;
 using bench::NeverAbort;
 
-// Triangles the scene's lists hold, from their records.
-double trianglesOf(const Scene& scene)
+// Spheres, cylinders and lines the scene's lists draw.
+double shapesOf(const Scene& scene)
 {
   double n = 0;
-  for (const auto& list : scene.lists()) {
-    RecordingGl gl;
-    compileRecord(list.record, gl);
-    for (const GlBatch& batch : gl.batches) {
-      if (batch.primitive == GlPrimitive::Triangles)
-        n += batch.indices.empty() ? static_cast<double>(batch.vertices.size() / 9)
-                                   : static_cast<double>(batch.indices.size() / 3);
-    }
-  }
+  for (const auto& list : scene.lists())
+    n += static_cast<double>(list.record.spheres.size() + list.record.cylinders.size() + list.record.lines.size());
   return n;
 }
 
@@ -97,11 +90,11 @@ void BM_frame(benchmark::State& state)
   }
 
   const double passes = state.range(2) == 3 ? 2 : 1;
-  const double triangles = trianglesOf(scene) * passes;
+  const double shapes = shapesOf(scene) * passes;
   const auto frames = static_cast<double>(state.iterations());
   state.counters["ms_per_frame"] = 1e3 * seconds / frames;
-  state.counters["triangles_per_frame"] = triangles;
-  state.counters["Mtriangles_per_s"] = triangles * frames / seconds / 1e6;
+  state.counters["shapes_per_frame"] = shapes;
+  state.counters["Mshapes_per_s"] = shapes * frames / seconds / 1e6;
   const char* threads = std::getenv("LP_NUM_THREADS");
   state.counters["LP_NUM_THREADS"] = threads != nullptr ? std::atof(threads) : 0.0;
   host.setScene(nullptr);

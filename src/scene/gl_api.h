@@ -1,43 +1,42 @@
 // The GL and GLU calls the scene makes, as an interface, so the scene builds and tests without GL.
 #pragma once
 
-#include "runtime/big_buffer.h"
-
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tarvek {
 
-enum class GlCapability { CullFace, DepthTest, Lighting, Light1, ColorMaterial, Fog };
+enum class GlCapability { DepthTest, Light1, ColorMaterial, Fog };
 enum class GlMatrixMode { Projection, ModelView };
 enum class GlLightParam { Ambient, Diffuse, Specular };
-enum class GlPrimitive { Lines, Triangles };
+// Shapes drawn from buffers of instance records (scene_records.h).
+enum class GlShape { Spheres, Cylinders, Lines };
 
-// Vertices drawn in one call: per vertex x, y, z, optionally a unit normal,
-// and red, green, blue, alpha. Without indices the vertices are drawn in
-// order. A large structure's bond lines are one batch of tens of megabytes:
-// huge-page blocks.
-struct GlBatch {
-  GlPrimitive primitive = GlPrimitive::Triangles;
-  BigVector<float> vertices;
-  BigVector<float> normals;
-  BigVector<std::uint8_t> colors;
-  BigVector<std::uint32_t> indices;
+// How one draw of shapes is shaded: lit by light 1 and the material, or in
+// its plain colours; each record's colour as the material's ambient and
+// diffuse colour, or the material's own; linear fog by the fog state.
+struct ShapeStyle {
+  bool lit = true;
+  bool colourMaterial = true;
+  bool fog = false;
 };
 
-// The GL 1.1 and GLU calls the scene makes, so the scene logic builds and
-// tests without a GL library. Every call needs the view's context current.
+// The GL calls the scene makes, so the scene logic builds and tests
+// without a GL library. Every call needs the view's context current.
 class GlApi {
 public:
   virtual ~GlApi() = default;
 
-  // A fresh display list id, 0 when none is left.
-  virtual std::uint32_t genLists() = 0;
-  // Starts compiling (not executing) list id.
-  virtual void newList(std::uint32_t id) = 0;
-  virtual void endList() = 0;
-  virtual void callList(std::uint32_t id) = 0;
-  virtual void deleteList(std::uint32_t id) = 0;
+  // Buffers of instance records. genBuffer gives a fresh name, 0 when none
+  // is left; bufferData copies bytes into it, false when the GL has no room.
+  virtual std::uint32_t genBuffer() = 0;
+  virtual bool bufferData(std::uint32_t buffer, const void* data, std::size_t bytes) = 0;
+  virtual void deleteBuffer(std::uint32_t buffer) = 0;
+  // Draws count instances of buffer as ray-cast spheres or closed cylinders
+  // (each writing the depth of its surface), or as lines, with the frame's
+  // matrices, light, material and fog state.
+  virtual void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style) = 0;
 
   virtual void pushMatrix() = 0;
   virtual void popMatrix() = 0;
@@ -49,17 +48,6 @@ public:
 
   virtual void enable(GlCapability capability) = 0;
   virtual void disable(GlCapability capability) = 0;
-
-  virtual void color4ub(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                        std::uint8_t alpha) = 0;
-  virtual void color3f(float red, float green, float blue) = 0;
-  virtual void begin(GlPrimitive primitive) = 0;
-  virtual void end() = 0;
-  virtual void vertex3f(float x, float y, float z) = 0;
-  virtual void drawBatch(const GlBatch& batch) = 0;
-
-  // A sphere about the current origin, drawn with the one quadric.
-  virtual void sphere(double radius, int slices, int stacks) = 0;
 
   virtual void clearColor(float red, float green, float blue, float alpha) = 0;
 

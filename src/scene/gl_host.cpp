@@ -1,6 +1,7 @@
 // The 3-D view widget and its stand-in: context handling, painting, and input passed to the scene.
 #include "scene/gl_host.h"
 
+#include "platform/prompts.h"
 #include "platform/surface_format.h"
 #include "scene/frame_grab.h"
 #include "scene/scene_object.h"
@@ -148,10 +149,13 @@ void GlHost::initializeGL()
 {
   m_inGlEvent = true;
   disconnect(m_contextWatch);
-  // Moving the widget to another window re-creates the context: the lists
-  // go with the old one and are rebuilt from the records.
+  // Moving the widget to another window re-creates the context: the
+  // buffers go with the old one and are uploaded again from the records.
   m_contextWatch = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { contextGoing(); });
   m_gl.enable(GlCapability::DepthTest);
+  // Said once the window is up, not from inside the GL's set-up.
+  if (const std::string why = m_gl.prepareShapes(); !why.empty())
+    QTimer::singleShot(0, this, [this, why] { m_prompts.message(why, {}, MessageIcon::Exclamation); });
   if (m_scene != nullptr) {
     m_scene->selectRotatingDrags();
     m_scene->initGl();
@@ -162,11 +166,10 @@ void GlHost::initializeGL()
 
 void GlHost::contextGoing()
 {
-  if (m_scene == nullptr)
-    return;
   QOpenGLWidget::makeCurrent();
-  m_gl.releaseBatches();
-  m_scene->dropGlLists();
+  m_gl.releasePrograms();
+  if (m_scene != nullptr)
+    m_scene->dropGlBuffers();
 }
 
 void GlHost::resizeGL(int, int)
@@ -197,7 +200,7 @@ void GlHost::renderFrame()
   hostFrameStart(m_gl, viewWidth(), viewHeight(), m_ownsProjection,
                  m_scene != nullptr ? m_scene->viewDepth() : ViewDepth{});
   if (m_scene != nullptr) {
-    m_scene->compilePendingLists();
+    m_scene->uploadPendingLists();
     m_scene->drawScene();
   }
   m_inGlEvent = false;

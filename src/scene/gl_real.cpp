@@ -1,13 +1,19 @@
-// The GL calls made on the system's GL and GLU, batches drawn from buffer objects.
+// The GL calls made on the system's GL and GLU, shapes drawn by GLSL programs from buffer objects.
 #include "scene/gl_real.h"
+
+#include "scene/scene_records.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
 
+#include "scene/shape_shaders.h"
+
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
+#include <vector>
+#include <string>
 
 namespace tarvek {
 namespace {
@@ -15,12 +21,8 @@ namespace {
 GLenum capabilityEnum(GlCapability capability)
 {
   switch (capability) {
-  case GlCapability::CullFace:
-    return GL_CULL_FACE;
   case GlCapability::DepthTest:
     return GL_DEPTH_TEST;
-  case GlCapability::Lighting:
-    return GL_LIGHTING;
   case GlCapability::Light1:
     return GL_LIGHT1;
   case GlCapability::ColorMaterial:
@@ -28,7 +30,7 @@ GLenum capabilityEnum(GlCapability capability)
   case GlCapability::Fog:
     return GL_FOG;
   }
-  return GL_CULL_FACE;
+  return GL_DEPTH_TEST;
 }
 
 GLenum lightParamEnum(GlLightParam param)
@@ -44,71 +46,198 @@ GLenum lightParamEnum(GlLightParam param)
   return GL_DIFFUSE;
 }
 
-GLenum primitiveEnum(GlPrimitive primitive)
+std::string infoLog(GLuint object, bool program)
 {
-  return primitive == GlPrimitive::Lines ? GL_LINES : GL_TRIANGLES;
+  GLint length = 0;
+  if (program)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+  if (program)
+    glGetProgramInfoLog(object, length, nullptr, log.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, log.data());
+  return log;
 }
 
-const void* bufferOffset(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
+GLuint compileShader(GLenum type, const std::vector<const char*>& parts, std::string& log)
+{
+  const GLuint shader = glCreateShader(type);
+  glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    log += infoLog(shader, false);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// The program of both texts, 0 (with the reason in log) when either fails.
+GLuint linkProgram(const ShaderTexts& texts, std::string& log)
+{
+  const GLuint vertex = compileShader(GL_VERTEX_SHADER, texts.vertex, log);
+  const GLuint fragment = vertex != 0 ? compileShader(GL_FRAGMENT_SHADER, texts.fragment, log) : 0;
+  if (fragment == 0) {
+    glDeleteShader(vertex);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    log += infoLog(program, true);
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
 
 } // namespace
 
-RealGl::~RealGl()
+std::uint32_t RealGl::genBuffer()
 {
-  if (m_quadric)
-    gluDeleteQuadric(m_quadric);
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  return buffer;
 }
 
-std::uint32_t RealGl::genLists() { return glGenLists(1); }
-
-void RealGl::newList(std::uint32_t id)
+bool RealGl::bufferData(std::uint32_t buffer, const void* data, std::size_t bytes)
 {
-  releaseList(id);
-  m_compiling = id;
-  glNewList(id, GL_COMPILE);
-}
-
-void RealGl::endList()
-{
-  glEndList();
-  m_compiling = 0;
-}
-
-void RealGl::callList(std::uint32_t id)
-{
-  glCallList(id);
-  const auto stored = m_batches.find(id);
-  if (stored == m_batches.end())
-    return;
-  for (const StoredBatch& batch : stored->second) {
-    drawStored(batch);
-    glCallList(batch.nextPart);
+  // Errors pending from before are not this upload's.
+  while (glGetError() != GL_NO_ERROR) {
   }
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return glGetError() == GL_NO_ERROR;
 }
 
-void RealGl::deleteList(std::uint32_t id)
+void RealGl::deleteBuffer(std::uint32_t buffer)
 {
-  releaseList(id);
-  glDeleteLists(id, 1);
+  const GLuint name = buffer;
+  glDeleteBuffers(1, &name);
 }
 
-void RealGl::releaseList(std::uint32_t id)
+RealGl::Program& RealGl::program(GlShape shape)
 {
-  const auto stored = m_batches.find(id);
-  if (stored == m_batches.end())
-    return;
-  for (const StoredBatch& batch : stored->second) {
-    const GLuint buffers[2]{batch.vertexBuffer, batch.indexBuffer};
-    glDeleteBuffers(2, buffers);
-    glDeleteLists(batch.nextPart, 1);
+  Program& p = m_programs[static_cast<std::size_t>(shape)];
+  if (p.tried)
+    return p;
+  p.tried = true;
+  const ShaderTexts texts = shape == GlShape::Spheres     ? sphereShaders()
+                            : shape == GlShape::Cylinders ? cylinderShaders()
+                                                          : lineShaders();
+  p.id = linkProgram(texts, m_programLog);
+  if (p.id == 0)
+    return p;
+  p.lit = glGetUniformLocation(p.id, "lit");
+  p.colourMaterial = glGetUniformLocation(p.id, "colourMaterial");
+  p.fog = glGetUniformLocation(p.id, "fogOn");
+  p.records = glGetUniformLocation(p.id, "records");
+  p.viewSize = glGetUniformLocation(p.id, "viewSize");
+  return p;
+}
+
+std::string RealGl::prepareShapes()
+{
+  for (const GlShape shape : {GlShape::Spheres, GlShape::Cylinders, GlShape::Lines}) {
+    if (program(shape).id == 0) {
+      const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+      return std::string("This OpenGL (") + (version != nullptr ? version : "version unknown")
+             + ") cannot draw the structure's atoms and bonds: the 3-D view needs OpenGL 3.3 with GLSL 3.30. "
+               "The GL said: "
+             + m_programLog;
+    }
   }
-  m_batches.erase(stored);
+  return {};
 }
 
-void RealGl::releaseBatches()
+void RealGl::releasePrograms()
 {
-  while (!m_batches.empty())
-    releaseList(m_batches.begin()->first);
+  for (Program& p : m_programs) {
+    if (p.id != 0)
+      glDeleteProgram(p.id);
+    p = {};
+  }
+  if (m_recordTexture != 0)
+    glDeleteTextures(1, &m_recordTexture);
+  m_recordTexture = 0;
+  if (m_quadIndices != 0)
+    glDeleteBuffers(1, &m_quadIndices);
+  m_quadIndices = 0;
+}
+
+void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style)
+{
+  const Program& p = program(shape);
+  if (p.id == 0 || count == 0)
+    return;
+  if (m_recordTexture == 0) {
+    glGenTextures(1, &m_recordTexture);
+    GLint texels = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
+    m_maxTexels = static_cast<std::size_t>(std::max(texels, 65536));
+  }
+  glUseProgram(p.id);
+  glUniform1i(p.lit, style.lit ? 1 : 0);
+  glUniform1i(p.colourMaterial, style.colourMaterial ? 1 : 0);
+  glUniform1i(p.fog, style.fog ? 1 : 0);
+  glUniform1i(p.records, 0);
+  GLint viewport[4]{};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glUniform2f(p.viewSize, static_cast<float>(std::max(viewport[2], 1)), static_cast<float>(std::max(viewport[3], 1)));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_BUFFER, m_recordTexture);
+  const std::size_t recordBytes = shape == GlShape::Spheres ? sizeof(SphereRecord) : sizeof(CylinderRecord);
+  if (shape != GlShape::Lines && m_quadIndices == 0) {
+    // Two triangles over four vertices per shape, for kQuadsPerDraw shapes;
+    // each draw offsets the vertices to its own shapes.
+    std::vector<std::uint16_t> indices;
+    indices.reserve(6 * kQuadsPerDraw);
+    for (std::uint16_t q = 0; q < kQuadsPerDraw; ++q) {
+      const auto v = static_cast<std::uint16_t>(4 * q);
+      indices.insert(indices.end(), {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2),
+                                     static_cast<std::uint16_t>(v + 2), static_cast<std::uint16_t>(v + 1),
+                                     static_cast<std::uint16_t>(v + 3)});
+    }
+    glGenBuffers(1, &m_quadIndices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
+  const bool spheres = shape == GlShape::Spheres;
+  const std::size_t texelBytes = spheres ? 4 : 16;
+  // A buffer texture holds at most m_maxTexels texels: larger buffers are
+  // drawn in parts, each starting at a multiple of 256 bytes.
+  const std::size_t perPart = std::max<std::size_t>(m_maxTexels * texelBytes / recordBytes / 64 * 64, 64);
+  if (shape != GlShape::Lines)
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
+  for (std::size_t first = 0; first < count; first += perPart) {
+    const std::size_t n = std::min(perPart, count - first);
+    glTexBufferRange(GL_TEXTURE_BUFFER, spheres ? GL_R32UI : GL_RGBA32UI, buffer, static_cast<GLintptr>(first * recordBytes),
+                     static_cast<GLsizeiptr>(n * recordBytes));
+    if (shape == GlShape::Lines) {
+      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * n));
+      continue;
+    }
+    for (std::size_t done = 0; done < n; done += kQuadsPerDraw) {
+      const auto quads = static_cast<GLsizei>(std::min<std::size_t>(kQuadsPerDraw, n - done));
+      glDrawElementsBaseVertex(GL_TRIANGLES, 6 * quads, GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(4 * done));
+    }
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
+  glUseProgram(0);
 }
 
 void RealGl::pushMatrix() { glPushMatrix(); }
@@ -118,164 +247,6 @@ void RealGl::rotatef(float angle, float x, float y, float z) { glRotatef(angle, 
 void RealGl::multMatrixf(const float* m) { glMultMatrixf(m); }
 void RealGl::enable(GlCapability capability) { glEnable(capabilityEnum(capability)); }
 void RealGl::disable(GlCapability capability) { glDisable(capabilityEnum(capability)); }
-
-void RealGl::color4ub(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
-{
-  glColor4ub(red, green, blue, alpha);
-}
-
-void RealGl::color3f(float red, float green, float blue) { glColor3f(red, green, blue); }
-void RealGl::begin(GlPrimitive primitive) { glBegin(primitiveEnum(primitive)); }
-void RealGl::end() { glEnd(); }
-void RealGl::vertex3f(float x, float y, float z) { glVertex3f(x, y, z); }
-
-void RealGl::drawBatch(const GlBatch& batch)
-{
-  if (m_compiling != 0 && !batch.vertices.empty()) {
-    // A list id for the part after the batch; with none left the batch goes
-    // into the list itself.
-    const GLuint next = glGenLists(1);
-    if (next != 0) {
-      glEndList();
-      StoredBatch stored = storeBatch(batch);
-      stored.nextPart = next;
-      m_batches[m_compiling].push_back(stored);
-      glNewList(next, GL_COMPILE);
-      return;
-    }
-  }
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, batch.vertices.data());
-  if (!batch.normals.empty()) {
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, 0, batch.normals.data());
-  }
-  glEnableClientState(GL_COLOR_ARRAY);
-  glColorPointer(4, GL_UNSIGNED_BYTE, 0, batch.colors.data());
-  const GLenum mode = primitiveEnum(batch.primitive);
-  if (batch.indices.empty())
-    glDrawArrays(mode, 0, static_cast<GLsizei>(batch.vertices.size() / 3));
-  else
-    glDrawElements(mode, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT,
-                   batch.indices.data());
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
-}
-
-namespace {
-
-// Fills a new buffer of size bytes bound to target through fill(char*), in
-// place where the buffer maps.
-template <typename Fill>
-void fillBuffer(GLenum target, std::size_t size, Fill fill)
-{
-  glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STATIC_DRAW);
-  if (void* place = glMapBuffer(target, GL_WRITE_ONLY)) {
-    fill(static_cast<char*>(place));
-    if (glUnmapBuffer(target) == GL_TRUE)
-      return;
-  }
-  std::vector<char> bytes(size);
-  fill(bytes.data());
-  glBufferData(target, static_cast<GLsizeiptr>(size), bytes.data(), GL_STATIC_DRAW);
-}
-
-} // namespace
-
-RealGl::StoredBatch RealGl::storeBatch(const GlBatch& batch)
-{
-  StoredBatch stored;
-  stored.mode = primitiveEnum(batch.primitive);
-  stored.normals = !batch.normals.empty();
-  const std::size_t vertices = batch.vertices.size() / 3;
-  const std::uint8_t* colour = batch.colors.data();
-  for (std::size_t v = 1; v < vertices && !stored.colours; ++v)
-    stored.colours = std::memcmp(colour, colour + 4 * v, 4) != 0;
-  stored.stride = static_cast<std::int32_t>(3 * sizeof(float) + (stored.normals ? 3 * sizeof(float) : 0)
-                                            + (stored.colours ? 4 : 0));
-  GLuint buffers[2]{};
-  glGenBuffers(2, buffers);
-  stored.vertexBuffer = buffers[0];
-  stored.indexBuffer = buffers[1];
-  glBindBuffer(GL_ARRAY_BUFFER, stored.vertexBuffer);
-  fillBuffer(GL_ARRAY_BUFFER, vertices * static_cast<std::size_t>(stored.stride), [&](char* out) {
-    for (std::size_t v = 0; v < vertices; ++v) {
-      out = std::copy_n(reinterpret_cast<const char*>(&batch.vertices[3 * v]), 3 * sizeof(float), out);
-      if (stored.normals)
-        out = std::copy_n(reinterpret_cast<const char*>(&batch.normals[3 * v]), 3 * sizeof(float), out);
-      if (stored.colours)
-        out = std::copy_n(colour + 4 * v, 4, out);
-    }
-  });
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  std::size_t last = vertices - 1;
-  if (batch.indices.empty()) {
-    stored.count = static_cast<std::int32_t>(vertices);
-  } else {
-    stored.indexed = true;
-    stored.count = static_cast<std::int32_t>(batch.indices.size());
-    last = batch.indices.back();
-    const bool narrow = vertices <= 0x10000;
-    stored.indexType = narrow ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stored.indexBuffer);
-    fillBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indices.size() * (narrow ? 2 : 4), [&](char* out) {
-      if (!narrow) {
-        std::memcpy(out, batch.indices.data(), batch.indices.size() * 4);
-        return;
-      }
-      for (const std::uint32_t index : batch.indices) {
-        const auto shortIndex = static_cast<std::uint16_t>(index);
-        out = std::copy_n(reinterpret_cast<const char*>(&shortIndex), 2, out);
-      }
-    });
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  }
-  if (stored.normals)
-    std::copy_n(batch.normals.begin() + static_cast<std::ptrdiff_t>(3 * last), 3, stored.lastNormal.begin());
-  std::copy_n(colour + 4 * last, 4, stored.lastColour.begin());
-  return stored;
-}
-
-void RealGl::drawStored(const StoredBatch& stored)
-{
-  glBindBuffer(GL_ARRAY_BUFFER, stored.vertexBuffer);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, stored.stride, bufferOffset(0));
-  std::size_t offset = 3 * sizeof(float);
-  if (stored.normals) {
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, stored.stride, bufferOffset(offset));
-    offset += 3 * sizeof(float);
-  }
-  if (stored.colours) {
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(4, GL_UNSIGNED_BYTE, stored.stride, bufferOffset(offset));
-  } else {
-    glColor4ubv(stored.lastColour.data());
-  }
-  if (stored.indexed) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stored.indexBuffer);
-    glDrawElements(stored.mode, stored.count, stored.indexType, bufferOffset(0));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  } else {
-    glDrawArrays(stored.mode, 0, stored.count);
-  }
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glColor4ubv(stored.lastColour.data());
-  if (stored.normals)
-    glNormal3fv(stored.lastNormal.data());
-}
-
-void RealGl::sphere(double radius, int slices, int stacks)
-{
-  if (!m_quadric)
-    m_quadric = gluNewQuadric();
-  gluSphere(m_quadric, radius, slices, stacks);
-}
 
 void RealGl::clearColor(float red, float green, float blue, float alpha)
 {

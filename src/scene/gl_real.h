@@ -3,35 +3,26 @@
 
 #include "scene/gl_api.h"
 
+#include <array>
 #include <cstddef>
-#include <unordered_map>
-#include <vector>
-
-struct GLUquadric;
+#include <string>
 
 namespace tarvek {
 
-// GlApi over the system's libGL and libGLU. The quadric is made on the
-// first sphere, in the context current then, and freed with the object.
-//
-// A batch drawn while a list compiles goes into buffer objects instead of
-// the list: compiling a display list copies every indexed vertex one by one,
-// which made compiling large structures take seconds. The list is split
-// around each batch into parts that callList replays in order with the
-// batches, and a batch leaves the colour and normal of its last vertex
-// current, as a compiled list does.
+// GlApi over the system's libGL and libGLU. The programs that draw the
+// shapes are built on their first use, in the context current then; a
+// context that cannot build them (no GLSL 3.30) draws no shapes.
 class RealGl : public GlApi {
 public:
   RealGl() = default;
-  ~RealGl() override;
+  ~RealGl() override = default;
   RealGl(const RealGl&) = delete;
   RealGl& operator=(const RealGl&) = delete;
 
-  std::uint32_t genLists() override;
-  void newList(std::uint32_t id) override;
-  void endList() override;
-  void callList(std::uint32_t id) override;
-  void deleteList(std::uint32_t id) override;
+  std::uint32_t genBuffer() override;
+  bool bufferData(std::uint32_t buffer, const void* data, std::size_t bytes) override;
+  void deleteBuffer(std::uint32_t buffer) override;
+  void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style) override;
   void pushMatrix() override;
   void popMatrix() override;
   void translatef(float x, float y, float z) override;
@@ -39,13 +30,6 @@ public:
   void multMatrixf(const float* m) override;
   void enable(GlCapability capability) override;
   void disable(GlCapability capability) override;
-  void color4ub(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) override;
-  void color3f(float red, float green, float blue) override;
-  void begin(GlPrimitive primitive) override;
-  void end() override;
-  void vertex3f(float x, float y, float z) override;
-  void drawBatch(const GlBatch& batch) override;
-  void sphere(double radius, int slices, int stacks) override;
   void clearColor(float red, float green, float blue, float alpha) override;
   void shadeModelSmooth() override;
   void viewport(int x, int y, int width, int height) override;
@@ -71,39 +55,37 @@ public:
   void readPixelsRgb(int x, int y, int width, int height, std::uint8_t* out) override;
   std::uint32_t error() override;
 
-  // Deletes the buffers and list parts of the batches; for a context about
-  // to go, made current, whose lists the scene forgets.
-  void releaseBatches();
+  // Builds the shape programs in the current context: empty when they
+  // work, else a message for the user saying why nothing will be drawn.
+  std::string prepareShapes();
+  // Deletes the programs and the record texture of a context about to go
+  // (made current); the scene forgets its buffers.
+  void releasePrograms();
 
 private:
-  // A batch kept in a vertex buffer (per vertex its position, normal and
-  // colour side by side) and an index buffer, and the list part compiled
-  // after it. Batches use as little memory as draws the same: 16-bit
-  // indices where the vertices allow, and one colour set before the draw
-  // when every vertex has it.
-  struct StoredBatch {
-    std::uint32_t vertexBuffer = 0;
-    std::uint32_t indexBuffer = 0;
-    std::uint32_t mode = 0;
-    std::uint32_t indexType = 0;
-    std::int32_t count = 0;
-    std::int32_t stride = 0;
-    bool normals = false;
-    bool colours = false;
-    bool indexed = false;
-    std::array<float, 3> lastNormal{};
-    std::array<std::uint8_t, 4> lastColour{};
-    std::uint32_t nextPart = 0;
+  struct Program {
+    std::uint32_t id = 0;
+    std::int32_t lit = -1;
+    std::int32_t colourMaterial = -1;
+    std::int32_t fog = -1;
+    std::int32_t records = -1;
+    std::int32_t viewSize = -1;
+    bool tried = false;
   };
 
-  StoredBatch storeBatch(const GlBatch& batch);
-  void drawStored(const StoredBatch& stored);
-  void releaseList(std::uint32_t id);
+  Program& program(GlShape shape);
 
-  GLUquadric* m_quadric = nullptr;
-  // The list being compiled, 0 outside a compile.
-  std::uint32_t m_compiling = 0;
-  std::unordered_map<std::uint32_t, std::vector<StoredBatch>> m_batches;
+  std::array<Program, 3> m_programs{};
+  // Why the last program that failed could not be built.
+  std::string m_programLog;
+  // The buffer texture the programs read the records through, and the
+  // most words it may span.
+  std::uint32_t m_recordTexture = 0;
+  std::size_t m_maxTexels = 0;
+  // The indices of kQuadsPerDraw quads, shared by every draw of spheres and
+  // cylinders: a shape's four vertices are shaded once each.
+  static constexpr std::uint16_t kQuadsPerDraw = 16384;
+  std::uint32_t m_quadIndices = 0;
 };
 
 } // namespace tarvek

@@ -45,12 +45,8 @@ std::string call(const char* name, std::initializer_list<T> args)
 const char* capabilityName(GlCapability capability)
 {
   switch (capability) {
-  case GlCapability::CullFace:
-    return "CULL_FACE";
   case GlCapability::DepthTest:
     return "DEPTH_TEST";
-  case GlCapability::Lighting:
-    return "LIGHTING";
   case GlCapability::Light1:
     return "LIGHT1";
   case GlCapability::ColorMaterial:
@@ -80,24 +76,52 @@ std::string withName(const char* name, const char* first, const std::array<float
   return std::string(name) + "(" + first + "," + rest.substr(1);
 }
 
-const char* primitiveName(GlPrimitive primitive)
+const char* shapeName(GlShape shape)
 {
-  return primitive == GlPrimitive::Lines ? "LINES" : "TRIANGLES";
+  switch (shape) {
+  case GlShape::Spheres:
+    return "SPHERES";
+  case GlShape::Cylinders:
+    return "CYLINDERS";
+  case GlShape::Lines:
+    return "LINES";
+  }
+  return "?";
 }
 
 } // namespace
 
-std::uint32_t RecordingGl::genLists()
+std::uint32_t RecordingGl::genBuffer()
 {
   const std::uint32_t id = m_nextId++;
-  calls.push_back("genLists() = " + std::to_string(id));
+  calls.push_back("genBuffer() = " + std::to_string(id));
   return id;
 }
 
-void RecordingGl::newList(std::uint32_t id) { calls.push_back(call("newList", {id})); }
-void RecordingGl::endList() { calls.push_back("endList()"); }
-void RecordingGl::callList(std::uint32_t id) { calls.push_back(call("callList", {id})); }
-void RecordingGl::deleteList(std::uint32_t id) { calls.push_back(call("deleteList", {id})); }
+bool RecordingGl::bufferData(std::uint32_t buffer, const void* data, std::size_t bytes)
+{
+  calls.push_back("bufferData(" + std::to_string(buffer) + "," + std::to_string(bytes) + ")");
+  if (outOfMemory)
+    return false;
+  const auto* from = static_cast<const std::uint8_t*>(data);
+  buffers[buffer].assign(from, from + bytes);
+  return true;
+}
+
+void RecordingGl::deleteBuffer(std::uint32_t buffer)
+{
+  calls.push_back(call("deleteBuffer", {buffer}));
+  buffers.erase(buffer);
+}
+
+void RecordingGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style)
+{
+  calls.push_back(std::string("drawInstances(") + shapeName(shape) + "," + std::to_string(buffer) + ","
+                  + std::to_string(count) + ",lit=" + std::to_string(style.lit ? 1 : 0)
+                  + ",colours=" + std::to_string(style.colourMaterial ? 1 : 0)
+                  + ",fog=" + std::to_string(style.fog ? 1 : 0) + ")");
+}
+
 void RecordingGl::pushMatrix() { calls.push_back("pushMatrix()"); }
 void RecordingGl::popMatrix() { calls.push_back("popMatrix()"); }
 
@@ -125,39 +149,6 @@ void RecordingGl::enable(GlCapability capability)
 void RecordingGl::disable(GlCapability capability)
 {
   calls.push_back(std::string("disable(") + capabilityName(capability) + ")");
-}
-
-void RecordingGl::color4ub(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
-{
-  calls.push_back(call<int>("color4ub", {red, green, blue, alpha}));
-}
-
-void RecordingGl::color3f(float red, float green, float blue)
-{
-  calls.push_back(call("color3f", {red, green, blue}));
-}
-
-void RecordingGl::begin(GlPrimitive primitive)
-{
-  calls.push_back(std::string("begin(") + primitiveName(primitive) + ")");
-}
-
-void RecordingGl::end() { calls.push_back("end()"); }
-
-void RecordingGl::vertex3f(float x, float y, float z) { calls.push_back(call("vertex3f", {x, y, z})); }
-
-void RecordingGl::drawBatch(const GlBatch& batch)
-{
-  calls.push_back(std::string("drawBatch(") + primitiveName(batch.primitive) + ","
-                  + std::to_string(batch.vertices.size() / 3) + " vertices,"
-                  + std::to_string(batch.indices.size()) + " indices)");
-  batches.push_back(batch);
-}
-
-void RecordingGl::sphere(double radius, int slices, int stacks)
-{
-  calls.push_back("sphere(" + shortest(radius) + "," + std::to_string(slices) + ","
-                  + std::to_string(stacks) + ")");
 }
 
 void RecordingGl::clearColor(float red, float green, float blue, float alpha)
@@ -269,7 +260,7 @@ std::uint32_t RecordingGl::error() { return std::exchange(scriptedError, 0); }
 void RecordingGl::clear()
 {
   calls.clear();
-  batches.clear();
+  buffers.clear();
   m_nextId = 1;
 }
 

@@ -4,22 +4,23 @@
 #include "scene/gl_api.h"
 
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace tarvek {
 
 // A GlApi that draws nothing and logs every call as one text line, such as
-// "translatef(1.5,-2,0)" (floats in their shortest round-trip form). Batches
-// are logged by their sizes and kept whole in `batches`. List ids count up
-// from 1. For tests of the scene and its users.
+// "translatef(1.5,-2,0)" (floats in their shortest round-trip form). Buffer
+// data is logged by its size and kept whole in `buffers`; buffer names count
+// up from 1. For tests of the scene and its users.
 class RecordingGl : public GlApi {
 public:
-  std::uint32_t genLists() override;
-  void newList(std::uint32_t id) override;
-  void endList() override;
-  void callList(std::uint32_t id) override;
-  void deleteList(std::uint32_t id) override;
+  std::uint32_t genBuffer() override;
+  bool bufferData(std::uint32_t buffer, const void* data, std::size_t bytes) override;
+  void deleteBuffer(std::uint32_t buffer) override;
+  void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style) override;
   void pushMatrix() override;
   void popMatrix() override;
   void translatef(float x, float y, float z) override;
@@ -27,13 +28,6 @@ public:
   void multMatrixf(const float* m) override;
   void enable(GlCapability capability) override;
   void disable(GlCapability capability) override;
-  void color4ub(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) override;
-  void color3f(float red, float green, float blue) override;
-  void begin(GlPrimitive primitive) override;
-  void end() override;
-  void vertex3f(float x, float y, float z) override;
-  void drawBatch(const GlBatch& batch) override;
-  void sphere(double radius, int slices, int stacks) override;
   void clearColor(float red, float green, float blue, float alpha) override;
   void shadeModelSmooth() override;
   void viewport(int x, int y, int width, int height) override;
@@ -59,12 +53,27 @@ public:
   void readPixelsRgb(int x, int y, int width, int height, std::uint8_t* out) override;
   std::uint32_t error() override;
 
-  // Forgets the log and the batches and starts ids at 1 again, as a new
+  // Forgets the log and the buffers and starts names at 1 again, as a new
   // context would.
   void clear();
 
+  // The records a buffer holds, as typed records.
+  template <typename Record>
+  std::vector<Record> records(std::uint32_t buffer) const
+  {
+    const auto found = buffers.find(buffer);
+    if (found == buffers.end())
+      return {};
+    std::vector<Record> out(found->second.size() / sizeof(Record));
+    std::memcpy(out.data(), found->second.data(), out.size() * sizeof(Record));
+    return out;
+  }
+
   std::vector<std::string> calls;
-  std::vector<GlBatch> batches;
+  // The bytes of every buffer alive.
+  std::map<std::uint32_t, std::vector<std::uint8_t>> buffers;
+  // When set, bufferData reports no room.
+  bool outOfMemory = false;
   // What viewportQuery reports, the RGB value every read pixel gets, and
   // the error the next error() reports.
   std::array<int, 4> scriptedViewport{};

@@ -45,7 +45,7 @@ void Scene::initGl()
   if (m_backColorSet)
     m_gl.clearColor(m_fogColor[0], m_fogColor[1], m_fogColor[2], 0.0f);
   applyProjection();
-  compilePendingLists();
+  uploadPendingLists();
 }
 
 void Scene::applyProjection()
@@ -128,17 +128,17 @@ void Scene::drawPass()
   m_viewMatrix.getMatrix(m);
   m_gl.multMatrixf(m.data());
   m_gl.polygonModeFill();
+  ShapeStyle style;
+  style.colourMaterial = anaglyphMode != 4;
+  style.fog = fogOn;
   for (const SceneList& list : m_lists) {
     const ListKind kind = list.record.kind;
-    if ((kind == ListKind::Atoms && !m_display.atomsShown)
-        || (kind == ListKind::Bonds && !m_display.bondsShown) || list.glId == 0)
+    if ((kind == ListKind::Atoms && !m_display.atomsShown) || (kind == ListKind::Bonds && !m_display.bondsShown))
       continue;
-    const bool flat = kind == ListKind::Fill && m_display.flatInserts && anaglyphMode == 0;
-    if (flat)
-      m_gl.disable(GlCapability::Lighting);
-    else
-      m_gl.enable(GlCapability::Lighting);
-    m_gl.callList(list.glId);
+    // Flat inserts are unlit, except in the anaglyphs, whose masks need the
+    // lit colours.
+    style.lit = !(kind == ListKind::Fill && m_display.flatInserts && anaglyphMode == 0);
+    drawRecord(list.record, list.buffers, m_gl, style);
   }
   m_gl.popMatrix();
 }

@@ -108,10 +108,8 @@ void Scene::clearScene()
   {
     GlContextGuard context(m_context);
     if (context.current()) {
-      for (auto list = m_lists.rbegin(); list != m_lists.rend(); ++list) {
-        if (list->glId != 0)
-          m_gl.deleteList(list->glId);
-      }
+      for (auto list = m_lists.rbegin(); list != m_lists.rend(); ++list)
+        releaseRecord(list->buffers, m_gl);
     }
   }
   m_lists.clear();
@@ -281,27 +279,31 @@ void Scene::insertedFillObject(std::array<FillRecord, 21>& table, std::int16_t& 
   count = static_cast<std::int16_t>(std::min(count + 1, 20));
 }
 
-void Scene::drawCylinder(SceneRecord& record, const V3& p1, const V3& p2, float radius,
-                        std::uint8_t red, std::uint8_t green, std::uint8_t blue) const
+void Scene::drawCylinder(BigVector<CylinderRecord>& cylinders, const V3& p1, const V3& p2, float radius,
+                        const std::array<std::uint8_t, 3>& rgb) const
 {
-  const float length = pointDistance(p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]);
-  if (length == 0.0f)
+  if (pointDistance(p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]) == 0.0f)
     return;
-  const V3 a{(p2[0] - p1[0]) / length, (p2[1] - p1[1]) / length, (p2[2] - p1[2]) / length};
-  const V3 z{0.0f, 0.0f, 1.0f};
-  V3 axis;
-  crossProduct(axis, a, z);
-  if (vectorsEqual(axis, {0.0f, 0.0f, 0.0f}))
-    axis = {0.0f, 1.0f, 0.0f};
-  V3 d;
-  subtractVectors(d, z, a);
-  float s = 0.0f;
-  vectorLength(s, d);
-  s = std::clamp(s / 2.0f, -1.0f, 1.0f);
-  const float angle = -radToDeg(2.0 * clampedAsin(s));
   const std::array<float, 3>& c = m_box.centre;
-  record.cylinders.push_back(
-      {{p1[0] - c[0], p1[1] - c[1], p1[2] - c[2]}, axis, angle, length, radius, {red, green, blue}});
+  cylinders.push_back({{p1[0] - c[0], p1[1] - c[1], p1[2] - c[2]},
+                       {p2[0] - c[0], p2[1] - c[1], p2[2] - c[2]},
+                       radius,
+                       {rgb[0], rgb[1], rgb[2], 255}});
+}
+
+void Scene::checkBudget(std::size_t spheres, std::size_t cylinders) const
+{
+  std::size_t held = 0;
+  for (const SceneList& list : m_lists)
+    held += list.record.bytes();
+  const double wanted = static_cast<double>(held) + static_cast<double>(spheres) * sizeof(SphereRecord)
+                        + static_cast<double>(cylinders) * sizeof(CylinderRecord);
+  if (wanted <= static_cast<double>(kGlMemoryBudget))
+    return;
+  const auto megabytes = [](double bytes) { return std::to_string(std::llround(bytes / (1 << 20))); };
+  throw SceneError("The view would need " + megabytes(wanted) + " MB of graphics memory for this structure's "
+                   "atoms and bonds, more than its limit of " + megabytes(static_cast<double>(kGlMemoryBudget))
+                   + " MB (2 GB). Nothing was drawn.");
 }
 
 void Scene::checkBonds(std::int32_t setCount) const
@@ -327,7 +329,10 @@ void Scene::setAtomData()
     const Model& m = m_model;
     const DisplaySettings& d = m_display;
     m_abort.clearEscape();
-    const std::int16_t detail = m.atomCount > 10000 ? 4 : m.atomCount > 4000 ? 8 : 16;
+    if (isSheetKind(m.structureKind))
+      checkBudget(static_cast<std::size_t>(std::max(m.sheetCount, 0)), 0);
+    else if (isAtomSetKind(m.structureKind))
+      checkBudget(static_cast<std::size_t>(std::max(m.atomCount, 0)), 0);
     measureBox();
     const std::array<float, 3> c = m_box.centre;
 
@@ -348,7 +353,7 @@ void Scene::setAtomData()
         const std::int16_t type = m.sheetType[i];
         atomStyle(style, type, false);
         const std::uint32_t colour = d.rainbowMode ? heightColour(y) : style.colour;
-        record.spheres.push_back({{x - c[0], y - c[1], z - c[2]}, style.radius, rgba(colour), detail, detail});
+        record.spheres.push_back({{x - c[0], y - c[1], z - c[2]}, style.radius, rgba(colour)});
         ++counted;
         if (m_abort.escapePressed())
           break;
@@ -371,7 +376,7 @@ void Scene::setAtomData()
         const std::uint32_t colour = d.rainbowMode ? heightColour(z) : style.colour;
         if (type > 0) {
           record.spheres.push_back({{x - c[0] + m.placementX, y - c[1] + m.placementY, z - c[2] + m.placementZ},
-                                    style.radius, rgba(colour), detail, detail});
+                                    style.radius, rgba(colour)});
         }
         colours.push_back(colour);
         ++counted;
@@ -401,6 +406,7 @@ void Scene::setBondData()
     const Model& m = m_model;
     const DisplaySettings& d = m_display;
     m_abort.clearEscape();
+    checkBudget(0, static_cast<std::size_t>(std::max(m.bondCount, 0)));
     const bool sheet = isSheetKind(m.structureKind);
     if (sheet)
       checkArrays(m.sheetX, m.sheetY, m.sheetZ, m.sheetType, m.sheetCount, "sheet set");
@@ -414,7 +420,6 @@ void Scene::setBondData()
 
     SceneRecord record;
     record.kind = ListKind::Bonds;
-    record.cullFace = !lineMode;
     SceneFileAppender out(m_bondFilePath);
     const std::uint32_t bondColour = m_preferences.bondColor;
     const float bondRadius = static_cast<float>(static_cast<double>(d.bondWidthScale) * 0.3);
@@ -422,12 +427,7 @@ void Scene::setBondData()
     const std::array<std::uint8_t, 3> cageRgb{clampChannel(m.cageColor[0]), clampChannel(m.cageColor[1]),
                                               clampChannel(m.cageColor[2])};
     const std::size_t heightAxis = sheet ? 1 : 2;
-    if (lineMode) {
-      record.lineVertices.reserve(static_cast<std::size_t>(m.bondCount) * 6);
-      record.lineColors.reserve(static_cast<std::size_t>(m.bondCount));
-    } else {
-      record.cylinders.reserve(static_cast<std::size_t>(m.bondCount));
-    }
+    (lineMode ? record.lines : record.cylinders).reserve(static_cast<std::size_t>(m.bondCount));
     const auto ends = [&](std::int32_t i, V3& p1, V3& p2) {
       const std::int32_t a = m.bondAtom1[i], b = m.bondAtom2[i];
       if (sheet) {
@@ -449,15 +449,14 @@ void Scene::setBondData()
           d.rainbowMode ? heightColour((p1[heightAxis] + p2[heightAxis]) / 2.0f) : bondColour;
       const auto rgb = parts(colour);
       if (cage && i >= m.cageBondStart) {
-        drawCylinder(record, p1, p2, 0.03f, cageRgb[0], cageRgb[1], cageRgb[2]);
+        drawCylinder(record.cylinders, p1, p2, 0.03f, cageRgb);
       } else if (lineMode) {
-        for (const V3& p : {p1, p2}) {
-          for (std::size_t k = 0; k < 3; ++k)
-            record.lineVertices.push_back(p[k] - c[k]);
-        }
-        record.lineColors.push_back(rgb);
+        record.lines.push_back({{p1[0] - c[0], p1[1] - c[1], p1[2] - c[2]},
+                                {p2[0] - c[0], p2[1] - c[1], p2[2] - c[2]},
+                                0.0f,
+                                {rgb[0], rgb[1], rgb[2], 255}});
       } else {
-        drawCylinder(record, p1, p2, bondRadius, rgb[0], rgb[1], rgb[2]);
+        drawCylinder(record.cylinders, p1, p2, bondRadius, rgb);
       }
       lineColours.push_back(lineMode ? bondColour : colour);
       ++counted;
@@ -494,11 +493,12 @@ void Scene::setFillData()
       const FillRecord& f = m_fillTable[static_cast<std::size_t>(i)];
       const auto rgb = parts(static_cast<std::uint32_t>(f.colour));
       if (f.kind == 0) {
-        drawCylinder(record, {f.x1, f.y1, f.z1}, {f.x2, f.y2, f.z2}, f.radius, rgb[0], rgb[1], rgb[2]);
+        drawCylinder(record.cylinders, {f.x1, f.y1, f.z1}, {f.x2, f.y2, f.z2}, f.radius, rgb);
         const float p1[3]{f.x1, f.y1, f.z1}, p2[3]{f.x2, f.y2, f.z2};
         out.append(fillCylinderLine(p1, p2, f.colour, f.radius));
       } else if (f.kind == 1) {
-        record.balls.push_back({f.radius, rgb});
+        // At the list's origin: the scene centre.
+        record.spheres.push_back({{0.0f, 0.0f, 0.0f}, f.radius, {rgb[0], rgb[1], rgb[2], 255}});
         out.append(fillBallLine(f.radius, f.colour));
       }
     }
@@ -513,38 +513,27 @@ void Scene::addList(SceneRecord record)
 {
   m_frameRadius = std::max(m_frameRadius, recordRadius(record));
   m_frame.forget();
-  m_lists.push_back({std::move(record), 0});
+  m_lists.push_back({std::move(record), {}});
   GlContextGuard context(m_context);
   if (context.current())
-    compileList(m_lists.back());
+    uploadRecord(m_lists.back().record, m_gl, m_lists.back().buffers);
 }
 
-void Scene::compileList(SceneList& list)
-{
-  const std::uint32_t id = m_gl.genLists();
-  if (id == 0)
-    return;
-  m_gl.newList(id);
-  compileRecord(list.record, m_gl);
-  m_gl.endList();
-  list.glId = id;
-}
-
-void Scene::compilePendingLists()
+void Scene::uploadPendingLists()
 {
   GlContextGuard context(m_context);
   if (!context.current())
     return;
   for (SceneList& list : m_lists) {
-    if (list.glId == 0)
-      compileList(list);
+    if (!list.buffers.uploaded && !list.buffers.refused)
+      uploadRecord(list.record, m_gl, list.buffers);
   }
 }
 
-void Scene::dropGlLists()
+void Scene::dropGlBuffers()
 {
   for (SceneList& list : m_lists)
-    list.glId = 0;
+    list.buffers = {};
 }
 
 } // namespace tarvek

@@ -205,6 +205,5 @@ float Scene::pointDistance(float x1, float y1, float z1, float x2, float y2, flo
   return sum == 0.0 ? 0.0f : static_cast<float>(std::sqrt(sum));
 }
 
-float Scene::radToDeg(double radians) { return static_cast<float>(radians / 0.017453292522222223); }
 
 } // namespace tarvek

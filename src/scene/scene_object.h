@@ -1,4 +1,4 @@
-// The scene: the structure turned into display lists and scene files, and the view's state.
+// The scene: the structure turned into GL buffers of shape records and scene files, and the view's state.
 #pragma once
 
 #include "model/cmatrix.h"
@@ -26,17 +26,19 @@ class GlContext;
 class HostControl;
 class SceneFileAppender;
 
-// The scene: the one object that turns the current structure into display
-// lists, keeps the scene files beside them and holds the view's state.
+// The scene: the one object that turns the current structure into lists of
+// shape records in GL buffers, keeps the scene files beside them and holds
+// the view's state.
 //
 // Use: clearScene, setBackground, then per structure part setAtomData,
 // setBondData, setFillData; lists, file lines and counts add up until the
 // next clearScene. Each compile operation records its geometry as data, then
-// builds one display list from it while the context can be made current;
-// otherwise the list waits for compilePendingLists(). A failed operation
-// throws SceneError and leaves lists, files, counts and fill table as they
-// were. Escape (polled per atom and bond) stops a loop after the current
-// item; what was done so far stays.
+// uploads it while the context can be made current; otherwise the list
+// waits for uploadPendingLists(). A failed operation throws SceneError and
+// leaves lists, files, counts and fill table as they were; so does a
+// structure whose records would pass kGlMemoryBudget, refused before
+// anything is allocated. Escape (polled per atom and bond) stops a loop
+// after the current item; what was done so far stays.
 class Scene : public ElementDisplay {
 public:
   // The model, switches and settings are read, never written. The scene
@@ -74,7 +76,7 @@ public:
   // draws nowhere and its view is 0 x 0.
   void attachHost(HostControl& host) { m_host = &host; }
 
-  // Drawing. initGl: once per new context, after which the lists, clear
+  // Drawing. initGl: once per new context, after which the buffers, clear
   // colour, light colour and projection the scene holds are in GL. drawScene:
   // one frame onto the host's cleared buffers and start matrix.
   void initGl();
@@ -183,16 +185,16 @@ public:
   // a line has fewer than three fields.
   void computeBox();
 
-  // Compiles the lists still waiting for a context, in order.
-  void compilePendingLists();
-  // The context is gone with its lists: every list waits again.
-  void dropGlLists();
+  // Uploads the lists still waiting for a context, in order.
+  void uploadPendingLists();
+  // The context is gone with its buffers: every list waits again.
+  void dropGlBuffers();
 
-  // The display lists in the order made, each with what it draws.
+  // The lists in the order made, each with what it draws and where its
+  // records are in GL.
   struct SceneList {
     SceneRecord record;
-    // 0 while not compiled.
-    std::uint32_t glId = 0;
+    RecordBuffers buffers;
   };
   const std::vector<SceneList>& lists() const { return m_lists; }
 
@@ -231,13 +233,15 @@ public:
 private:
   class PovOutput;
   // How far the drawn points reach in the framing pose, whatever the
-  // viewport's shape: the farthest across and up, the eye distance the reach
-  // up asks for, and the (front, across) pairs of the points no other point
-  // passes in both, front ascending: only those can set the eye distance
-  // the reach across asks for, so a resize looks at them alone.
+  // viewport's shape: the farthest across, up and towards the eye, the eye
+  // distance the reach up asks for, and the (front, across) pairs of the
+  // points no other point passes in both, front ascending: only those can
+  // set the eye distance the reach across asks for, so a resize looks at
+  // them alone.
   struct Reach {
     double across = 0.0;
     double up = 0.0;
+    double front = 0.0;
     double upDistance = 0.0;
     std::vector<std::pair<double, double>> edge;
   };
@@ -302,16 +306,18 @@ private:
   void measureBox();
   void readAtomFileExtremes();
   static float pointDistance(float x1, float y1, float z1, float x2, float y2, float z2);
-  static float radToDeg(double radians);
 
-  void drawCylinder(SceneRecord& record, const V3& p1, const V3& p2, float radius,
-                    std::uint8_t red, std::uint8_t green, std::uint8_t blue) const;
+  // A cylinder record from p1 to p2; none when the points coincide.
+  void drawCylinder(BigVector<CylinderRecord>& cylinders, const V3& p1, const V3& p2, float radius,
+                    const std::array<std::uint8_t, 3>& rgb) const;
+  // SceneError when the lists held and spheres and cylinders more would
+  // pass kGlMemoryBudget.
+  void checkBudget(std::size_t spheres, std::size_t cylinders) const;
   std::uint32_t heightColour(float v) const;
   void atomStyle(AtomStyle& style, std::int16_t type, bool atomSet) const;
   void insertedFillObject(std::array<FillRecord, 21>& table, std::int16_t& count) const;
   void checkBonds(std::int32_t setCount) const;
   void addList(SceneRecord record);
-  void compileList(SceneList& list);
   void writePOVArrays(PovOutput& out) const;
   void writePOVBody(PovOutput& out) const;
   void drawPass();

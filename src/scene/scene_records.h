@@ -1,83 +1,83 @@
-// The geometry of one display list kept as data, so it can be compiled again without the model.
+// The shapes of one scene list kept as compact per-instance records, as the GL draws them from its buffers.
 #pragma once
 
 #include "runtime/big_buffer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace tarvek {
 
 class GlApi;
+struct ShapeStyle;
 
-// A sphere of an atom list, centre relative to the scene centre.
+// An atom sphere or fill ball: centre relative to the scene centre. Laid
+// out as the sphere program reads its instances (20 bytes).
 struct SphereRecord {
   std::array<float, 3> centre;
   float radius;
   std::array<std::uint8_t, 4> rgba;
-  std::int16_t slices;
-  std::int16_t stacks;
 };
 
-// A cylinder posed as the scene draws it: from origin (relative to the scene
-// centre) along +z for length, turned by angle degrees about axis first
-// (no turn when angle is 0).
+// A bond or fill cylinder from start to end (relative to the scene centre),
+// closed at both ends; in a line list the radius is 0 and the bond is a GL
+// line. Laid out as the cylinder and line programs read their instances
+// (32 bytes).
 struct CylinderRecord {
-  std::array<float, 3> origin;
-  std::array<float, 3> axis;
-  float angle;
-  float length;
+  std::array<float, 3> start;
+  std::array<float, 3> end;
   float radius;
-  std::array<std::uint8_t, 3> rgb;
+  std::array<std::uint8_t, 4> rgba;
 };
 
-// A fill ball at the list's origin.
-struct BallRecord {
-  float radius;
-  std::array<std::uint8_t, 3> rgb;
-};
+static_assert(sizeof(SphereRecord) == 20 && sizeof(CylinderRecord) == 32,
+              "the GL reads the records as they lie in memory");
 
-// Display list kinds.
+// Scene list kinds.
 enum class ListKind : std::int16_t { Atoms = 1, Bonds = 2, Fill = 3 };
 
-// Everything one display list draws, kept as data so the list can be
-// compiled, and compiled again after a context loss, without the model. A
-// large structure's records run to tens of megabytes: huge-page blocks.
+// Everything one scene list draws, kept as data so it can be uploaded, and
+// uploaded again after a context loss, without the model. A large
+// structure's records run to tens of megabytes: huge-page blocks.
 struct SceneRecord {
   ListKind kind = ListKind::Atoms;
   BigVector<SphereRecord> spheres;
-  // Bond lines: two vertices (relative to the scene centre) and one colour
-  // per bond.
-  BigVector<float> lineVertices;
-  BigVector<std::array<std::uint8_t, 3>> lineColors;
   BigVector<CylinderRecord> cylinders;
-  BigVector<BallRecord> balls;
-  // Back faces are culled after the list; lines have none.
-  bool cullFace = true;
+  BigVector<CylinderRecord> lines;
 
+  // Bytes the records take, in memory and in GL buffers alike.
   std::size_t bytes() const;
 };
 
-// Cylinder and fill ball tessellation.
-inline constexpr int kCylinderSlices = 16;
-inline constexpr int kFillBallDetail = 32;
-// Spheres and cylinders reach the GL in batches of this many: the vertices
-// of 900 cylinders, or of 900 spheres of the large structures' detail, still
-// take 16-bit indices, and the batch being filled stays small.
-inline constexpr std::size_t kBatchPrimitives = 900;
+// The GL buffers a record was uploaded to; 0 for an empty part. refused:
+// the GL had no room for them, so the record is not drawn in this context.
+struct RecordBuffers {
+  std::uint32_t spheres = 0;
+  std::uint32_t cylinders = 0;
+  std::uint32_t lines = 0;
+  bool uploaded = false;
+  bool refused = false;
+};
+
+// Graphics memory a scene may hold: a structure whose records would pass it
+// is refused before anything is allocated.
+inline constexpr std::size_t kGlMemoryBudget = std::size_t{2} << 30;
 
 // The points the record draws around, each with the room it takes about
-// itself: sphere centres, both cylinder ends, line vertices, ball centres.
+// itself: sphere centres, both cylinder and line ends.
 void forEachDrawnPoint(const SceneRecord& record,
                        const std::function<void(const std::array<float, 3>& point, float pad)>& take);
 // Radius about the list's origin of a sphere holding all the record draws.
 float recordRadius(const SceneRecord& record);
 
-// Issues the record's GL calls into the list being compiled: push, the
-// spheres and cylinders as triangle batches, the lines as one batch, the
-// balls, pop, then face culling unless the record is a line list.
-void compileRecord(const SceneRecord& record, GlApi& gl);
+// Copies the record's instances into new GL buffers. False, with nothing
+// kept and the buffers marked refused, when the GL has no room for them.
+bool uploadRecord(const SceneRecord& record, GlApi& gl, RecordBuffers& buffers);
+// Deletes the buffers (context current) and marks the record not uploaded.
+void releaseRecord(RecordBuffers& buffers, GlApi& gl);
+// Draws an uploaded record: spheres, then cylinders, then lines.
+void drawRecord(const SceneRecord& record, const RecordBuffers& buffers, GlApi& gl, const ShapeStyle& style);
 
 } // namespace tarvek

@@ -21,6 +21,10 @@ constexpr double kMargin = 1.1;
 constexpr float kEmptyRadius = 10.0f;
 // The closest the zoom brings the structure, as a share of the framed view.
 constexpr double kClosest = 0.05;
+// In perspective the atoms nearest the eye appear at most this many times
+// as large as in the orthographic view: a structure whose front lies near
+// the axis (a cone's tip, a cap) would otherwise let the eye come up to it.
+constexpr double kNearestEnlargement = 1.5;
 
 // Adds (front, across) to the pairs no other passes in both, kept front
 // ascending and so across descending, unless one of them passes it.
@@ -82,8 +86,10 @@ Scene::Reach Scene::measureReach(double tanY) const
     r.across = std::max(r.across, across);
     r.up = std::max(r.up, up);
     r.upDistance = std::max(r.upDistance, front + kMargin * (up / tanY));
-    if (!std::isnan(front))
+    if (!std::isnan(front)) {
+      r.front = std::max(r.front, front);
       addToEdge(r.edge, front, across);
+    }
   };
   for (const SceneList& list : m_lists)
     forEachDrawnPoint(list.record, take);
@@ -112,8 +118,11 @@ const Scene::Framing& Scene::framing() const
   double distance = f.reach->upDistance;
   for (const auto& [front, across] : f.reach->edge)
     distance = std::max(distance, front + kMargin * (across / tanX));
-  f.distance = distance;
   f.half = kMargin * std::max(f.reach->across / std::max(aspect, 1.0), f.reach->up * std::min(aspect, 1.0));
+  // The view's smaller side spans at the front at least the orthographic
+  // view's, shrunk by the enlargement allowed.
+  const double nearest = f.half / (kNearestEnlargement * tanY * std::min(aspect, 1.0));
+  f.distance = std::max(distance, f.reach->front + nearest);
   return f;
 }
 

@@ -32,7 +32,7 @@ TEST(ExportSetTest, eachUseTakesItsSetAndFirstAtomPerKind)
   for (int i = 0; i < 3; ++i)
     rig.addSheetAtom(100.0f + static_cast<float>(i), 0.0f, 0.0f);
   for (std::int16_t kind = 0; kind <= 9; ++kind) {
-    rig.model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
+    rig.model.structureKind = static_cast<StructureKind>(kind);
     for (const ExportUse use : allUses) {
       const ExportAtoms set = exportAtoms(rig.ctx, use);
       const bool sheet = kind == 2 || kind == 4;
@@ -105,14 +105,14 @@ TEST(ExportBoxTest, marginsOriginAndFlatSheets)
   EXPECT_EQ(box, (std::array<float, 6>{-5.0f, -5.0f, -2.0f, 15.0f, 12.0f, 2.0f}));
 
   ExportRig sheet;
-  sheet.model.structureKind =static_cast<StructureKind>( StructureKind::TubeSheet);
+  sheet.model.structureKind = StructureKind::TubeSheet;
   sheet.addSheetAtom(1.0f, 1.0f, 0.0f);
   sheet.addAtom(50.0f, 50.0f, 50.0f);
   EXPECT_EQ(getStructureBox(sheet.ctx)[5], 1.0f);
   EXPECT_EQ(getStructureBox(sheet.ctx)[3], 11.0f);
   sheet.ctx.cifPadding[2] = 2.0f;
   EXPECT_EQ(getStructureBox(sheet.ctx)[5], 4.0f);
-  sheet.model.structureKind =static_cast<StructureKind>( StructureKind::ConeSheet);
+  sheet.model.structureKind = StructureKind::ConeSheet;
   EXPECT_EQ(getStructureBox(sheet.ctx)[3], 11.0f);
 
   ExportRig line;

@@ -49,7 +49,7 @@ void vrml1(ExportRig& r, const std::string& p)
 Prepare atomRow(int count, std::int16_t kind = 1)
 {
   return [count, kind](ExportRig& r) {
-    r.model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
+    r.model.structureKind = static_cast<StructureKind>(kind);
     for (int i = 0; i < count; ++i)
       r.addAtom(float(i % 100), 0.0f, 0.0f);
   };

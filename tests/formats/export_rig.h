@@ -24,7 +24,7 @@ struct ExportRig : ModelFiller {
 
   ExportRig()
   {
-    model.structureKind =static_cast<StructureKind>( StructureKind::Tube);
+    model.structureKind = StructureKind::Tube;
     model.bondLength = 1.42f;
     model.elementSymbols[0] = "H";
     model.elementSymbols[5] = "C";
@@ -61,7 +61,7 @@ inline void loadStructure(ExportRig& rig, const std::string& text, DisplaySettin
     Model& m = rig.model;
     const std::string& key = f[0];
     if (key == "kind")
-      m.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(whole(1)));
+      m.structureKind = static_cast<StructureKind>(whole(1));
     else if (key == "atom")
       rig.addAtom(real(1), real(2), real(3), whole(4));
     else if (key == "sheet")

@@ -177,7 +177,7 @@ TEST(BondStatisticsTest, textsForSetsAndExtents)
   away.addAtom(7.0f, 1.0f, -3.0f);
   EXPECT_EQ(bondStatisticsText(away.ctx), "Bond Length = 1.5, Bounding Box [2.0 x 0.0 x 0.0]");
   for (const std::int16_t kind : {2, 4}) {
-    away.model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
+    away.model.structureKind = static_cast<StructureKind>(kind);
     away.addSheetAtom(0.0f, 0.0f, 0.0f);
     away.addSheetAtom(0.0f, 3.0f, 0.0f);
     EXPECT_EQ(bondStatisticsText(away.ctx), "Bond Length = 1.5, Bounding Box [0.0 x 3.0 x 0.0]");

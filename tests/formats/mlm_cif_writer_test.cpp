@@ -118,7 +118,7 @@ TEST(MlmWriterTest, theLastIdOfFourDigitsIs9999)
 {
   for (const std::int16_t kind : {1, 8}) {
     ExportRig rig;
-    rig.model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
+    rig.model.structureKind = static_cast<StructureKind>(kind);
     for (int i = 0; i < 10000; ++i)
       rig.addAtom(float(i % 100), float(i / 100), 0.0f);
     const std::string path = rig.path("big.mlm");

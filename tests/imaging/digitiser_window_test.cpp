@@ -17,6 +17,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_colour_chooser.h"
 #include "support/fake_file_dialogs.h"
+#include "support/fake_platform.h"
 #include "support/fake_processes.h"
 #include "support/fake_prompts.h"
 #include "support/fake_settings_store.h"
@@ -76,19 +77,7 @@ void writeGridJpeg(const std::filesystem::path& path)
 
 // The window over scripted platform layers, shown at the main window's
 // design size.
-struct DigitiserRig {
-  FakePrompts prompts;
-  FakeFileDialogs dialogs;
-  test::FakeDesktopOpener desktopOpener;
-  test::FakeProcesses processes;
-  test::FakeAbort abort;
-  test::FakeSystemColors colors;
-  test::FakeClock clock;
-  TempFolder temp;
-  test::FakeSettingsStore settings;
-  test::FakeColourChooser colourChooser;
-  Platform platform{prompts, dialogs, desktopOpener, processes, abort,        abort,
-                    colors,  clock,   temp,      settings,  colourChooser};
+struct DigitiserRig : test::FakePlatform {
   Model model;
   Preferences preferences;
   RandomSource random;

@@ -13,6 +13,7 @@
 #include "support/fake_colour_chooser.h"
 #include "support/fake_desktop_opener.h"
 #include "support/fake_file_dialogs.h"
+#include "support/fake_platform.h"
 #include "support/fake_processes.h"
 #include "support/fake_prompts.h"
 #include "support/fake_settings_store.h"
@@ -106,19 +107,7 @@ std::string folderOf(const fs::path& dir)
 
 // The window over scripted platform layers; thumbnail ticks come only from
 // tick().
-struct BrowserRig {
-  test::FakePrompts prompts;
-  test::FakeFileDialogs dialogs;
-  test::FakeDesktopOpener desktopOpener;
-  test::FakeProcesses processes;
-  test::FakeAbort abort;
-  test::FakeSystemColors colors;
-  test::FakeClock clock;
-  TempFolder temp;
-  test::FakeSettingsStore settings;
-  test::FakeColourChooser colourChooser;
-  Platform platform{prompts, dialogs, desktopOpener, processes, abort,        abort,
-                    colors,  clock,   temp,          settings,  colourChooser};
+struct BrowserRig : test::FakePlatform {
   ScratchDir dir;
   std::unique_ptr<ImageBrowserWindow> window;
 
@@ -261,19 +250,7 @@ std::string folderNameHidden(const QTreeView& tree, const fs::path& folder)
 
 // A browser on scripted platform layers whose folder list reports the
 // folders it has loaded in the background.
-struct LoadingBrowser {
-  test::FakePrompts prompts;
-  test::FakeFileDialogs dialogs;
-  test::FakeDesktopOpener desktopOpener;
-  test::FakeProcesses processes;
-  test::FakeAbort abort;
-  test::FakeSystemColors colors;
-  test::FakeClock clock;
-  TempFolder temp;
-  test::FakeSettingsStore settings;
-  test::FakeColourChooser colourChooser;
-  Platform platform{prompts, dialogs, desktopOpener, processes, abort,        abort,
-                    colors,  clock,   temp,          settings,  colourChooser};
+struct LoadingBrowser : test::FakePlatform {
   ImageBrowserWindow window{platform};
   std::set<std::string> loaded;
 

@@ -124,7 +124,7 @@ TEST(BondSearchTest, windowPrecedenceFollowsUserLimitsArgumentsFlagsDefault)
   };
   for (const Case& c : cases) {
     Model model;
-    model.structureKind =static_cast<StructureKind>( StructureKind::Tube);
+    model.structureKind = StructureKind::Tube;
     model.bondLength = a;
     test::setVariantCode(model, c.tubeVariant);
     model.wideBondWindow = c.wide;
@@ -163,7 +163,7 @@ TEST(BondSearchTest, setChoiceFollowsStructureKind)
   for (const std::int16_t kind : {2, 4}) {
     Model model;
     model.bondLength = a;
-    model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
+    model.structureKind = static_cast<StructureKind>(kind);
     fill(model, AtomSetId::Sheet, chain(3, 0));
     fill(model, AtomSetId::Atom, chain(5, 3));
     createBonds(model, 0, 0, prompts, abort);
@@ -174,7 +174,7 @@ TEST(BondSearchTest, setChoiceFollowsStructureKind)
   {
     Model model;
     model.bondLength = a;
-    model.structureKind =static_cast<StructureKind>( StructureKind::Tube);
+    model.structureKind = StructureKind::Tube;
     auto atoms = chain(6, 3);
     atoms[1].type = 0;
     atoms[4].type = -2;
@@ -188,7 +188,7 @@ TEST(BondSearchTest, setChoiceFollowsStructureKind)
   {
     Model model;
     model.bondLength = a;
-    model.structureKind =static_cast<StructureKind>( StructureKind::VirusCage);
+    model.structureKind = StructureKind::VirusCage;
     fill(model, AtomSetId::Atom, chain(16, 3));
     createBonds(model, 0, 0, prompts, abort);
     EXPECT_TRUE(hasBonds(model, {{12, 13}, {13, 14}, {14, 15}})) << "kind 8";
@@ -275,7 +275,7 @@ TEST(BondSearchTest, gridMatchesBruteForceOnRandomSets)
       for (const std::int16_t kind : {7, 2, 8}) {
         Model model;
         model.bondLength = a;
-        model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
+        model.structureKind = static_cast<StructureKind>(kind);
         model.useUserBondLimits = w.user;
         model.userBondMin = w.lower;
         model.userBondMax = w.upper;
@@ -329,13 +329,13 @@ TEST(BondSearchTest, gridMatchesPairLoopOnHollowStructures)
                       test::builtTube(5, 5, 40.0f, kBond, [](Model& m) { test::setVariantCode(m, 55); })});
   {
     Model cone;
-    cone.structureKind =static_cast<StructureKind>( StructureKind::Cone);
+    cone.structureKind = StructureKind::Cone;
     buildCone(cone, 60.0f, 40.0f, kBond, 0.0f);
     fixtures.push_back({"60° cone", cone});
   }
   {
     Model ball;
-    ball.structureKind =static_cast<StructureKind>( StructureKind::BuckyBall);
+    ball.structureKind = StructureKind::BuckyBall;
     buildC60(ball);
     fixtures.push_back({"C60", ball});
   }
@@ -381,7 +381,7 @@ TEST(BondSearchTest, farCornersOnEveryAxisKeepTheirBonds)
   }
   Model model;
   model.bondLength = kBond;
-  model.structureKind =static_cast<StructureKind>( StructureKind::CoordinateImport);
+  model.structureKind = StructureKind::CoordinateImport;
   fill(model, AtomSetId::Atom, points);
   FakePrompts prompts;
   FakeAbort abort;
@@ -469,7 +469,7 @@ TEST(BondSearchTest, escapeKeepsTheRowsBeforeTheStop)
   for (const long r : {1L, 2L, 137L, 499L, 5000L}) {
     Model model;
     model.bondLength = 1.42f;
-    model.structureKind =static_cast<StructureKind>( StructureKind::CoordinateImport);
+    model.structureKind = StructureKind::CoordinateImport;
     model.lastBondCount = -1;
     fill(model, AtomSetId::Atom, points);
     FakePrompts prompts;
@@ -555,7 +555,7 @@ TEST(BondSearchTest, millionsOfAtomsKeepRowOrder)
   for (const long r : {(1L << 20) + 2000L, 5000000L}) {
     Model model;
     model.bondLength = 1.5f;
-    model.structureKind =static_cast<StructureKind>( StructureKind::CoordinateImport);
+    model.structureKind = StructureKind::CoordinateImport;
     fill(model, AtomSetId::Atom, chain);
     FakePrompts prompts;
     prompts.answerYesNo(true);
@@ -736,7 +736,7 @@ TEST(BondSearchTest, escapeStopsAtTheSameRowOnAnyThreadCount)
 Model userWindow(const std::vector<Point>& points, float lower, float upper)
 {
   Model model;
-  model.structureKind =static_cast<StructureKind>( StructureKind::CoordinateImport);
+  model.structureKind = StructureKind::CoordinateImport;
   model.useUserBondLimits = true;
   model.userBondMin = lower;
   model.userBondMax = upper;
@@ -767,7 +767,7 @@ TEST(BondSearchTest, crowdedAtomsStopWithTheMessage)
                         Case{"a heap at one place, findBonds", &heap, false}}) {
     Model model;
     model.bondLength = kBond;
-    model.structureKind =static_cast<StructureKind>( StructureKind::CoordinateImport);
+    model.structureKind = StructureKind::CoordinateImport;
     model.lastBondCount = 7;
     fill(model, AtomSetId::Atom, *c.points);
     FakePrompts prompts;
@@ -835,7 +835,7 @@ TEST(BondSearchTest, largeSearchAsksAboutTheAtomsActuallySearched)
     for (const bool yes : {false, true}) {
       Model model;
       model.bondLength = 1.42f;
-      model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(c.kind));
+      model.structureKind = static_cast<StructureKind>(c.kind);
       model.lastBondCount = 77;
       fill(model, AtomSetId::Atom, lineOf(c.atoms, 1.42f));
       fill(model, AtomSetId::Sheet, lineOf(c.sheet, 1.42f));
@@ -871,13 +871,13 @@ TEST(BondSearchTest, aBuildOfSeveralPartsAsksAndTellsOnce)
 {
   const auto bigLine = [](Model& model) {
     model.bondLength = 1.42f;
-    model.structureKind =static_cast<StructureKind>( StructureKind::CoordinateImport);
+    model.structureKind = StructureKind::CoordinateImport;
     model.useUserBondLimits = false;
     fill(model, AtomSetId::Atom, lineOf(3001, 1.42f));
   };
   const auto heap = [](Model& model) {
     model.bondLength = 1.42f;
-    model.structureKind =static_cast<StructureKind>( StructureKind::CoordinateImport);
+    model.structureKind = StructureKind::CoordinateImport;
     model.useUserBondLimits = true;
     model.userBondMin = 0.0f;
     model.userBondMax = 1.0f;
@@ -922,7 +922,7 @@ TEST(BondSearchTest, partsFlagLeavesEverythingAsItWas)
 {
   Model model;
   model.bondLength = 1.42f;
-  model.structureKind =static_cast<StructureKind>( StructureKind::CoordinateImport);
+  model.structureKind = StructureKind::CoordinateImport;
   fill(model, AtomSetId::Atom, lineOf(5000, 1.42f));
   model.bondCount = 2;
   model.bondAtom1 = {4, 7};
@@ -984,7 +984,7 @@ TEST(BondSearchTest, findBondsEndsEmptyWithoutAPairToCentreOn)
   for (int n : {0, 1}) {
     Model model;
     model.bondLength = 1.42f;
-    model.structureKind =static_cast<StructureKind>( StructureKind::Tube);
+    model.structureKind = StructureKind::Tube;
     fill(model, AtomSetId::Atom, lineOf(n, 1.42f));
     FakePrompts prompts;
     FakeAbort abort;

@@ -312,7 +312,7 @@ TEST(TubeBuilderTest, lengthEdges)
   // Bonds stop at 500 Å, and so does the question about large sets: a
   // stale bond list from an earlier tube goes too.
   Model model;
-  model.structureKind =static_cast<StructureKind>( StructureKind::Tube);
+  model.structureKind = StructureKind::Tube;
   model.bondCount = 1;
   model.bondAtom1 = {0};
   model.bondAtom2 = {1};
@@ -357,7 +357,7 @@ TEST(TubeBuilderTest, code90TakesAnOddNumberOfBondLengths)
 TEST(TubeBuilderTest, autoCapLengthensTheFirstTubeOnce)
 {
   Model model;
-  model.structureKind =static_cast<StructureKind>( StructureKind::Tube);
+  model.structureKind = StructureKind::Tube;
   model.wideBondWindow = 1;
   test::FakePrompts prompts;
   test::FakeAbort abort;
@@ -393,7 +393,7 @@ TEST(TubeBuilderTest, twoElementMaterialBondsUnlikeAtoms)
   for (const std::int16_t kind : {1, 2}) {
     const Model model = tube(6, 3, 25.0f, [&](Model& mo) {
       mo.materialIndex = 1;
-      mo.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
+      mo.structureKind = static_cast<StructureKind>(kind);
     });
     const auto& type = kind == 2 ? model.sheetType : model.atomType;
     ASSERT_GT(model.bondCount, 0) << "kind " << kind;

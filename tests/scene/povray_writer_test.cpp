@@ -137,7 +137,7 @@ TEST(PovrayWriterTest, arrayPathAtomsAndBonds)
   // radius differs between the sets.
   for (const std::int16_t kind : {2, 1}) {
     PovRig rig;
-    rig.model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
+    rig.model.structureKind = static_cast<StructureKind>(kind);
     rig.display.atomRadiusScale = 0.8f;
     rig.preferences.carbonColor = packColor(128, 128, 128);
     if (kind == 2) {
@@ -173,7 +173,7 @@ TEST(PovrayWriterTest, arrayPathSectionsFollowTheSwitches)
   }
   {
     PovRig rig;
-    rig.model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(9));
+    rig.model.structureKind = static_cast<StructureKind>(9);
     rig.addAtom(0, 0, 0);
     rig.display.bondsShown = false;
     EXPECT_EQ(povObjects(rig.writePov()), (Lines{"//[Atoms]"}));
@@ -237,7 +237,7 @@ TEST(PovrayWriterTest, arrayPathFillObjects)
     EXPECT_EQ(povObjects(tube.writePov(glass)).back(), cylinder) << "glass " << glass;
 
   PovRig ball;
-  ball.model.structureKind =static_cast<StructureKind>( StructureKind::BuckyBall);
+  ball.model.structureKind = StructureKind::BuckyBall;
   ball.display.insertFlag = true;
   ball.display.bondsShown = false;
   ball.addAtom(1, 1, 1);

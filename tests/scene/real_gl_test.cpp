@@ -1,7 +1,6 @@
-// The scene's lists compiled and drawn in a real GL context, and a tube's frame against a reference picture.
-#include "first_tessellation.h"
+// The scene's shapes uploaded and drawn by the GLSL programs in a real GL context, against fine meshes of the fixed-function GL.
+#include "glu_meshes.h"
 
-#include "model/built_tube.h"
 #include "model/display_settings.h"
 #include "model/model.h"
 #include "scene/gl_api.h"
@@ -16,18 +15,21 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace tarvek {
 namespace {
 
-// A bare host: replays the scene's lists with flat colours in an
-// orthographic view 2 x half Å wide, or, when `reference` is set, calls it
-// in their place; `lit` shades with one light as the view does.
+using test::Rgb;
+
+// A bare host whose frame is set up by `frame` and drawn by `draw`.
 class SceneView : public QOpenGLWidget, public GlContext {
 public:
   bool makeCurrent() override
@@ -39,53 +41,30 @@ public:
   }
   void doneCurrent() override { QOpenGLWidget::doneCurrent(); }
 
-  const Scene* scene = nullptr;
-  GlApi* gl = nullptr;
-  double half = 3;
-  bool lit = false;
-  std::function<void()> reference;
+  std::function<void()> frame;
+  std::function<void()> draw;
 
 protected:
   void paintGL() override
   {
-    test::beginTestFrame(*this, half);
+    test::beginTestFrame(*this, 3);
     glEnable(GL_DEPTH_TEST);
-    if (lit) {
-      // From the side, deep enough for the whole structure, lit from the
-      // viewer's upper left.
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      glOrtho(-half, half, -half, half, -10 * half, 10 * half);
-      glMatrixMode(GL_MODELVIEW);
-      glRotatef(-75.0f, 1.0f, 0.0f, 0.0f);
-      const std::array<float, 4> position{-0.5f, 0.5f, 1.0f, 0.0f};
-      glLightfv(GL_LIGHT0, GL_POSITION, position.data());
-      glEnable(GL_LIGHTING);
-      glEnable(GL_LIGHT0);
-      glEnable(GL_COLOR_MATERIAL);
-      glEnable(GL_NORMALIZE);
-    }
-    if (reference) {
-      reference();
-      return;
-    }
-    for (const auto& list : scene->lists()) {
-      if (list.glId != 0)
-        gl->callList(list.glId);
-    }
+    if (frame)
+      frame();
+    if (draw)
+      draw();
   }
 };
 
-using test::Rgb;
-
-// Lists recorded before the view has a context are compiled once it has
-// one, and draw the atoms and the bond where they belong.
-TEST(RealGlTest, pendingListsCompileAndDrawInARealContext)
+// Lists recorded before the view has a context are uploaded once it has
+// one, and draw the atoms and the bond where they belong, unlit in their
+// own colours.
+TEST(RealGlTest, pendingListsUploadAndDrawInARealContext)
 {
   Model model;
   model.structureKind = StructureKind::Tube;
   model.covalentRadius[6] = 0.77f;
-  // Two colours in one batch.
+  // Two colours in one buffer.
   model.siteElement1 = 6;
   for (const float x : {-2.0f, 2.0f}) {
     model.atomX.push_back(x);
@@ -110,19 +89,23 @@ TEST(RealGlTest, pendingListsCompileAndDrawInARealContext)
   SceneView view;
   Scene scene(model, display, preferences, abort, abort, gl, view, dir.file("tmp.xyz").string(),
              dir.file("tmp.zyx").string());
-  view.scene = &scene;
-  view.gl = &gl;
+  ShapeStyle flat;
+  flat.lit = false;
+  view.draw = [&] {
+    for (const auto& list : scene.lists())
+      drawRecord(list.record, list.buffers, gl, flat);
+  };
 
   scene.setAtomData();
   scene.setBondData();
   ASSERT_EQ(scene.lists().size(), 2u);
-  EXPECT_EQ(scene.lists()[0].glId, 0u) << "no context yet";
+  EXPECT_FALSE(scene.lists()[0].buffers.uploaded) << "no context yet";
 
   view.resize(300, 300);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  scene.compilePendingLists();
-  EXPECT_NE(scene.lists()[1].glId, 0u);
+  scene.uploadPendingLists();
+  EXPECT_TRUE(scene.lists()[1].buffers.uploaded);
 
   const QImage frame = view.grabFramebuffer();
   ASSERT_FALSE(frame.isNull());
@@ -133,79 +116,156 @@ TEST(RealGlTest, pendingListsCompileAndDrawInARealContext)
   EXPECT_EQ(at(-2, 0.5), (Rgb{255, 0, 0}));
   EXPECT_EQ(at(2, -0.5), (Rgb{255, 255, 0}));
   EXPECT_EQ(at(0, 0), (Rgb{0, 255, 0}));
-  EXPECT_EQ(at(0, 1), (Rgb{0, 0, 255}));
+  EXPECT_EQ(at(0, 0.2), (Rgb{0, 255, 0})) << "the bond is 0.3 wide";
+  EXPECT_EQ(at(0, 0.4), (Rgb{0, 0, 255}));
+  EXPECT_EQ(at(-2, 0.85), (Rgb{0, 0, 255})) << "the atom is 0.77 wide";
   EXPECT_EQ(at(-2, 1), (Rgb{0, 0, 255}));
 }
 
-// A lit frame of a 2,000-atom tube with cylinder bonds shows what the first
-// tessellation drew, drawn without display lists: rasterisation may round a
-// pixel by a level or two, nothing more.
-TEST(RealGlTest, tubeFrameMatchesTheFirstTessellation)
+// The view's lighting state, set as the scene sets it each frame: light 1
+// white, specular material of shininess 50, the colour as the ambient and
+// diffuse material or a white material, linear fog.
+struct Look {
+  const char* what;
+  bool perspective;
+  bool colourMaterial;
+  bool fog;
+};
+
+void setLook(const Look& look)
 {
-  Model model = test::builtTube(20, 20, 60.0f, 1.42f);
-  ASSERT_GT(model.atomCount, 1900);
-  ASSERT_GT(model.bondCount, 2500);
-  DisplaySettings display;
-  display.atomRadiusScale = 0.5f;
-  display.bondWidthScale = 1.0f;
-  Preferences preferences;
-  test::FakeAbort abort;
-  test::ScratchDir dir;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (look.perspective)
+    gluPerspective(45.0, 1.0, 4.0, 20.0);
+  else
+    glOrtho(-3.5, 3.5, -3.5, 3.5, 4.0, 20.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const std::array<float, 4> black{0, 0, 0, 1}, white{1, 1, 1, 1}, overhead{0, 0, 1, 0};
+  glLightfv(GL_LIGHT1, GL_POSITION, overhead.data());
+  glLightfv(GL_LIGHT1, GL_AMBIENT, black.data());
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, white.data());
+  glLightfv(GL_LIGHT1, GL_SPECULAR, white.data());
+  glEnable(GL_LIGHT1);
+  // Materials set while the colour is tracked would not take.
+  glDisable(GL_COLOR_MATERIAL);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, white.data());
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white.data());
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, white.data());
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 50.0f);
+  if (look.colourMaterial)
+    glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+  const std::array<float, 4> fogColour{0, 0, 1, 1};
+  if (look.fog) {
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogfv(GL_FOG_COLOR, fogColour.data());
+    glFogf(GL_FOG_START, 9.0f);
+    glFogf(GL_FOG_END, 15.0f);
+  } else {
+    glDisable(GL_FOG);
+  }
+  glTranslatef(0.0f, 0.0f, -12.0f);
+  glRotatef(-60.0f, 1.0f, 0.3f, 0.0f);
+}
+
+// Two spheres that cut into each other and a bond through one of them, a
+// capped cylinder seen from its end, and a bond in the background.
+SceneRecord shapes()
+{
+  SceneRecord r;
+  r.spheres.push_back({{-0.9f, 0, 0}, 1.2f, {220, 60, 40, 255}});
+  r.spheres.push_back({{0.7f, 0.4f, -0.3f}, 1.0f, {60, 200, 80, 255}});
+  r.cylinders.push_back({{-3, -1.5f, 0.8f}, {2.5f, 1.2f, -0.6f}, 0.3f, {80, 120, 230, 255}});
+  r.cylinders.push_back({{1.5f, -1.8f, -2.5f}, {1.5f, -1.8f, 2.0f}, 0.45f, {230, 230, 60, 255}});
+  r.cylinders.push_back({{-2.5f, 2.0f, -2.0f}, {2.5f, 2.2f, -2.2f}, 0.2f, {200, 200, 200, 255}});
+  return r;
+}
+
+// The same shapes as fine meshes of the fixed-function GL.
+void drawMeshes(const SceneRecord& r)
+{
+  GLUquadric* q = gluNewQuadric();
+  glEnable(GL_LIGHTING);
+  glEnable(GL_NORMALIZE);
+  for (const SphereRecord& s : r.spheres)
+    test::drawGluSphere(q, s, 160);
+  for (const CylinderRecord& c : r.cylinders)
+    test::drawGluCylinder(q, c, 160);
+  glDisable(GL_LIGHTING);
+  gluDeleteQuadric(q);
+}
+
+// Ray-cast spheres and cylinders show what fine meshes under the same
+// light, material and fog show, meeting where the meshes meet: outside the
+// silhouettes' edge pixels no channel differs by more than a few levels.
+// A missing shape, a wrong colour, size or depth, or fog left out fails.
+TEST(RealGlTest, raycastShapesMatchFineMeshesUnderTheViewsLightAndFog)
+{
+  const SceneRecord record = shapes();
   RealGl gl;
   SceneView view;
-  view.half = 36;
-  view.lit = true;
-  Scene scene(model, display, preferences, abort, abort, gl, view, dir.file("tmp.xyz").string(),
-             dir.file("tmp.zyx").string());
-  view.scene = &scene;
-  view.gl = &gl;
-  view.resize(400, 400);
+  view.resize(320, 320);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  scene.setAtomData();
-  scene.setBondData();
-  scene.compilePendingLists();
-  ASSERT_EQ(scene.lists().size(), 2u);
-  ASSERT_FALSE(scene.lists()[1].record.cylinders.empty());
-  const QImage lists = view.grabFramebuffer();
+  ASSERT_TRUE(view.makeCurrent());
+  RecordBuffers buffers;
+  ASSERT_TRUE(uploadRecord(record, gl, buffers));
 
-  view.reference = [&] {
-    for (const auto& list : scene.lists()) {
-      GlBatch spheres;
-      GlBatch cylinders;
-      for (const SphereRecord& s : list.record.spheres)
-        test::firstSphere(spheres, s);
-      for (const CylinderRecord& c : list.record.cylinders)
-        test::firstCylinder(cylinders, c);
-      gl.drawBatch(spheres);
-      gl.drawBatch(cylinders);
+  for (const Look look : {Look{"orthographic", false, true, false}, Look{"perspective", true, true, false},
+                          Look{"fog", true, true, true}, Look{"white material", false, false, false}}) {
+    view.frame = [&] { setLook(look); };
+    view.draw = [&] { drawMeshes(record); };
+    const QImage meshes = view.grabFramebuffer();
+    ShapeStyle style;
+    style.colourMaterial = look.colourMaterial;
+    style.fog = look.fog;
+    view.draw = [&] { drawRecord(record, buffers, gl, style); };
+    const QImage shapes = view.grabFramebuffer();
+    ASSERT_EQ(shapes.size(), meshes.size());
+    if (const char* keep = std::getenv("TARVEK_KEEP_FRAMES")) {
+      meshes.save(QString::fromUtf8(keep) + "/meshes_" + look.what + ".png");
+      shapes.save(QString::fromUtf8(keep) + "/shapes_" + look.what + ".png");
     }
-  };
-  const QImage reference = view.grabFramebuffer();
-  ASSERT_EQ(lists.size(), reference.size());
-  if (const char* keep = std::getenv("TARVEK_KEEP_FRAMES")) {
-    lists.save(QString::fromUtf8(keep) + "/tube_lists.png");
-    reference.save(QString::fromUtf8(keep) + "/tube_reference.png");
+
+    long drawn = 0, edge = 0, far = 0;
+    int largest = 0;
+    const Rgb background{0, 0, 255};
+    for (int y = 1; y + 1 < meshes.height(); ++y) {
+      for (int x = 1; x + 1 < meshes.width(); ++x) {
+        const Rgb a = test::rgbOf(shapes.pixelColor(x, y));
+        const Rgb b = test::rgbOf(meshes.pixelColor(x, y));
+        drawn += b != background;
+        int d = 0;
+        for (int k = 0; k < 3; ++k)
+          d = std::max(d, std::abs(a[k] - b[k]));
+        if (d <= 12)
+          continue;
+        // Silhouettes and the lines where shapes meet fall on slightly
+        // different pixels; a pixel whose neighbourhood in the mesh frame
+        // changes sharply is such an edge.
+        bool sharp = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const Rgb n = test::rgbOf(meshes.pixelColor(x + dx, y + dy));
+            for (int k = 0; k < 3; ++k)
+              sharp = sharp || std::abs(n[k] - b[k]) > 24;
+          }
+        if (sharp) {
+          ++edge;
+        } else {
+          ++far;
+          largest = std::max(largest, d);
+        }
+      }
+    }
+    EXPECT_GT(drawn, meshes.width() * meshes.height() / 10) << look.what;
+    EXPECT_LE(far, drawn / 500) << look.what << ", worst " << largest;
+    EXPECT_LE(edge, drawn / 25) << look.what;
   }
-
-  long differing = 0;
-  int largest = 0;
-  long drawn = 0;
-  for (int y = 0; y < lists.height(); ++y)
-    for (int x = 0; x < lists.width(); ++x) {
-      const Rgb a = test::rgbOf(lists.pixelColor(x, y));
-      const Rgb b = test::rgbOf(reference.pixelColor(x, y));
-      if (a != Rgb{0, 0, 255})
-        ++drawn;
-      int d = 0;
-      for (int k = 0; k < 3; ++k)
-        d = std::max(d, std::abs(a[k] - b[k]));
-      largest = std::max(largest, d);
-      differing += d > 0;
-    }
-  EXPECT_GT(drawn, lists.width() * lists.height() / 10) << "the tube fills the view";
-  EXPECT_LE(largest, 2);
-  EXPECT_LE(differing, lists.width() * lists.height() / 1000);
+  releaseRecord(buffers, gl);
 }
 
 } // namespace

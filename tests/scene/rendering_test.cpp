@@ -116,7 +116,7 @@ TEST(RenderingTest, initGlCompilesWaitingListsAndAppliesEarlierRequests)
   rig.scene.setBackground();
   rig.scene.zoomOrtho();
   ASSERT_TRUE(rig.gl.calls.empty()) << joined(rig.gl.calls);
-  ASSERT_EQ(rig.scene.lists().at(0).glId, 0u);
+  ASSERT_FALSE(rig.scene.lists().at(0).buffers.uploaded);
 
   rig.context.available = true;
   rig.scene.initGl();
@@ -128,9 +128,9 @@ TEST(RenderingTest, initGlCompilesWaitingListsAndAppliesEarlierRequests)
       << joined(calls);
   const Calls volume = matching(calls, "ortho(");
   ASSERT_EQ(volume.size(), 1u) << joined(calls);
-  EXPECT_TRUE(inOrder(calls, {kSettingsClear, "matrixMode(PROJECTION)", "loadIdentity()", volume[0], "newList(1)"}))
+  EXPECT_TRUE(inOrder(calls, {kSettingsClear, "matrixMode(PROJECTION)", "loadIdentity()", volume[0], "genBuffer() = 1"}))
       << joined(calls);
-  EXPECT_NE(rig.scene.lists().at(0).glId, 0u);
+  EXPECT_TRUE(rig.scene.lists().at(0).buffers.uploaded);
   EXPECT_FALSE(rig.host.ownsOwnProjection);
 }
 
@@ -145,7 +145,8 @@ TEST(RenderingTest, initGlWithoutRequestsKeepsItsClearColourAndTheHostsProjectio
   EXPECT_TRUE(rig.host.ownsOwnProjection);
 }
 
-// One plain frame: a fixed sequence of state calls, one call per list.
+// One plain frame: a fixed sequence of state calls, one draw per kind of
+// shape in each list, lit, in the records' colours, without fog.
 TEST(RenderingTest, drawModeZeroIsOnePassInAFixedOrder)
 {
   ViewRig rig;
@@ -176,10 +177,8 @@ TEST(RenderingTest, drawModeZeroIsOnePassInAFixedOrder)
                    "pushMatrix()",
                    viewMatrixCall(rig.scene),
                    "polygonMode(FRONT_AND_BACK,FILL)",
-                   "enable(LIGHTING)",
-                   "callList(1)",
-                   "enable(LIGHTING)",
-                   "callList(2)",
+                   "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0)",
+                   "drawInstances(CYLINDERS,2,1,lit=1,colours=1,fog=0)",
                    "popMatrix()"};
   EXPECT_EQ(rig.draw(), want) << joined(rig.gl.calls);
 }
@@ -209,13 +208,13 @@ TEST(RenderingTest, colourAnaglyphDrawsTwoMaskedPassesOnWhite)
   rig.scene.anaglyphMode = 3;
   const Calls calls = rig.draw();
   const std::string white = logged([](GlApi& gl) { gl.clearColor(1, 1, 1, 0); });
-  EXPECT_TRUE(
-      inOrder(calls, {white, "viewport(0,0,400,300)", "colorMask(1,0,0,1)", "pushMatrix()", "callList(1)",
-                      "popMatrix()", "colorMask(0,1,1,1)", "clear(DEPTH)", "rotatef(-3,0,0,1)",
-                      "pushMatrix()", "callList(1)", "popMatrix()", "flush()", "colorMask(1,1,1,1)"}))
+  const std::string atoms = "drawInstances(SPHERES,1,1,lit=1,colours=1,fog=0)";
+  EXPECT_TRUE(inOrder(calls, {white, "viewport(0,0,400,300)", "colorMask(1,0,0,1)", "pushMatrix()", atoms,
+                              "popMatrix()", "colorMask(0,1,1,1)", "clear(DEPTH)", "rotatef(-3,0,0,1)",
+                              "pushMatrix()", atoms, "popMatrix()", "flush()", "colorMask(1,1,1,1)"}))
       << joined(calls);
   EXPECT_EQ(calls.back(), "colorMask(1,1,1,1)");
-  EXPECT_EQ(matching(calls, "callList").size(), 2 * rig.scene.lists().size());
+  EXPECT_EQ(matching(calls, "drawInstances").size(), 2u) << "the atoms once per eye; the empty bond list not at all";
   EXPECT_EQ(matching(calls, "clearColor"), (Calls{white}));
   EXPECT_TRUE(inOrder(calls, {"enable(COLOR_MATERIAL)"}));
 
@@ -225,6 +224,9 @@ TEST(RenderingTest, colourAnaglyphDrawsTwoMaskedPassesOnWhite)
   EXPECT_TRUE(inOrder(grey, {"disable(COLOR_MATERIAL)", "colorMaterial(FRONT,AMBIENT_AND_DIFFUSE)"}))
       << joined(grey);
   EXPECT_TRUE(matching(grey, "enable(COLOR_MATERIAL)").empty());
+  EXPECT_EQ(matching(grey, "drawInstances(SPHERES,1,1,lit=1,colours=0,fog=0)").size(), 2u)
+      << "the material's own colour, not the atoms'\n"
+      << joined(grey);
 }
 
 // Side-by-side pairs: left half, then right half (400.5 rounds to 400)
@@ -239,8 +241,9 @@ TEST(RenderingTest, stereoPairsDrawLeftThenRightHalf)
     rig.scene.stereoMode = mode;
     const Calls calls = rig.draw();
     const std::string turn = mode == 1 ? "rotatef(-3,0,0,1)" : "rotatef(3,0,0,1)";
-    EXPECT_TRUE(inOrder(calls, {"viewport(0,0,400,300)", "callList(1)", "viewport(400,0,400,300)", turn,
-                                "callList(1)", "flush()", "colorMask(1,1,1,1)"}))
+    const std::string atoms = "drawInstances(SPHERES,1,1,lit=1,colours=1,fog=0)";
+    EXPECT_TRUE(inOrder(calls, {"viewport(0,0,400,300)", atoms, "viewport(400,0,400,300)", turn, atoms, "flush()",
+                                "colorMask(1,1,1,1)"}))
         << "mode " << mode << "\n"
         << joined(calls);
     EXPECT_EQ(matching(calls, "colorMask").size(), 1u) << "mode " << mode;
@@ -258,23 +261,19 @@ TEST(RenderingTest, listSwitchesAndFlatInserts)
     rig.addAtom(static_cast<float>(std::cos(i)) * 3, static_cast<float>(std::sin(i)) * 3, 0);
   rig.setData();
   ASSERT_EQ(rig.scene.lists().back().record.kind, ListKind::Fill);
-  const std::string fillCall = "callList(" + std::to_string(rig.scene.lists().back().glId) + ")";
-  const std::string atomCall = "callList(" + std::to_string(rig.scene.lists().front().glId) + ")";
+  const std::string ball = std::to_string(rig.scene.lists().back().buffers.spheres);
+  const std::string atoms = "(SPHERES," + std::to_string(rig.scene.lists().front().buffers.spheres) + ",";
 
   rig.display.atomsShown = false;
   rig.display.flatInserts = true;
   Calls calls = rig.draw();
-  EXPECT_TRUE(std::find(calls.begin(), calls.end(), atomCall) == calls.end()) << joined(calls);
-  auto fill = std::find(calls.begin(), calls.end(), fillCall);
-  ASSERT_TRUE(fill != calls.end());
-  EXPECT_EQ(*(fill - 1), "disable(LIGHTING)");
+  EXPECT_EQ(matching(calls, "drawInstances" + atoms).size(), 0u) << joined(calls);
+  EXPECT_EQ(matching(calls, "drawInstances(SPHERES," + ball + ",1,lit=0,").size(), 1u) << joined(calls);
 
   rig.scene.stereoMode = 3;
   rig.scene.anaglyphMode = 3;
   calls = rig.draw();
-  fill = std::find(calls.begin(), calls.end(), fillCall);
-  ASSERT_TRUE(fill != calls.end());
-  EXPECT_EQ(*(fill - 1), "enable(LIGHTING)");
+  EXPECT_EQ(matching(calls, "drawInstances(SPHERES," + ball + ",1,lit=1,").size(), 2u) << joined(calls);
 }
 
 // Fog fades linearly into the clear colour over a depth range that holds
@@ -300,8 +299,12 @@ TEST(RenderingTest, fogFollowsTheClearColour)
   EXPECT_LE(args[4], eye - 10.0);
   EXPECT_GE(args[5], eye + 10.0);
   EXPECT_GT(args[4], 0.0);
+  EXPECT_EQ(matching(rig.draw(), "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=1)").size(), 1u)
+      << "the shapes shade their own fog";
   rig.scene.toggleFog();
-  EXPECT_EQ(matching(rig.draw(), "disable(FOG)").size(), 1u);
+  const Calls clear = rig.draw();
+  EXPECT_EQ(matching(clear, "disable(FOG)").size(), 1u);
+  EXPECT_EQ(matching(clear, "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0)").size(), 1u);
 }
 
 // The stereo cycle runs through 0..4 both ways and never stays at 5; the

@@ -21,7 +21,7 @@ using test::SceneRig;
 using V3 = std::array<float, 3>;
 
 std::uint32_t rgbOf(const SphereRecord& s) { return packColor(s.rgba[0], s.rgba[1], s.rgba[2]); }
-std::uint32_t rgbOf(const std::array<std::uint8_t, 3>& c) { return packColor(c[0], c[1], c[2]); }
+std::uint32_t rgbOf(const CylinderRecord& c) { return packColor(c.rgba[0], c.rgba[1], c.rgba[2]); }
 
 std::uint32_t hsb(std::int16_t hue)
 {
@@ -68,27 +68,41 @@ void addRing(SceneRig& rig, int n, float z)
     rig.addBond(first + i, first + (i + 1) % n);
 }
 
-TEST(SceneCompileTest, sphereDetailFollowsTheAtomSetCount)
+// Records past the graphics-memory budget are refused before anything is
+// allocated or written, with a message naming the limit; the scene keeps
+// what it had. The counts alone decide: the arrays are never read.
+TEST(SceneCompileTest, structuresPastTheMemoryBudgetAreRefusedAtOnce)
 {
   struct Case {
-    std::int16_t kind;
+    const char* what;
+    StructureKind kind;
     std::int32_t atoms;
-    std::int16_t detail;
+    std::int32_t bonds;
   };
-  for (const Case c : {Case{1, 4000, 16}, Case{1, 4001, 8}, Case{1, 10000, 8}, Case{1, 10001, 4},
-                       Case{2, 20000, 4}}) {
+  // 20 bytes a sphere, 32 a cylinder: 2 GB is 107,374,182 spheres or
+  // 67,108,864 cylinders.
+  for (const Case c : {Case{"atoms", StructureKind::Tube, 107374183, 0},
+                       Case{"sheet atoms", StructureKind::TubeSheet, 107374183, 0},
+                       Case{"bonds", StructureKind::Tube, 4, 67108865}}) {
     SceneRig rig;
-    rig.model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(c.kind));
-    for (int i = 0; i < c.atoms; ++i)
-      rig.addAtom(0, 0, static_cast<float>(i));
-    for (int i = 0; i < 10; ++i)
-      rig.addSheetAtom(static_cast<float>(i), 0, 0);
-    rig.scene.setAtomData();
-    const SceneRecord& r = rig.record(0);
-    ASSERT_FALSE(r.spheres.empty()) << c.atoms;
-    EXPECT_EQ(r.spheres.front().slices, c.detail) << "kind " << c.kind << ", " << c.atoms << " atoms";
-    EXPECT_EQ(r.spheres.front().stacks, c.detail) << "kind " << c.kind << ", " << c.atoms << " atoms";
-    EXPECT_EQ(rig.scene.drawnAtomCount, c.kind == 2 ? 10 : c.atoms);
+    addRing(rig, 4, 0);
+    rig.setData();
+    const SceneState before = stateOf(rig);
+    rig.gl.clear();
+    rig.model.structureKind = c.kind;
+    if (c.bonds == 0) {
+      (c.kind == StructureKind::TubeSheet ? rig.model.sheetCount : rig.model.atomCount) = c.atoms;
+    } else {
+      rig.model.bondCount = c.bonds;
+    }
+    try {
+      c.bonds == 0 ? rig.scene.setAtomData() : rig.scene.setBondData();
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("2048 MB"), std::string::npos) << c.what << ": " << e.what();
+    }
+    EXPECT_TRUE(rig.gl.calls.empty()) << c.what;
+    EXPECT_EQ(stateOf(rig), before) << c.what;
   }
 }
 
@@ -96,7 +110,7 @@ TEST(SceneCompileTest, whichAtomsAreDrawnWrittenAndCounted)
 {
   // Virus cage: the icosahedron's corners are skipped, bonds to them drawn.
   SceneRig cage;
-  cage.model.structureKind =static_cast<StructureKind>( StructureKind::VirusCage);
+  cage.model.structureKind = StructureKind::VirusCage;
   for (int i = 0; i < 14; ++i)
     cage.addAtom(static_cast<float>(i), 0, 0);
   cage.addBond(0, 12);
@@ -109,7 +123,7 @@ TEST(SceneCompileTest, whichAtomsAreDrawnWrittenAndCounted)
 
   // An unknown kind draws no atoms but still takes a list and the file.
   SceneRig none;
-  none.model.structureKind =static_cast<StructureKind>( StructureKind::None);
+  none.model.structureKind = StructureKind::None;
   none.addAtom(1, 1, 1);
   none.scene.setAtomData();
   EXPECT_EQ(none.scene.lists().size(), 1u);
@@ -126,7 +140,7 @@ TEST(SceneCompileTest, whichAtomsAreDrawnWrittenAndCounted)
   EXPECT_TRUE(typeless.record(0).spheres.empty());
   EXPECT_EQ(typeless.atomLines().size(), 1u);
   EXPECT_EQ(typeless.scene.drawnAtomCount, 1);
-  typeless.model.structureKind =static_cast<StructureKind>( StructureKind::TubeSheet);
+  typeless.model.structureKind = StructureKind::TubeSheet;
   typeless.scene.setAtomData();
   EXPECT_EQ(typeless.record(1).spheres.size(), 1u);
 }
@@ -146,11 +160,12 @@ TEST(SceneCompileTest, placementMovesAtomSetNotSheet)
   EXPECT_EQ(rig.scene.boxCentre(2), 3.0f);
   EXPECT_EQ(rig.record(0).spheres[1].centre, (V3{3, 1, 8}));
   EXPECT_EQ(fieldsOf(rig.atomLines()[1]), (std::vector<double>{4, 3, 11, 3, 1, 12698049}));
-  EXPECT_EQ(rig.record(1).cylinders.at(0).origin, (V3{1, -3, 2}));
+  EXPECT_EQ(rig.record(1).cylinders.at(0).start, (V3{1, -3, 2}));
+  EXPECT_EQ(rig.record(1).cylinders.at(0).end, (V3{3, 1, 8}));
   EXPECT_EQ(fieldsOf(rig.bondLines()[0]), (std::vector<double>{2, -1, 5, 4, 3, 11, 16777215}));
 
   SceneRig sheet;
-  sheet.model.structureKind =static_cast<StructureKind>( StructureKind::TubeSheet);
+  sheet.model.structureKind = StructureKind::TubeSheet;
   sheet.model.placementX = 2;
   sheet.addSheetAtom(0, 0, 0);
   sheet.addSheetAtom(2, 4, 6);
@@ -237,7 +252,7 @@ TEST(SceneCompileTest, rainbowSpansTheHeight)
   EXPECT_EQ(rgbOf(atoms.spheres[1]), hsb(239));
   EXPECT_EQ(rgbOf(atoms.spheres[2]), hsb(120)) << "119.5 rounds to even";
   // Bonds are placed, so they lie above the box: the hue stops at the top.
-  EXPECT_EQ(rgbOf(rig.record(1).cylinders.at(0).rgb), hsb(239));
+  EXPECT_EQ(rgbOf(rig.record(1).cylinders.at(0)), hsb(239));
   EXPECT_EQ(fieldsOf(rig.bondLines()[0])[6], hsb(239));
 
   SceneRig flat;
@@ -265,19 +280,16 @@ TEST(SceneCompileTest, bondsBecomeLinesAbove2000WithTheOption)
     for (int i = 0; i < c.bonds; ++i)
       rig.addBond(i, i + 1);
     rig.scene.setAtomData();
-    rig.gl.clear();
     rig.scene.setBondData();
     const SceneRecord& r = rig.record(1);
-    const auto& calls = rig.gl.calls;
-    const bool culled = std::find(calls.begin(), calls.end(), "enable(CULL_FACE)") != calls.end();
-    EXPECT_EQ(r.lineColors.size(), c.lines ? c.bonds : 0u) << c.bonds << " " << c.option;
+    EXPECT_EQ(r.lines.size(), c.lines ? c.bonds : 0u) << c.bonds << " " << c.option;
     EXPECT_EQ(r.cylinders.size(), c.lines ? 0u : c.bonds) << c.bonds << " " << c.option;
-    EXPECT_EQ(culled, !c.lines) << c.bonds << " " << c.option;
     EXPECT_EQ(rig.scene.drawnBondCount, c.bonds);
     // Lines are drawn in height colours but written with the bond colour.
     EXPECT_EQ(fieldsOf(rig.bondLines().back())[6], c.lines ? 0x0A0B0C : hsb(239)) << c.bonds;
     if (c.lines) {
-      EXPECT_EQ(rgbOf(r.lineColors.back()), hsb(239));
+      EXPECT_EQ(rgbOf(r.lines.back()), hsb(239));
+      EXPECT_EQ(r.lines.back().end[2] - r.lines.back().start[2], 1.0f);
     }
   }
 }
@@ -289,7 +301,7 @@ TEST(SceneCompileTest, cageOutlineBondsStayThinCylinders)
   for (const bool lineMode : {false, true}) {
     for (const std::int32_t start : {5, 0, -1}) {
       SceneRig rig;
-      rig.model.structureKind =static_cast<StructureKind>( StructureKind::VirusCage);
+      rig.model.structureKind = StructureKind::VirusCage;
       rig.model.cageBondStart = start;
       rig.model.cageColor = {200, 100, 50};
       rig.preferences.optionFlags[9] = lineMode;
@@ -303,19 +315,19 @@ TEST(SceneCompileTest, cageOutlineBondsStayThinCylinders)
       for (const CylinderRecord& cyl : r.cylinders) {
         if (cyl.radius == 0.03f) {
           ++thin;
-          EXPECT_EQ(rgbOf(cyl.rgb), packColor(200, 100, 50));
+          EXPECT_EQ(rgbOf(cyl), packColor(200, 100, 50));
         }
       }
       const std::string what = std::string(lineMode ? "lines" : "cylinders") + ", start " + std::to_string(start);
       const std::size_t outline = start < 0 ? 0u : 2010u - static_cast<std::size_t>(start);
       EXPECT_EQ(thin, outline) << what;
-      EXPECT_EQ(r.lineColors.size(), lineMode ? 2010u - outline : 0u) << what;
+      EXPECT_EQ(r.lines.size(), lineMode ? 2010u - outline : 0u) << what;
       EXPECT_EQ(fieldsOf(rig.bondLines()[2009])[6], 0xFFFFFF) << what;
     }
   }
 }
 
-TEST(SceneCompileTest, cylinderPoseAndCoincidentEnds)
+TEST(SceneCompileTest, cylinderEndsRadiusAndCoincidentEnds)
 {
   SceneRig rig;
   rig.addAtom(0, 0, 0);
@@ -328,12 +340,14 @@ TEST(SceneCompileTest, cylinderPoseAndCoincidentEnds)
   rig.scene.setBondData();
   const auto& cyl = rig.record(0).cylinders;
   ASSERT_EQ(cyl.size(), 3u) << "coincident ends draw nothing";
-  EXPECT_EQ(cyl[0].angle, 0.0f);
-  EXPECT_EQ(cyl[0].length, 2.0f);
-  EXPECT_EQ(cyl[1].angle, -180.0f);
-  EXPECT_EQ(cyl[1].axis, (V3{0, 1, 0}));
-  EXPECT_EQ(cyl[2].angle, -90.0f);
-  EXPECT_EQ(cyl[2].axis, (V3{0, -1, 0}));
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(cyl[i].start, (V3{0, 0, 0})) << i;
+    EXPECT_EQ(cyl[i].radius, 0.15f) << "half of 0.3 at the default bond width " << i;
+    EXPECT_EQ(cyl[i].rgba[3], 255) << i;
+  }
+  EXPECT_EQ(cyl[0].end, (V3{0, 0, 2}));
+  EXPECT_EQ(cyl[1].end, (V3{0, 0, -2}));
+  EXPECT_EQ(cyl[2].end, (V3{2, 0, 0}));
   EXPECT_EQ(rig.bondLines().size(), 4u);
   EXPECT_EQ(rig.scene.drawnBondCount, 4);
 }
@@ -357,12 +371,14 @@ TEST(SceneCompileTest, insertedFillObjects)
   const SceneRecord& fill = tube.record(2);
   EXPECT_EQ(fill.kind, ListKind::Fill);
   ASSERT_EQ(fill.cylinders.size(), 1u);
-  EXPECT_EQ(fill.cylinders[0].length, 25.0f);
+  EXPECT_EQ(fill.cylinders[0].end[2] - fill.cylinders[0].start[2], 25.0f);
+  EXPECT_EQ(fill.cylinders[0].radius, 3.4f);
+  EXPECT_EQ(rgbOf(fill.cylinders[0]), 0x654321u);
   EXPECT_EQ(fieldsOf(tube.bondLines().back()), (std::vector<double>{1, 2, 3, 1, 2, 28, 0x654321, 3.4}));
 
   // C60 with atoms hidden: both compile calls add the ball.
   SceneRig ball;
-  ball.model.structureKind =static_cast<StructureKind>( StructureKind::BuckyBall);
+  ball.model.structureKind = StructureKind::BuckyBall;
   ball.display.insertFlag = true;
   ball.display.atomsShown = false;
   addRing(ball, 5, 0);
@@ -371,7 +387,9 @@ TEST(SceneCompileTest, insertedFillObjects)
   for (int j = 0; j <= 8; ++j)
     EXPECT_EQ(ball.scene.fillField(0, j), ball.scene.fillField(1, j)) << "field " << j;
   EXPECT_EQ(ball.scene.fillField(0, 6), 3.4f);
-  EXPECT_EQ(ball.record(2).balls.size(), 2u);
+  ASSERT_EQ(ball.record(2).spheres.size(), 2u);
+  EXPECT_EQ(ball.record(2).spheres[0].centre, (V3{0, 0, 0})) << "at the scene centre";
+  EXPECT_EQ(ball.record(2).spheres[0].radius, 3.4f);
   EXPECT_EQ(fieldsOf(ball.bondLines().back()), (std::vector<double>{0, 0, 0, 3.4, packColor(0, 122, 185)}));
   // A second setFillData writes the table again.
   ball.scene.setFillData();
@@ -465,7 +483,7 @@ TEST(SceneCompileTest, escapeStopsAfterTheCurrentAtom)
 {
   for (const std::int16_t kind : {1, 2}) {
     SceneRig rig;
-    rig.model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
+    rig.model.structureKind = static_cast<StructureKind>(kind);
     for (int i = 0; i < 10; ++i) {
       rig.addAtom(0, 0, static_cast<float>(i));
       rig.addSheetAtom(0, 0, static_cast<float>(i));
@@ -475,7 +493,7 @@ TEST(SceneCompileTest, escapeStopsAfterTheCurrentAtom)
     EXPECT_EQ(rig.atomLines().size(), 4u) << "kind " << kind;
     EXPECT_EQ(rig.scene.drawnAtomCount, 4) << "kind " << kind;
     EXPECT_EQ(rig.record(0).spheres.size(), 4u) << "kind " << kind;
-    EXPECT_NE(rig.scene.lists()[0].glId, 0u) << "kind " << kind;
+    EXPECT_TRUE(rig.scene.lists()[0].buffers.uploaded) << "kind " << kind;
     EXPECT_EQ(rig.abort.clears, 1);
     EXPECT_EQ(rig.abort.pumps, 1);
   }
@@ -492,7 +510,8 @@ TEST(SceneCompileTest, clearSceneDeletesListsAndFilesButKeepsAnEmptyAtomFile)
   rig.scene.setAtomData();
   rig.gl.clear();
   rig.scene.clearScene();
-  EXPECT_EQ(rig.gl.calls, (std::vector<std::string>{"deleteList(3)", "deleteList(2)", "deleteList(1)"}));
+  EXPECT_EQ(rig.gl.calls, (std::vector<std::string>{"deleteBuffer(3)", "deleteBuffer(2)", "deleteBuffer(1)"}));
+  EXPECT_TRUE(rig.gl.buffers.empty());
   EXPECT_FALSE(std::filesystem::exists(rig.atomPath));
   EXPECT_FALSE(std::filesystem::exists(rig.bondPath));
   EXPECT_EQ(rig.scene.drawnAtomCount, 0);
@@ -507,7 +526,7 @@ TEST(SceneCompileTest, clearSceneDeletesListsAndFilesButKeepsAnEmptyAtomFile)
   EXPECT_EQ(rig.atomLines().size(), 4u);
 }
 
-TEST(SceneCompileTest, listsWaitForAContextAndCompileAgainAfterALoss)
+TEST(SceneCompileTest, listsWaitForAContextAndUploadAgainAfterALoss)
 {
   SceneRig rig;
   rig.context.available = false;
@@ -521,18 +540,21 @@ TEST(SceneCompileTest, listsWaitForAContextAndCompileAgainAfterALoss)
   EXPECT_EQ(rig.scene.atomListCount(), 60);
 
   rig.context.available = true;
-  rig.scene.compilePendingLists();
+  rig.scene.uploadPendingLists();
   const std::vector<std::string> first = rig.gl.calls;
-  for (std::size_t i = 0; i < 120; ++i)
-    EXPECT_EQ(rig.scene.lists()[i].glId, i + 1) << "list " << i;
-  EXPECT_EQ(std::count(first.begin(), first.end(), "endList()"), 120);
+  for (std::size_t i = 0; i < 120; ++i) {
+    const RecordBuffers& b = rig.scene.lists()[i].buffers;
+    EXPECT_TRUE(b.uploaded) << "list " << i;
+    EXPECT_EQ(i % 2 == 0 ? b.spheres : b.cylinders, i + 1) << "list " << i;
+  }
+  EXPECT_EQ(rig.gl.buffers.size(), 120u);
 
-  rig.scene.dropGlLists();
+  rig.scene.dropGlBuffers();
   rig.gl.clear();
-  rig.scene.compilePendingLists();
+  rig.scene.uploadPendingLists();
   EXPECT_EQ(rig.gl.calls, first);
-  rig.scene.compilePendingLists();
-  EXPECT_EQ(rig.gl.calls, first) << "compiled lists are not compiled twice";
+  rig.scene.uploadPendingLists();
+  EXPECT_EQ(rig.gl.calls, first) << "uploaded lists are not uploaded twice";
 
   // File lines match the counts.
   rig.scene.clearScene();
@@ -544,14 +566,41 @@ TEST(SceneCompileTest, listsWaitForAContextAndCompileAgainAfterALoss)
   EXPECT_EQ(static_cast<std::int32_t>(rig.bondLines().size()), rig.scene.drawnBondCount + 1 + 2);
 }
 
-TEST(SceneCompileTest, listFrameInTheGl)
+// A list's records go to the GL as they are, one buffer per kind of shape
+// it holds; a GL without room for them leaves the list undrawn and asks no
+// more in that context.
+TEST(SceneCompileTest, recordsReachTheGlAsTheyAre)
 {
   SceneRig rig;
   rig.addAtom(0, 0, 0);
-  rig.scene.setAtomData();
-  EXPECT_EQ(rig.gl.calls, (std::vector<std::string>{"genLists() = 1", "newList(1)", "pushMatrix()",
-                                                    "drawBatch(TRIANGLES,289 vertices,1536 indices)",
-                                                    "popMatrix()", "enable(CULL_FACE)", "endList()"}));
+  rig.addAtom(0, 0, 1.5f);
+  rig.addBond(0, 1);
+  rig.setData(true);
+  EXPECT_EQ(rig.gl.calls, (std::vector<std::string>{"genBuffer() = 1", "bufferData(1,40)", "genBuffer() = 2",
+                                                    "bufferData(2,32)"}));
+  const auto spheres = rig.gl.records<SphereRecord>(1);
+  ASSERT_EQ(spheres.size(), 2u);
+  EXPECT_EQ(spheres[1].centre, rig.record(0).spheres[1].centre);
+  EXPECT_EQ(spheres[1].rgba, rig.record(0).spheres[1].rgba);
+  const auto cylinders = rig.gl.records<CylinderRecord>(2);
+  ASSERT_EQ(cylinders.size(), 1u);
+  EXPECT_EQ(cylinders[0].end, (V3{0, 0, 0.75f}));
+
+  SceneRig full;
+  full.gl.outOfMemory = true;
+  addRing(full, 5, 0);
+  full.setData(true);
+  EXPECT_FALSE(full.scene.lists()[0].buffers.uploaded);
+  EXPECT_TRUE(full.gl.buffers.empty());
+  EXPECT_EQ(std::count(full.gl.calls.begin(), full.gl.calls.end(), "deleteBuffer(1)"), 1)
+      << "the refused buffer is given back";
+  full.gl.clear();
+  full.scene.uploadPendingLists();
+  EXPECT_TRUE(full.gl.calls.empty()) << "no second try in the same context";
+  full.scene.dropGlBuffers();
+  full.gl.outOfMemory = false;
+  full.scene.uploadPendingLists();
+  EXPECT_TRUE(full.scene.lists()[1].buffers.uploaded) << "a new context tries again";
 }
 
 TEST(SceneCompileTest, badInputChangesNothing)

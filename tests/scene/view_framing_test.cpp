@@ -16,21 +16,29 @@ namespace {
 // The eye distance that shows every drawn point whole, taken point by point:
 // each seen in pose m and drawScene's quarter turn about x, its reach across and
 // up grown by its room, inside the view narrowed by the 1.1 margin at the
-// point's own depth.
+// point's own depth; and far enough from the frontmost point that the view's
+// smaller side spans there two thirds of the orthographic view's.
 double everyPointDistance(const Scene& scene, const CMatrix::Matrix& m, double aspect)
 {
   const double tanY = std::tan(22.5 * 3.14159265358979323846 / 180.0);
   const double tanX = tanY * aspect;
   double distance = 0.0;
+  double farthestAcross = 0.0;
+  double farthestUp = 0.0;
+  double frontmost = 0.0;
   for (const Scene::SceneList& list : scene.lists()) {
     forEachDrawnPoint(list.record, [&](const std::array<float, 3>& p, float pad) {
       const double across = std::fabs(m[0] * p[0] + m[4] * p[1] + m[8] * p[2]) + pad;
       const double up = std::fabs(m[2] * p[0] + m[6] * p[1] + m[10] * p[2]) + pad;
       const double front = -(m[1] * p[0] + m[5] * p[1] + m[9] * p[2]) + pad;
       distance = std::max(distance, front + 1.1 * std::max(across / tanX, up / tanY));
+      farthestAcross = std::max(farthestAcross, across);
+      farthestUp = std::max(farthestUp, up);
+      frontmost = std::max(frontmost, front);
     });
   }
-  return distance;
+  const double orthoHalf = 1.1 * std::max(farthestAcross / std::max(aspect, 1.0), farthestUp * std::min(aspect, 1.0));
+  return std::max(distance, frontmost + orthoHalf / (1.5 * tanY * std::min(aspect, 1.0)));
 }
 
 // A resize keeps the framing pose but changes which point sets the eye

@@ -40,7 +40,7 @@ TEST(ViewStubTest, sceneOverTheStandInKeepsItsState)
   EXPECT_EQ(stub.viewWidth(), 400.0f);
   EXPECT_EQ(stub.viewWidthTwips(), 6000.0f);
   scene.setAtomData();
-  EXPECT_EQ(scene.lists().at(0).glId, 0u);
+  EXPECT_FALSE(scene.lists().at(0).buffers.uploaded);
   scene.setBackColorGL(1, 0, 0);
   EXPECT_EQ(scene.getFogColor(), (std::array<float, 4>{1, 0, 0, 1}));
   scene.zoom = 50.0f;

@@ -29,7 +29,7 @@ std::vector<std::string> summary(const XyzRows& rows)
 struct RowsRig : test::ModelFiller {
   RowsRig()
   {
-    model.structureKind =static_cast<StructureKind>( StructureKind::Tube);
+    model.structureKind = StructureKind::Tube;
     model.elementSymbols[0] = "H";
     model.elementSymbols[16] = "Cl";
   }
@@ -57,7 +57,7 @@ TEST(CoordinateRowsTest, modelRowsFollowTheKind)
   };
   for (const auto& c : cases) {
     RowsRig rig;
-    rig.model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(c.kind));
+    rig.model.structureKind = static_cast<StructureKind>(c.kind);
     rig.addAtom(1, 0, 0, 1);
     rig.addAtom(2, 0, 0, 0);
     rig.addAtom(3, 0, 0, 3);
@@ -68,7 +68,7 @@ TEST(CoordinateRowsTest, modelRowsFollowTheKind)
   }
 
   RowsRig virus;
-  virus.model.structureKind =static_cast<StructureKind>( StructureKind::VirusCage);
+  virus.model.structureKind = StructureKind::VirusCage;
   for (int i = 0; i < 15; ++i)
     virus.addAtom(static_cast<float>(i), 0, 0, i == 13 ? 0 : 3);
   EXPECT_EQ(summary(virus.rows()),
@@ -81,7 +81,7 @@ TEST(CoordinateRowsTest, partsAreLabelledByElementFromTheModel)
 {
   RowsRig rig;
   rig.model.partsFlag = true;
-  rig.model.structureKind =static_cast<StructureKind>( StructureKind::Fullerene);
+  rig.model.structureKind = StructureKind::Fullerene;
   rig.addAtom(0, 0, 0, 17);
   rig.addAtom(1, 0, 0, 1);
   rig.addAtom(2, 0, 0, 200);

@@ -3,10 +3,11 @@
 
 // Where a frame recorded by RecordingGl puts the scene's atoms: the matrix
 // calls of the log are replayed as GL would apply them, and the spheres of
-// every list the frame calls are taken to normalised device coordinates.
+// every list the frame draws are taken to normalised device coordinates.
 
 #include "scene/scene_object.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -23,31 +24,21 @@ public:
     double x, y;
   };
 
-  // Replays calls[0, end) for the matrices and projects the lists called
-  // from frameStart on.
+  // Replays calls[0, end) for the matrices and projects the sphere lists
+  // drawn from frameStart on.
   DrawnFrame(const std::vector<std::string>& calls, std::size_t frameStart, const Scene& scene)
   {
     std::map<std::uint32_t, const SceneRecord*> lists;
     for (const Scene::SceneList& list : scene.lists())
-      lists[list.glId] = &list.record;
+      lists[list.buffers.spheres] = &list.record;
     Mat projection = identity();
     std::vector<Mat> modelView{identity()};
     Mat* current = &modelView.back();
-    bool inList = false;
+    const std::string sphereDraw = "drawInstances(SPHERES,";
     for (std::size_t i = 0; i < calls.size(); ++i) {
       const std::string& call = calls[i];
       const std::string name = call.substr(0, call.find('('));
-      if (name == "newList") {
-        inList = true;
-        continue;
-      }
-      if (name == "endList") {
-        inList = false;
-        continue;
-      }
-      if (inList)
-        continue;
-      const std::vector<double> a = args(call);
+      const std::vector<double> a = args(call.rfind(sphereDraw, 0) == 0 ? "(" + call.substr(sphereDraw.size()) : call);
       if (name == "matrixMode")
         current = call.find("PROJECTION") != std::string::npos ? &projection : &modelView.back();
       else if (name == "loadIdentity")
@@ -73,7 +64,7 @@ public:
         *current = times(*current, ortho(a[0], a[1], a[2], a[3], a[4], a[5]));
       else if (name == "lookAt")
         *current = times(*current, lookAt(a));
-      else if (name == "callList" && i >= frameStart) {
+      else if (name == "drawInstances" && i >= frameStart && !a.empty()) {
         const auto list = lists.find(static_cast<std::uint32_t>(a[0]));
         if (list == lists.end())
           continue;
@@ -82,6 +73,8 @@ public:
           const std::array<double, 4> c = apply(all, s.centre[0], s.centre[1], s.centre[2]);
           points.push_back({c[0] / c[3], c[1] / c[3]});
           behind = behind || c[3] <= 0;
+          if (c[3] > 0)
+            largest = std::max(largest, s.radius * std::fabs(projection[5]) / c[3]);
         }
       }
     }
@@ -90,6 +83,8 @@ public:
   std::vector<Point> points;
   // An atom stood at or behind the eye.
   bool behind = false;
+  // The largest atom's radius on screen, in halves of the view's height.
+  double largest = 0.0;
 
 private:
   static std::vector<double> args(const std::string& call)

@@ -37,7 +37,7 @@ TEST(FileNamingTest, suggestedNameFollowsKindCaptionAndJunction)
   };
   for (const auto& c : cases) {
     ExportNameParts parts{.materialText = c.material,
-                          .structureKind =static_cast<StructureKind>( static_cast<StructureKind>(c.kind)),
+                          .structureKind = static_cast<StructureKind>(c.kind),
                           .tubeVariant = static_cast<TubeVariant>(c.variant),
                           .importedTitle = "C60",
                           .virusTitle = "Icosahedron T=3",

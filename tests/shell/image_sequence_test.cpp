@@ -303,11 +303,11 @@ TEST(ImageSequenceTest, proposedNameFollowsTheStructureShown)
     {7, 0, "Xmol-Import_sequence"},            {8, 0, "Virus Geometry_sequence"},
   };
   for (const auto& k : kinds) {
-    r.rig->model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(k.kind));
+    r.rig->model.structureKind = static_cast<StructureKind>(k.kind);
     test::setVariantCode(r.rig->model, k.variant);
     EXPECT_EQ(proposed(), k.name);
   }
-  r.rig->model.structureKind =static_cast<StructureKind>( StructureKind::Cone);
+  r.rig->model.structureKind = StructureKind::Cone;
   r.rig->model.tubeVariant = TubeVariant::Single;
   ASSERT_GT(mainWindow.materialList->count(), 1);
   mainWindow.materialList->blockSignals(true);

@@ -61,7 +61,7 @@ TEST(ParameterCheckTest, clampsEachFieldToItsRange)
     }
     ParameterContext context;
     context.unitCellMode = c.unitCellMode;
-    context.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(c.kind));
+    context.structureKind = static_cast<StructureKind>(c.kind);
     const auto check = checkParameterFields(fields, context);
     for (const auto& [i, text] : c.expected)
       EXPECT_EQ(check.fields[i], text) << label << "kind " << c.kind << " unit " << c.unitCellMode;
@@ -86,7 +86,7 @@ TEST(ParameterCheckTest, distortionsOnlyForTubesAndImports)
   ParameterFields fields = defaultFields();
   fields[6] = "20";
   ParameterContext cone;
-  cone.structureKind =static_cast<StructureKind>( StructureKind::Cone);
+  cone.structureKind = StructureKind::Cone;
   EXPECT_FALSE(checkParameterFields(fields, cone).distortions.has_value());
 
   ParameterContext tube;

@@ -290,10 +290,10 @@ TEST(ViewCommandsTest, toggleAtomsRedrawsWithoutRebuilding)
   std::set<std::string> atomCalls;
   for (const auto& list : scene.lists()) {
     if (list.record.kind == ListKind::Atoms)
-      atomCalls.insert("callList(" + std::to_string(list.glId) + ")");
+      atomCalls.insert("drawInstances(SPHERES," + std::to_string(list.buffers.spheres) + ",");
   }
   ASSERT_FALSE(atomCalls.empty());
-  ASSERT_EQ(atomCalls.count("callList(0)"), 0u);
+  ASSERT_EQ(atomCalls.count("drawInstances(SPHERES,0,"), 0u);
 
   rig.gl.calls.clear();
   vc.toggleAtomsAction->trigger();
@@ -302,12 +302,12 @@ TEST(ViewCommandsTest, toggleAtomsRedrawsWithoutRebuilding)
   EXPECT_EQ(scene.drawnAtomCount, atoms);
   EXPECT_EQ(scene.drawnBondCount, bonds);
   EXPECT_EQ(fileText(rig.display.sceneAtomFilePath), atomFile);
-  EXPECT_EQ(std::count(rig.gl.calls.begin(), rig.gl.calls.end(), std::string("endList()")), 0);
+  EXPECT_TRUE(rig.gl.calls.empty()) << "nothing uploaded again";
   scene.drawScene();
   int drawnLists = 0;
   for (const auto& call : rig.gl.calls) {
-    EXPECT_EQ(atomCalls.count(call), 0u) << call;
-    drawnLists += call.rfind("callList(", 0) == 0;
+    EXPECT_EQ(atomCalls.count(call.substr(0, call.find(',', call.find(',') + 1) + 1)), 0u) << call;
+    drawnLists += call.rfind("drawInstances(", 0) == 0;
   }
   EXPECT_GT(drawnLists, 0);
 

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace tarvek {
@@ -28,6 +29,7 @@ struct Extent {
   double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
   bool behind = false;
   std::size_t points = 0;
+  double largest = 0.0;
   double width() const { return right - left; }
   double height() const { return top - bottom; }
 };
@@ -45,6 +47,7 @@ Extent drawFrame(MainWindowRig& rig)
   Extent e;
   e.behind = frame.behind;
   e.points = frame.points.size();
+  e.largest = frame.largest;
   for (const DrawnFrame::Point& p : frame.points) {
     e.left = std::min(e.left, p.x);
     e.right = std::max(e.right, p.x);
@@ -89,6 +92,12 @@ const std::vector<Structure>& structures()
          rig.pressCalculate();
        }},
       {"C60", [](MainWindowRig& rig) { rig.mainWindow->structureTypeList->setCurrentIndex(4); }},
+      {"first Nano-Cone", [](MainWindowRig& rig) { rig.mainWindow->structureTypeList->setCurrentIndex(2); }},
+      {"capped (5,5) tube",
+       [](MainWindowRig& rig) {
+         rig.mainWindow->specialCommands().capChooser = [] { return std::int16_t(2); };
+         menuItem(rig.mainWindow->specialCommands().cappedTubeActions, "Capped (5,5) Tube")->trigger();
+       }},
       {"Benzene part",
        [](MainWindowRig& rig) { menuItem(rig.mainWindow->specialCommands().partLibraryActions, "Benzene")->trigger(); }},
       {"Cysteine part",
@@ -147,6 +156,18 @@ TEST(ViewFramingTest, everyStructureIsSeenWholeAfterBuildAndAfterSpace)
     const Extent farther = drawFrame(rig);
     EXPECT_LT(farther.width() + farther.height(), reset.width() + reset.height()) << s.name << " -";
     EXPECT_TRUE(rig.prompts.calls.empty() || std::string(s.name) == "7-tube bundle") << s.name;
+
+    // Both projections show it whole after Space, and in perspective no
+    // atom looms more than twice as large as in the orthographic view.
+    std::array<Extent, 2> byProjection;
+    for (const bool ortho : {false, true}) {
+      if (rig.display.orthoProjection != ortho)
+        rig.mainWindow->toggleProjection();
+      scene.handleCharacterKey(' ');
+      byProjection[ortho ? 1 : 0] = drawFrame(rig);
+      expectFramed(byProjection[ortho ? 1 : 0], aspect, std::string(s.name) + (ortho ? " orthographic" : " in perspective"));
+    }
+    EXPECT_LE(byProjection[0].largest, 2.0 * byProjection[1].largest) << s.name;
   }
 }
 

@@ -138,7 +138,7 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
   const auto thin = thinCylinders(mainWindow.scene());
   EXPECT_EQ(thin.size(), 30u);
   for (const CylinderRecord& c : thin)
-    EXPECT_EQ(c.rgb, (std::array<std::uint8_t, 3>{255, 0, 0}));
+    EXPECT_EQ(c.rgba, (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
   EXPECT_EQ(rig.prompts.messages().size(), 0u);
   EXPECT_EQ(w.height(), VirusWindow::kRolledHeight);
 
@@ -252,7 +252,7 @@ TEST(VirusWindowTest, heightColourRollLinkAndTypeList)
   QTest::mouseClick(w.createButton, Qt::LeftButton);
   const auto thin = thinCylinders(rig.mainWindow->scene());
   ASSERT_EQ(thin.size(), 30u);
-  EXPECT_EQ(thin[0].rgb, (std::array<std::uint8_t, 3>{0, 255, 0}));
+  EXPECT_EQ(thin[0].rgba, (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
 
   QTest::mouseClick(w.webLinkLabel, Qt::LeftButton);
   ASSERT_EQ(rig.desktopOpener.calls.size(), 1u);

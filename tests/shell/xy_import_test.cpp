@@ -132,7 +132,7 @@ struct BuildRig {
 
   XYBuild build(const XYSheet& sheet, std::int16_t kind, float a = 1.42f)
   {
-    model.structureKind =static_cast<StructureKind>( static_cast<StructureKind>(kind));
+    model.structureKind = static_cast<StructureKind>(kind);
     const XYScale scale = checkXYSheet("/d/a.xy", sheet);
     return buildFromXYData(model, sheet, scale, {7, 3, 25.0f, a}, prompts, abort);
   }
@@ -202,7 +202,7 @@ TEST(XYImportTest, tubeSheetRollsBackIntoItsTube)
   test::FakePrompts prompts;
   test::FakeAbort abort;
   Model built;
-  built.structureKind =static_cast<StructureKind>( StructureKind::Tube);
+  built.structureKind = StructureKind::Tube;
   buildTubes(built, 10, 0, 25.0f, 1.421f, prompts, abort);
   const float seam = tubeSizes(10, 0, 1.421f).circumference - 0.5f;
   XYSheet sheet;
