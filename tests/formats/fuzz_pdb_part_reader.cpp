@@ -25,7 +25,7 @@ void checkStored(const tarvek::ReadStructure& read)
   NoDisplay display;
   tarvek::RandomSource random;
   tarvek::Model model;
-  tarvek::storeStructure(model, read, 6, &display, &random);
+  tarvek::storeStructure(model, read, tarvek::StructureKind::Fullerene, &display, &random);
   const auto n = static_cast<std::size_t>(model.atomCount);
   if (n == 0 || model.atomX.size() != n || model.atomY.size() != n || model.atomZ.size() != n
       || model.atomType.size() != n || model.bondCount != 0)

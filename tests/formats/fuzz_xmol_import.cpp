@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto n = static_cast<std::size_t>(model.atomCount);
   if (n == 0 || model.atomX.size() != n || model.atomY.size() != n || model.atomZ.size() != n
-      || model.atomType.size() != n || model.structureKind != StructureKind::CoordinateImport)
+      || model.atomType.size() != n || model.structureKind != tarvek::StructureKind::CoordinateImport)
     std::abort();
   for (std::size_t i = 0; i < n; ++i)
     if (!std::isfinite(model.atomX[i]) || !std::isfinite(model.atomY[i])
