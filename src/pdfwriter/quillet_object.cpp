@@ -11,7 +11,7 @@
 #include "pdfwriter/pdf_page.h"
 #include "pdfwriter/pdf_security.h"
 #include "pdfwriter/pdf_text.h"
-#include "pdfwriter/picture_budget.h"
+#include "pdfwriter/pdf_picture_budget.h"
 #include "pdfwriter/text_encoding.h"
 
 #include <charconv>

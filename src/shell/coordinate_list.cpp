@@ -97,7 +97,7 @@ void XyzTableModel::setRows(XyzRows rows)
   endResetModel();
 }
 
-CoordinateList::CoordinateList(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow)
+CoordinateList::CoordinateList(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext())
 {
   m_model = new XyzTableModel(this);
   QTableView* list = mainWindow.coordinateTable;
@@ -113,7 +113,7 @@ void CoordinateList::fillXyzList(int emptyOnly)
   MainWindow& mainWindow = m_mainWindow;
   QTableView* list = mainWindow.coordinateTable;
   m_model->setRows(XyzRows{});
-  mainWindow.m_platform.pump.pumpEvents();
+  m_context.platform.pump.pumpEvents();
   list->hide();
   const ShowOnExit show(list);
   if (emptyOnly != 0) {
@@ -122,9 +122,9 @@ void CoordinateList::fillXyzList(int emptyOnly)
   }
   list->horizontalHeader()->show();
   const bool importShown = mainWindow.refreshTitle(false);
-  m_model->setRows(buildXyzRows({mainWindow.m_model, mainWindow.m_state.atomTypeLabel1,
-                                 mainWindow.m_state.atomTypeLabel2, mainWindow.m_scene->atomListCount(),
-                                 importShown, mainWindow.m_display.sceneAtomFilePath}));
+  m_model->setRows(buildXyzRows({m_context.model, m_context.state.atomTypeLabel1,
+                                 m_context.state.atomTypeLabel2, m_context.scene.atomListCount(),
+                                 importShown, m_context.display.sceneAtomFilePath}));
   sizeColumns();
 }
 
@@ -168,32 +168,32 @@ void CoordinateList::copyXyzTable()
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   clipboard->setText(toQString(xyzTableText(m_model->rows())));
-  m_mainWindow.m_platform.prompts.beep();
+  m_context.platform.prompts.beep();
 }
 
 void CoordinateList::saveXyzTable()
 {
-  Platform& platform = m_mainWindow.m_platform;
+  Platform& platform = m_context.platform;
   const auto choice =
       askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {},
-                  m_mainWindow.m_startup.exportFolder, kXyzTableFilter,
+                  m_context.startup.exportFolder, kXyzTableFilter,
                   m_mainWindow.fileCommands().defaultExportName(), 1,
-                  [this] { m_mainWindow.showNotSaved(); });
+                  [this] { m_context.status.showNotSaved(); });
   if (!choice)
     return;
-  writeXyzTable(choice->path, m_model->rows(), m_mainWindow.m_preferences.option(OptionFlag::LfLineEnds));
-  m_mainWindow.setStatusPanel(1, savedText(choice->path));
+  writeXyzTable(choice->path, m_model->rows(), m_context.preferences.option(OptionFlag::LfLineEnds));
+  m_context.status.showSaved(choice->path);
 }
 
 SaveOutcome CoordinateList::saveCoordinatesAs()
 {
   MainWindow& mainWindow = m_mainWindow;
-  Platform& platform = mainWindow.m_platform;
-  const std::string length = mainWindow.parameterFields[2]->text().trimmed().toStdString();
+  Platform& platform = m_context.platform;
+  const std::string length = m_context.parameters.tubeLengthText();
   const auto choice = askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {},
-                                  mainWindow.m_startup.exportFolder, kCoordinatesFilter,
+                                  m_context.startup.exportFolder, kCoordinatesFilter,
                                   mainWindow.fileCommands().defaultExportName() + "_" + length, 1,
-                                  [&mainWindow] { mainWindow.showNotSaved(); });
+                                  [this] { m_context.status.showNotSaved(); });
   if (!choice)
     return SaveOutcome::Cancelled;
   const std::string& path = choice->path;
@@ -201,11 +201,11 @@ SaveOutcome CoordinateList::saveCoordinatesAs()
   if (index < 1 || index > 6)
     return SaveOutcome::Cancelled;
   const bool saved = runCommand(platform, [&] {
-    const ExportContext ctx = mainWindow.exportContext();
+    const ExportContext ctx = m_context.exportContext();
     switch (index) {
     case 1:
       writeCoordinateTable(path,
-                           atomSetRows(mainWindow.m_model, xyzLabelTable(mainWindow.m_model,
+                           atomSetRows(m_context.model, xyzLabelTable(m_context.model,
                                                                    ctx.atomTypeLabel1,
                                                                    ctx.atomTypeLabel2)),
                            ctx.lfLineEnds);
@@ -223,14 +223,14 @@ SaveOutcome CoordinateList::saveCoordinatesAs()
       exportCIF(ctx, path);
       break;
     default:
-      exportVRML(ctx, {mainWindow.m_display, mainWindow.m_preferences, *mainWindow.m_scene}, path,
+      exportVRML(ctx, {m_context.display, m_context.preferences, m_context.scene}, path,
                  VrmlVersion::Vrml2);
       break;
     }
   });
   if (!saved)
     return SaveOutcome::Failed;
-  mainWindow.setStatusPanel(1, savedText(path));
+  m_context.status.showSaved(path);
   return SaveOutcome::Saved;
 }
 

@@ -8,6 +8,7 @@
 namespace tarvek {
 
 class MainWindow;
+struct CommandContext;
 enum class SaveOutcome;
 
 // The list's rows as a table model: five columns (number, x, y, z, label)
@@ -56,6 +57,7 @@ private:
   void sizeColumns();
 
   MainWindow& m_mainWindow;
+  CommandContext& m_context;
   XyzTableModel* m_model = nullptr;
 };
 

@@ -29,7 +29,7 @@
 namespace tarvek {
 
 FileCommands::FileCommands(MainWindow& mainWindow, std::string programFolder)
-    : QObject(&mainWindow), m_mainWindow(mainWindow), m_programFolder(std::move(programFolder))
+    : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext()), m_programFolder(std::move(programFolder))
 {
   buildMenu();
 }
@@ -38,7 +38,7 @@ QAction* FileCommands::addCommand(QMenu* menu, const char* caption, std::functio
 {
   auto* action = menu->addAction(QString::fromLatin1(caption));
   connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
-    runCommand(m_mainWindow.m_platform, command);
+    runCommand(m_context.platform, command);
   });
   return action;
 }
@@ -47,7 +47,7 @@ void FileCommands::buildMenu()
 {
   fileMenu = new QMenu(QStringLiteral("&File"), m_mainWindow.menuBar());
   m_mainWindow.menuBar()->insertMenu(m_mainWindow.viewMenu->menuAction(), fileMenu);
-  const MainWindowSeams& seams = m_mainWindow.m_seams;
+  const MainWindowSeams& seams = m_context.seams;
 
   exportMenu = fileMenu->addMenu(QStringLiteral("Export Structure"));
   QMenu* menu = exportMenu;
@@ -74,17 +74,17 @@ void FileCommands::buildMenu()
 
   CoordinateList& list = m_mainWindow.coordinateList();
   saveImageAction = addCommand(fileMenu, "&Save Image", [this] {
-    if (m_mainWindow.m_seams.savePicture)
-      m_mainWindow.m_seams.savePicture();
+    if (m_context.seams.savePicture)
+      m_context.seams.savePicture();
   });
   saveImageAction->setEnabled(static_cast<bool>(seams.savePicture));
   saveXyzTableAction = addCommand(fileMenu, "Save XYZ Table", [&list] { list.saveXyzTable(); });
   fileMenu->addSeparator();
   copyImageAction = addCommand(fileMenu, "&Copy Image", [this] {
-    if (!m_mainWindow.m_seams.copyImage)
+    if (!m_context.seams.copyImage)
       return;
-    m_mainWindow.m_platform.pump.pumpEvents();
-    m_mainWindow.m_seams.copyImage();
+    m_context.platform.pump.pumpEvents();
+    m_context.seams.copyImage();
   });
   copyImageAction->setEnabled(static_cast<bool>(seams.copyImage));
   copyXyzTableAction = addCommand(fileMenu, "Copy XYZ &Table", [&list] { list.copyXyzTable(); });
@@ -101,20 +101,20 @@ void FileCommands::buildMenu()
 std::string FileCommands::defaultExportName() const
 {
   return tarvek::defaultExportName({m_mainWindow.materialList->currentText().toStdString(),
-                                    m_mainWindow.m_model.structureKind, m_mainWindow.m_model.tubeVariant,
-                                    m_mainWindow.m_state.importedTitle, m_mainWindow.m_state.virusTitle,
+                                    m_context.model.structureKind, m_context.model.tubeVariant,
+                                    m_context.state.importedTitle, m_context.state.virusTitle,
                                     m_mainWindow.titleText().toStdString(),
-                                    m_mainWindow.m_state.shownFrom == StructureSource::Junction,
-                                    m_mainWindow.m_state.junctionTitle});
+                                    m_context.state.shownFrom == StructureSource::Junction,
+                                    m_context.state.junctionTitle});
 }
 
 std::string FileCommands::askExportPath(const std::string& folder, const char* filter,
                                         const std::string& name, int* filterIndex)
 {
-  Platform& platform = m_mainWindow.m_platform;
+  Platform& platform = m_context.platform;
   const auto choice =
       askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {}, folder, filter, name, 1,
-                  [this] { m_mainWindow.showNotSaved(); });
+                  [this] { m_context.status.showNotSaved(); });
   if (!choice)
     return {};
   if (filterIndex != nullptr)
@@ -124,44 +124,44 @@ std::string FileCommands::askExportPath(const std::string& folder, const char* f
 
 std::string FileCommands::exportPath(const char* filter, int* filterIndex)
 {
-  return askExportPath(m_mainWindow.m_startup.exportFolder, filter, defaultExportName(), filterIndex);
+  return askExportPath(m_context.startup.exportFolder, filter, defaultExportName(), filterIndex);
 }
 
 void FileCommands::exportMOL()
 {
-  const ExportContext ctx = m_mainWindow.exportContext();
+  const ExportContext ctx = m_context.exportContext();
   const MolTables tables = molTables(ctx);
   if (const auto refusal = molLimitMessage(tables)) {
-    m_mainWindow.m_platform.prompts.message(*refusal, {}, MessageIcon::None);
+    m_context.platform.prompts.message(*refusal, {}, MessageIcon::None);
     return;
   }
   if (const std::string path = exportPath(kMolFilter); !path.empty()) {
     tarvek::exportMOL(ctx, tables, path);
-    m_mainWindow.setStatusPanel(1, savedText(path));
+    m_context.status.showSaved(path);
   }
 }
 
 void FileCommands::exportXMOL()
 {
   if (const std::string path = exportPath(kXmolFilter); !path.empty()) {
-    tarvek::exportXMOL(m_mainWindow.exportContext(), path);
-    m_mainWindow.setStatusPanel(1, savedText(path));
+    tarvek::exportXMOL(m_context.exportContext(), path);
+    m_context.status.showSaved(path);
   }
 }
 
 void FileCommands::exportPDB()
 {
   if (const std::string path = exportPath(kPdbFilter); !path.empty()) {
-    tarvek::exportPDB(m_mainWindow.exportContext(), path);
-    m_mainWindow.setStatusPanel(1, savedText(path));
+    tarvek::exportPDB(m_context.exportContext(), path);
+    m_context.status.showSaved(path);
   }
 }
 
 void FileCommands::exportCIF()
 {
   if (const std::string path = exportPath(kCifFilter); !path.empty()) {
-    tarvek::exportCIF(m_mainWindow.exportContext(), path);
-    m_mainWindow.setStatusPanel(1, savedText(path));
+    tarvek::exportCIF(m_context.exportContext(), path);
+    m_context.status.showSaved(path);
   }
 }
 
@@ -169,82 +169,82 @@ void FileCommands::exportVRML()
 {
   int index = 1;
   if (const std::string path = exportPath(kVrmlFilter, &index); !path.empty()) {
-    tarvek::exportVRML(m_mainWindow.exportContext(),
-                       {m_mainWindow.m_display, m_mainWindow.m_preferences, *m_mainWindow.m_scene}, path,
+    tarvek::exportVRML(m_context.exportContext(),
+                       {m_context.display, m_context.preferences, m_context.scene}, path,
                        index == 2 ? VrmlVersion::Vrml1 : VrmlVersion::Vrml2);
-    m_mainWindow.setStatusPanel(1, savedText(path));
+    m_context.status.showSaved(path);
   }
 }
 
 void FileCommands::exportPDF()
 {
-  if (!m_mainWindow.m_seams.exportPdfPage)
+  if (!m_context.seams.exportPdfPage)
     return;
   const std::string path =
-      askExportPath(m_mainWindow.m_startup.pdfFolder, kPdfFilter, defaultExportName());
+      askExportPath(m_context.startup.pdfFolder, kPdfFilter, defaultExportName());
   if (path.empty())
     return;
-  if (m_mainWindow.m_seams.exportPdfPage(path))
-    m_mainWindow.setStatusPanel(1, savedText(path));
+  if (m_context.seams.exportPdfPage(path))
+    m_context.status.showSaved(path);
 }
 
 void FileCommands::exportBonds()
 {
-  if (const std::string path = askExportPath(m_mainWindow.m_startup.exportFolder, kBondsFilter,
+  if (const std::string path = askExportPath(m_context.startup.exportFolder, kBondsFilter,
                                              defaultExportName() + "_Bonds");
       !path.empty()) {
-    tarvek::exportBonds(m_mainWindow.exportContext(), path);
-    m_mainWindow.setStatusPanel(1, savedText(path));
+    tarvek::exportBonds(m_context.exportContext(), path);
+    m_context.status.showSaved(path);
   }
 }
 
 void FileCommands::exportMLM()
 {
   if (const std::string path = exportPath(kMlmFilter); !path.empty()) {
-    tarvek::exportMLM(m_mainWindow.exportContext(), path);
-    m_mainWindow.setStatusPanel(1, savedText(path));
+    tarvek::exportMLM(m_context.exportContext(), path);
+    m_context.status.showSaved(path);
   }
 }
 
 bool FileCommands::importFullerene()
 {
   MainWindow& mainWindow = m_mainWindow;
-  MainWindowState& state = mainWindow.m_state;
+  MainWindowState& state = m_context.state;
   const std::string folder = state.lastFullereneFile.empty()
                                  ? fullereneLibraryFolder(m_programFolder)
                                  : folderPart(state.lastFullereneFile);
-  const auto choice = mainWindow.m_platform.fileDialogs.open({}, folder, kFullereneFilter, {}, 1);
+  const auto choice = m_context.platform.fileDialogs.open({}, folder, kFullereneFilter, {}, 1);
   if (!choice || choice->path.empty())
     return false;
   const std::string& path = choice->path;
-  const long stopsBefore = mainWindow.m_platform.abort.stops();
+  const long stopsBefore = m_context.platform.abort.stops();
   // The filter chosen, not the extension, picks the reader.
   const ImportedStructure read =
-      choice->filterIndex == 2 ? importXYZ(mainWindow.m_model, path, &mainWindow.m_platform.abort)
-                               : openCC1(mainWindow.m_model, path, &mainWindow.m_platform.abort);
+      choice->filterIndex == 2 ? importXYZ(m_context.model, path, &m_context.platform.abort)
+                               : openCC1(m_context.model, path, &m_context.platform.abort);
   mainWindow.setShownFrom(StructureSource::FullereneLibrary);
   enableTypeList(typeEntryOfKind(StructureKind::Fullerene));
   state.lastFullereneFile = path;
   state.importedTitle = read.title;
   mainWindow.showImportedStructure();
-  mainWindow.m_seams.fillXyzList(0);
-  mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, path)));
+  m_context.seams.fillXyzList(0);
+  m_context.status.showMessage(m_context.escapeNote(stopsBefore, path));
   return true;
 }
 
 void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSource source)
 {
   MainWindow& mainWindow = m_mainWindow;
-  MainWindowState& state = mainWindow.m_state;
-  Model& model = mainWindow.m_model;
-  Platform& platform = mainWindow.m_platform;
+  MainWindowState& state = m_context.state;
+  Model& model = m_context.model;
+  Platform& platform = m_context.platform;
   mainWindow.setShownFrom(StructureSource::Built);
   enableTypeList(typeEntryOfKind(StructureKind::CoordinateImport));
   state.lastXmolFile = fileName;
   if (!fileName.empty()) {
     const long stopsBefore = platform.abort.stops();
     model.tubeDiameter = 0.0f;
-    mainWindow.checkParameterFields();
+    m_context.parameters.checkFields();
     // The import's search and the retry below ask and tell once.
     const OneBondQuestion once(model);
     const auto read = importCoordinates(model, fileName, quiet, state.xmolIsTube,
@@ -258,22 +258,22 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSo
     state.xmolIsTube = read->isTube;
     if (model.bondCount == 0 && !read->bondsRefused)
       createBonds(model, 0.0f, 0.0f, platform.prompts, platform.abort);
-    Scene& scene = *mainWindow.m_scene;
+    Scene& scene = m_context.scene;
     scene.clearScene();
     scene.setBackground();
-    mainWindow.setData(false);
+    m_context.setData(false);
     scene.frameStructure();
     mainWindow.setShownFrom(source);
-    mainWindow.m_seams.fillXyzList(0);
+    m_context.seams.fillXyzList(0);
     std::string panel1 = fileName;
     if (model.tubeDiameter != 0.0f)
       panel1 = "Xmol: Nanotube, Length " + formatWithMask(model.tubeLength, "0.0##") +
                " A, Diameter " + formatWithMask(model.tubeDiameter, "0.0##") + " A, Bond length " +
                formatWithMask(model.bondLength, "0.0##") + " A";
-    mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, panel1)));
-    mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-    mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
-    mainWindow.showAtomRadius();
+    m_context.status.showMessage(m_context.escapeNote(stopsBefore, panel1));
+    m_context.status.showAtomCount(scene.drawnAtomCount);
+    m_context.status.showBondCount(scene.drawnBondCount);
+    m_context.status.showAtomRadius();
   }
   mainWindow.showPanelsForType();
 }
@@ -283,10 +283,10 @@ void FileCommands::openCIF(const std::string& fileName)
   if (!isNonEmptyFile(fileName))
     return;
   MainWindow& mainWindow = m_mainWindow;
-  MainWindowState& state = mainWindow.m_state;
-  Model& model = mainWindow.m_model;
-  Scene& scene = *mainWindow.m_scene;
-  const ImportedStructure read = importAtomTable(model, fileName, scene, mainWindow.m_random);
+  MainWindowState& state = m_context.state;
+  Model& model = m_context.model;
+  Scene& scene = m_context.scene;
+  const ImportedStructure read = importAtomTable(model, fileName, scene, m_context.random);
   mainWindow.setShownFrom(StructureSource::AtomTable);
   state.partFile = fileName;
   state.importedElements = read.elements;
@@ -302,26 +302,26 @@ void FileCommands::openCIF(const std::string& fileName)
   for (const auto& [element, colour] : colours)
     scene.setAtomColor(element, colour);
   scene.clearScene();
-  mainWindow.applyBackgroundColor();
-  mainWindow.setData(false);
+  m_context.applyBackgroundColor();
+  m_context.setData(false);
   model.placementX = model.placementY = model.placementZ = 0.0f;
   scene.frameStructure();
-  mainWindow.statusPanels[2]->setText(QString::number(model.atomCount) + QStringLiteral(" Atoms"));
-  mainWindow.statusPanels[3]->setText(QString::fromStdString(state.importedElements));
-  mainWindow.showAtomRadius();
-  mainWindow.statusPanels[0]->clear();
-  mainWindow.m_platform.pump.pumpEvents();
-  mainWindow.m_seams.fillXyzList(0);
-  mainWindow.statusPanels[0]->setText(QString::fromStdString(fileName));
+  m_context.status.showAtomCount(model.atomCount);
+  m_context.status.showBondText(state.importedElements);
+  m_context.status.showAtomRadius();
+  m_context.status.showMessage({});
+  m_context.platform.pump.pumpEvents();
+  m_context.seams.fillXyzList(0);
+  m_context.status.showMessage(fileName);
 }
 
 void FileCommands::importXYData()
 {
   MainWindow& mainWindow = m_mainWindow;
-  MainWindowState& state = mainWindow.m_state;
-  Model& model = mainWindow.m_model;
-  Platform& platform = mainWindow.m_platform;
-  const std::string folder = state.xyFileName.empty() ? mainWindow.m_startup.importFolder
+  MainWindowState& state = m_context.state;
+  Model& model = m_context.model;
+  Platform& platform = m_context.platform;
+  const std::string folder = state.xyFileName.empty() ? m_context.startup.importFolder
                                                        : folderPart(state.xyFileName);
   const auto choice = platform.fileDialogs.open({}, folder, kXyFilter, {}, 1);
   if (!choice || choice->path.empty())
@@ -348,15 +348,15 @@ void FileCommands::importXYData()
     box->setEnabled(false);
     box->setChecked(true);
   }
-  mainWindow.m_display.atomsShown = true;
-  mainWindow.m_display.bondsShown = true;
+  m_context.display.atomsShown = true;
+  m_context.display.bondsShown = true;
   for (QCheckBox* box : mainWindow.displayBoxes)
     box->setEnabled(true);
 
-  mainWindow.checkParameterFields();
-  const XYBuildFields fields{roundToInt16(mainWindow.field(0)), roundToInt16(mainWindow.field(1)),
-                             static_cast<float>(mainWindow.field(2)),
-                             static_cast<float>(mainWindow.field(3))};
+  m_context.parameters.checkFields();
+  const XYBuildFields fields{roundToInt16(m_context.parameters.chiralityN()), roundToInt16(m_context.parameters.chiralityM()),
+                             static_cast<float>(m_context.parameters.tubeLength()),
+                             static_cast<float>(m_context.parameters.bondLength())};
   mainWindow.setShownFrom(StructureSource::XyImport);
   state.xyFileName = path;
   mainWindow.setTitleAndStatus();
@@ -365,21 +365,21 @@ void FileCommands::importXYData()
   const XYBuild build =
       buildFromXYData(model, sheet, scale, fields, platform.prompts, platform.abort);
 
-  Scene& scene = *mainWindow.m_scene;
+  Scene& scene = m_context.scene;
   scene.clearScene();
   scene.setBackground();
-  mainWindow.setData(false);
+  m_context.setData(false);
   model.placementX = model.placementY = model.placementZ = 0.0f;
   scene.zoomReset(0);
   // The list first: its title refresh would put "XY - Import" over the size.
-  mainWindow.m_seams.fillXyzList(0);
-  mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-  mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
-  mainWindow.showAtomRadius();
+  m_context.seams.fillXyzList(0);
+  m_context.status.showAtomCount(scene.drawnAtomCount);
+  m_context.status.showBondCount(scene.drawnBondCount);
+  m_context.status.showAtomRadius();
   const std::string size =
       roll ? "(?,?) Tube Diameter " + formatWithMask(build.diameter, "0.0##") + " A"
            : "Sheet Width " + formatWithMask(build.width, "0.0##") + " A";
-  mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, size)));
+  m_context.status.showMessage(m_context.escapeNote(stopsBefore, size));
   platform.pump.pumpEvents();
 }
 
@@ -394,21 +394,21 @@ void FileCommands::enableTypeList(int index)
 void FileCommands::handleImportError()
 {
   enableTypeList(typeEntryOfKind(StructureKind::Tube));
-  m_mainWindow.m_model.tubeVariant = TubeVariant::Single;
-  m_mainWindow.m_model.structureKind = StructureKind::Tube;
+  m_context.model.tubeVariant = TubeVariant::Single;
+  m_context.model.structureKind = StructureKind::Tube;
   m_mainWindow.calculate(true);
 }
 
 std::string FileCommands::importFolderOr(const std::string& lastFile) const
 {
-  return lastFile.empty() ? m_mainWindow.m_startup.importFolder : folderPart(lastFile);
+  return lastFile.empty() ? m_context.startup.importFolder : folderPart(lastFile);
 }
 
 bool FileCommands::importXmolData(StructureSource source)
 {
-  const bool swSwitchGiven = m_mainWindow.m_startup.commandLine.find("/sw") != std::string::npos;
+  const bool swSwitchGiven = m_context.startup.commandLine.find("/sw") != std::string::npos;
   const auto choice =
-      m_mainWindow.m_platform.fileDialogs.open({}, importFolderOr(m_mainWindow.m_state.lastXmolFile),
+      m_context.platform.fileDialogs.open({}, importFolderOr(m_context.state.lastXmolFile),
                                          swSwitchGiven ? kXmolImportFilterSw : kXmolImportFilter, {}, 1);
   if (!choice)
     return false;
@@ -418,25 +418,25 @@ bool FileCommands::importXmolData(StructureSource source)
 
 void FileCommands::importCifData()
 {
-  const auto choice = m_mainWindow.m_platform.fileDialogs.open(
-      {}, importFolderOr(m_mainWindow.m_state.lastXmolFile), kAtomTableFilter, {}, 1);
+  const auto choice = m_context.platform.fileDialogs.open(
+      {}, importFolderOr(m_context.state.lastXmolFile), kAtomTableFilter, {}, 1);
   if (choice)
     openCIF(choice->path);
 }
 
 void FileCommands::viewFolder(int which)
 {
-  const StartupState& startup = m_mainWindow.m_startup;
+  const StartupState& startup = m_context.startup;
   const std::string* const folders[] = {&startup.exportFolder, &startup.importFolder,
                                         &startup.imagesFolder, &startup.pdfFolder};
   const std::string& folder = *folders[which];
   if (folderExists(folder))
-    m_mainWindow.m_platform.desktopOpener.openFolder(folder);
+    m_context.platform.desktopOpener.openFolder(folder);
 }
 
 void FileCommands::exit()
 {
-  m_mainWindow.m_state.appClosing = true;
+  m_context.state.appClosing = true;
   m_mainWindow.close();
 }
 

@@ -15,6 +15,7 @@ class QMenu;
 namespace tarvek {
 
 class MainWindow;
+struct CommandContext;
 
 // The File menu and its commands. Each command runs behind the window's
 // error guard: a writer's or reader's RuntimeError shows its one message and
@@ -98,6 +99,7 @@ private:
   std::string importFolderOr(const std::string& lastFile) const;
 
   MainWindow& m_mainWindow;
+  CommandContext& m_context;
   std::string m_programFolder;
 };
 

@@ -2,12 +2,12 @@
 #include "shell/help_commands.h"
 
 #include "platform/open_with_desktop.h"
+#include "platform/platform.h"
 #include "platform/run_command.h"
 #include "runtime/file_util.h"
 #include "scene/scene_object.h"
 #include "shell/about_window.h"
-#include "shell/main_window.h"
-#include "shell/view_commands.h"
+#include "shell/command_context.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,8 +16,10 @@
 
 namespace tarvek {
 
-HelpCommands::HelpCommands(MainWindow& mainWindow, std::string programFolder)
-    : QObject(&mainWindow), m_mainWindow(mainWindow), m_programFolder(std::move(programFolder))
+HelpCommands::HelpCommands(CommandContext& context, QMenu& helpMenu, const LinkTable& links,
+                           QWidget& owner, std::string programFolder)
+    : QObject(&owner), m_context(context), m_helpMenu(helpMenu), m_links(links), m_owner(owner),
+      m_programFolder(std::move(programFolder))
 {
   buildMenu();
 }
@@ -32,12 +34,12 @@ const std::vector<std::string>& HelpCommands::linkKeys()
 
 void HelpCommands::buildMenu()
 {
-  QMenu* menu = m_mainWindow.helpMenu;
+  QMenu* menu = &m_helpMenu;
   QAction* first = menu->actions().value(0);
   contentsAction = new QAction(QStringLiteral("Contents ..."), menu);
   menu->insertAction(first, contentsAction);
   connect(contentsAction, &QAction::triggered, this,
-          [this] { runCommand(m_mainWindow.m_platform, [this] { showHelp(); }); });
+          [this] { runCommand(m_context.platform, [this] { showHelp(); }); });
   menu->insertSeparator(first);
   linksMenu = new QMenu(QStringLiteral("Links"), menu);
   menu->insertMenu(first, linksMenu);
@@ -45,13 +47,13 @@ void HelpCommands::buildMenu()
   buildLinks();
   menu->addSeparator();
   aboutAction = menu->addAction(QStringLiteral("&About"), this, [this] {
-    runCommand(m_mainWindow.m_platform, [this] { showAbout(); });
+    runCommand(m_context.platform, [this] { showAbout(); });
   });
 }
 
 void HelpCommands::buildLinks()
 {
-  const LinkTable& links = m_mainWindow.viewCommands().links();
+  const LinkTable& links = m_links;
   for (const std::string& key : linkKeys()) {
     if (key.empty()) {
       linksMenu->addSeparator();
@@ -64,8 +66,8 @@ void HelpCommands::buildLinks()
     }
     const std::string address = row->second.address;
     linksMenu->addAction(QString::fromStdString(row->second.caption), this, [this, address] {
-      m_mainWindow.m_platform.pump.pumpEvents();
-      openOrTell(address, m_mainWindow.m_platform.desktopOpener, m_mainWindow.m_platform.prompts);
+      m_context.platform.pump.pumpEvents();
+      openOrTell(address, m_context.platform.desktopOpener, m_context.platform.prompts);
     });
   }
 }
@@ -77,17 +79,17 @@ void HelpCommands::showHelp()
       std::filesystem::absolute(m_programFolder + "help/index.html", ec).lexically_normal();
   const std::string path = manual.string();
   if (ec || !isNonEmptyFile(path))
-    m_mainWindow.m_platform.prompts.message("The manual could not be opened: " + path, {},
+    m_context.platform.prompts.message("The manual could not be opened: " + path, {},
                                       MessageIcon::Exclamation);
   else
-    openOrTell(path, m_mainWindow.m_platform.desktopOpener, m_mainWindow.m_platform.prompts);
+    openOrTell(path, m_context.platform.desktopOpener, m_context.platform.prompts);
 }
 
 void HelpCommands::showAbout()
 {
-  m_mainWindow.m_scene->animating = false;
-  m_mainWindow.m_platform.pump.pumpEvents();
-  AboutWindow splash(&m_mainWindow, m_mainWindow.m_platform.desktopOpener, m_mainWindow.viewCommands().address("maker"));
+  m_context.scene.animating = false;
+  m_context.platform.pump.pumpEvents();
+  AboutWindow splash(&m_owner, m_context.platform.desktopOpener, linkAddress(m_links, "maker"));
   splash.exec();
 }
 

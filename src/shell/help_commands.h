@@ -1,6 +1,8 @@
 // The main window's Help menu: the manual, the links, and the About window.
 #pragma once
 
+#include "shell/view_rules.h"
+
 #include <QObject>
 
 #include <string>
@@ -8,18 +10,21 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 
 namespace tarvek {
 
-class MainWindow;
+struct CommandContext;
 
 // Fills the Help menu around "Clear Settings": "Contents ...", the "Links"
-// submenu and "&About". Built once the window's other menus exist; the
-// window owns it.
+// submenu and "&About". Built once the window's other menus exist; owner
+// (the main window) owns it and the About window.
 class HelpCommands : public QObject {
 public:
-  // programFolder ends in "/" and holds help/index.html.
-  HelpCommands(MainWindow& mainWindow, std::string programFolder);
+  // The links come from links, kept by the caller; programFolder ends in
+  // "/" and holds help/index.html.
+  HelpCommands(CommandContext& context, QMenu& helpMenu, const LinkTable& links, QWidget& owner,
+               std::string programFolder);
 
   // Opens help/index.html of the program folder, by its absolute path, in the
   // desktop's browser; a missing manual or a failing opener gives "The manual
@@ -40,7 +45,10 @@ private:
   void buildMenu();
   void buildLinks();
 
-  MainWindow& m_mainWindow;
+  CommandContext& m_context;
+  QMenu& m_helpMenu;
+  const LinkTable& m_links;
+  QWidget& m_owner;
   std::string m_programFolder;
 };
 

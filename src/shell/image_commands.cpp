@@ -94,18 +94,18 @@ PictureSave failed(std::string reason)
 
 } // namespace
 
-ImageCommands::ImageCommands(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow)
+ImageCommands::ImageCommands(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext())
 {
   imageSequenceAction = addToolItem(*m_mainWindow.toolsMenu, ToolItem::SaveImageSequence, QStringLiteral("Save Image Sequence"));
   connect(imageSequenceAction, &QAction::triggered, this, [this] {
-    runCommand(m_mainWindow.m_platform,
-               [this] { saveImageSequence(m_mainWindow, m_mainWindow.m_platform, m_mainWindow.m_model); });
+    runCommand(m_context.platform,
+               [this] { saveImageSequence(m_mainWindow, m_context.platform, m_context.model); });
   });
   browseImagesAction = addToolItem(*m_mainWindow.toolsMenu, ToolItem::BrowseImageFolder, QStringLiteral("Browse Image Folder"));
-  browseImagesAction->setEnabled(static_cast<bool>(m_mainWindow.m_seams.browseImageFolder));
+  browseImagesAction->setEnabled(static_cast<bool>(m_context.seams.browseImageFolder));
   connect(browseImagesAction, &QAction::triggered, this, [this] {
-    if (m_mainWindow.m_seams.browseImageFolder)
-      runCommand(m_mainWindow.m_platform, m_mainWindow.m_seams.browseImageFolder);
+    if (m_context.seams.browseImageFolder)
+      runCommand(m_context.platform, m_context.seams.browseImageFolder);
   });
 }
 
@@ -116,28 +116,28 @@ void ImageCommands::browseImageFolder()
   if (m_browser) {
     m_browser->close();
     m_browser.reset();
-    m_mainWindow.m_platform.pump.pumpEvents();
+    m_context.platform.pump.pumpEvents();
   }
-  m_browser = std::make_unique<ImageBrowserWindow>(m_mainWindow.m_platform);
+  m_browser = std::make_unique<ImageBrowserWindow>(m_context.platform);
   m_browser->setGeometry(m_mainWindow.geometry());
   m_browser->setWindowIcon(m_mainWindow.windowIcon());
-  m_browser->setPath(m_mainWindow.m_startup.imagesFolder);
+  m_browser->setPath(m_context.startup.imagesFolder);
   m_browser->showAndMakeThumbnails();
 }
 
 PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::string& fileName,
                                    float quality)
 {
-  Platform& platform = m_mainWindow.m_platform;
+  Platform& platform = m_context.platform;
   std::string target = fileName.empty() ? platform.tempFolder.path("tmp.jpg") : fileName;
   bool jpeg = true;
   if (mode.empty()) {
     const auto choice =
         askSavePath(platform.fileDialogs, platform.prompts, platform.pump, "Save Image",
-                    m_mainWindow.m_startup.imagesFolder,
+                    m_context.startup.imagesFolder,
                     "JPEG Image (*.jpg)|*.jpg|Windows Bitmap Image (*.bmp)|*.bmp",
                     m_mainWindow.fileCommands().defaultExportName(), 1,
-                    [this] { m_mainWindow.showNotSaved(); }, kPictureExtensions);
+                    [this] { m_context.status.showNotSaved(); }, kPictureExtensions);
     if (!choice)
       return {SaveOutcome::Cancelled, {}, {}};
     // The path the overwrite question named is the file written.
@@ -146,7 +146,7 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
   } else {
     target = withoutExtension(target) + ".jpg";
   }
-  const OptionsHidden hidden(m_mainWindow, m_mainWindow.m_platform.pump);
+  const OptionsHidden hidden(m_mainWindow, m_context.platform.pump);
   if (jpeg) {
     const std::string bitmap = platform.tempFolder.path("tmp.bmp");
     const RemovedAtEnd removed(bitmap);
@@ -171,24 +171,24 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
 
 bool ImageCommands::saveViewBitmap(const std::string& target)
 {
-  m_mainWindow.m_platform.pump.pumpEvents();
-  return m_mainWindow.m_view.grabToBmp(target);
+  m_context.platform.pump.pumpEvents();
+  return m_context.view.grabToBmp(target);
 }
 
 void ImageCommands::copyImageToClipboard()
 {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  const OptionsHidden hidden(m_mainWindow, m_mainWindow.m_platform.pump);
-  const std::string name = m_mainWindow.m_platform.tempFolder.path("clipboard.bmp");
+  const OptionsHidden hidden(m_mainWindow, m_context.platform.pump);
+  const std::string name = m_context.platform.tempFolder.path("clipboard.bmp");
   const RemovedAtEnd removed(name);
   bool grabbed = false;
-  if (m_mainWindow.m_preferences.option(OptionFlag::WhiteCopiedImage)) {
-    Scene& scene = *m_mainWindow.m_scene;
+  if (m_context.preferences.option(OptionFlag::WhiteCopiedImage)) {
+    Scene& scene = m_context.scene;
     scene.setBackColorGL(1, 1, 1);
     scene.scheduleRepaint();
     grabbed = saveViewBitmap(name);
-    m_mainWindow.applyBackgroundColor();
+    m_context.applyBackgroundColor();
     scene.scheduleRepaint();
   } else {
     grabbed = saveViewBitmap(name);
@@ -203,9 +203,9 @@ void ImageCommands::savePicture()
 {
   const PictureSave result = writeViewPicture("", "", 0.0f);
   if (result.outcome == SaveOutcome::Failed)
-    m_mainWindow.m_platform.prompts.message(result.reason, {}, MessageIcon::Exclamation);
+    m_context.platform.prompts.message(result.reason, {}, MessageIcon::Exclamation);
   else if (result.outcome == SaveOutcome::Saved)
-    m_mainWindow.setStatusPanel(1, savedText(result.path));
+    m_context.status.showSaved(result.path);
 }
 
 } // namespace tarvek

@@ -46,6 +46,7 @@ public:
 
 private:
   MainWindow& m_mainWindow;
+  CommandContext& m_context;
   std::unique_ptr<ImageBrowserWindow> m_browser;
 };
 

@@ -166,7 +166,7 @@ void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& 
   Scene& scene = mainWindow.scene();
   for (std::int32_t i = 1; i <= options.frameCount; ++i) {
     const std::string& frame = frames[static_cast<std::size_t>(i - 1)];
-    mainWindow.setStatusText("Frame " + std::to_string(i));
+    mainWindow.showMessageNow("Frame " + std::to_string(i));
     std::string failure;
     if (type == SequenceType::Png) {
       failure = savePngFrame(mainWindow, platform, frame);
@@ -176,22 +176,22 @@ void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& 
         failure = saved.reason;
     }
     if (!failure.empty()) {
-      mainWindow.setStatusText("");
+      mainWindow.showMessageNow("");
       platform.prompts.message("The frame " + frame + " could not be written.\r\n" + failure, "",
                                MessageIcon::Exclamation);
       return;
     }
     scene.keyRotate(turn.axis, static_cast<float>(turn.sign) * angle, 0);
   }
-  mainWindow.setStatusText("");
+  mainWindow.showMessageNow("");
   scene.keyRotate(turn.axis, -static_cast<float>(turn.sign) * angle
                                  * static_cast<float>(options.frameCount),
                   0);
   if (type == SequenceType::Gif) {
     if (makeAnimatedGIF(frames, gif, options.frameDelay, platform.prompts))
-      mainWindow.setStatusPanel(1, savedText(gif));
+      mainWindow.showSaved(gif);
   } else if (!frames.empty()) {
-    mainWindow.setStatusPanel(1, savedText(frames.front() + " - " + fileNamePart(frames.back())));
+    mainWindow.showSaved(frames.front() + " - " + fileNamePart(frames.back()));
   }
 }
 

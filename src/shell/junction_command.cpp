@@ -53,7 +53,7 @@ std::string notFound(const std::string& xyzFile, const std::string& reason)
 } // namespace
 
 JunctionCommand::JunctionCommand(MainWindow& mainWindow, std::string programFolder)
-    : QObject(&mainWindow), m_mainWindow(mainWindow), m_programFolder(std::move(programFolder))
+    : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext()), m_programFolder(std::move(programFolder))
 {
 }
 
@@ -65,8 +65,8 @@ bool JunctionCommand::archiveInstalled() const
 void JunctionCommand::buildHeteroJunction()
 {
   MainWindow& mainWindow = m_mainWindow;
-  Prompts& prompts = mainWindow.m_platform.prompts;
-  Processes& processes = mainWindow.m_platform.processes;
+  Prompts& prompts = m_context.platform.prompts;
+  Processes& processes = m_context.platform.processes;
   JunctionValues values;
   {
     JunctionDialog dialog(prompts, mainWindow.viewCommands().address("junction"), &mainWindow);
@@ -81,7 +81,7 @@ void JunctionCommand::buildHeteroJunction()
     prompts.message("File contub.jar not found", "", MessageIcon::Critical);
     return;
   }
-  const std::string folder = mainWindow.m_startup.importFolder;
+  const std::string folder = m_context.startup.importFolder;
   const std::string xyzFile = folder + kResult;
   const std::string java = processes.findExecutable("java");
   if (java.empty()) {
@@ -128,30 +128,30 @@ void JunctionCommand::buildHeteroJunction()
 void JunctionCommand::showJunction(const std::string& xyzFile, const std::string& title)
 {
   MainWindow& mainWindow = m_mainWindow;
-  Model& model = mainWindow.m_model;
-  MainWindowState& state = mainWindow.m_state;
+  Model& model = m_context.model;
+  MainWindowState& state = m_context.state;
   const ImportedStructure read = importXYZ(model, xyzFile);
   state.importedTitle = read.title;
   // Set before the search: the bond search leaves a part's list alone.
   mainWindow.setShownFrom(StructureSource::Junction);
-  const long stopsBefore = mainWindow.m_platform.abort.stops();
-  createBonds(model, 0.9f, 1.9f, mainWindow.m_platform.prompts, mainWindow.m_platform.abort);
+  const long stopsBefore = m_context.platform.abort.stops();
+  createBonds(model, 0.9f, 1.9f, m_context.platform.prompts, m_context.platform.abort);
   state.junctionTitle = title;
   state.xyFileName = xyzFile;
   model.placementX = model.placementY = model.placementZ = 0.0f;
   mainWindow.setTitleAndStatus();
   mainWindow.updateDisplayControls();
 
-  Scene& scene = mainWindow.scene();
+  Scene& scene = m_context.scene;
   scene.clearScene();
-  mainWindow.applyBackgroundColor();
-  mainWindow.setData(false);
+  m_context.applyBackgroundColor();
+  m_context.setData(false);
   scene.frameStructure();
-  mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-  mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
-  mainWindow.showAtomRadius();
-  mainWindow.statusPanels[0]->setText(QString::fromStdString(mainWindow.escapeNote(stopsBefore, {})));
-  mainWindow.m_seams.fillXyzList(0);
+  m_context.status.showAtomCount(scene.drawnAtomCount);
+  m_context.status.showBondCount(scene.drawnBondCount);
+  m_context.status.showAtomRadius();
+  m_context.status.showMessage(m_context.escapeNote(stopsBefore, {}));
+  m_context.seams.fillXyzList(0);
 }
 
 } // namespace tarvek

@@ -8,6 +8,7 @@
 namespace tarvek {
 
 class MainWindow;
+struct CommandContext;
 
 // Asks for two tubes, runs the tube-joining archive lib/contub.jar of the
 // program folder with Java in the Import folder and shows the coordinates
@@ -31,6 +32,7 @@ private:
   void showJunction(const std::string& xyzFile, const std::string& title);
 
   MainWindow& m_mainWindow;
+  CommandContext& m_context;
   std::string m_programFolder;
 };
 

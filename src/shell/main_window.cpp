@@ -28,7 +28,7 @@
 #include "shell/options_window.h"
 #include "shell/outside_programs.h"
 #include "shell/parameter_check.h"
-#include "shell/pdf_page.h"
+#include "shell/pdf_export.h"
 #include "shell/special_commands.h"
 #include "shell/themed_buttons.h"
 #include "shell/tool_commands.h"
@@ -40,15 +40,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QTableView>
 #include <QToolBar>
@@ -77,6 +76,24 @@ QString toQString(const std::string& text)
 {
   return QString::fromStdString(text);
 }
+
+// The parameter fields by their place in parameterFields.
+enum Field : int {
+  kChiralityNField = 0,
+  kChiralityMField = 1,
+  kTubeLengthField = 2,
+  kBondLengthField = 3,
+  kWallCountField = 4,
+  kWallIncrementNField = 5,
+  kStretchField = 6,
+  kConeHeightField = 7,
+  kStackedConesField = 8,
+  kConeTranslationField = 9,
+  kEllipseField = 10,
+  kScrewField = 11,
+  kBendField = 12,
+  kWallIncrementMField = 13,
+};
 
 // The gap between stacked panels and the margins of the layout, pixels.
 constexpr int kPanelGap = 5;
@@ -118,6 +135,9 @@ MainWindow::MainWindow(Platform& platform, Model& model, DisplaySettings& displa
       std::make_unique<Scene>(m_model, m_display, m_preferences, m_platform.abort, m_platform.pump,
                              gl, m_view, m_display.sceneAtomFilePath, m_display.sceneBondFilePath);
   m_scene->attachHost(m_view);
+  m_context = std::make_unique<CommandContext>(CommandContext{m_platform, m_model, m_display, m_preferences,
+                                                              *m_scene, m_view, m_state, m_startup,
+                                                              m_seams, m_random, *this, *this});
   m_view.setScene(m_scene.get());
   // Before the File menu is built: it enables the items whose seam is set.
   if (!m_seams.savePicture)
@@ -126,9 +146,9 @@ MainWindow::MainWindow(Platform& platform, Model& model, DisplaySettings& displa
     m_seams.copyImage = [this] { m_imageCommands->copyImageToClipboard(); };
   if (!m_seams.browseImageFolder)
     m_seams.browseImageFolder = [this] { m_imageCommands->browseImageFolder(); };
-  m_pdfPage = new PdfPage(*this);
+  m_pdfExport = new PdfExport(*this);
   if (!m_seams.exportPdfPage)
-    m_seams.exportPdfPage = [this](const std::string& path) { return m_pdfPage->exportPdfPage(path); };
+    m_seams.exportPdfPage = [this](const std::string& path) { return m_pdfExport->exportPdfPage(path); };
   buildControls();
   if (!m_seams.fillXyzList)
     m_seams.fillXyzList = [this](int emptyOnly) { m_coordinateList->fillXyzList(emptyOnly); };
@@ -364,9 +384,10 @@ void MainWindow::buildControls()
   m_viewCommands = new ViewCommands(*this, m_programFolder);
   m_fileCommands = new FileCommands(*this, m_programFolder);
   m_specialCommands = new SpecialCommands(*this, m_programFolder);
-  m_outsidePrograms = new OutsidePrograms(*this);
+  m_outsidePrograms = new OutsidePrograms(*m_context, *toolsMenu, m_viewCommands->links(), *this);
   m_imageCommands = new ImageCommands(*this);
-  m_helpCommands = new HelpCommands(*this, m_programFolder);
+  m_helpCommands =
+      new HelpCommands(*m_context, *helpMenu, m_viewCommands->links(), *this, m_programFolder);
   m_toolCommands = new ToolCommands(*this);
 }
 
@@ -519,7 +540,7 @@ void MainWindow::onMaterialChosen()
   if (i < 0 || i >= static_cast<int>(m_materials.size()))
     return;
   const Material& material = m_materials[i];
-  parameterFields[3]->setText(toQString(plainNumber(material.bondLength)));
+  parameterFields[kBondLengthField]->setText(toQString(plainNumber(material.bondLength)));
   m_state.atomTypeLabel1 = material.symbol1;
   m_state.atomTypeLabel2 = material.symbol2;
   m_model.siteElement1 = elementIndex(m_model, material.symbol1, *m_scene, m_random);
@@ -530,6 +551,12 @@ void MainWindow::onMaterialChosen()
                             || source == StructureSource::Junction || isCoordinateImport(source);
   if (!readFromFile && isVisible())
     calculate(false);
+}
+
+void MainWindow::selectTypeForSpecialBuild(int index)
+{
+  const QScopedValueRollback keepVariant(m_typeForSpecialBuild, true);
+  structureTypeList->setCurrentIndex(index);
 }
 
 void MainWindow::onStructureTypeChosen(int previousEntry)
@@ -599,12 +626,78 @@ double MainWindow::field(int index) const
   return fieldNumber(parameterFields[index]->text().toStdString());
 }
 
+double MainWindow::chiralityN() const
+{
+  return field(kChiralityNField);
+}
+
+double MainWindow::chiralityM() const
+{
+  return field(kChiralityMField);
+}
+
+double MainWindow::tubeLength() const
+{
+  return field(kTubeLengthField);
+}
+
+std::string MainWindow::tubeLengthText() const
+{
+  return parameterFields[kTubeLengthField]->text().trimmed().toStdString();
+}
+
+double MainWindow::bondLength() const
+{
+  return field(kBondLengthField);
+}
+
+double MainWindow::wallCount() const
+{
+  return field(kWallCountField);
+}
+
+double MainWindow::wallIncrementN() const
+{
+  return field(kWallIncrementNField);
+}
+
+double MainWindow::wallIncrementM() const
+{
+  return field(kWallIncrementMField);
+}
+
+double MainWindow::coneHeight() const
+{
+  return field(kConeHeightField);
+}
+
+double MainWindow::stackedConeCount() const
+{
+  return field(kStackedConesField);
+}
+
+double MainWindow::coneTranslation() const
+{
+  return field(kConeTranslationField);
+}
+
+void MainWindow::setChirality(int n, int m)
+{
+  parameterFields[kChiralityNField]->setText(QString::number(n));
+  parameterFields[kChiralityMField]->setText(QString::number(m));
+}
+
+void MainWindow::setWallIncrementN(int increment)
+{
+  parameterFields[kWallIncrementNField]->setText(QString::number(increment));
+}
+
 QString MainWindow::typeText() const
 {
   return structureTypeList->currentText();
 }
 
-void MainWindow::checkParameterFields()
+void MainWindow::checkFields()
 {
   ParameterFields texts;
   for (int i = 0; i < 14; ++i)
@@ -736,9 +829,11 @@ void MainWindow::calculate(bool resetView)
   // A long tube is built without bonds; the status says so and how to get them.
   const bool unbonded =
       kind == StructureKind::Tube && m_model.tubeLength >= kBondedTubeLengthLimit && m_scene->drawnBondCount == 0;
-  statusPanels[2]->setText(QString::number(m_scene->drawnAtomCount) + QStringLiteral(" Atoms"));
-  statusPanels[3]->setText(unbonded ? QStringLiteral("No Bonds")
-                                : QString::number(m_scene->drawnBondCount) + QStringLiteral(" Bonds"));
+  showAtomCount(m_scene->drawnAtomCount);
+  if (unbonded)
+    showBondText("No Bonds");
+  else
+    showBondCount(m_scene->drawnBondCount);
   showAtomRadius();
   std::string description;
   if (kind == StructureKind::Tube)
@@ -748,7 +843,7 @@ void MainWindow::calculate(bool resetView)
     description = "Sheet Width " + formatWithMask(m_model.lastSheetWidth, "0.0##") + " A";
   if (unbonded)
     description += "  -  no bonds at 500 A and more: Tools > Recalculate Bonds";
-  statusPanels[0]->setText(toQString(escapeNote(stopsBefore, description)));
+  showMessage(escapeNote(stopsBefore, description));
   m_seams.fillXyzList(0);
   m_platform.pump.pumpEvents();
 }
@@ -758,7 +853,7 @@ void MainWindow::buildStructure()
   Prompts& prompts = m_platform.prompts;
   AbortToken& abort = m_platform.abort;
   for (;;) {
-    checkParameterFields();
+    checkFields();
     const StructureKind kind = m_model.structureKind;
     if (isFilledFromOutside(kind))
       return;
@@ -770,34 +865,34 @@ void MainWindow::buildStructure()
     }
     const bool tube = kind == StructureKind::Tube || kind == StructureKind::TubeSheet;
     if (tube) {
-      m_state.wallCount = roundToInt16(field(4));
-      m_state.wallIncrementN = roundToInt16(field(5));
-      m_state.wallIncrementM = roundToInt16(field(13));
+      m_state.wallCount = roundToInt16(wallCount());
+      m_state.wallIncrementN = roundToInt16(wallIncrementN());
+      m_state.wallIncrementM = roundToInt16(wallIncrementM());
       if (m_model.tubeVariant == TubeVariant::WallList)
         m_state.wallCount = m_model.mwntCount;
       if (m_model.tubeVariant == TubeVariant::Single && m_state.wallCount >= 2)
         m_model.tubeVariant = TubeVariant::MultiWall;
-      const std::int16_t n = roundToInt16(field(0));
-      const std::int16_t m = roundToInt16(field(1));
-      const float a = static_cast<float>(field(3));
+      const std::int16_t n = roundToInt16(chiralityN());
+      const std::int16_t m = roundToInt16(chiralityM());
+      const float a = static_cast<float>(bondLength());
       // A count of cells far beyond the display limit is asked about before
       // the build, which then runs only to save it.
-      if (m_model.unitCellMode && unitCellTubeOverlong(n, m, roundToInt32(field(2)), a)) {
+      if (m_model.unitCellMode && unitCellTubeOverlong(n, m, roundToInt32(tubeLength()), a)) {
         if (prompts.yesNo(kOverlongQuestion, {}, MessageIcon::Information)) {
-          buildTubes(m_model, n, m, static_cast<float>(field(2)), a, prompts, abort);
+          buildTubes(m_model, n, m, static_cast<float>(tubeLength()), a, prompts, abort);
           saveOverlongStructure();
         }
-        parameterFields[2]->setText(QStringLiteral("1"));
+        parameterFields[kTubeLengthField]->setText(QStringLiteral("1"));
         continue;
       }
-      buildTubes(m_model, n, m, static_cast<float>(field(2)), a, prompts, abort);
+      buildTubes(m_model, n, m, static_cast<float>(tubeLength()), a, prompts, abort);
     } else {
-      m_state.wallCount = roundToInt16(field(8));
-      m_state.wallIncrementN = static_cast<float>(field(9));
+      m_state.wallCount = roundToInt16(stackedConeCount());
+      m_state.wallIncrementN = static_cast<float>(coneTranslation());
       if (m_model.tubeVariant == TubeVariant::Single && m_state.wallCount >= 2)
         m_model.tubeVariant = TubeVariant::MultiWall;
       buildCone(m_model, static_cast<float>((coneAngleList->currentIndex() + 1) * 60),
-                static_cast<float>(field(7)), static_cast<float>(field(3)), 0.0f);
+                static_cast<float>(coneHeight()), static_cast<float>(bondLength()), 0.0f);
       createBonds(m_model, 0.0f, 0.0f, prompts, abort);
     }
     if (!tube || m_model.tubeLength <= 500.0f) {
@@ -808,7 +903,7 @@ void MainWindow::buildStructure()
     }
     if (prompts.yesNo(kOverlongQuestion, {}, MessageIcon::Information))
       saveOverlongStructure();
-    parameterFields[2]->setText(m_model.unitCellMode ? QStringLiteral("1") : QStringLiteral("25"));
+    parameterFields[kTubeLengthField]->setText(m_model.unitCellMode ? QStringLiteral("1") : QStringLiteral("25"));
   }
 }
 
@@ -820,11 +915,7 @@ void MainWindow::saveOverlongStructure()
 
 void MainWindow::setData(bool noFill)
 {
-  m_scene->setAtomData();
-  m_scene->setBondData();
-  if (!noFill)
-    m_scene->setFillData();
-  m_scene->scheduleRepaint();
+  m_context->setData(noFill);
 }
 
 void MainWindow::rebuildScene()
@@ -855,23 +946,21 @@ void MainWindow::showImportedStructure()
   setData(false);
   m_model.placementX = m_model.placementY = m_model.placementZ = 0.0f;
   m_scene->frameStructure();
-  statusPanels[2]->setText(QString::number(m_model.atomCount) + QStringLiteral(" Atoms"));
-  statusPanels[3]->setText(QString::number(m_model.bondCount) + QStringLiteral(" Bonds"));
+  showAtomCount(m_model.atomCount);
+  showBondCount(m_model.bondCount);
   showAtomRadius();
   std::string description;
   if (m_model.structureKind == StructureKind::Tube)
     description = "Tube Diameter " + formatWithMask(m_model.lastTubeDiameter, "0.0##") + " A";
   else if (m_model.structureKind == StructureKind::TubeSheet)
     description = "Sheet Width " + formatWithMask(m_model.lastSheetWidth, "0.0##") + " A";
-  statusPanels[0]->setText(toQString(escapeNote(stopsBefore, description)));
+  showMessage(escapeNote(stopsBefore, description));
   m_platform.pump.pumpEvents();
 }
 
 std::string MainWindow::escapeNote(long stopsBefore, const std::string& description) const
 {
-  if (m_platform.abort.stops() == stopsBefore)
-    return description;
-  return kStoppedByEscapeNote;
+  return m_context->escapeNote(stopsBefore, description);
 }
 
 bool MainWindow::refreshTitle(bool skipTitle)
@@ -927,7 +1016,7 @@ void MainWindow::setTitleAndStatus()
   titleLabel->unsetCursor();
   titleLink = link;
   if (refreshTitle(true))
-    statusPanels[0]->setText(toQString(title));
+    showMessage(title);
 }
 
 void MainWindow::updateDisplayControls()
@@ -972,7 +1061,7 @@ void MainWindow::toggleProjection()
     m_scene->scheduleRepaint();
   }
   m_scene->resize();
-  setStatusText(m_display.orthoProjection ? "Orthonormal Projection" : "Perspective Projection");
+  showMessageNow(m_display.orthoProjection ? "Orthonormal Projection" : "Perspective Projection");
   m_platform.pump.pumpEvents();
 }
 
@@ -986,10 +1075,20 @@ QString MainWindow::titleText() const
   return elidedWhole(*titleLabel);
 }
 
-void MainWindow::setStatusText(const std::string& text)
+void MainWindow::showMessage(const std::string& text)
 {
   statusPanels[0]->setText(toQString(text));
+}
+
+void MainWindow::showMessageNow(const std::string& text)
+{
+  showMessage(text);
   statusPanels[0]->repaint();
+}
+
+void MainWindow::showSaved(const std::string& path)
+{
+  showMessage(savedText(path));
 }
 
 void MainWindow::showNotSaved()
@@ -1003,31 +1102,34 @@ void MainWindow::showAtomRadius()
                        toQString(formatWithMask(m_display.atomRadiusScale, "0%")));
 }
 
+void MainWindow::showAtomCount(std::int64_t count)
+{
+  statusPanels[2]->setText(QString::number(count) + QStringLiteral(" Atoms"));
+}
+
+void MainWindow::showSiteCount(std::int64_t count)
+{
+  statusPanels[2]->setText(QString::number(count) + QStringLiteral(" Sites"));
+}
+
+void MainWindow::showBondCount(std::int64_t count)
+{
+  statusPanels[3]->setText(QString::number(count) + QStringLiteral(" Bonds"));
+}
+
+void MainWindow::showBondText(const std::string& text)
+{
+  statusPanels[3]->setText(toQString(text));
+}
+
 void MainWindow::applyBackgroundColor()
 {
-  const std::uint32_t back = m_preferences.backgroundColor;
-  m_scene->setBackColorGL((back & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
-                          ((back >> 16) & 0xFF) / 255.0);
+  m_context->applyBackgroundColor();
 }
 
 ExportContext MainWindow::exportContext() const
 {
-  ExportContext ctx{m_model, m_platform.prompts};
-  ctx.atomTypeLabel1 = m_state.atomTypeLabel1;
-  ctx.atomTypeLabel2 = m_state.atomTypeLabel2;
-  ctx.partFile = m_state.partFile;
-  ctx.lfLineEnds = m_preferences.option(OptionFlag::LfLineEnds);
-  ctx.decimalComma = m_display.decimalComma;
-  ctx.cifPadding = m_preferences.cifPadding;
-  ctx.cifIcsdStyle = m_preferences.option(OptionFlag::CifIcsdStyle);
-  ctx.atomListCount = m_scene->atomListCount();
-  ctx.sceneAtomFile = m_display.sceneAtomFilePath;
-  ctx.sceneBondFile = m_display.sceneBondFilePath;
-  const std::tm t = m_platform.clock.localDateTime();
-  const QDateTime created(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
-                          QTime(t.tm_hour, t.tm_min, t.tm_sec));
-  ctx.createdText = QLocale().toString(created, QLocale::ShortFormat).toStdString();
-  return ctx;
+  return m_context->exportContext();
 }
 
 void MainWindow::applyPreferences()
@@ -1049,7 +1151,7 @@ void MainWindow::applyPreferences()
 
 void MainWindow::setTubeLengthField(const std::string& text)
 {
-  parameterFields[2]->setText(toQString(text));
+  parameterFields[kTubeLengthField]->setText(toQString(text));
 }
 
 void MainWindow::setStatusPanel(int panel, const std::string& text)
@@ -1069,8 +1171,8 @@ void MainWindow::setLengthCaptions()
     if (fieldCaptions[1]->text().contains(QStringLiteral("Unit")))
       return;
     fieldCaptions[1]->setText(QStringLiteral("Unit-cells"));
-    parameterFields[2]->setToolTip(QStringLiteral("Translational Units [1-..]"));
-    parameterFields[2]->setText(QStringLiteral("5"));
+    parameterFields[kTubeLengthField]->setToolTip(QStringLiteral("Translational Units [1-..]"));
+    parameterFields[kTubeLengthField]->setText(QStringLiteral("5"));
     if (materialList->count() > 0) {
       if (materialList->currentIndex() == 0)
         onMaterialChosen();
@@ -1082,8 +1184,8 @@ void MainWindow::setLengthCaptions()
     if (fieldCaptions[1]->text().contains(QStringLiteral("Tube")))
       return;
     fieldCaptions[1]->setText(QStringLiteral("Tube length [A]"));
-    parameterFields[2]->setToolTip(QStringLiteral("Nano-Tube Length in [A]"));
-    parameterFields[2]->setText(QStringLiteral("25"));
+    parameterFields[kTubeLengthField]->setToolTip(QStringLiteral("Nano-Tube Length in [A]"));
+    parameterFields[kTubeLengthField]->setText(QStringLiteral("25"));
     materialList->setEnabled(true);
   }
 }
@@ -1142,7 +1244,7 @@ void MainWindow::panelClick(CollapsibleFrame* frame)
 
 void MainWindow::resetDistortions()
 {
-  const std::array<int, 4> fields{6, 10, 11, 12};
+  const std::array<int, 4> fields{kStretchField, kEllipseField, kScrewField, kBendField};
   const std::array<const char*, 4> neutral{"1", "1", "0", "0"};
   for (int i : fields)
     parameterFields[i]->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0)"));

@@ -6,10 +6,13 @@
 #include "model/model.h"
 #include "platform/platform.h"
 #include "runtime/random_source.h"
+#include "shell/command_context.h"
 #include "shell/main_window_slots.h"
 #include "shell/material_list.h"
-#include "shell/settings_store.h"
+#include "shell/parameter_panel.h"
 #include "shell/startup.h"
+#include "shell/status_bar.h"
+#include "shell/user_settings.h"
 
 #include <QMainWindow>
 
@@ -37,7 +40,7 @@ class GlApi;
 class HelpCommands;
 class ImageCommands;
 class OutsidePrograms;
-class PdfPage;
+class PdfExport;
 class SpecialCommands;
 class ToolCommands;
 class ViewCommands;
@@ -107,19 +110,12 @@ struct MainWindowState {
 };
 
 // The main window: the parameter column, the toolbar with the title, the
-// 3-D view and the status bar.
-class MainWindow : public QMainWindow, public MainWindowSlots {
-  friend class ToolCommands;
-  friend class ViewCommands;
-  friend class HelpCommands;
-  friend class ImageCommands;
-  friend class OutsidePrograms;
-  friend class FileCommands;
-  friend class CoordinateList;
-  friend class SpecialCommands;
-  friend class JunctionCommand;
-  friend class PdfPage;
-
+// 3-D view and the status bar. The commands see the status bar and the
+// parameter fields through the two narrow views it implements.
+class MainWindow : public QMainWindow,
+                   public MainWindowSlots,
+                   public StatusBar,
+                   public ParameterPanel {
 public:
   // The view is placed in the window and owned by it; the scene is built
   // over gl and drawn in the view. programFolder ends in "/".
@@ -129,7 +125,6 @@ public:
   ~MainWindow() override;
 
   // Slots.
-  void remoteResize() override {}
   void calculate(bool resetView) override;
   void setData(bool noFill) override;
   void rebuildScene() override;
@@ -147,11 +142,14 @@ public:
   void updateDisplayControls();
   void showPanelsForType();
   void setLengthCaptions();
+  // Selects a type-list entry for a Special build: the type's handler keeps
+  // the build's variant.
+  void selectTypeForSpecialBuild(int index);
+  // Widens the panel column when the coordinate list needs more than the
+  // design's width to show its columns (listWidth in pixels); never narrower
+  // than the design.
+  void fitPanelsToList(int listWidth);
   void resetImportMode();
-  void setStatusText(const std::string& text);
-  // The user declined to overwrite a file: an earlier "Saved …" in status
-  // panel 1 becomes "Not saved".
-  void showNotSaved();
   // Where the shown structure came from: every import, the end of an import
   // mode and a type change set it here, which keeps the model's partsFlag
   // and the virus mode in step.
@@ -165,8 +163,33 @@ public:
   // The status line after a build: the description, or word that Escape
   // stopped the work when a poll answered it since stopsBefore.
   std::string escapeNote(long stopsBefore, const std::string& description) const;
-  // "Atom Radius 50%" in status panel 2.
-  void showAtomRadius();
+
+  // The status bar.
+  void showMessage(const std::string& text) override;
+  void showMessageNow(const std::string& text) override;
+  void showSaved(const std::string& path) override;
+  void showNotSaved() override;
+  void showAtomRadius() override;
+  void showAtomCount(std::int64_t count) override;
+  void showSiteCount(std::int64_t count) override;
+  void showBondCount(std::int64_t count) override;
+  void showBondText(const std::string& text) override;
+
+  // The parameter fields.
+  void checkFields() override;
+  double chiralityN() const override;
+  double chiralityM() const override;
+  double tubeLength() const override;
+  std::string tubeLengthText() const override;
+  double bondLength() const override;
+  double wallCount() const override;
+  double wallIncrementN() const override;
+  double wallIncrementM() const override;
+  double coneHeight() const override;
+  double stackedConeCount() const override;
+  double coneTranslation() const override;
+  void setChirality(int n, int m) override;
+  void setWallIncrementN(int increment) override;
   // The toolbar title, shortened with "…" to the toolbar's room; the whole
   // title and titleHint are then its tooltip.
   void showTitle(const QString& title);
@@ -243,7 +266,8 @@ public:
   ImageCommands& imageCommands() { return *m_imageCommands; }
   OutsidePrograms& outsidePrograms() { return *m_outsidePrograms; }
   ToolCommands& toolCommands() { return *m_toolCommands; }
-  PdfPage& pdfPage() { return *m_pdfPage; }
+  PdfExport& pdfExport() { return *m_pdfExport; }
+  CommandContext& commandContext() { return *m_context; }
   QWidget* viewWidget() const;
   OptionsWindow* optionsWindow() const { return m_options; }
   const Preferences& preferences() const { return m_preferences; }
@@ -257,17 +281,12 @@ private:
   void buildControls();
   void setUpControls();
   void layOutControls();
-  // Widens the panel column when the coordinate list needs more than the
-  // design's width to show its columns (listWidth in pixels); never narrower
-  // than the design.
-  void fitPanelsToList(int listWidth);
   void buildSettingsMenus();
   void loadPreferences();
   void loadMaterialList();
   void onMaterialChosen();
   // previousEntry: the list's entry before the choice.
   void onStructureTypeChosen(int previousEntry);
-  void checkParameterFields();
   // Builds the structure of the current kind, asking about oversized tubes.
   void buildStructure();
   // The user wants the oversized structure saved before it is dropped.
@@ -289,6 +308,7 @@ private:
   MainWindowState m_state;
   std::vector<Material> m_materials;
   std::unique_ptr<Scene> m_scene;
+  std::unique_ptr<CommandContext> m_context;
   QWidget* m_client = nullptr;
   int m_typePanelTop = 0;
   // True while a Special command selects the type its build needs, so the
@@ -305,7 +325,7 @@ private:
   ImageCommands* m_imageCommands = nullptr;
   OutsidePrograms* m_outsidePrograms = nullptr;
   ToolCommands* m_toolCommands = nullptr;
-  PdfPage* m_pdfPage = nullptr;
+  PdfExport* m_pdfExport = nullptr;
   OptionsWindow* m_options = nullptr;
   std::unique_ptr<SettingsContext> m_settings;
 };

@@ -1,7 +1,7 @@
 // The Preferences window, kept for the run and hidden when closed, and its shortcut help text.
 #pragma once
 
-#include "shell/settings_store.h"
+#include "shell/user_settings.h"
 
 #include <QDialog>
 

@@ -2,7 +2,9 @@
 #include "shell/outside_programs.h"
 
 #include "formats/structure_writers.h"
+#include "model/display_settings.h"
 #include "platform/open_with_desktop.h"
+#include "platform/platform.h"
 #include "platform/run_command.h"
 #include "platform/save_dialog.h"
 #include "platform/utilities.h"
@@ -11,9 +13,10 @@
 #include "runtime/runtime_error.h"
 #include "runtime/text_fixups.h"
 #include "scene/scene_object.h"
-#include "shell/main_window.h"
+#include "shell/command_context.h"
+#include "shell/startup.h"
+#include "shell/status_bar.h"
 #include "shell/tools_menu.h"
-#include "shell/view_commands.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -45,13 +48,15 @@ bool displayPresent()
 
 } // namespace
 
-OutsidePrograms::OutsidePrograms(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow)
+OutsidePrograms::OutsidePrograms(CommandContext& context, QMenu& toolsMenu, const LinkTable& links,
+                                 QWidget& owner)
+    : QObject(&owner), m_context(context), m_links(links), m_owner(owner)
 {
-  const auto add = [this](ToolItem item, const char* caption, std::function<void()> command) {
-    QAction* action = addToolItem(*m_mainWindow.toolsMenu, item, QString::fromLatin1(caption));
+  const auto add = [this, &toolsMenu](ToolItem item, const char* caption, std::function<void()> command) {
+    QAction* action = addToolItem(toolsMenu, item, QString::fromLatin1(caption));
     connect(action, &QAction::triggered, this, [this, command = std::move(command)] {
-      m_mainWindow.m_platform.pump.pumpEvents();
-      runCommand(m_mainWindow.m_platform, command);
+      m_context.platform.pump.pumpEvents();
+      runCommand(m_context.platform, command);
     });
     return action;
   };
@@ -66,7 +71,7 @@ OutsidePrograms::OutsidePrograms(MainWindow& mainWindow) : QObject(&mainWindow),
 
 void OutsidePrograms::exportPovRay()
 {
-  Platform& platform = m_mainWindow.m_platform;
+  Platform& platform = m_context.platform;
   const auto answer =
       platform.prompts.input(kMaterialPrompt, "POV-Ray [Material Properties]", "0.5 0.25 0.5 0.0 0.0");
   if (!answer || answer->empty())
@@ -78,15 +83,15 @@ void OutsidePrograms::exportPovRay()
         MessageIcon::Exclamation);
     return;
   }
-  const std::string exportFolder = m_mainWindow.m_startup.exportFolder;
+  const std::string exportFolder = m_context.startup.exportFolder;
   std::error_code ec;
   std::filesystem::create_directories(exportFolder, ec);
   const std::string povFile = exportFolder + "tarvek.pov";
   const PovMaterial& v = *values;
-  m_mainWindow.m_scene->writePovRayScene(povFile, v[0], v[1], v[2], v[3], kRoughness, v[4],
-                         m_mainWindow.windowTitle().toStdString(), platform.clock);
+  m_context.scene.writePovRayScene(povFile, v[0], v[1], v[2], v[3], kRoughness, v[4],
+                         m_owner.windowTitle().toStdString(), platform.clock);
   // The scene is a text file like the exports; its saved copy keeps its bytes.
-  if (FileStatus ends = stripCarriageReturns(povFile, m_mainWindow.m_preferences.option(OptionFlag::LfLineEnds)); !ends)
+  if (FileStatus ends = stripCarriageReturns(povFile, m_context.preferences.option(OptionFlag::LfLineEnds)); !ends)
     throw RuntimeError(ends.error());
   const std::string program = platform.processes.findExecutable("povray");
   if (program.empty())
@@ -97,31 +102,31 @@ void OutsidePrograms::exportPovRay()
 
 void OutsidePrograms::startPovRay(const std::string& program, const std::string& povFile)
 {
-  const std::string exportFolder = m_mainWindow.m_startup.exportFolder;
+  const std::string exportFolder = m_context.startup.exportFolder;
   // Debian's POV-Ray reads and writes only below a few folders, the Export
   // folder among them: it works there.
-  Prompts& prompts = m_mainWindow.m_platform.prompts;
-  if (!m_mainWindow.m_platform.processes.startWatched(
+  Prompts& prompts = m_context.platform.prompts;
+  if (!m_context.platform.processes.startWatched(
           program, povrayArguments(povFile, exportFolder + "tarvek.png", displayPresent(),
-                          povRenderSize(m_mainWindow.m_scene->viewportAspect())),
+                          povRenderSize(m_context.scene.viewportAspect())),
           exportFolder, [&prompts](const std::string& why) {
             prompts.message("POV-Ray ended with an error:\r\n" + why, {}, MessageIcon::Exclamation);
           }))
-    m_mainWindow.m_platform.prompts.message("POV-Ray " + program + " could not be started.", {},
+    m_context.platform.prompts.message("POV-Ray " + program + " could not be started.", {},
                                       MessageIcon::Exclamation);
 }
 
 void OutsidePrograms::offerSceneCopy(const std::string& povFile)
 {
-  Platform& platform = m_mainWindow.m_platform;
+  Platform& platform = m_context.platform;
   platform.prompts.message("POV-Ray path not found! If POV-Ray is not installed yet\r\n"
                            "you may download it from " +
-                               m_mainWindow.viewCommands().address("povray-download"),
+                               linkAddress(m_links, "povray-download"),
                            {}, MessageIcon::None);
   const auto choice =
       askSavePath(platform.fileDialogs, platform.prompts, platform.pump, "Save as POV-Ray file",
-                  m_mainWindow.m_startup.exportFolder, "POV-Ray File (*.pov)|*.pov", "tarvek", 1,
-                  [this] { m_mainWindow.showNotSaved(); });
+                  m_context.startup.exportFolder, "POV-Ray File (*.pov)|*.pov", "tarvek", 1,
+                  [this] { m_context.status.showNotSaved(); });
   if (!choice)
     return;
   const std::string& target = choice->path;
@@ -130,14 +135,14 @@ void OutsidePrograms::offerSceneCopy(const std::string& povFile)
     throw RuntimeError(read.error());
   if (FileStatus written = writeFileAtomic(target, scene); !written)
     throw RuntimeError(written.error());
-  m_mainWindow.setStatusPanel(1, savedText(target));
+  m_context.status.showSaved(target);
   openOrTell(target, platform.desktopOpener, platform.prompts);
 }
 
 void OutsidePrograms::launchViewer(ViewerKind kind)
 {
-  Platform& platform = m_mainWindow.m_platform;
-  const ExportContext ctx = m_mainWindow.exportContext();
+  Platform& platform = m_context.platform;
+  const ExportContext ctx = m_context.exportContext();
   std::optional<MolTables> mol;
   if (kind == ViewerKind::Mol) {
     mol = molTables(ctx);
@@ -158,12 +163,12 @@ void OutsidePrograms::launchViewer(ViewerKind kind)
     exportCIF(ctx, path);
     break;
   case ViewerKind::Vrml:
-    exportVRML(ctx, {m_mainWindow.m_display, m_mainWindow.m_preferences, *m_mainWindow.m_scene}, path,
+    exportVRML(ctx, {m_context.display, m_context.preferences, m_context.scene}, path,
                VrmlVersion::Vrml2);
     break;
   }
   const std::string viewer = chooseViewer(
-      kind, m_mainWindow.m_preferences.viewerPaths[static_cast<std::size_t>(kind)], platform.processes);
+      kind, m_context.preferences.viewerPaths[static_cast<std::size_t>(kind)], platform.processes);
   if (viewer.empty()) {
     platform.prompts.message(viewerReminder(kind), {}, MessageIcon::None);
     openOrTell(path, platform.desktopOpener, platform.prompts);

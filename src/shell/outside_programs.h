@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/outside_program_rules.h"
+#include "shell/view_rules.h"
 
 #include <QObject>
 
@@ -9,17 +10,20 @@
 #include <string>
 
 class QAction;
+class QMenu;
+class QWidget;
 
 namespace tarvek {
 
-class MainWindow;
+struct CommandContext;
 
 // Puts "Launch &POV-Ray" and the viewer launchers at the top of the Tools
-// menu, followed by a separator. Built once the Tools menu exists; the
-// window owns it.
+// menu, followed by a separator. Built once the Tools menu exists; owner
+// (the main window, whose title heads the POV-Ray scene) owns it.
 class OutsidePrograms : public QObject {
 public:
-  explicit OutsidePrograms(MainWindow& mainWindow);
+  // The POV-Ray download address comes from links, kept by the caller.
+  OutsidePrograms(CommandContext& context, QMenu& toolsMenu, const LinkTable& links, QWidget& owner);
 
   // Asks for the material values, writes the scene to the Export folder's
   // "tarvek.pov" and renders it with POV-Ray from PATH; without POV-Ray the
@@ -38,7 +42,9 @@ private:
   void startPovRay(const std::string& program, const std::string& povFile);
   void offerSceneCopy(const std::string& povFile);
 
-  MainWindow& m_mainWindow;
+  CommandContext& m_context;
+  const LinkTable& m_links;
+  QWidget& m_owner;
 };
 
 } // namespace tarvek

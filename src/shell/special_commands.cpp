@@ -86,10 +86,10 @@ private:
 } // namespace
 
 SpecialCommands::SpecialCommands(MainWindow& mainWindow, std::string programFolder)
-    : QObject(&mainWindow), m_mainWindow(mainWindow), m_programFolder(std::move(programFolder))
+    : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext()), m_programFolder(std::move(programFolder))
 {
   capChooser = [this] { return showCapsDialog(); };
-  handOver = [this](bool noFill) { m_mainWindow.setData(noFill); };
+  handOver = [this](bool noFill) { m_context.setData(noFill); };
   buildSpecialMenu();
   addGrapheneItem();
 }
@@ -106,7 +106,7 @@ void SpecialCommands::buildSpecialMenu()
   bar->insertMenu(help, specialMenu);
   const auto command = [this](int index) {
     return [this, index] {
-      runCommand(m_mainWindow.m_platform, [this, index] { runSpecialCommand(index); });
+      runCommand(m_context.platform, [this, index] { runSpecialCommand(index); });
     };
   };
   specialActions[0] = specialMenu->addAction(QStringLiteral("Tube Bundle"), this, command(0));
@@ -115,7 +115,7 @@ void SpecialCommands::buildSpecialMenu()
   for (std::size_t i = 0; i < cappedTubeActions.size(); ++i) {
     const int index = static_cast<int>(i);
     cappedTubeActions[i] = cappedTubeMenu->addAction(QString::fromLatin1(kCapPresets[i].caption), this, [this, index] {
-      runCommand(m_mainWindow.m_platform, [this, index] { buildCappedTube(index); });
+      runCommand(m_context.platform, [this, index] { buildCappedTube(index); });
     });
   }
   specialActions[2] = specialMenu->addSeparator();
@@ -123,7 +123,7 @@ void SpecialCommands::buildSpecialMenu()
   specialActions[4] = specialMenu->addAction(QStringLiteral("Insert Cylinder/Ball"), this, command(4));
   m_junction = new JunctionCommand(m_mainWindow, m_programFolder);
   specialActions[5] = specialMenu->addAction(QStringLiteral("Hetero-Junction"), this, [this] {
-    runCommand(m_mainWindow.m_platform, [this] { m_junction->buildHeteroJunction(); });
+    runCommand(m_context.platform, [this] { m_junction->buildHeteroJunction(); });
   });
   specialActions[5]->setVisible(m_junction->archiveInstalled());
   specialActions[6] = specialMenu->addAction(QStringLiteral("Custom MWNT"), this, command(6));
@@ -134,20 +134,18 @@ void SpecialCommands::addGrapheneItem()
   grapheneLayersAction =
       addToolItem(*m_mainWindow.toolsMenu, ToolItem::MultiLayerGraphene, QString::fromLatin1(kGrapheneTitle));
   connect(grapheneLayersAction, &QAction::triggered, this, [this] {
-    runCommand(m_mainWindow.m_platform, [this] { buildGrapheneLayers(); });
+    runCommand(m_context.platform, [this] { buildGrapheneLayers(); });
   });
 }
 
-
 void SpecialCommands::selectTypeForBuild(int index)
 {
-  const QScopedValueRollback keepVariant(m_mainWindow.m_typeForSpecialBuild, true);
-  m_mainWindow.structureTypeList->setCurrentIndex(index);
+  m_mainWindow.selectTypeForSpecialBuild(index);
 }
 
 void SpecialCommands::runSpecialCommand(int index)
 {
-  Model& model = m_mainWindow.m_model;
+  Model& model = m_context.model;
   // A build ends the import shown: choosing it is the user's answer.
   if (index != 4)
     leaveImportForBuild();
@@ -162,7 +160,7 @@ void SpecialCommands::runSpecialCommand(int index)
     break;
   case 4:
     if (model.structureKind == StructureKind::Tube || model.structureKind == StructureKind::BuckyBall) {
-      DisplaySettings& display = m_mainWindow.m_display;
+      DisplaySettings& display = m_context.display;
       display.insertFlag = !display.insertFlag;
       m_mainWindow.applyPreferences();
       specialActions[4]->setText(display.insertFlag ? QStringLiteral("Remove Cylinder/Ball")
@@ -172,7 +170,7 @@ void SpecialCommands::runSpecialCommand(int index)
   case 6: {
     model.tubeVariant = TubeVariant::WallList;
     std::string text;
-    manualMWNT(model, text, m_mainWindow.m_display, m_mainWindow.m_platform.prompts, m_mainWindow);
+    manualMWNT(model, text, m_context.display, m_context.platform.prompts, m_mainWindow);
     break;
   }
   default:
@@ -183,21 +181,20 @@ void SpecialCommands::runSpecialCommand(int index)
 void SpecialCommands::buildCappedTube(int index)
 {
   leaveImportForBuild();
-  Model& model = m_mainWindow.m_model;
+  Model& model = m_context.model;
   model.capEnds = capChooser();
   model.tubeVariant = TubeVariant::CappedPreset;
   model.capCode = kCapPresets[index].code;
   // The panel shows the tube that is built.
   const std::optional<TubeIndices> indices = capCodeIndices(model.capCode);
   assert(indices);
-  m_mainWindow.parameterFields[0]->setText(QString::number(indices->n));
-  m_mainWindow.parameterFields[1]->setText(QString::number(indices->m));
+  m_context.parameters.setChirality(indices->n, indices->m);
   buildTubeType();
 }
 
 void SpecialCommands::leaveImportForBuild()
 {
-  const StructureSource source = m_mainWindow.m_state.shownFrom;
+  const StructureSource source = m_context.state.shownFrom;
   if (isImportMode(source) || source == StructureSource::FullereneLibrary)
     m_mainWindow.leaveImport();
 }
@@ -222,7 +219,7 @@ std::int16_t SpecialCommands::showCapsDialog()
 std::vector<std::uint32_t> SpecialCommands::passColours(std::int32_t count, bool ramp) const
 {
   std::vector<std::uint32_t> colours(static_cast<std::size_t>(std::max(count, 0)) + 1,
-                                     m_mainWindow.m_preferences.bondColor);
+                                     m_context.preferences.bondColor);
   if (ramp) {
     const std::vector<std::uint32_t> steps = makeColourRamp(count);
     std::copy(steps.begin() + 1, steps.end(), colours.begin() + 1);
@@ -232,9 +229,9 @@ std::vector<std::uint32_t> SpecialCommands::passColours(std::int32_t count, bool
 
 void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
 {
-  Model& model = m_mainWindow.m_model;
-  Preferences& preferences = m_mainWindow.m_preferences;
-  MainWindowState& state = m_mainWindow.m_state;
+  Model& model = m_context.model;
+  Preferences& preferences = m_context.preferences;
+  MainWindowState& state = m_context.state;
   BondColourGuard guard(preferences.bondColor);
   const std::vector<std::uint32_t> colours = passColours(count, preferences.option(OptionFlag::MultiColouredWalls));
   if (preferences.protrudeDz == 0.0f)
@@ -242,15 +239,15 @@ void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
   std::int16_t n = 0;
   std::int16_t m = 0;
   if (!fromList) {
-    n = roundToInt16(m_mainWindow.field(0));
-    m = roundToInt16(m_mainWindow.field(1));
+    n = roundToInt16(m_context.parameters.chiralityN());
+    m = roundToInt16(m_context.parameters.chiralityM());
     if (state.wallIncrementN < 1.0f) {
       state.wallIncrementN = 2.0f;
-      m_mainWindow.parameterFields[5]->setText(QStringLiteral("2"));
+      m_context.parameters.setWallIncrementN(2);
     }
   }
-  const auto length = static_cast<float>(m_mainWindow.field(2));
-  const auto a = static_cast<float>(m_mainWindow.field(3));
+  const auto length = static_cast<float>(m_context.parameters.tubeLength());
+  const auto a = static_cast<float>(m_context.parameters.bondLength());
   for (std::int32_t i = 2; i <= count; ++i) {
     if (fromList) {
       n = model.mwntIndices[static_cast<std::size_t>(i)][0];
@@ -261,7 +258,7 @@ void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
       m = std::min(m, n);
     }
     // buildTubes bonds each wall itself.
-    buildTubes(model, n, m, length, a, m_mainWindow.m_platform.prompts, m_mainWindow.m_platform.abort);
+    buildTubes(model, n, m, length, a, m_context.platform.prompts, m_context.platform.abort);
     preferences.bondColor = colours[static_cast<std::size_t>(i)];
     const double back = -(i - 1) * static_cast<double>(preferences.protrudeDz);
     model.placementZ = preferences.option(OptionFlag::ProtrudingWalls) ? static_cast<float>(back) : 0.0f;
@@ -271,27 +268,27 @@ void SpecialCommands::buildWalls(std::int32_t count, bool fromList)
 
 void SpecialCommands::buildMultiWallTube()
 {
-  buildWalls(m_mainWindow.m_state.wallCount, false);
+  buildWalls(m_context.state.wallCount, false);
 }
 
 void SpecialCommands::buildCustomMultiWall()
 {
-  const Model& model = m_mainWindow.m_model;
+  const Model& model = m_context.model;
   const auto listed = static_cast<std::int32_t>(model.mwntIndices.size()) - 1;
   buildWalls(std::min<std::int32_t>(model.mwntCount, listed), true);
 }
 
 void SpecialCommands::buildStackedCones()
 {
-  Model& model = m_mainWindow.m_model;
-  Preferences& preferences = m_mainWindow.m_preferences;
-  const std::int32_t count = m_mainWindow.m_state.wallCount;
+  Model& model = m_context.model;
+  Preferences& preferences = m_context.preferences;
+  const std::int32_t count = m_context.state.wallCount;
   BondColourGuard guard(preferences.bondColor);
   const std::vector<std::uint32_t> colours = passColours(count, preferences.option(OptionFlag::MultiColouredWalls));
   for (std::int32_t i = 2; i <= count; ++i) {
     preferences.bondColor = colours[static_cast<std::size_t>(i)];
     model.placementX = model.placementY = 0.0f;
-    const double step = m_mainWindow.m_state.wallIncrementN;
+    const double step = m_context.state.wallIncrementN;
     model.placementZ = static_cast<float>((i - 1) * step);
     handOver(i < count);
   }
@@ -299,10 +296,10 @@ void SpecialCommands::buildStackedCones()
 
 void SpecialCommands::makeTubeBundle()
 {
-  Model& model = m_mainWindow.m_model;
-  Preferences& preferences = m_mainWindow.m_preferences;
+  Model& model = m_context.model;
+  Preferences& preferences = m_context.preferences;
   const std::optional<std::string> answer =
-      m_mainWindow.m_platform.prompts.input("Enter tube separation in [A]  (0-10)", "Tube Bundle", "1");
+      m_context.platform.prompts.input("Enter tube separation in [A]  (0-10)", "Tube Bundle", "1");
   std::string text = answer.value_or("");
   std::replace(text.begin(), text.end(), ',', '.');
   auto s = static_cast<float>(leadingNumberOrZero(text));
@@ -331,9 +328,9 @@ void SpecialCommands::makeTubeBundle()
 void SpecialCommands::buildGrapheneLayers()
 {
   MainWindow& mainWindow = m_mainWindow;
-  Model& model = mainWindow.m_model;
-  Prompts& prompts = mainWindow.m_platform.prompts;
-  EventPump& pump = mainWindow.m_platform.pump;
+  Model& model = m_context.model;
+  Prompts& prompts = m_context.platform.prompts;
+  EventPump& pump = m_context.platform.pump;
   GrapheneLayers layers;
   {
     GrapheneLayersDialog dialog(&mainWindow);
@@ -346,7 +343,7 @@ void SpecialCommands::buildGrapheneLayers()
               dialog.layerDistance, float(dialog.graphiteShift), dialog.layerRotation};
   }
   checkGrapheneLayers(layers);
-  mainWindow.checkParameterFields();
+  m_context.parameters.checkFields();
   const int sheetEntry = typeEntryOfKind(StructureKind::TubeSheet);
   if (mainWindow.structureTypeList->currentIndex() != sheetEntry)
     mainWindow.structureTypeList->setCurrentIndex(sheetEntry);
@@ -357,7 +354,7 @@ void SpecialCommands::buildGrapheneLayers()
   const float a = model.bondLength;
 
   if (static_cast<double>(layers.layers) * estimatedLayerAtoms(layers) > kDisplayLimit) {
-    const std::string path = mainWindow.m_startup.exportFolder + "MultiLayer_" +
+    const std::string path = m_context.startup.exportFolder + "MultiLayer_" +
                              std::to_string(roundToInt16(layers.width)) + "x" +
                              std::to_string(roundToInt16(layers.height)) + "x" +
                              std::to_string(roundToInt16(layers.layers)) + " layers.txt";
@@ -366,7 +363,7 @@ void SpecialCommands::buildGrapheneLayers()
                                        kGrapheneTitle, MessageIcon::Question);
     const bool write = proceed && confirmOverwrite(path, prompts);
     if (proceed && !write)
-      mainWindow.showNotSaved();
+      m_context.status.showNotSaved();
     if (write) {
       mainWindow.showTitle(QString::fromLatin1(kPleaseWait));
       pump.pumpEvents();
@@ -375,8 +372,8 @@ void SpecialCommands::buildGrapheneLayers()
       {
         WaitCursor wait(prompts);
         try {
-          written = writeMultiLayerGraphene(layers, a, path, mainWindow.m_platform.abort,
-                                            mainWindow.m_preferences.option(OptionFlag::LfLineEnds));
+          written = writeMultiLayerGraphene(layers, a, path, m_context.platform.abort,
+                                            m_context.preferences.option(OptionFlag::LfLineEnds));
         } catch (const RuntimeError& error) {
           failure = error.what();
         }
@@ -386,7 +383,7 @@ void SpecialCommands::buildGrapheneLayers()
       if (!failure.empty())
         prompts.message(failure, kGrapheneTitle, MessageIcon::Exclamation);
       else if (written) {
-        mainWindow.setStatusPanel(1, savedText(path));
+        m_context.status.showSaved(path);
         prompts.message(std::to_string(*written) + " atom positions were saved to file:\r\n\r\n" +
                             path,
                         kGrapheneTitle, MessageIcon::Information);
@@ -405,23 +402,23 @@ void SpecialCommands::buildGrapheneLayers()
   if (model.sheetCount >= 3000)
     model.bondCount = 0;
   else
-    createBonds(model, 0.0f, 0.0f, prompts, mainWindow.m_platform.abort);
+    createBonds(model, 0.0f, 0.0f, prompts, m_context.platform.abort);
 
-  Scene& scene = mainWindow.scene();
+  Scene& scene = m_context.scene;
   scene.clearScene();
   scene.setBackground();
-  mainWindow.setData(false);
+  m_context.setData(false);
   scene.frameStructure();
   mainWindow.showTitle(QString::fromLatin1(kPleaseWait));
   pump.pumpEvents();
-  mainWindow.statusPanels[0]->clear();
-  mainWindow.statusPanels[2]->setText(QString::number(scene.drawnAtomCount) + QStringLiteral(" Atoms"));
-  mainWindow.statusPanels[3]->setText(QString::number(scene.drawnBondCount) + QStringLiteral(" Bonds"));
-  if (!mainWindow.m_display.orthoProjection) {
+  m_context.status.showMessage({});
+  m_context.status.showAtomCount(scene.drawnAtomCount);
+  m_context.status.showBondCount(scene.drawnBondCount);
+  if (!m_context.display.orthoProjection) {
     mainWindow.toggleProjection();
     pump.pumpEvents();
   }
-  mainWindow.m_seams.fillXyzList(0);
+  m_context.seams.fillXyzList(0);
   pump.pumpEvents();
   mainWindow.showTitle(QString::fromLatin1(kGrapheneTitle));
   pump.pumpEvents();
@@ -437,7 +434,7 @@ void SpecialCommands::buildPartLibraryMenu()
   partLibraryActions.assign(static_cast<std::size_t>(m_parts.recordCount) + 2, nullptr);
   const auto add = [this](int index, const QString& caption) {
     QAction* item = partLibraryMenu->addAction(caption, this, [this, index] {
-      runCommand(m_mainWindow.m_platform, [this, index] { importLibraryPart(index); });
+      runCommand(m_context.platform, [this, index] { importLibraryPart(index); });
     });
     item->setData(index);
     partLibraryActions[static_cast<std::size_t>(index)] = item;
@@ -454,7 +451,7 @@ void SpecialCommands::importLibraryPart(int index)
 {
   if (index == m_parts.recordCount + 1) {
     if (m_colourDialog == nullptr)
-      m_colourDialog = new AtomColourDialog(m_mainWindow, m_mainWindow.m_model, m_mainWindow.m_platform.colourChooser, &m_mainWindow);
+      m_colourDialog = new AtomColourDialog(m_mainWindow, m_context.model, m_context.platform.colourChooser, &m_mainWindow);
     m_colourDialog->exec();
     return;
   }
@@ -468,10 +465,10 @@ void SpecialCommands::importLibraryPart(int index)
 void SpecialCommands::showPart(const PartItem& part)
 {
   MainWindow& mainWindow = m_mainWindow;
-  Model& model = mainWindow.m_model;
-  MainWindowState& state = mainWindow.m_state;
-  Scene& scene = mainWindow.scene();
-  const ImportedStructure read = importPDB(model, part.path, scene, mainWindow.m_random);
+  Model& model = m_context.model;
+  MainWindowState& state = m_context.state;
+  Scene& scene = m_context.scene;
+  const ImportedStructure read = importPDB(model, part.path, scene, m_context.random);
   state.importedElements = read.elements;
   state.importedTitle = read.title;
   mainWindow.setShownFrom(StructureSource::StructurePart);
@@ -494,18 +491,18 @@ void SpecialCommands::showPart(const PartItem& part)
   }
 
   scene.clearScene();
-  mainWindow.applyBackgroundColor();
-  mainWindow.setData(false);
+  m_context.applyBackgroundColor();
+  m_context.setData(false);
   model.placementX = model.placementY = model.placementZ = 0.0f;
   scene.frameStructure();
 
-  mainWindow.statusPanels[2]->setText(QString::number(model.atomCount) + QStringLiteral(" Atoms"));
-  mainWindow.statusPanels[3]->setText(QString::fromStdString(state.importedElements));
-  mainWindow.showAtomRadius();
-  mainWindow.statusPanels[0]->setText(QString());
-  mainWindow.m_platform.pump.pumpEvents();
-  mainWindow.m_seams.fillXyzList(0);
-  mainWindow.statusPanels[0]->setText(QString::fromStdString(part.path));
+  m_context.status.showAtomCount(model.atomCount);
+  m_context.status.showBondText(state.importedElements);
+  m_context.status.showAtomRadius();
+  m_context.status.showMessage({});
+  m_context.platform.pump.pumpEvents();
+  m_context.seams.fillXyzList(0);
+  m_context.status.showMessage(part.path);
 }
 
 } // namespace tarvek

@@ -17,6 +17,7 @@ class QMenu;
 namespace tarvek {
 
 class MainWindow;
+struct CommandContext;
 class JunctionCommand;
 class AtomColourDialog;
 
@@ -95,6 +96,7 @@ private:
   void showPart(const PartItem& part);
 
   MainWindow& m_mainWindow;
+  CommandContext& m_context;
   std::string m_programFolder;
   PartLibrary m_parts;
   AtomColourDialog* m_colourDialog = nullptr;

@@ -19,7 +19,7 @@
 
 namespace tarvek {
 
-ToolCommands::ToolCommands(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow)
+ToolCommands::ToolCommands(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext())
 {
   xySheetAction = addToolItem(*mainWindow.toolsMenu, ToolItem::XySheetGenerator, QStringLiteral("XY-Sheet Generator"));
   connect(xySheetAction, &QAction::triggered, this, [this] { showDigitiser(); });
@@ -49,8 +49,8 @@ ToolCommands::~ToolCommands() = default;
 void ToolCommands::showDigitiser()
 {
   if (!m_digitiser) {
-    m_digitiser = std::make_unique<DigitiserWindow>(m_mainWindow.m_platform, m_mainWindow.m_model, m_mainWindow.m_preferences,
-                                          m_mainWindow.m_startup.importFolder, m_mainWindow.m_random);
+    m_digitiser = std::make_unique<DigitiserWindow>(m_context.platform, m_context.model, m_context.preferences,
+                                          m_context.startup.importFolder, m_context.random);
     m_digitiser->setGeometry(m_mainWindow.geometry());
   }
   bringUp(*m_digitiser);
@@ -59,16 +59,16 @@ void ToolCommands::showDigitiser()
 void ToolCommands::showRadiusCalculator()
 {
   if (m_radiusCalculator == nullptr)
-    m_radiusCalculator = new RadiusCalculatorWindow(m_mainWindow.m_model, m_mainWindow.m_display, m_mainWindow.m_platform.prompts,
-                                      m_mainWindow.m_platform.pump, m_mainWindow, &m_mainWindow);
+    m_radiusCalculator = new RadiusCalculatorWindow(m_context.model, m_context.display, m_context.platform.prompts,
+                                      m_context.platform.pump, m_mainWindow, &m_mainWindow);
   bringUp(*m_radiusCalculator);
 }
 
 void ToolCommands::showBondRange()
 {
   if (m_bondRange == nullptr)
-    m_bondRange = new BondRangeWindow(m_mainWindow.m_model, m_mainWindow.scene(), m_mainWindow.m_platform.prompts,
-                                  m_mainWindow.m_platform.abort, m_mainWindow.m_platform.pump, m_mainWindow,
+    m_bondRange = new BondRangeWindow(m_context.model, m_context.scene, m_context.platform.prompts,
+                                  m_context.platform.abort, m_context.platform.pump, m_mainWindow,
                                   &m_mainWindow);
   bringUp(*m_bondRange);
 }
@@ -77,9 +77,9 @@ void ToolCommands::showNanoHoles()
 {
   m_mainWindow.setWindowState(m_mainWindow.windowState() | Qt::WindowMinimized);
   if (!m_nanoHoles)
-    m_nanoHoles = std::make_unique<NanoHoleWindow>(m_mainWindow.m_platform.prompts, m_mainWindow.m_platform.fileDialogs,
-                                                 m_mainWindow, m_mainWindow.m_preferences,
-                                                 m_mainWindow.m_startup.exportFolder, m_mainWindow.m_random,
+    m_nanoHoles = std::make_unique<NanoHoleWindow>(m_context.platform.prompts, m_context.platform.fileDialogs,
+                                                 m_mainWindow, m_context.preferences,
+                                                 m_context.startup.exportFolder, m_context.random,
                                                  &m_mainWindow);
   m_nanoHoles->show();
   m_nanoHoles->raise();
@@ -89,7 +89,7 @@ void ToolCommands::showNanoHoles()
 void ToolCommands::showVirusWindow()
 {
   if (!m_virus) {
-    m_virus = new VirusWindow(m_mainWindow.m_model, *m_mainWindow.m_scene, m_mainWindow, m_mainWindow.m_platform,
+    m_virus = new VirusWindow(m_context.model, m_context.scene, m_mainWindow, m_context.platform,
                            m_mainWindow.viewCommands().address("virus"), &m_mainWindow);
   }
   m_virus->show();
@@ -99,9 +99,9 @@ void ToolCommands::showVirusWindow()
 
 void ToolCommands::leaveVirusMode()
 {
-  if (!m_mainWindow.m_state.virusHidControls)
+  if (!m_context.state.virusHidControls)
     return;
-  m_mainWindow.m_state.virusHidControls = false;
+  m_context.state.virusHidControls = false;
   if (m_mainWindow.typePanel->isHidden())
     m_mainWindow.toggleControls();
 }
@@ -111,20 +111,20 @@ void ToolCommands::setVirusMode(int mode, const std::string& title)
   const QString caption = QString::fromStdString(title);
   if (mode == 1) {
     m_mainWindow.structureTypeList->setCurrentIndex(typeEntryOfKind(StructureKind::VirusCage));
-    m_mainWindow.m_model.structureKind = StructureKind::VirusCage;
+    m_context.model.structureKind = StructureKind::VirusCage;
     m_mainWindow.setShownFrom(StructureSource::VirusCage);
   } else {
-    m_mainWindow.m_seams.fillXyzList(0);
-    m_mainWindow.statusPanels[2]->setText(QString::number(m_mainWindow.m_scene->drawnAtomCount) + QStringLiteral(" Sites"));
-    m_mainWindow.statusPanels[3]->setText(QString::number(m_mainWindow.m_scene->drawnBondCount) + QStringLiteral(" Bonds"));
-    m_mainWindow.showAtomRadius();
-    m_mainWindow.statusPanels[0]->setText(caption);
+    m_context.seams.fillXyzList(0);
+    m_context.status.showSiteCount(m_context.scene.drawnAtomCount);
+    m_context.status.showBondCount(m_context.scene.drawnBondCount);
+    m_context.status.showAtomRadius();
+    m_context.status.showMessage(caption.toStdString());
     if (!m_mainWindow.typePanel->isHidden()) {
       m_mainWindow.toggleControls();
-      m_mainWindow.m_state.virusHidControls = true;
+      m_context.state.virusHidControls = true;
     }
   }
-  m_mainWindow.m_state.virusTitle = title;
+  m_context.state.virusTitle = title;
   m_mainWindow.showTitle(caption);
 }
 

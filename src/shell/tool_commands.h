@@ -11,6 +11,7 @@ class QAction;
 namespace tarvek {
 
 class MainWindow;
+struct CommandContext;
 class NanoHoleWindow;
 class BondRangeWindow;
 class RadiusCalculatorWindow;
@@ -63,6 +64,7 @@ public:
 
 private:
   MainWindow& m_mainWindow;
+  CommandContext& m_context;
   std::unique_ptr<DigitiserWindow> m_digitiser;
   std::unique_ptr<NanoHoleWindow> m_nanoHoles;
   RadiusCalculatorWindow* m_radiusCalculator = nullptr;

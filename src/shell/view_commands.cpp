@@ -70,7 +70,7 @@ QCursor dragCursor(const char* name)
 } // namespace
 
 ViewCommands::ViewCommands(MainWindow& mainWindow, const std::string& programFolder)
-    : QObject(&mainWindow), m_mainWindow(mainWindow), m_links(loadLinkTable(programFolder + "links.dat"))
+    : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext()), m_links(loadLinkTable(programFolder + "links.dat"))
 {
   messageAction = mainWindow.menuBar()->addAction(QString());
   connect(messageAction, &QAction::triggered, this, [this] { messageAction->setText(QString()); });
@@ -118,7 +118,7 @@ void ViewCommands::buildToolbar()
       bar->insertAction(before, action);
       const int slot = spec.slot;
       connect(action, &QAction::triggered, this, [this, slot] {
-        runCommand(m_mainWindow.m_platform, [this, slot] { toolbarClick(slot); });
+        runCommand(m_context.platform, [this, slot] { toolbarClick(slot); });
       });
     }
     toolbarSlots[spec.slot] = action;
@@ -141,12 +141,12 @@ void ViewCommands::buildViewMenu()
     auto* action = new QAction(QString::fromLatin1(caption), menu);
     menu->insertAction(before, action);
     connect(action, &QAction::triggered, this,
-            [this, handler] { runCommand(m_mainWindow.m_platform, handler); });
+            [this, handler] { runCommand(m_context.platform, handler); });
     return action;
   };
   toggleAtomsAction = insert("Toggle &Atoms", controls, [this] { toggleDisplayBox(0); });
   toggleBondsAction = insert("Toggle &Bonds", controls, [this] { toggleDisplayBox(1); });
-  toggleFogAction = insert("Toggle &Fog", nullptr, [this] { m_mainWindow.m_scene->toggleFog(); });
+  toggleFogAction = insert("Toggle &Fog", nullptr, [this] { m_context.scene.toggleFog(); });
   toggleRainbowAction = insert("Toggle &Rainbow", nullptr, [this] { toggleRainbow(); });
   toggleProjectionAction = insert("Toggle Projection", nullptr, [this] { m_mainWindow.toggleProjection(); });
   menu->addSeparator();
@@ -161,10 +161,10 @@ void ViewCommands::connectDisplayControls()
   // (the model menu, the calculation).
   for (int i = 0; i < 2; ++i) {
     connect(m_mainWindow.displayBoxes[i], &QCheckBox::toggled, this, [this, i] {
-      runCommand(m_mainWindow.m_platform, [this, i] { displayBoxClicked(i); });
+      runCommand(m_context.platform, [this, i] { displayBoxClicked(i); });
     });
     connect(m_mainWindow.sizeLists[i], &QComboBox::currentIndexChanged, this, [this, i] {
-      runCommand(m_mainWindow.m_platform, [this, i] { sizeChosen(i); });
+      runCommand(m_context.platform, [this, i] { sizeChosen(i); });
     });
   }
 }
@@ -197,14 +197,14 @@ void ViewCommands::displayBoxClicked(int index)
   auto& boxes = m_mainWindow.displayBoxes;
   if (!boxes[index]->isEnabled())
     return;
-  DisplaySettings& display = m_mainWindow.m_display;
+  DisplaySettings& display = m_context.display;
   display.atomsShown = boxes[0]->isChecked();
   display.bondsShown = boxes[1]->isChecked();
   // Checking the other box runs this handler for it at once, so both
   // settings follow before the redraw below.
   if (!display.atomsShown && !display.bondsShown)
     boxes[index == 0 ? 1 : 0]->setChecked(true);
-  m_mainWindow.m_scene->scheduleRepaint();
+  m_context.scene.scheduleRepaint();
 }
 
 void ViewCommands::sizeChosen(int index)
@@ -212,19 +212,19 @@ void ViewCommands::sizeChosen(int index)
   if (!m_mainWindow.isVisible())
     return;
   m_mainWindow.viewWidget()->setFocus();
-  DisplaySettings& display = m_mainWindow.m_display;
+  DisplaySettings& display = m_context.display;
   float& scale = index == 0 ? display.atomRadiusScale : display.bondWidthScale;
   const auto s = static_cast<float>((m_mainWindow.sizeLists[index]->currentIndex() + 1) * 0.1);
   if (s == scale)
     return;
   scale = s;
   m_mainWindow.refreshTitle(false);
-  m_mainWindow.m_scene->clearScene();
-  m_mainWindow.setData(false);
-  m_mainWindow.showAtomRadius();
-  if (m_mainWindow.m_model.tubeVariant != TubeVariant::Single)
+  m_context.scene.clearScene();
+  m_context.setData(false);
+  m_context.status.showAtomRadius();
+  if (m_context.model.tubeVariant != TubeVariant::Single)
     m_mainWindow.applyPreferences();
-  m_mainWindow.m_platform.pump.pumpEvents();
+  m_context.platform.pump.pumpEvents();
 }
 
 void ViewCommands::chooseModel(int model)
@@ -264,20 +264,20 @@ void ViewCommands::toggleDisplayBox(int index)
 
 void ViewCommands::toggleRainbow()
 {
-  m_mainWindow.m_display.rainbowMode = !m_mainWindow.m_display.rainbowMode;
+  m_context.display.rainbowMode = !m_context.display.rainbowMode;
   m_mainWindow.applyPreferences();
 }
 
 void ViewCommands::stereoModeName()
 {
-  m_mainWindow.setStatusText(tarvek::stereoModeName(m_mainWindow.m_scene->stereoMode));
+  m_context.status.showMessageNow(tarvek::stereoModeName(m_context.scene.stereoMode));
 }
 
 void ViewCommands::toolbarClick(int slot)
 {
-  m_mainWindow.m_platform.pump.pumpEvents();
+  m_context.platform.pump.pumpEvents();
   showMessage(toolbarSlots[slot]->toolTip().toStdString());
-  Scene& scene = *m_mainWindow.m_scene;
+  Scene& scene = m_context.scene;
   switch (slot) {
   case 2:
     m_mainWindow.coordinateList().saveXyzTable();
@@ -287,7 +287,7 @@ void ViewCommands::toolbarClick(int slot)
     break;
   case 5:
     // The calculation reports its own errors.
-    m_mainWindow.m_model.tubeVariant = TubeVariant::Single;
+    m_context.model.tubeVariant = TubeVariant::Single;
     m_mainWindow.runCalculation();
     break;
   case 7:
@@ -311,7 +311,7 @@ void ViewCommands::toolbarClick(int slot)
     stereoModeName();
     break;
   case 15:
-    m_mainWindow.m_display.flatInserts = toolbarSlots[15]->isChecked();
+    m_context.display.flatInserts = toolbarSlots[15]->isChecked();
     scene.scheduleRepaint();
     break;
   default:
@@ -331,7 +331,7 @@ void ViewCommands::toolbarRightPress(int x)
     if (span.left() < x && x < span.left() + span.width())
       hit = slot;
   }
-  Scene& scene = *m_mainWindow.m_scene;
+  Scene& scene = m_context.scene;
   if (hit >= 7 && hit <= 9) {
     scene.rotate90(slotAxis(hit));
   } else if (hit == 14) {
@@ -342,14 +342,14 @@ void ViewCommands::toolbarRightPress(int x)
 
 void ViewCommands::openTitleLink()
 {
-  const MainWindowState& state = m_mainWindow.m_state;
+  const MainWindowState& state = m_context.state;
   if (isCoordinateImport(state.shownFrom)) {
     openFile(state.lastXmolFile);
   } else if (state.shownFrom == StructureSource::XyImport) {
     openFile(state.xyFileName);
   } else if (state.shownFrom != StructureSource::FullereneLibrary) {
     if (m_mainWindow.titleLink.find("://") != std::string::npos)
-      openWithDesktop(m_mainWindow.titleLink, m_mainWindow.m_platform.desktopOpener);
+      openWithDesktop(m_mainWindow.titleLink, m_context.platform.desktopOpener);
   } else {
     openFile(state.lastFullereneFile);
   }
@@ -357,13 +357,13 @@ void ViewCommands::openTitleLink()
 
 void ViewCommands::openHomePage()
 {
-  openWithDesktop(address("home"), m_mainWindow.m_platform.desktopOpener);
+  openWithDesktop(address("home"), m_context.platform.desktopOpener);
 }
 
 void ViewCommands::openFile(const std::string& path)
 {
   // A file that cannot be opened shows nothing.
-  m_mainWindow.m_platform.desktopOpener.openFile(path);
+  m_context.platform.desktopOpener.openFile(path);
 }
 
 void ViewCommands::statusPanelPressed(std::int16_t button, int x)
@@ -374,8 +374,8 @@ void ViewCommands::statusPanelPressed(std::int16_t button, int x)
     if (button == 1) {
       m_mainWindow.showPreferences();
     } else if (button == 2) {
-      showBondStatistics(m_mainWindow.exportContext(),
-                         [this](const std::string& text) { m_mainWindow.setStatusText(text); });
+      showBondStatistics(m_context.exportContext(),
+                         [this](const std::string& text) { m_context.status.showMessageNow(text); });
     }
     return;
   }
@@ -396,12 +396,12 @@ void ViewCommands::statusPanelHovered(int x)
 void ViewCommands::viewMousePress(QMouseEvent* event)
 {
   QWidget* view = m_mainWindow.viewWidget();
-  m_mainWindow.m_scene->animating = false;
+  m_context.scene.animating = false;
   view->unsetCursor();
   const std::int16_t button = sceneButtons(event->button());
   const double x = event->position().x() * view->devicePixelRatioF();
-  const double half = m_mainWindow.m_view.viewWidth() / 2.0;
-  if (button == 1 && m_mainWindow.m_display.shiftKeyDown)
+  const double half = m_context.view.viewWidth() / 2.0;
+  if (button == 1 && m_context.display.shiftKeyDown)
     view->setCursor(dragCursor("pan"));
   else if (button == 2 && x > half)
     view->setCursor(dragCursor("zoom"));
@@ -415,7 +415,7 @@ void ViewCommands::viewMouseMove(QMouseEvent* event)
     return;
   QWidget* view = m_mainWindow.viewWidget();
   const double x = event->position().x() * view->devicePixelRatioF();
-  showMessage(x >= m_mainWindow.m_view.viewWidth() / 2.0 ? "Right Mouse Button Drag for <Zoom>"
+  showMessage(x >= m_context.view.viewWidth() / 2.0 ? "Right Mouse Button Drag for <Zoom>"
                                                    : "Right Mouse Button Drag for <Rotate>");
 }
 
@@ -426,7 +426,7 @@ bool ViewCommands::statusBarMouseEvent(QObject* watched, QEvent* event)
   if (watched != m_mainWindow.statusFrame)
     at = static_cast<QWidget*>(watched)->mapTo(m_mainWindow.statusFrame, at);
   if (event->type() == QEvent::MouseButtonPress)
-    runCommand(m_mainWindow.m_platform,
+    runCommand(m_context.platform,
                [this, mouse, at] { statusPanelPressed(sceneButtons(mouse->button()), at.x()); });
   else
     statusPanelHovered(at.x());

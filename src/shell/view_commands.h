@@ -17,6 +17,7 @@ class QMouseEvent;
 namespace tarvek {
 
 class MainWindow;
+struct CommandContext;
 
 // The main window's view commands: the toolbar's view buttons, the View
 // menu's toggles and models, the display boxes and percent lists, the
@@ -80,6 +81,7 @@ private:
   void openFile(const std::string& path);
 
   MainWindow& m_mainWindow;
+  CommandContext& m_context;
   LinkTable m_links;
 };
 

@@ -1,5 +1,5 @@
 // The PDF library's copy of the picture budget agrees with the program's.
-#include "pdfwriter/picture_budget.h"
+#include "pdfwriter/pdf_picture_budget.h"
 #include "runtime/picture_budget.h"
 
 #include <gtest/gtest.h>

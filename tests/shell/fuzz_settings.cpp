@@ -1,7 +1,7 @@
 // libFuzzer entry point of the settings loader: any bytes as the settings
 // file, read through the real settings store, load without a crash.
 #include "platform/qt_settings_store.h"
-#include "shell/settings_store.h"
+#include "shell/user_settings.h"
 
 #include <cstdint>
 #include <cstdio>

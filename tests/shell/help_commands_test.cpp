@@ -1,13 +1,12 @@
 // The Help menu: its items, the links, the manual and the About command.
 #include "shell/help_commands.h"
 
+#include "command_context_rig.h"
 #include "main_window_rig.h"
 #include "platform/open_with_desktop.h"
-#include "runtime/path_util.h"
 #include "scene/scene_object.h"
 #include "shell/about_window.h"
 #include "shell/view_commands.h"
-#include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 
 #include <QApplication>
@@ -96,31 +95,36 @@ TEST(HelpCommandsTest, contentsAndShowHelpOpenTheManualByItsAbsolutePath)
   EXPECT_NE(noOpenerText(manual).find("xdg-open"), std::string::npos);
 }
 
-// A program folder without the manual, and a link table without one row.
+// A program folder without the manual, and a link table without one row:
+// the commands over a bare context, their own menu and owner.
 TEST(HelpCommandsTest, missingManualIsNamedAndMissingLinkRowDisablesItsItem)
 {
-  test::ScratchDir data;
-  fs::copy_file(sourceData() + "/tarvek.dat", data.file("tarvek.dat"));
+  test::CommandContextRig rig;
+  test::ScratchDir folder;
   std::ifstream in(sourceData() + "/links.dat");
-  std::ofstream out(data.file("links.dat"));
+  std::string text;
   for (std::string line; std::getline(in, line);)
     if (line.rfind("author\t", 0) != 0)
-      out << line << '\n';
-  out.close();
-  test::ScopedEnv dataDir("TARVEK_DATA_DIR", data.path().string());
-  test::MainWindowRig rig({}, nullptr, {}, findProgramFolder());
-  ASSERT_TRUE(rig.prompts.messages().empty());
+      text += line + '\n';
+  const LinkTable links = parseLinkTable(text);
+  QWidget owner;
+  QMenu menu;
+  HelpCommands help(rig.context, menu, links, owner, folder.path().string() + "/");
 
-  rig.mainWindow->helpCommands().contentsAction->trigger();
-  const std::string manual = (data.path() / "help" / "index.html").string();
+  help.contentsAction->trigger();
+  const std::string manual = (folder.path() / "help" / "index.html").string();
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text, "The manual could not be opened: " + manual);
   EXPECT_TRUE(rig.desktopOpener.calls.empty());
 
-  QAction* author = rig.mainWindow->helpCommands().linksMenu->actions()[6];
+  QAction* author = help.linksMenu->actions()[6];
   EXPECT_EQ(author->text(), "author");
   EXPECT_FALSE(author->isEnabled());
-  EXPECT_TRUE(rig.mainWindow->helpCommands().linksMenu->actions()[5]->isEnabled());
+  QAction* library = help.linksMenu->actions()[5];
+  ASSERT_TRUE(library->isEnabled());
+  library->trigger();
+  ASSERT_EQ(rig.desktopOpener.calls.size(), 1u);
+  EXPECT_EQ(rig.desktopOpener.calls[0].target, links.at("library").address);
 }
 
 // The About window, driven while its modal loop runs.

@@ -1,6 +1,7 @@
 // Tools › Launch POV-Ray and the viewer launchers over the main window rig.
 #include "shell/outside_programs.h"
 
+#include "command_context_rig.h"
 #include "main_window_rig.h"
 #include "platform/open_with_desktop.h"
 #include "platform/qt_processes.h"
@@ -169,15 +170,24 @@ TEST(OutsideProgramsTest, povRayRefusesTooFewValuesAndCancelKeepsTheLastScene)
   EXPECT_EQ(rig.prompts.messages().size(), 1u);
 }
 
+// Over a bare context: the launchers' own menu and owner, no main window.
 TEST(OutsideProgramsTest, povRayMissingOffersTheSceneToSaveAndOpen)
 {
-  LauncherRig r;
-  test::MainWindowRig& rig = *r.rig;
+  test::CommandContextRig rig;
+  test::ScratchDir home;
+  rig.startup.exportFolder = (home.path() / "Export").string() + "/";
+  fs::create_directories(rig.startup.exportFolder);
+  const std::string povFile = rig.startup.exportFolder + "tarvek.pov";
+  const LinkTable links = parseLinkTable("povray-download\tPOV-Ray\thttps://www.povray.org/download/\n");
+  QWidget owner;
+  owner.setWindowTitle(QStringLiteral("tarvek"));
+  QMenu tools;
+  OutsidePrograms programs(rig.context, tools, links, owner);
   test::ScratchDir elsewhere;
   const std::string copy = (elsewhere.path() / "mine.pov").string();
   rig.prompts.answerInput(kDefaultAnswer);
   rig.dialogs.answer(FileChoice{copy, 1});
-  r.programs().exportPovRay();
+  programs.exportPovRay();
 
   ASSERT_EQ(rig.prompts.messages().size(), 1u);
   EXPECT_EQ(rig.prompts.messages()[0].text,
@@ -187,11 +197,12 @@ TEST(OutsideProgramsTest, povRayMissingOffersTheSceneToSaveAndOpen)
   const auto& dialog = rig.dialogs.calls[0];
   EXPECT_EQ(dialog.kind, FakeFileDialogs::Kind::Save);
   EXPECT_EQ(dialog.title, "Save as POV-Ray file");
-  EXPECT_EQ(dialog.folder, r.exportFolder());
+  EXPECT_EQ(dialog.folder, rig.startup.exportFolder);
   EXPECT_EQ(dialog.filter, "POV-Ray File (*.pov)|*.pov");
   EXPECT_EQ(dialog.suggestedName, "tarvek");
-  ASSERT_FALSE(readBytes(r.povFile()).empty());
-  EXPECT_EQ(readBytes(copy), readBytes(r.povFile()));
+  ASSERT_FALSE(readBytes(povFile).empty());
+  EXPECT_EQ(readBytes(copy), readBytes(povFile));
+  EXPECT_EQ(rig.status.panels[0], "Saved " + copy);
   ASSERT_EQ(rig.desktopOpener.calls.size(), 1u);
   EXPECT_EQ(rig.desktopOpener.calls[0].kind, FakeDesktopOpener::Kind::File);
   EXPECT_EQ(rig.desktopOpener.calls[0].target, copy);
@@ -202,14 +213,15 @@ TEST(OutsideProgramsTest, povRayMissingOffersTheSceneToSaveAndOpen)
   rig.prompts.answerInput(kDefaultAnswer);
   rig.dialogs.answer(FileChoice{copy, 1});
   rig.prompts.answerYesNo(false);
-  r.programs().exportPovRay();
+  programs.exportPovRay();
   EXPECT_EQ(readBytes(copy), "keep");
+  EXPECT_EQ(rig.status.panels[0], "Not saved");
   EXPECT_EQ(rig.desktopOpener.calls.size(), 1u);
 
   // Cancel in the dialog ends the command quietly.
   rig.prompts.answerInput(kDefaultAnswer);
   rig.dialogs.answer(std::nullopt);
-  r.programs().exportPovRay();
+  programs.exportPovRay();
   EXPECT_EQ(rig.desktopOpener.calls.size(), 1u);
   EXPECT_EQ(rig.prompts.messages().size(), 3u);
 }

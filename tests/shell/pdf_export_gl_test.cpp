@@ -3,7 +3,7 @@
 #include "main_window_rig.h"
 
 #include "shell/file_commands.h"
-#include "shell/pdf_page.h"
+#include "shell/pdf_export.h"
 #include "support/require_tool.h"
 #include "support/run_tool.h"
 #include "user_folders.h"
@@ -24,7 +24,7 @@ TEST(PdfPageGlTest, exportPdfWritesTheViewAtItsPixelSize)
   test::UserFolders folders;
   test::MainWindowRig rig({}, host, folders.startup);
   MainWindow& mainWindow = *rig.mainWindow;
-  mainWindow.pdfPage().useServer(quilletServer({QUILLET_LIBRARY_DIR}));
+  mainWindow.pdfExport().useServer(quilletServer({QUILLET_LIBRARY_DIR}));
   QTest::qWait(50);
 
   const std::string pdf = folders.startup.pdfFolder + "tube.pdf";

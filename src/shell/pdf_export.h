@@ -12,13 +12,14 @@
 namespace tarvek {
 
 class MainWindow;
+struct CommandContext;
 
 // Captures the view (on white when the Preferences ask for it) and writes
 // the report to a chosen file. The window owns it; it keeps the report's
 // library object until the next report.
-class PdfPage : public QObject {
+class PdfExport : public QObject {
 public:
-  explicit PdfPage(MainWindow& mainWindow);
+  explicit PdfExport(MainWindow& mainWindow);
 
   // Writes the report to fileName; true when the file was written. A
   // capture that fails ends the command with a message, before any file is
@@ -35,6 +36,7 @@ private:
   ReportContext reportContext(const std::string& image) const;
 
   MainWindow& m_mainWindow;
+  CommandContext& m_context;
   std::unique_ptr<PdfReport> m_report;
 };
 

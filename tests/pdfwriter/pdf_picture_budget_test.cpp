@@ -1,5 +1,5 @@
 // The PDF library's copy of the picture budget: its limits and sentences.
-#include "pdfwriter/picture_budget.h"
+#include "pdfwriter/pdf_picture_budget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // File › Export Structure › Export PDF: capture and report.
-#include "shell/pdf_page.h"
+#include "shell/pdf_export.h"
 
 #include "imaging/jpeg_file.h"
 #include "scene/scene_object.h"
@@ -32,21 +32,21 @@ private:
 
 } // namespace
 
-PdfPage::PdfPage(MainWindow& mainWindow)
-    : QObject(&mainWindow), m_mainWindow(mainWindow),
-      m_report(std::make_unique<PdfReport>(mainWindow.m_platform.prompts, mainWindow.m_platform.desktopOpener))
+PdfExport::PdfExport(MainWindow& mainWindow)
+    : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext()),
+      m_report(std::make_unique<PdfReport>(m_context.platform.prompts, m_context.platform.desktopOpener))
 {
 }
 
-void PdfPage::useServer(QuilletServer server)
+void PdfExport::useServer(QuilletServer server)
 {
-  m_report = std::make_unique<PdfReport>(m_mainWindow.m_platform.prompts, m_mainWindow.m_platform.desktopOpener,
+  m_report = std::make_unique<PdfReport>(m_context.platform.prompts, m_context.platform.desktopOpener,
                                          std::move(server));
 }
 
-bool PdfPage::exportPdfPage(const std::string& fileName)
+bool PdfExport::exportPdfPage(const std::string& fileName)
 {
-  const std::string image = m_mainWindow.m_platform.tempFolder.path("tmp.jpg");
+  const std::string image = m_context.platform.tempFolder.path("tmp.jpg");
   if (!capture(image))
     return false;
   const StructureKind listed = kindOfTypeEntry(m_mainWindow.structureTypeList->currentIndex());
@@ -54,26 +54,26 @@ bool PdfPage::exportPdfPage(const std::string& fileName)
   return m_report->openPDF(fileName, listed) && m_report->writePDF(listed);
 }
 
-bool PdfPage::capture(const std::string& image)
+bool PdfExport::capture(const std::string& image)
 {
   // A picture of an earlier structure must never reach this report.
   std::error_code ignored;
   std::filesystem::remove(image, ignored);
   PictureSave saved;
-  if (m_mainWindow.m_preferences.option(OptionFlag::WhitePdfBackground)) {
-    Scene& scene = *m_mainWindow.m_scene;
-    const bool inserts = m_mainWindow.m_display.flatInserts && m_mainWindow.m_display.insertFlag;
+  if (m_context.preferences.option(OptionFlag::WhitePdfBackground)) {
+    Scene& scene = m_context.scene;
+    const bool inserts = m_context.display.flatInserts && m_context.display.insertFlag;
     if (inserts) {
       // Flat inserts take the background colour when they are built.
-      const KeptBackground kept(m_mainWindow.m_preferences.backgroundColor);
-      m_mainWindow.m_preferences.backgroundColor = 0xFFFFFF;
+      const KeptBackground kept(m_context.preferences.backgroundColor);
+      m_context.preferences.backgroundColor = 0xFFFFFF;
       m_mainWindow.calculate(false);
       scene.scheduleRepaint();
     }
     scene.setBackColorGL(1, 1, 1);
     scene.scheduleRepaint();
     saved = m_mainWindow.writeViewPicture("screenshot", "", 0.0f);
-    m_mainWindow.applyBackgroundColor();
+    m_context.applyBackgroundColor();
     if (inserts)
       m_mainWindow.calculate(false);
     scene.scheduleRepaint();
@@ -86,14 +86,14 @@ bool PdfPage::capture(const std::string& image)
   std::string text = kNotCaptured;
   if (!saved.reason.empty())
     text += "\r\n" + saved.reason;
-  m_mainWindow.m_platform.prompts.message(text, {}, MessageIcon::Exclamation);
+  m_context.platform.prompts.message(text, {}, MessageIcon::Exclamation);
   return false;
 }
 
-ReportContext PdfPage::reportContext(const std::string& image) const
+ReportContext PdfExport::reportContext(const std::string& image) const
 {
-  const Model& model = m_mainWindow.m_model;
-  const MainWindowState& state = m_mainWindow.m_state;
+  const Model& model = m_context.model;
+  const MainWindowState& state = m_context.state;
   ReportContext c;
   c.structureKind = model.structureKind;
   c.tubeVariant = model.tubeVariant;
@@ -115,8 +115,8 @@ ReportContext PdfPage::reportContext(const std::string& image) const
   c.captionOverride = state.captionOverride;
   c.xmolComment = state.xmolComment;
   c.virusTitle = state.virusTitle;
-  c.whiteBackground = m_mainWindow.m_preferences.option(OptionFlag::WhitePdfBackground);
-  c.anaglyphMode = m_mainWindow.m_scene->anaglyphMode;
+  c.whiteBackground = m_context.preferences.option(OptionFlag::WhitePdfBackground);
+  c.anaglyphMode = m_context.scene.anaglyphMode;
   c.imageFile = image;
   if (const auto size = jpegPixelSize(image)) {
     c.imageWidth = size->width;

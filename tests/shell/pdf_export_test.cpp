@@ -1,6 +1,6 @@
 // File › Export Structure › Export PDF over the grab stand-in and a
 // recording PDF library object.
-#include "shell/pdf_page.h"
+#include "shell/pdf_export.h"
 
 #include "main_window_rig.h"
 #include "shell/file_commands.h"
@@ -44,7 +44,7 @@ struct PdfRig {
         calculations.push_back(rig->preferences.backgroundColor);
     };
     rig = std::make_unique<test::MainWindowRig>(std::move(seams), grab, folders.startup);
-    rig->mainWindow->pdfPage().useServer(pdf.server());
+    rig->mainWindow->pdfExport().useServer(pdf.server());
     grab->onGrab = [this] { clearColourAtGrab.push_back(lastClearColour()); };
   }
 
@@ -184,7 +184,7 @@ TEST(PdfPageTest, pictureTheLibraryCannotReadEndsTheReportWithItsReason)
   PdfRig r;
   const QuilletServer library = quilletServer({QUILLET_LIBRARY_DIR});
   // The picture goes missing between the capture and the report.
-  r.rig->mainWindow->pdfPage().useServer({[&] {
+  r.rig->mainWindow->pdfExport().useServer({[&] {
                                       fs::remove(r.image());
                                       return library.create();
                                     },

@@ -1,5 +1,5 @@
 // Tests of the settings store: defaults on a first start, values that do not fit, saving and loading back.
-#include "shell/settings_store.h"
+#include "shell/user_settings.h"
 
 #include "platform/qt_settings_store.h"
 #include "support/scoped_env.h"

@@ -1,5 +1,5 @@
 // The settings routines: values read into the preferences and options, defaults, paddings, window place.
-#include "shell/settings_store.h"
+#include "shell/user_settings.h"
 
 #include "runtime/int_convert.h"
 #include "runtime/number_parse.h"

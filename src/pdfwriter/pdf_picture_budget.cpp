@@ -1,5 +1,5 @@
 // The PDF writer's copy of the program's picture limits.
-#include "pdfwriter/picture_budget.h"
+#include "pdfwriter/pdf_picture_budget.h"
 
 namespace quillet {
 

@@ -1,0 +1,107 @@
+// A command context over scripted platform layers, fresh state, a recording GL and fakes of the window's two views.
+#pragma once
+
+#include "model/display_settings.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "platform/temp_folder.h"
+#include "runtime/random_source.h"
+#include "scene/gl_host.h"
+#include "scene/gl_recording.h"
+#include "scene/scene_object.h"
+#include "shell/command_context.h"
+#include "shell/main_window.h"
+#include "shell/parameter_panel.h"
+#include "shell/status_bar.h"
+#include "support/fake_abort.h"
+#include "support/fake_clock.h"
+#include "support/fake_colour_chooser.h"
+#include "support/fake_desktop_opener.h"
+#include "support/fake_file_dialogs.h"
+#include "support/fake_processes.h"
+#include "support/fake_prompts.h"
+#include "support/fake_settings_store.h"
+#include "support/fake_system_colors.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tarvek::test {
+
+// The four status panels as the texts the window would show.
+class RecordingStatusBar : public StatusBar {
+public:
+  void showMessage(const std::string& text) override { panels[0] = text; }
+  void showMessageNow(const std::string& text) override { panels[0] = text; }
+  void showSaved(const std::string& path) override { panels[0] = "Saved " + path; }
+  void showNotSaved() override { panels[0] = "Not saved"; }
+  void showAtomRadius() override { panels[1] = "Atom Radius"; }
+  void showAtomCount(std::int64_t count) override { panels[2] = std::to_string(count) + " Atoms"; }
+  void showSiteCount(std::int64_t count) override { panels[2] = std::to_string(count) + " Sites"; }
+  void showBondCount(std::int64_t count) override { panels[3] = std::to_string(count) + " Bonds"; }
+  void showBondText(const std::string& text) override { panels[3] = text; }
+
+  std::array<std::string, 4> panels;
+};
+
+// The parameter fields as numbers a test sets; checkFields only counts.
+class FakeParameterPanel : public ParameterPanel {
+public:
+  void checkFields() override { ++checks; }
+  double chiralityN() const override { return n; }
+  double chiralityM() const override { return m; }
+  double tubeLength() const override { return length; }
+  std::string tubeLengthText() const override { return lengthText; }
+  double bondLength() const override { return bond; }
+  double wallCount() const override { return walls; }
+  double wallIncrementN() const override { return incrementN; }
+  double wallIncrementM() const override { return incrementM; }
+  double coneHeight() const override { return coneHigh; }
+  double stackedConeCount() const override { return cones; }
+  double coneTranslation() const override { return coneStep; }
+  void setChirality(int newN, int newM) override
+  {
+    n = newN;
+    m = newM;
+  }
+  void setWallIncrementN(int increment) override { incrementN = increment; }
+
+  double n = 10, m = 0, length = 25, bond = 1.41, walls = 1, incrementN = 2, incrementM = 0;
+  double coneHigh = 20, cones = 1, coneStep = 5;
+  std::string lengthText = "25";
+  int checks = 0;
+};
+
+// Everything a command's context refers to, without a main window.
+struct CommandContextRig {
+  FakePrompts prompts;
+  FakeFileDialogs dialogs;
+  FakeDesktopOpener desktopOpener;
+  FakeProcesses processes;
+  FakeAbort abort;
+  FakeSystemColors colors;
+  FakeClock clock;
+  TempFolder temp;
+  FakeSettingsStore settings;
+  FakeColourChooser colourChooser;
+  Platform platform{prompts, dialogs, desktopOpener, processes, abort, abort,
+                    colors,  clock,   temp,          settings,  colourChooser};
+  Model model;
+  DisplaySettings display;
+  Preferences preferences;
+  RecordingGl gl;
+  ViewStub view;
+  Scene scene{model, display, preferences, abort, abort, gl, view,
+              temp.path("tmp.xyz"), temp.path("tmp.zyx")};
+  MainWindowState state;
+  StartupState startup;
+  MainWindowSeams seams;
+  RandomSource random;
+  RecordingStatusBar status;
+  FakeParameterPanel parameters;
+  CommandContext context{platform, model,   display, preferences, scene,  view,
+                         state,    startup, seams,   random,      status, parameters};
+};
+
+} // namespace tarvek::test
