@@ -13,15 +13,7 @@
 #include "shell/main_window.h"
 #include "shell/parameter_panel.h"
 #include "shell/status_bar.h"
-#include "support/fake_abort.h"
-#include "support/fake_clock.h"
-#include "support/fake_colour_chooser.h"
-#include "support/fake_desktop_opener.h"
-#include "support/fake_file_dialogs.h"
-#include "support/fake_processes.h"
-#include "support/fake_prompts.h"
-#include "support/fake_settings_store.h"
-#include "support/fake_system_colors.h"
+#include "support/fake_platform.h"
 
 #include <array>
 #include <cstdint>
@@ -74,19 +66,7 @@ public:
 };
 
 // Everything a command's context refers to, without a main window.
-struct CommandContextRig {
-  FakePrompts prompts;
-  FakeFileDialogs dialogs;
-  FakeDesktopOpener desktopOpener;
-  FakeProcesses processes;
-  FakeAbort abort;
-  FakeSystemColors colors;
-  FakeClock clock;
-  TempFolder temp;
-  FakeSettingsStore settings;
-  FakeColourChooser colourChooser;
-  Platform platform{prompts, dialogs, desktopOpener, processes, abort, abort,
-                    colors,  clock,   temp,          settings,  colourChooser};
+struct CommandContextRig : FakePlatform {
   Model model;
   DisplaySettings display;
   Preferences preferences;
