@@ -103,6 +103,14 @@ GLuint linkProgram(const ShaderTexts& texts, std::string& log)
   return program;
 }
 
+// The overlap of two rectangles (x, y, width, height), empty as zero size.
+std::array<GLint, 4> intersection(const std::array<GLint, 4>& a, const std::array<GLint, 4>& b)
+{
+  const GLint left = std::max(a[0], b[0]), bottom = std::max(a[1], b[1]);
+  const GLint right = std::min(a[0] + a[2], b[0] + b[2]), top = std::min(a[1] + a[3], b[1] + b[3]);
+  return {left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
+}
+
 // Light 1, the light model and the front material as the GL holds them now.
 LightState lightState()
 {
@@ -274,9 +282,17 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
                  indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   }
+  // A point's square may stand out of the viewport where a sphere is cut
+  // by its edge: the scissor keeps it in, off the other eye's half.
+  const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+  std::array<GLint, 4> scissor{};
   if (points) {
     glEnable(GL_PROGRAM_POINT_SIZE);
     glEnable(GL_POINT_SPRITE);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor.data());
+    const std::array<GLint, 4> box = scissored ? intersection(scissor, viewport) : viewport;
+    glScissor(box[0], box[1], box[2], box[3]);
+    glEnable(GL_SCISSOR_TEST);
   }
   const bool spheres = shape == GlShape::Spheres;
   const std::size_t recordBytes = spheres ? sizeof(SphereRecord) : sizeof(CylinderRecord);
@@ -302,6 +318,9 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
   if (points) {
     glDisable(GL_POINT_SPRITE);
     glDisable(GL_PROGRAM_POINT_SIZE);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissored)
+      glDisable(GL_SCISSOR_TEST);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glBindTexture(GL_TEXTURE_BUFFER, 0);

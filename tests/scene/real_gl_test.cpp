@@ -275,5 +275,46 @@ TEST(RealGlTest, raycastShapesMatchFineMeshesUnderTheViewsLightAndFog)
   releaseRecord(buffers, gl);
 }
 
+// The left eye of a side-by-side pair: spheres cut by the half's edge stop
+// at it, as points or as quads, and never reach into the other half.
+TEST(RealGlTest, shapesCutByTheViewportStayInIt)
+{
+  SceneRecord record;
+  record.spheres.push_back({{0.0f, 0.0f, 0.0f}, 1.0f, {220, 60, 40, 255}});
+  RealGl gl;
+  SceneView view;
+  view.resize(320, 160);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(view.makeCurrent());
+  RecordBuffers buffers;
+  ASSERT_TRUE(uploadRecord(record, gl, buffers));
+  // Half heights: the sphere 80 pixels wide, a point; or 640, wider than
+  // any point.
+  for (const double half : {2.0, 0.25}) {
+    view.frame = [&] {
+      glViewport(0, 0, 160, 160);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glOrtho(-half, half, -half, half, 4.0, 20.0);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      // The sphere's centre on the half's right edge.
+      glTranslatef(static_cast<float>(half), 0.0f, -12.0f);
+    };
+    ShapeStyle flat;
+    flat.lit = false;
+    view.draw = [&] { drawRecord(record, buffers, gl, flat); };
+    const QImage frame = view.grabFramebuffer();
+    const QImage::Format format = frame.format();
+    ASSERT_FALSE(frame.isNull()) << format;
+    const int y = frame.height() / 2;
+    EXPECT_EQ(test::rgbOf(frame.pixelColor(158, y)), (Rgb{220, 60, 40})) << "half " << half;
+    for (int x = 160; x < frame.width(); ++x)
+      ASSERT_EQ(test::rgbOf(frame.pixelColor(x, y)), (Rgb{0, 0, 255})) << "half " << half << ", x " << x;
+  }
+  releaseRecord(buffers, gl);
+}
+
 } // namespace
 } // namespace tarvek
