@@ -5,7 +5,9 @@
 // 0). The projection is orthographic, fitted to the tube. A frame is the
 // view's synchronous repaint plus glFinish().
 //
-// Counters: ms per frame, shapes (spheres, cylinders, lines) per frame,
+// Counters: ms per frame, CPU ms per frame (all threads, the GL's
+// rasterisers included: steadier than the wall time on a busy machine),
+// shapes (spheres, cylinders, lines) per frame,
 // million shapes per second, and LP_NUM_THREADS (llvmpipe's threads; 0 when
 // unset).
 //
@@ -30,10 +32,21 @@
 #include <chrono>
 #include <cstdlib>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace tarvek;
 using bench::NeverAbort;
+
+// CPU time of every thread of the process, the GL's own included.
+double processCpuSeconds()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // Spheres, cylinders and lines the scene's lists draw.
 double shapesOf(const Scene& scene)
@@ -80,6 +93,7 @@ void BM_frame(benchmark::State& state)
   host.repaint();
 
   double seconds = 0;
+  const double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     host.repaintNow();
@@ -89,10 +103,12 @@ void BM_frame(benchmark::State& state)
     seconds += frame;
   }
 
+  const double cpu = processCpuSeconds() - cpuBefore;
   const double passes = state.range(2) == 3 ? 2 : 1;
   const double shapes = shapesOf(scene) * passes;
   const auto frames = static_cast<double>(state.iterations());
   state.counters["ms_per_frame"] = 1e3 * seconds / frames;
+  state.counters["cpu_ms_per_frame"] = 1e3 * cpu / frames;
   state.counters["shapes_per_frame"] = shapes;
   state.counters["Mshapes_per_s"] = shapes * frames / seconds / 1e6;
   const char* threads = std::getenv("LP_NUM_THREADS");

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace tarvek {
 
@@ -22,6 +23,14 @@ struct ShapeStyle {
   bool fog = false;
 };
 
+// Where a draw's shapes lie, in its model coordinates: every centre within
+// reach of centre, no radius over largestRadius. The default knows nothing.
+struct ShapeExtent {
+  std::array<float, 3> centre{};
+  float reach = std::numeric_limits<float>::infinity();
+  float largestRadius = std::numeric_limits<float>::infinity();
+};
+
 // The GL calls the scene makes, so the scene logic builds and tests
 // without a GL library. Every call needs the view's context current.
 class GlApi {
@@ -35,8 +44,10 @@ public:
   virtual void deleteBuffer(std::uint32_t buffer) = 0;
   // Draws count instances of buffer as ray-cast spheres or closed cylinders
   // (each writing the depth of its surface), or as lines, with the frame's
-  // matrices, light, material and fog state.
-  virtual void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style) = 0;
+  // matrices, light, material and fog state. extent may let the GL take a
+  // cheaper way where it knows the shapes stay small on screen.
+  virtual void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
+                             const ShapeExtent& extent) = 0;
 
   virtual void pushMatrix() = 0;
   virtual void popMatrix() = 0;

@@ -9,9 +9,11 @@
 #include <GL/glu.h>
 
 #include "scene/shape_shaders.h"
+#include "scene/shape_uniforms.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 #include <string>
 
@@ -101,6 +103,31 @@ GLuint linkProgram(const ShaderTexts& texts, std::string& log)
   return program;
 }
 
+// The overlap of two rectangles (x, y, width, height), empty as zero size.
+std::array<GLint, 4> intersection(const std::array<GLint, 4>& a, const std::array<GLint, 4>& b)
+{
+  const GLint left = std::max(a[0], b[0]), bottom = std::max(a[1], b[1]);
+  const GLint right = std::min(a[0] + a[2], b[0] + b[2]), top = std::min(a[1] + a[3], b[1] + b[3]);
+  return {left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
+}
+
+// Light 1, the light model and the front material as the GL holds them now.
+LightState lightState()
+{
+  LightState state;
+  glGetLightfv(GL_LIGHT1, GL_POSITION, state.lightPosition.data());
+  glGetLightfv(GL_LIGHT1, GL_AMBIENT, state.lightAmbient.data());
+  glGetLightfv(GL_LIGHT1, GL_DIFFUSE, state.lightDiffuse.data());
+  glGetLightfv(GL_LIGHT1, GL_SPECULAR, state.lightSpecular.data());
+  glGetFloatv(GL_LIGHT_MODEL_AMBIENT, state.modelAmbient.data());
+  glGetMaterialfv(GL_FRONT, GL_EMISSION, state.materialEmission.data());
+  glGetMaterialfv(GL_FRONT, GL_AMBIENT, state.materialAmbient.data());
+  glGetMaterialfv(GL_FRONT, GL_DIFFUSE, state.materialDiffuse.data());
+  glGetMaterialfv(GL_FRONT, GL_SPECULAR, state.materialSpecular.data());
+  glGetMaterialfv(GL_FRONT, GL_SHININESS, &state.shininess);
+  return state;
+}
+
 } // namespace
 
 std::uint32_t RealGl::genBuffer()
@@ -127,30 +154,49 @@ void RealGl::deleteBuffer(std::uint32_t buffer)
   glDeleteBuffers(1, &name);
 }
 
-RealGl::Program& RealGl::program(GlShape shape)
+RealGl::Program& RealGl::program(GlShape shape, ShaderVariant variant)
 {
-  Program& p = m_programs[static_cast<std::size_t>(shape)];
+  // Lines are the same in either projection; only spheres are points.
+  variant.parallel = variant.parallel && shape != GlShape::Lines;
+  variant.points = variant.points && shape == GlShape::Spheres;
+  Program& p = m_programs[8 * static_cast<std::size_t>(shape) + (variant.parallel ? 4 : 0) + (variant.points ? 2 : 0)
+                          + (variant.fog ? 1 : 0)];
   if (p.tried)
     return p;
   p.tried = true;
-  const ShaderTexts texts = shape == GlShape::Spheres     ? sphereShaders()
-                            : shape == GlShape::Cylinders ? cylinderShaders()
-                                                          : lineShaders();
+  const ShaderTexts texts = shapeShaders(shape, variant);
   p.id = linkProgram(texts, m_programLog);
   if (p.id == 0)
     return p;
-  p.lit = glGetUniformLocation(p.id, "lit");
-  p.colourMaterial = glGetUniformLocation(p.id, "colourMaterial");
-  p.fog = glGetUniformLocation(p.id, "fogOn");
-  p.records = glGetUniformLocation(p.id, "records");
-  p.viewSize = glGetUniformLocation(p.id, "viewSize");
+  const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.records = at("records");
+  p.viewSize = at("viewSize");
+  p.rayOrigin = at("rayOrigin");
+  p.rayStepX = at("rayStepX");
+  p.rayStepY = at("rayStepY");
+  p.rayReach = at("rayReach");
+  p.lightDirection = at("lightDirection");
+  p.halfway = at("halfway");
+  p.specular = at("specularColour");
+  p.shininess = at("shininess");
+  p.baseConstant = at("baseConstant");
+  p.baseFactor = at("baseFactor");
+  p.diffuseConstant = at("diffuseConstant");
+  p.diffuseFactor = at("diffuseFactor");
   return p;
 }
 
 std::string RealGl::prepareShapes()
 {
+  GLfloat aliased[2]{}, sprites[2]{};
+  glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, aliased);
+  glGetFloatv(GL_POINT_SIZE_RANGE, sprites);
+  m_largestPoint = std::min(aliased[1], sprites[1]);
   for (const GlShape shape : {GlShape::Spheres, GlShape::Cylinders, GlShape::Lines}) {
-    if (program(shape).id == 0) {
+    bool built = true;
+    for (int k = 0; k < 8; ++k)
+      built = built && program(shape, ShaderVariant{(k & 4) != 0, (k & 2) != 0, (k & 1) != 0}).id != 0;
+    if (!built) {
       const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
       return std::string("This OpenGL (") + (version != nullptr ? version : "version unknown")
              + ") cannot draw the structure's atoms and bonds: the 3-D view needs OpenGL 3.3 with GLSL 3.30. "
@@ -176,10 +222,23 @@ void RealGl::releasePrograms()
   m_quadIndices = 0;
 }
 
-void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style)
+void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
+                           const ShapeExtent& extent)
 {
-  const Program& p = program(shape);
-  if (p.id == 0 || count == 0)
+  if (count == 0)
+    return;
+  std::array<GLint, 4> viewport{};
+  glGetIntegerv(GL_VIEWPORT, viewport.data());
+  std::array<float, 16> projection{}, modelView{};
+  glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
+  const std::optional<PixelRays> rays = pixelRays(projection, viewport);
+  const bool parallel = parallelProjection(projection);
+  // Spheres small enough on screen are points: a quarter of the vertices.
+  const bool points = shape == GlShape::Spheres
+                      && largestSpherePixels(projection, modelView, viewport, extent) <= m_largestPoint;
+  const Program& p = program(shape, ShaderVariant{parallel, points, style.fog});
+  if (p.id == 0 || !rays)
     return;
   if (m_recordTexture == 0) {
     glGenTextures(1, &m_recordTexture);
@@ -188,17 +247,25 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
     m_maxTexels = static_cast<std::size_t>(std::max(texels, 65536));
   }
   glUseProgram(p.id);
-  glUniform1i(p.lit, style.lit ? 1 : 0);
-  glUniform1i(p.colourMaterial, style.colourMaterial ? 1 : 0);
-  glUniform1i(p.fog, style.fog ? 1 : 0);
   glUniform1i(p.records, 0);
-  GLint viewport[4]{};
-  glGetIntegerv(GL_VIEWPORT, viewport);
   glUniform2f(p.viewSize, static_cast<float>(std::max(viewport[2], 1)), static_cast<float>(std::max(viewport[3], 1)));
+  glUniform4fv(p.rayOrigin, 1, rays->origin.data());
+  glUniform4fv(p.rayStepX, 1, rays->stepX.data());
+  glUniform4fv(p.rayStepY, 1, rays->stepY.data());
+  glUniform4fv(p.rayReach, 1, rays->reach.data());
+  const ShadingTerms terms = shadingTerms(lightState(), style.lit, style.colourMaterial);
+  glUniform3fv(p.lightDirection, 1, terms.lightDirection.data());
+  glUniform3fv(p.halfway, 1, terms.halfway.data());
+  glUniform3fv(p.specular, 1, terms.specular.data());
+  glUniform1f(p.shininess, terms.shininess);
+  glUniform4fv(p.baseConstant, 1, terms.baseConstant.data());
+  glUniform4fv(p.baseFactor, 1, terms.baseFactor.data());
+  glUniform4fv(p.diffuseConstant, 1, terms.diffuseConstant.data());
+  glUniform4fv(p.diffuseFactor, 1, terms.diffuseFactor.data());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_BUFFER, m_recordTexture);
-  const std::size_t recordBytes = shape == GlShape::Spheres ? sizeof(SphereRecord) : sizeof(CylinderRecord);
-  if (shape != GlShape::Lines && m_quadIndices == 0) {
+  const bool quads = shape != GlShape::Lines && !points;
+  if (quads && m_quadIndices == 0) {
     // Two triangles over four vertices per shape, for kQuadsPerDraw shapes;
     // each draw offsets the vertices to its own shapes.
     std::vector<std::uint16_t> indices;
@@ -215,25 +282,45 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
                  indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   }
+  // A point's square may stand out of the viewport where a sphere is cut
+  // by its edge: the scissor keeps it in, off the other eye's half.
+  const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+  std::array<GLint, 4> scissor{};
+  if (points) {
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glEnable(GL_POINT_SPRITE);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor.data());
+    const std::array<GLint, 4> box = scissored ? intersection(scissor, viewport) : viewport;
+    glScissor(box[0], box[1], box[2], box[3]);
+    glEnable(GL_SCISSOR_TEST);
+  }
   const bool spheres = shape == GlShape::Spheres;
+  const std::size_t recordBytes = spheres ? sizeof(SphereRecord) : sizeof(CylinderRecord);
   const std::size_t texelBytes = spheres ? 4 : 16;
   // A buffer texture holds at most m_maxTexels texels: larger buffers are
   // drawn in parts, each starting at a multiple of 256 bytes.
   const std::size_t perPart = std::max<std::size_t>(m_maxTexels * texelBytes / recordBytes / 64 * 64, 64);
-  if (shape != GlShape::Lines)
+  if (quads)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
   for (std::size_t first = 0; first < count; first += perPart) {
     const std::size_t n = std::min(perPart, count - first);
     glTexBufferRange(GL_TEXTURE_BUFFER, spheres ? GL_R32UI : GL_RGBA32UI, buffer, static_cast<GLintptr>(first * recordBytes),
                      static_cast<GLsizeiptr>(n * recordBytes));
-    if (shape == GlShape::Lines) {
-      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * n));
+    if (!quads) {
+      glDrawArrays(points ? GL_POINTS : GL_LINES, 0, static_cast<GLsizei>(points ? n : 2 * n));
       continue;
     }
     for (std::size_t done = 0; done < n; done += kQuadsPerDraw) {
-      const auto quads = static_cast<GLsizei>(std::min<std::size_t>(kQuadsPerDraw, n - done));
-      glDrawElementsBaseVertex(GL_TRIANGLES, 6 * quads, GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(4 * done));
+      const auto quadCount = static_cast<GLsizei>(std::min<std::size_t>(kQuadsPerDraw, n - done));
+      glDrawElementsBaseVertex(GL_TRIANGLES, 6 * quadCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(4 * done));
     }
+  }
+  if (points) {
+    glDisable(GL_POINT_SPRITE);
+    glDisable(GL_PROGRAM_POINT_SIZE);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissored)
+      glDisable(GL_SCISSOR_TEST);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glBindTexture(GL_TEXTURE_BUFFER, 0);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "scene/gl_api.h"
+#include "scene/shape_shaders.h"
 
 #include <array>
 #include <cstddef>
@@ -22,7 +23,8 @@ public:
   std::uint32_t genBuffer() override;
   bool bufferData(std::uint32_t buffer, const void* data, std::size_t bytes) override;
   void deleteBuffer(std::uint32_t buffer) override;
-  void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style) override;
+  void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
+                     const ShapeExtent& extent) override;
   void pushMatrix() override;
   void popMatrix() override;
   void translatef(float x, float y, float z) override;
@@ -65,17 +67,29 @@ public:
 private:
   struct Program {
     std::uint32_t id = 0;
-    std::int32_t lit = -1;
-    std::int32_t colourMaterial = -1;
-    std::int32_t fog = -1;
     std::int32_t records = -1;
     std::int32_t viewSize = -1;
+    std::int32_t rayOrigin = -1;
+    std::int32_t rayStepX = -1;
+    std::int32_t rayStepY = -1;
+    std::int32_t rayReach = -1;
+    std::int32_t lightDirection = -1;
+    std::int32_t halfway = -1;
+    std::int32_t specular = -1;
+    std::int32_t shininess = -1;
+    std::int32_t baseConstant = -1;
+    std::int32_t baseFactor = -1;
+    std::int32_t diffuseConstant = -1;
+    std::int32_t diffuseFactor = -1;
     bool tried = false;
   };
 
-  Program& program(GlShape shape);
+  Program& program(GlShape shape, ShaderVariant variant);
 
-  std::array<Program, 3> m_programs{};
+  // Eight slots per shape, one for each variant.
+  std::array<Program, 24> m_programs{};
+  // The widest point sprite the GL draws, in pixels.
+  float m_largestPoint = 0.0f;
   // Why the last program that failed could not be built.
   std::string m_programLog;
   // The buffer texture the programs read the records through, and the

@@ -114,7 +114,8 @@ void RecordingGl::deleteBuffer(std::uint32_t buffer)
   buffers.erase(buffer);
 }
 
-void RecordingGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style)
+void RecordingGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
+                                const ShapeExtent&)
 {
   calls.push_back(std::string("drawInstances(") + shapeName(shape) + "," + std::to_string(buffer) + ","
                   + std::to_string(count) + ",lit=" + std::to_string(style.lit ? 1 : 0)

@@ -20,7 +20,8 @@ public:
   std::uint32_t genBuffer() override;
   bool bufferData(std::uint32_t buffer, const void* data, std::size_t bytes) override;
   void deleteBuffer(std::uint32_t buffer) override;
-  void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style) override;
+  void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
+                     const ShapeExtent& extent) override;
   void pushMatrix() override;
   void popMatrix() override;
   void translatef(float x, float y, float z) override;

@@ -26,6 +26,33 @@ bool upload(const BigVector<Record>& records, GlApi& gl, std::uint32_t& buffer)
   return gl.bufferData(buffer, records.data(), records.size() * sizeof(Record));
 }
 
+// The centre of the spheres' bounding box, and how far the spheres lie
+// from it.
+ShapeExtent sphereExtent(const BigVector<SphereRecord>& spheres)
+{
+  ShapeExtent extent;
+  if (spheres.empty())
+    return extent;
+  std::array<float, 3> lo = spheres[0].centre, hi = lo;
+  float largest = 0.0f;
+  for (const SphereRecord& s : spheres) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], s.centre[k]);
+      hi[k] = std::max(hi[k], s.centre[k]);
+    }
+    largest = std::max(largest, s.radius);
+  }
+  std::array<float, 3> half{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    extent.centre[k] = 0.5f * (lo[k] + hi[k]);
+    half[k] = 0.5f * (hi[k] - lo[k]);
+  }
+  // Rounded up a little, so that float rounding never leaves a centre out.
+  extent.reach = static_cast<float>(length3(half) * (1.0 + 1e-5)) + 1e-6f;
+  extent.largestRadius = largest;
+  return extent;
+}
+
 } // namespace
 
 std::size_t SceneRecord::bytes() const
@@ -63,6 +90,7 @@ bool uploadRecord(const SceneRecord& record, GlApi& gl, RecordBuffers& buffers)
     return false;
   }
   made.uploaded = true;
+  made.sphereExtent = sphereExtent(record.spheres);
   buffers = made;
   return true;
 }
@@ -81,11 +109,11 @@ void drawRecord(const SceneRecord& record, const RecordBuffers& buffers, GlApi& 
   if (!buffers.uploaded)
     return;
   if (!record.spheres.empty())
-    gl.drawInstances(GlShape::Spheres, buffers.spheres, record.spheres.size(), style);
+    gl.drawInstances(GlShape::Spheres, buffers.spheres, record.spheres.size(), style, buffers.sphereExtent);
   if (!record.cylinders.empty())
-    gl.drawInstances(GlShape::Cylinders, buffers.cylinders, record.cylinders.size(), style);
+    gl.drawInstances(GlShape::Cylinders, buffers.cylinders, record.cylinders.size(), style, {});
   if (!record.lines.empty())
-    gl.drawInstances(GlShape::Lines, buffers.lines, record.lines.size(), style);
+    gl.drawInstances(GlShape::Lines, buffers.lines, record.lines.size(), style, {});
 }
 
 } // namespace tarvek

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "runtime/big_buffer.h"
+#include "scene/gl_api.h"
 
 #include <array>
 #include <cstddef>
@@ -9,9 +10,6 @@
 #include <functional>
 
 namespace tarvek {
-
-class GlApi;
-struct ShapeStyle;
 
 // An atom sphere or fill ball: centre relative to the scene centre. Laid
 // out as the sphere program reads its instances (20 bytes).
@@ -59,6 +57,8 @@ struct RecordBuffers {
   std::uint32_t lines = 0;
   bool uploaded = false;
   bool refused = false;
+  // Where the spheres lie, measured at the upload.
+  ShapeExtent sphereExtent;
 };
 
 // Graphics memory a scene may hold: a structure whose records would pass it

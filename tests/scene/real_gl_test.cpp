@@ -124,12 +124,15 @@ TEST(RealGlTest, pendingListsUploadAndDrawInARealContext)
 
 // The view's lighting state, set as the scene sets it each frame: light 1
 // white, specular material of shininess 50, the colour as the ambient and
-// diffuse material or a white material, linear fog.
+// diffuse material or a white material, linear fog; the parallel view's
+// half height and a shift across it.
 struct Look {
   const char* what;
   bool perspective;
   bool colourMaterial;
   bool fog;
+  double half = 3.5;
+  float shift = 0.0f;
 };
 
 void setLook(const Look& look)
@@ -139,7 +142,7 @@ void setLook(const Look& look)
   if (look.perspective)
     gluPerspective(45.0, 1.0, 4.0, 20.0);
   else
-    glOrtho(-3.5, 3.5, -3.5, 3.5, 4.0, 20.0);
+    glOrtho(-look.half, look.half, -look.half, look.half, 4.0, 20.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   const std::array<float, 4> black{0, 0, 0, 1}, white{1, 1, 1, 1}, overhead{0, 0, 1, 0};
@@ -167,7 +170,7 @@ void setLook(const Look& look)
   } else {
     glDisable(GL_FOG);
   }
-  glTranslatef(0.0f, 0.0f, -12.0f);
+  glTranslatef(look.shift, 0.0f, -12.0f);
   glRotatef(-60.0f, 1.0f, 0.3f, 0.0f);
 }
 
@@ -202,6 +205,9 @@ void drawMeshes(const SceneRecord& r)
 // light, material and fog show, meeting where the meshes meet: outside the
 // silhouettes' edge pixels no channel differs by more than a few levels.
 // A missing shape, a wrong colour, size or depth, or fog left out fails.
+// Spheres small on screen are drawn as points, large ones (close up, wider
+// than any point) as quads; points cut by the view's edge keep the part
+// inside.
 TEST(RealGlTest, raycastShapesMatchFineMeshesUnderTheViewsLightAndFog)
 {
   const SceneRecord record = shapes();
@@ -215,7 +221,8 @@ TEST(RealGlTest, raycastShapesMatchFineMeshesUnderTheViewsLightAndFog)
   ASSERT_TRUE(uploadRecord(record, gl, buffers));
 
   for (const Look look : {Look{"orthographic", false, true, false}, Look{"perspective", true, true, false},
-                          Look{"fog", true, true, true}, Look{"white material", false, false, false}}) {
+                          Look{"fog", true, true, true}, Look{"white material", false, false, false},
+                          Look{"close up", false, true, false, 0.9}, Look{"at the edge", false, true, true, 3.5, -2.6f}}) {
     view.frame = [&] { setLook(look); };
     view.draw = [&] { drawMeshes(record); };
     const QImage meshes = view.grabFramebuffer();
@@ -264,6 +271,47 @@ TEST(RealGlTest, raycastShapesMatchFineMeshesUnderTheViewsLightAndFog)
     EXPECT_GT(drawn, meshes.width() * meshes.height() / 10) << look.what;
     EXPECT_LE(far, drawn / 500) << look.what << ", worst " << largest;
     EXPECT_LE(edge, drawn / 25) << look.what;
+  }
+  releaseRecord(buffers, gl);
+}
+
+// The left eye of a side-by-side pair: spheres cut by the half's edge stop
+// at it, as points or as quads, and never reach into the other half.
+TEST(RealGlTest, shapesCutByTheViewportStayInIt)
+{
+  SceneRecord record;
+  record.spheres.push_back({{0.0f, 0.0f, 0.0f}, 1.0f, {220, 60, 40, 255}});
+  RealGl gl;
+  SceneView view;
+  view.resize(320, 160);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(view.makeCurrent());
+  RecordBuffers buffers;
+  ASSERT_TRUE(uploadRecord(record, gl, buffers));
+  // Half heights: the sphere 80 pixels wide, a point; or 640, wider than
+  // any point.
+  for (const double half : {2.0, 0.25}) {
+    view.frame = [&] {
+      glViewport(0, 0, 160, 160);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glOrtho(-half, half, -half, half, 4.0, 20.0);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      // The sphere's centre on the half's right edge.
+      glTranslatef(static_cast<float>(half), 0.0f, -12.0f);
+    };
+    ShapeStyle flat;
+    flat.lit = false;
+    view.draw = [&] { drawRecord(record, buffers, gl, flat); };
+    const QImage frame = view.grabFramebuffer();
+    const QImage::Format format = frame.format();
+    ASSERT_FALSE(frame.isNull()) << format;
+    const int y = frame.height() / 2;
+    EXPECT_EQ(test::rgbOf(frame.pixelColor(158, y)), (Rgb{220, 60, 40})) << "half " << half;
+    for (int x = 160; x < frame.width(); ++x)
+      ASSERT_EQ(test::rgbOf(frame.pixelColor(x, y)), (Rgb{0, 0, 255})) << "half " << half << ", x " << x;
   }
   releaseRecord(buffers, gl);
 }
