@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace tarvek {
 namespace {
@@ -54,6 +55,30 @@ protected:
     if (draw)
       draw();
   }
+};
+
+// A view shown at a size, its context current, with a record uploaded to
+// it and released again at the end.
+struct ShownRecord {
+  ShownRecord(SceneRecord shapes, int width, int height) : record(std::move(shapes))
+  {
+    view.resize(width, height);
+    view.show();
+    ready = QTest::qWaitForWindowExposed(&view) && view.makeCurrent() && uploadRecord(record, gl, buffers);
+  }
+  ~ShownRecord()
+  {
+    if (buffers.uploaded && view.makeCurrent())
+      releaseRecord(buffers, gl);
+  }
+  ShownRecord(const ShownRecord&) = delete;
+  ShownRecord& operator=(const ShownRecord&) = delete;
+
+  SceneRecord record;
+  RealGl gl;
+  SceneView view;
+  RecordBuffers buffers;
+  bool ready = false;
 };
 
 // Lists recorded before the view has a context are uploaded once it has
@@ -210,15 +235,10 @@ void drawMeshes(const SceneRecord& r)
 // inside.
 TEST(RealGlTest, raycastShapesMatchFineMeshesUnderTheViewsLightAndFog)
 {
-  const SceneRecord record = shapes();
-  RealGl gl;
-  SceneView view;
-  view.resize(320, 320);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  ASSERT_TRUE(view.makeCurrent());
-  RecordBuffers buffers;
-  ASSERT_TRUE(uploadRecord(record, gl, buffers));
+  ShownRecord shown(shapes(), 320, 320);
+  ASSERT_TRUE(shown.ready);
+  const SceneRecord& record = shown.record;
+  SceneView& view = shown.view;
 
   for (const Look look : {Look{"orthographic", false, true, false}, Look{"perspective", true, true, false},
                           Look{"fog", true, true, true}, Look{"white material", false, false, false},
@@ -229,7 +249,7 @@ TEST(RealGlTest, raycastShapesMatchFineMeshesUnderTheViewsLightAndFog)
     ShapeStyle style;
     style.colourMaterial = look.colourMaterial;
     style.fog = look.fog;
-    view.draw = [&] { drawRecord(record, buffers, gl, style); };
+    view.draw = [&] { drawRecord(record, shown.buffers, shown.gl, style); };
     const QImage shapes = view.grabFramebuffer();
     ASSERT_EQ(shapes.size(), meshes.size());
     if (const char* keep = std::getenv("TARVEK_KEEP_FRAMES")) {
@@ -272,23 +292,17 @@ TEST(RealGlTest, raycastShapesMatchFineMeshesUnderTheViewsLightAndFog)
     EXPECT_LE(far, drawn / 500) << look.what << ", worst " << largest;
     EXPECT_LE(edge, drawn / 25) << look.what;
   }
-  releaseRecord(buffers, gl);
 }
 
 // The left eye of a side-by-side pair: spheres cut by the half's edge stop
 // at it, as points or as quads, and never reach into the other half.
 TEST(RealGlTest, shapesCutByTheViewportStayInIt)
 {
-  SceneRecord record;
-  record.spheres.push_back({{0.0f, 0.0f, 0.0f}, 1.0f, {220, 60, 40, 255}});
-  RealGl gl;
-  SceneView view;
-  view.resize(320, 160);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  ASSERT_TRUE(view.makeCurrent());
-  RecordBuffers buffers;
-  ASSERT_TRUE(uploadRecord(record, gl, buffers));
+  SceneRecord sphere;
+  sphere.spheres.push_back({{0.0f, 0.0f, 0.0f}, 1.0f, {220, 60, 40, 255}});
+  ShownRecord shown(std::move(sphere), 320, 160);
+  ASSERT_TRUE(shown.ready);
+  SceneView& view = shown.view;
   // Half heights: the sphere 80 pixels wide, a point; or 640, wider than
   // any point.
   for (const double half : {2.0, 0.25}) {
@@ -304,7 +318,7 @@ TEST(RealGlTest, shapesCutByTheViewportStayInIt)
     };
     ShapeStyle flat;
     flat.lit = false;
-    view.draw = [&] { drawRecord(record, buffers, gl, flat); };
+    view.draw = [&] { drawRecord(shown.record, shown.buffers, shown.gl, flat); };
     const QImage frame = view.grabFramebuffer();
     const QImage::Format format = frame.format();
     ASSERT_FALSE(frame.isNull()) << format;
@@ -313,7 +327,6 @@ TEST(RealGlTest, shapesCutByTheViewportStayInIt)
     for (int x = 160; x < frame.width(); ++x)
       ASSERT_EQ(test::rgbOf(frame.pixelColor(x, y)), (Rgb{0, 0, 255})) << "half " << half << ", x " << x;
   }
-  releaseRecord(buffers, gl);
 }
 
 } // namespace
