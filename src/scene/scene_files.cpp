@@ -99,23 +99,34 @@ void SceneFileAppender::append(const std::string& line)
 
 void SceneFileAppender::appendLines(std::string_view lines)
 {
-  m_buffer.insert(m_buffer.end(), lines.begin(), lines.end());
-  if (m_buffer.size() >= kFlushSize)
+  // A run that fills the buffer is written as it lies, after what the buffer
+  // holds: a large structure's lines run to hundreds of megabytes, and
+  // copying them into the buffer first costs about as much as writing them.
+  if (m_buffer.size() + lines.size() >= kFlushSize) {
     flush();
+    write(lines);
+    return;
+  }
+  m_buffer.insert(m_buffer.end(), lines.begin(), lines.end());
 }
 
 void SceneFileAppender::flush()
 {
+  write({m_buffer.data(), m_buffer.size()});
+  m_buffer.clear();
+}
+
+void SceneFileAppender::write(std::string_view bytes)
+{
   std::size_t done = 0;
-  while (done < m_buffer.size()) {
-    const ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
       throw SceneError(fileErrorText("Could not write the scene file", m_path, n < 0 ? errno : EIO));
     done += static_cast<std::size_t>(n);
   }
-  m_buffer.clear();
 }
 
 void SceneFileAppender::commit()

@@ -56,6 +56,8 @@ public:
 
 private:
   void flush();
+  // Writes all of bytes; SceneError when a write fails.
+  void write(std::string_view bytes);
 
   std::string m_path;
   BigVector<char> m_buffer;
