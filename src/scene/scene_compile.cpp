@@ -40,9 +40,10 @@ bool validElement(std::int32_t element) { return element >= 0 && element <= 120;
 constexpr std::size_t kBondsOnOneThread = std::size_t{1} << 16;
 constexpr unsigned kMostCompileThreads = 8;
 
-// Appends the scene-file lines of items first .. last - 1, line(i) each,
-// made in blocks on worker threads and handed on in order: formatting the
-// numbers is most of a large structure's compile, the records the rest.
+// Appends the scene-file lines of items first .. last - 1, line(i, block)
+// appending each to its block, made in blocks on worker threads and handed
+// on in order: formatting the numbers is most of a large structure's
+// compile, the records the rest.
 template <typename Line>
 void appendLines(SceneFileAppender& out, std::int32_t first, std::int32_t last, const Line& line)
 {
@@ -53,7 +54,7 @@ void appendLines(SceneFileAppender& out, std::int32_t first, std::int32_t last, 
       static_cast<std::size_t>(last - first), kLinesPerBlock,
       [&](std::size_t from, std::size_t to, std::string& block) {
         for (std::size_t k = from; k < to; ++k) {
-          block += line(first + static_cast<std::int32_t>(k));
+          line(first + static_cast<std::int32_t>(k), block);
           block += "\r\n";
         }
       },
@@ -374,8 +375,8 @@ void Scene::setAtomData()
         if (m_abort.escapePressed())
           break;
       }
-      appendLines(out, 0, counted, [&](std::int32_t i) {
-        return sheetLine(m.sheetX[i], m.sheetY[i], m.sheetZ[i], m.sheetType[i], i);
+      appendLines(out, 0, counted, [&](std::int32_t i, std::string& block) {
+        appendSheetLine(block, m.sheetX[i], m.sheetY[i], m.sheetZ[i], m.sheetType[i], i);
       });
     } else if (isAtomSetKind(m.structureKind)) {
       checkArrays(m.atomX, m.atomY, m.atomZ, m.atomType, m.atomCount, "atom set");
@@ -399,8 +400,8 @@ void Scene::setAtomData()
         if (m_abort.escapePressed())
           break;
       }
-      appendLines(out, start, start + counted, [&](std::int32_t i) {
-        return atomLine(m.atomX[i] + m.placementX, m.atomY[i] + m.placementY,
+      appendLines(out, start, start + counted, [&](std::int32_t i, std::string& block) {
+        appendAtomLine(block, m.atomX[i] + m.placementX, m.atomY[i] + m.placementY,
                         m.atomZ[i] + m.placementZ, m.atomType[i], i,
                         static_cast<std::int32_t>(colours[static_cast<std::size_t>(i - start)]));
       });
@@ -528,11 +529,11 @@ void Scene::setBondData()
       record.cylinders.resize(kept[0]);
       record.lines.resize(kept[1]);
     }
-    appendLines(out, 0, counted, [&](std::int32_t i) {
+    appendLines(out, 0, counted, [&](std::int32_t i, std::string& block) {
       V3 p1, p2;
       ends(i, p1, p2);
       const float q1[3]{p1[0], p1[1], p1[2]}, q2[3]{p2[0], p2[1], p2[2]};
-      return bondLine(q1, q2, static_cast<std::int32_t>(lineColours[static_cast<std::size_t>(i)]));
+      appendBondLine(block, q1, q2, static_cast<std::int32_t>(lineColours[static_cast<std::size_t>(i)]));
     });
     out.commit();
 

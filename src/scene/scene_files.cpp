@@ -25,23 +25,42 @@ constexpr std::size_t kFlushSize = 1 << 20;
 std::string atomLine(float x, float y, float z, std::int16_t type, std::int32_t index,
                      std::int32_t colour)
 {
-  PrintLine line;
-  line << x << y << z << type << index << colour;
-  return line.str();
+  std::string line;
+  appendAtomLine(line, x, y, z, type, index, colour);
+  return line;
 }
 
 std::string sheetLine(float x, float y, float z, std::int16_t type, std::int32_t index)
 {
-  PrintLine line;
-  line << x << y << z << type << index;
-  return line.str();
+  std::string line;
+  appendSheetLine(line, x, y, z, type, index);
+  return line;
 }
 
 std::string bondLine(const float (&p1)[3], const float (&p2)[3], std::int32_t colour)
 {
-  PrintLine line;
+  std::string line;
+  appendBondLine(line, p1, p2, colour);
+  return line;
+}
+
+void appendAtomLine(std::string& out, float x, float y, float z, std::int16_t type, std::int32_t index,
+                    std::int32_t colour)
+{
+  PrintLine line(out);
+  line << x << y << z << type << index << colour;
+}
+
+void appendSheetLine(std::string& out, float x, float y, float z, std::int16_t type, std::int32_t index)
+{
+  PrintLine line(out);
+  line << x << y << z << type << index;
+}
+
+void appendBondLine(std::string& out, const float (&p1)[3], const float (&p2)[3], std::int32_t colour)
+{
+  PrintLine line(out);
   line << p1[0] << p1[1] << p1[2] << p2[0] << p2[1] << p2[2] << colour;
-  return line.str();
 }
 
 std::string fillCylinderLine(const float (&p1)[3], const float (&p2)[3], std::int32_t colour,
