@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace tarvek {
 
@@ -64,10 +66,9 @@ std::uint64_t cellHash(const std::array<double, 3>& cell)
 // cells in index order, so a cell's first point is its place, as a single
 // table would find it. The places are then taken in order of their first
 // point.
-Places gather(std::span<const float> x, std::span<const float> y, std::span<const float> z)
+Places gather(WorkTeam& team, std::span<const float> x, std::span<const float> y, std::span<const float> z)
 {
   const std::size_t points = x.size();
-  WorkTeam team(points >= kPointsOnOneThread ? std::min(usableProcessors(), kMostThreads) : 1u);
   const unsigned shards = team.size();
   BigVector<std::uint64_t> hash(points);
   BigVector<std::uint8_t> shard(points);
@@ -129,6 +130,53 @@ Places gather(std::span<const float> x, std::span<const float> y, std::span<cons
 
 struct Crowded {};
 
+// Lowers slot to d, as several threads may at once.
+void lowerTo(double& slot, double d)
+{
+  std::atomic_ref<double> ref(slot);
+  double held = ref.load(std::memory_order_relaxed);
+  while (d < held && !ref.compare_exchange_weak(held, d, std::memory_order_relaxed)) {
+  }
+}
+
+// The walk over the grid's cell pairs on the team, each member its part:
+// lowers nearest (by place) to the distance of every pair beyond
+// kRepeatDistance and returns the shortest of those. Nothing, and nearest
+// part done, when the members meet more than mostPairs pairs in all.
+std::optional<double> walkOnTeam(const RowGrid& grid, WorkTeam& team, std::int64_t mostPairs,
+                                 BigVector<double>& nearest)
+{
+  // Pairs are added to the count shared by the members in batches.
+  constexpr std::int64_t kBatch = 4096;
+  std::atomic<std::int64_t> walked{0};
+  std::vector<double> shortestOf(team.size(), std::numeric_limits<double>::infinity());
+  team.run([&](unsigned t) {
+    std::int64_t pairs = 0;
+    double shortest = std::numeric_limits<double>::infinity();
+    try {
+      grid.forEachCellPair(t, team.size(), [&](const RowGrid::Member& a, const RowGrid::Member& b) {
+        if (++pairs == kBatch) {
+          pairs = 0;
+          if (walked.fetch_add(kBatch, std::memory_order_relaxed) + kBatch > mostPairs)
+            throw Crowded{};
+        }
+        const double d = pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);
+        if (d <= kRepeatDistance)
+          return;
+        shortest = std::min(shortest, d);
+        lowerTo(nearest[static_cast<std::size_t>(a.id)], d);
+        lowerTo(nearest[static_cast<std::size_t>(b.id)], d);
+      });
+    } catch (const Crowded&) {
+    }
+    walked.fetch_add(pairs, std::memory_order_relaxed);
+    shortestOf[t] = shortest;
+  });
+  if (walked.load() > mostPairs)
+    return std::nullopt;
+  return *std::min_element(shortestOf.begin(), shortestOf.end());
+}
+
 // The lower weighted median of the nearest distances, or infinity when it
 // lies beyond every distance found.
 double weightedMedian(const BigVector<double>& nearest, const BigVector<std::int64_t>& weight,
@@ -160,7 +208,8 @@ std::optional<float> typicalNeighbourDistance(std::span<const float> x, std::spa
                                               std::span<const float> z)
 {
   assert(x.size() == y.size() && x.size() == z.size());
-  const Places places = gather(x, y, z);
+  WorkTeam team(x.size() >= kPointsOnOneThread ? std::min(usableProcessors(), kMostThreads) : 1u);
+  const Places places = gather(team, x, y, z);
   const std::size_t count = places.x.size();
   if (count < 2)
     return std::nullopt;
@@ -177,24 +226,35 @@ std::optional<float> typicalNeighbourDistance(std::span<const float> x, std::spa
   // The reach doubles until the median place finds its neighbour within it:
   // distances up to the reach are exact, those beyond it lie above them. The
   // walk over cells meets the same pairs in the same order whatever the
-  // box's shape, so a crowd ends the search at the same pair.
+  // box's shape, so a crowd ends the search at the same pair. A team walks
+  // the pairs first; as the least distances do not depend on the order met,
+  // it finds what one thread would, unless the pairs pass the limit: then
+  // one thread walks them again and stops at that same pair.
   for (double reach = kFirstReach;; reach = std::min(2.0 * reach, kFarthest)) {
-    std::fill(nearest.begin(), nearest.end(), std::numeric_limits<double>::infinity());
     grid.buildCells(set, reach);
+    std::fill(nearest.begin(), nearest.end(), std::numeric_limits<double>::infinity());
+    const std::optional<double> teamShortest =
+        team.size() > 1 ? walkOnTeam(grid, team, mostPairs, nearest) : std::nullopt;
     std::int64_t pairs = 0;
     try {
-      grid.forEachCellPair([&](const RowGrid::Member& a, const RowGrid::Member& b) {
-        if (++pairs > mostPairs)
-          throw Crowded{};
-        const double d = pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);
-        if (d <= kRepeatDistance)
-          return;
-        shortest = std::min(shortest, d);
-        double& nearA = nearest[static_cast<std::size_t>(a.id)];
-        double& nearB = nearest[static_cast<std::size_t>(b.id)];
-        nearA = std::min(nearA, d);
-        nearB = std::min(nearB, d);
-      });
+      if (teamShortest) {
+        shortest = std::min(shortest, *teamShortest);
+      } else {
+        if (team.size() > 1)
+          std::fill(nearest.begin(), nearest.end(), std::numeric_limits<double>::infinity());
+        grid.forEachCellPair([&](const RowGrid::Member& a, const RowGrid::Member& b) {
+          if (++pairs > mostPairs)
+            throw Crowded{};
+          const double d = pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);
+          if (d <= kRepeatDistance)
+            return;
+          shortest = std::min(shortest, d);
+          double& nearA = nearest[static_cast<std::size_t>(a.id)];
+          double& nearB = nearest[static_cast<std::size_t>(b.id)];
+          nearA = std::min(nearA, d);
+          nearB = std::min(nearB, d);
+        });
+      }
     } catch (const Crowded&) {
       if (shortest < kFarthest)
         return static_cast<float>(shortest);
