@@ -110,6 +110,7 @@ protected:
   }
 };
 
+// The open dialog, choosing the grid file with the XYZ filter.
 class GridChoice : public FileDialogs {
 public:
   std::optional<FileChoice> open(const std::string&, const std::string&, const std::string&, const std::string&,
