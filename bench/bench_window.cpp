@@ -11,17 +11,31 @@
 
 namespace tarvek::bench {
 
-BenchWindow::BenchWindow(const benchmark::State& state)
+BenchWindow::BenchWindow(WindowLayers layers)
     : m_settings(m_temp.path("TARVEK.conf")),
-      m_platform{m_prompts, m_dialogs, m_desktopOpener, m_processes, m_escape,       m_escape,
-                 m_colors,  m_clock,   m_temp,          m_settings,  m_colourChooser}
+      m_platform{layers.prompts != nullptr ? *layers.prompts : m_prompts,
+                 layers.fileDialogs != nullptr ? *layers.fileDialogs : m_dialogs,
+                 m_desktopOpener,
+                 m_processes,
+                 layers.escape != nullptr ? *layers.escape : m_escape,
+                 layers.escape != nullptr ? *layers.escape : m_escape,
+                 m_colors,
+                 m_clock,
+                 m_temp,
+                 m_settings,
+                 m_colourChooser}
 {
-  auto* view = new ViewStub;
+  ViewHost* view = layers.view != nullptr ? layers.view : new ViewStub;
+  GlApi& gl = layers.view != nullptr ? view->gl() : m_gl;
   StartupState startup;
   startup.styledButtonsMarker = m_temp.path("styled_buttons");
-  m_mainWindow = std::make_unique<MainWindow>(m_platform, m_model, m_display, m_preferences, *view, m_gl,
+  m_mainWindow = std::make_unique<MainWindow>(m_platform, m_model, m_display, m_preferences, *view, gl,
                                    startup, findProgramFolder());
   m_mainWindow->show();
+}
+
+BenchWindow::BenchWindow(const benchmark::State& state) : BenchWindow(WindowLayers{})
+{
   const auto n = std::to_string(state.range(0));
   m_mainWindow->parameterFields[0]->setText(QString::fromStdString(n));
   m_mainWindow->parameterFields[1]->setText(QString::fromStdString(state.range(1) != 0 ? n : "0"));

@@ -23,14 +23,27 @@
 
 namespace tarvek::bench {
 
+// What a benchmark puts in place of the window's own layers; each one left
+// null keeps the default. A view passed goes to the window, which owns it,
+// and the scene is built over the view's own GL.
+struct WindowLayers {
+  Prompts* prompts = nullptr;
+  FileDialogs* fileDialogs = nullptr;
+  EscapeWatch* escape = nullptr;
+  ViewHost* view = nullptr;
+};
+
 // A shown main window with the real platform layers over the view stand-in
-// and a recording GL (run with QT_QPA_PLATFORM=offscreen). Its tube fields
-// come from the benchmark's arguments: n, armchair (m = n) or zigzag, length.
+// and a recording GL (run with QT_QPA_PLATFORM=offscreen), or over the
+// layers given. Built from a benchmark's state, its tube fields come from
+// the arguments: n, armchair (m = n) or zigzag, length.
 class BenchWindow {
 public:
   explicit BenchWindow(const benchmark::State& state);
+  explicit BenchWindow(WindowLayers layers);
 
   MainWindow& mainWindow() { return *m_mainWindow; }
+  // What the view stand-in's scene drew; empty over a view of its own.
   RecordingGl& gl() { return m_gl; }
 
 private:

@@ -4,15 +4,19 @@
 #include "model/pair_distance.h"
 #include "model/row_grid.h"
 #include "runtime/big_buffer.h"
+#include "runtime/usable_processors.h"
+#include "runtime/work_team.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace tarvek {
 
@@ -33,51 +37,145 @@ struct Places {
   BigVector<std::int64_t> weight;
 };
 
-Places gather(std::span<const float> x, std::span<const float> y, std::span<const float> z)
+// Below this many points the places are gathered on the calling thread
+// alone: starting threads would cost more than it saves.
+constexpr std::size_t kPointsOnOneThread = std::size_t{1} << 15;
+constexpr unsigned kMostThreads = 8;
+// Marks a point that takes no part.
+constexpr std::uint8_t kNoShard = 0xFF;
+
+// The cell of a point, kRepeatDistance wide; adding 0 makes -0 and 0 one
+// cell. A place's cell comes again from its point, which lies in it.
+std::array<double, 3> cellOf(float px, float py, float pz)
+{
+  const double scale = 1.0 / static_cast<double>(kRepeatDistance);
+  return {std::floor(px * scale) + 0.0, std::floor(py * scale) + 0.0, std::floor(pz * scale) + 0.0};
+}
+
+std::uint64_t cellHash(const std::array<double, 3>& cell)
+{
+  std::uint64_t h = std::bit_cast<std::uint64_t>(cell[0]);
+  h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9u ^ std::bit_cast<std::uint64_t>(cell[1]);
+  h = (h ^ (h >> 31)) * 0x94D049BB133111EBu ^ std::bit_cast<std::uint64_t>(cell[2]);
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
+  return h ^ (h >> 31);
+}
+
+// The places, found by hash tables on a work team: the cells are shared out
+// among the members by their hash, and each member meets the points of its
+// cells in index order, so a cell's first point is its place, as a single
+// table would find it. The places are then taken in order of their first
+// point.
+Places gather(WorkTeam& team, std::span<const float> x, std::span<const float> y, std::span<const float> z)
 {
   const std::size_t points = x.size();
-  std::size_t slots = 16;
-  while (slots < 2 * points)
-    slots *= 2;
-  // Each slot holds the index of a place, plus one; 0 is empty.
-  BigVector<std::uint32_t> table(slots, 0);
-  Places places;
-  const double scale = 1.0 / static_cast<double>(kRepeatDistance);
-  // A place's cell comes again from its point, which lies in it.
-  const auto cellOf = [scale](float px, float py, float pz) {
-    // Adding 0 makes -0 and 0 one cell.
-    return std::array<double, 3>{std::floor(px * scale) + 0.0, std::floor(py * scale) + 0.0,
-                                 std::floor(pz * scale) + 0.0};
-  };
-  for (std::size_t i = 0; i < points; ++i) {
-    if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(z[i]))
-      continue;
-    const std::array<double, 3> cell = cellOf(x[i], y[i], z[i]);
-    std::uint64_t h = std::bit_cast<std::uint64_t>(cell[0]);
-    h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9u ^ std::bit_cast<std::uint64_t>(cell[1]);
-    h = (h ^ (h >> 31)) * 0x94D049BB133111EBu ^ std::bit_cast<std::uint64_t>(cell[2]);
-    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
-    h ^= h >> 31;
-    for (std::size_t slot = h & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
-      const std::uint32_t held = table[slot];
-      if (held == 0) {
-        table[slot] = static_cast<std::uint32_t>(places.x.size()) + 1;
-        places.x.push_back(x[i]);
-        places.y.push_back(y[i]);
-        places.z.push_back(z[i]);
-        places.weight.push_back(1);
-        break;
+  const unsigned shards = team.size();
+  BigVector<std::uint64_t> hash(points);
+  BigVector<std::uint8_t> shard(points);
+  team.run([&](unsigned t) {
+    for (std::size_t i = team.partStart(points, t); i < team.partStart(points, t + 1); ++i) {
+      if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(z[i])) {
+        shard[i] = kNoShard;
+        continue;
       }
-      if (cellOf(places.x[held - 1], places.y[held - 1], places.z[held - 1]) == cell) {
-        ++places.weight[held - 1];
-        break;
+      hash[i] = cellHash(cellOf(x[i], y[i], z[i]));
+      shard[i] = static_cast<std::uint8_t>((hash[i] >> 32) % shards);
+    }
+  });
+  // The points a place stands for, at the index of its first point; 0
+  // elsewhere.
+  BigVector<std::int64_t> weight(points, 0);
+  team.run([&](unsigned t) {
+    std::size_t mine = 0;
+    for (std::size_t i = 0; i < points; ++i)
+      mine += shard[i] == t ? 1 : 0;
+    std::size_t slots = 16;
+    while (slots < 2 * mine)
+      slots *= 2;
+    // Each slot holds the index of a place's point, plus one; 0 is empty.
+    BigVector<std::uint32_t> table(slots, 0);
+    for (std::size_t i = 0; i < points; ++i) {
+      if (shard[i] != t)
+        continue;
+      for (std::size_t slot = hash[i] & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+        const std::uint32_t held = table[slot];
+        if (held == 0) {
+          table[slot] = static_cast<std::uint32_t>(i) + 1;
+          weight[i] = 1;
+          break;
+        }
+        if (cellOf(x[held - 1], y[held - 1], z[held - 1]) == cellOf(x[i], y[i], z[i])) {
+          ++weight[held - 1];
+          break;
+        }
       }
     }
+  });
+  const auto count = static_cast<std::size_t>(std::count_if(weight.begin(), weight.end(), [](std::int64_t w) { return w > 0; }));
+  Places places;
+  places.x.reserve(count);
+  places.y.reserve(count);
+  places.z.reserve(count);
+  places.weight.reserve(count);
+  for (std::size_t i = 0; i < points; ++i) {
+    if (weight[i] == 0)
+      continue;
+    places.x.push_back(x[i]);
+    places.y.push_back(y[i]);
+    places.z.push_back(z[i]);
+    places.weight.push_back(weight[i]);
   }
   return places;
 }
 
 struct Crowded {};
+
+// Lowers slot to d, as several threads may at once.
+void lowerTo(double& slot, double d)
+{
+  std::atomic_ref<double> ref(slot);
+  double held = ref.load(std::memory_order_relaxed);
+  while (d < held && !ref.compare_exchange_weak(held, d, std::memory_order_relaxed)) {
+  }
+}
+
+// The walk over the grid's cell pairs on the team, each member its part:
+// lowers nearest (by place) to the distance of every pair beyond
+// kRepeatDistance and returns the shortest of those. Nothing, and nearest
+// part done, when the members meet more than mostPairs pairs in all.
+std::optional<double> walkOnTeam(const RowGrid& grid, WorkTeam& team, std::int64_t mostPairs,
+                                 BigVector<double>& nearest)
+{
+  // Pairs are added to the count shared by the members in batches.
+  constexpr std::int64_t kBatch = 4096;
+  std::atomic<std::int64_t> walked{0};
+  std::vector<double> shortestOf(team.size(), std::numeric_limits<double>::infinity());
+  team.run([&](unsigned t) {
+    std::int64_t pairs = 0;
+    double shortest = std::numeric_limits<double>::infinity();
+    try {
+      grid.forEachCellPair(t, team.size(), [&](const RowGrid::Member& a, const RowGrid::Member& b) {
+        if (++pairs == kBatch) {
+          pairs = 0;
+          if (walked.fetch_add(kBatch, std::memory_order_relaxed) + kBatch > mostPairs)
+            throw Crowded{};
+        }
+        const double d = pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);
+        if (d <= kRepeatDistance)
+          return;
+        shortest = std::min(shortest, d);
+        lowerTo(nearest[static_cast<std::size_t>(a.id)], d);
+        lowerTo(nearest[static_cast<std::size_t>(b.id)], d);
+      });
+    } catch (const Crowded&) {
+    }
+    walked.fetch_add(pairs, std::memory_order_relaxed);
+    shortestOf[t] = shortest;
+  });
+  if (walked.load() > mostPairs)
+    return std::nullopt;
+  return *std::min_element(shortestOf.begin(), shortestOf.end());
+}
 
 // The lower weighted median of the nearest distances, or infinity when it
 // lies beyond every distance found.
@@ -110,7 +208,8 @@ std::optional<float> typicalNeighbourDistance(std::span<const float> x, std::spa
                                               std::span<const float> z)
 {
   assert(x.size() == y.size() && x.size() == z.size());
-  const Places places = gather(x, y, z);
+  WorkTeam team(x.size() >= kPointsOnOneThread ? std::min(usableProcessors(), kMostThreads) : 1u);
+  const Places places = gather(team, x, y, z);
   const std::size_t count = places.x.size();
   if (count < 2)
     return std::nullopt;
@@ -127,24 +226,35 @@ std::optional<float> typicalNeighbourDistance(std::span<const float> x, std::spa
   // The reach doubles until the median place finds its neighbour within it:
   // distances up to the reach are exact, those beyond it lie above them. The
   // walk over cells meets the same pairs in the same order whatever the
-  // box's shape, so a crowd ends the search at the same pair.
+  // box's shape, so a crowd ends the search at the same pair. A team walks
+  // the pairs first; as the least distances do not depend on the order met,
+  // it finds what one thread would, unless the pairs pass the limit: then
+  // one thread walks them again and stops at that same pair.
   for (double reach = kFirstReach;; reach = std::min(2.0 * reach, kFarthest)) {
-    std::fill(nearest.begin(), nearest.end(), std::numeric_limits<double>::infinity());
     grid.buildCells(set, reach);
+    std::fill(nearest.begin(), nearest.end(), std::numeric_limits<double>::infinity());
+    const std::optional<double> teamShortest =
+        team.size() > 1 ? walkOnTeam(grid, team, mostPairs, nearest) : std::nullopt;
     std::int64_t pairs = 0;
     try {
-      grid.forEachCellPair([&](const RowGrid::Member& a, const RowGrid::Member& b) {
-        if (++pairs > mostPairs)
-          throw Crowded{};
-        const double d = pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);
-        if (d <= kRepeatDistance)
-          return;
-        shortest = std::min(shortest, d);
-        double& nearA = nearest[static_cast<std::size_t>(a.id)];
-        double& nearB = nearest[static_cast<std::size_t>(b.id)];
-        nearA = std::min(nearA, d);
-        nearB = std::min(nearB, d);
-      });
+      if (teamShortest) {
+        shortest = std::min(shortest, *teamShortest);
+      } else {
+        if (team.size() > 1)
+          std::fill(nearest.begin(), nearest.end(), std::numeric_limits<double>::infinity());
+        grid.forEachCellPair([&](const RowGrid::Member& a, const RowGrid::Member& b) {
+          if (++pairs > mostPairs)
+            throw Crowded{};
+          const double d = pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);
+          if (d <= kRepeatDistance)
+            return;
+          shortest = std::min(shortest, d);
+          double& nearA = nearest[static_cast<std::size_t>(a.id)];
+          double& nearB = nearest[static_cast<std::size_t>(b.id)];
+          nearA = std::min(nearA, d);
+          nearB = std::min(nearB, d);
+        });
+      }
     } catch (const Crowded&) {
       if (shortest < kFarthest)
         return static_cast<float>(shortest);

@@ -129,21 +129,42 @@ public:
   template <typename Visit>
   void forEachCellPair(Visit&& visit) const
   {
+    forEachCellPair(0, 1, visit);
+  }
+
+  // The same walk cut into parts for several threads: only the points a of
+  // part `part` of `parts` (whole rows, about as many points each). The
+  // parts one after another make the whole walk, in its order.
+  template <typename Visit>
+  void forEachCellPair(unsigned part, unsigned parts, Visit&& visit) const
+  {
     assert(m_cellOrder);
     const Member* const m = m_members.data();
     const std::size_t members = m_members.size();
+    const std::size_t from = WorkTeam::partStart(members, part, parts);
+    const std::size_t to = WorkTeam::partStart(members, part + 1, parts);
+    if (from == to)
+      return;
     if (m_rule.oneCell()) {
-      for (std::size_t i = 0; i < members; ++i)
+      for (std::size_t i = from; i < to; ++i)
         for (std::size_t j = i + 1; j < members; ++j)
           visit(m[i], m[j]);
       return;
     }
     const std::int32_t* const start = m_rowStart.data();
-    const std::size_t rows = m_rowStart.size() - 1;
+    const std::size_t firstRow = rowAt(from);
+    const std::size_t endRow = rowAt(to);
+    if (firstRow == endRow)
+      return;
     std::array<std::size_t, 9> cursors{};
-    std::int64_t u = 0;
-    std::int64_t v = 0;
-    for (std::size_t r = 0; r < rows; ++r) {
+    if (!m_dense)
+      for (std::size_t k = 0; k < 9; ++k)
+        cursors[k] = static_cast<std::size_t>(
+            std::lower_bound(m_rowKey.begin(), m_rowKey.end() - 1, m_rowKey[firstRow] + kAround[k])
+            - m_rowKey.begin());
+    std::int64_t u = m_dense ? static_cast<std::int64_t>(firstRow) % m_nu : 0;
+    std::int64_t v = m_dense ? static_cast<std::int64_t>(firstRow) / m_nu : 0;
+    for (std::size_t r = firstRow; r < endRow; ++r) {
       const auto begin = static_cast<std::size_t>(start[r]);
       const auto end = static_cast<std::size_t>(start[r + 1]);
       if (begin < end) {

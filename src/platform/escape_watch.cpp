@@ -4,11 +4,24 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <time.h>
+
 namespace tarvek {
 
 namespace {
 
-constexpr qint64 pumpIntervalMs = 50;
+constexpr std::int64_t pumpIntervalMs = 50;
+
+// The coarse monotonic clock in milliseconds. Loops poll once per atom or
+// bond, millions of times in a large structure: this clock reads in a few
+// nanoseconds where the precise one takes tens (more in a virtual machine),
+// and its steps of a few milliseconds are fine against the pump interval.
+std::int64_t coarseMilliseconds()
+{
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
 
 } // namespace
 
@@ -33,7 +46,7 @@ void EscapeWatch::clearEscape()
 
 bool EscapeWatch::escapePressed()
 {
-  if (!m_sinceLastPump.isValid() || m_sinceLastPump.elapsed() >= pumpIntervalMs)
+  if (m_lastPumpMs < 0 || coarseMilliseconds() - m_lastPumpMs >= pumpIntervalMs)
     pumpEvents();
   const bool pressed = m_pressedSinceQuery;
   m_pressedSinceQuery = false;
@@ -45,7 +58,7 @@ bool EscapeWatch::escapePressed()
 void EscapeWatch::runPendingEvents()
 {
   QCoreApplication::processEvents();
-  m_sinceLastPump.start();
+  m_lastPumpMs = coarseMilliseconds();
 }
 
 bool EscapeWatch::eventFilter(QObject* watched, QEvent* event)

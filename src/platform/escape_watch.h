@@ -3,8 +3,9 @@
 
 #include "platform/abort.h"
 
-#include <QElapsedTimer>
 #include <QObject>
+
+#include <cstdint>
 
 namespace tarvek {
 
@@ -29,7 +30,9 @@ protected:
 private:
   bool m_pressedSinceQuery = false;
   long m_stops = 0;
-  QElapsedTimer m_sinceLastPump;
+  // When events were last pumped, coarse milliseconds; below 0 before the
+  // first pump.
+  std::int64_t m_lastPumpMs = -1;
 };
 
 } // namespace tarvek

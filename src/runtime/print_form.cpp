@@ -197,7 +197,7 @@ void PrintLine::startItem()
   if (m_started) {
     // The next zone start that leaves at least one blank after the last item.
     const std::size_t start = (m_columns / kZoneWidth + 1) * kZoneWidth;
-    m_line.append(start - m_columns, ' ');
+    m_out->append(start - m_columns, ' ');
     m_columns = start;
   }
   m_started = true;
@@ -206,7 +206,7 @@ void PrintLine::startItem()
 PrintLine& PrintLine::text(std::string_view item)
 {
   startItem();
-  m_line += item;
+  *m_out += item;
   m_columns += columnCount(item);
   return *this;
 }

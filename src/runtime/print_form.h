@@ -33,9 +33,15 @@ std::string numberText(double x);
 // leaves at least one blank after the previous item, so an item that ends in
 // a zone's last column pushes the next one a zone further. Numbers go in
 // their print form, texts as they are; columns count characters, not bytes.
-// The line has no line end: the text file writer adds it.
+// The line has no line end: the text file writer adds it. Made with a
+// string, the line goes straight onto the end of it, as one of many.
 class PrintLine {
 public:
+  PrintLine() : m_out(&m_line) {}
+  explicit PrintLine(std::string& out) : m_out(&out) {}
+  PrintLine(const PrintLine&) = delete;
+  PrintLine& operator=(const PrintLine&) = delete;
+
   PrintLine& operator<<(std::int16_t x) { return number(static_cast<std::int32_t>(x)); }
   PrintLine& operator<<(std::int32_t x) { return number(x); }
   PrintLine& operator<<(float x) { return number(x); }
@@ -44,6 +50,7 @@ public:
   PrintLine& operator<<(const char* s) { return text(s); }
 
   PrintLine& text(std::string_view item);
+  // The line, when made without a string.
   const std::string& str() const { return m_line; }
 
 private:
@@ -53,13 +60,14 @@ private:
   PrintLine& number(Number x)
   {
     startItem();
-    const std::size_t before = m_line.size();
-    appendPrintForm(m_line, x);
-    m_columns += m_line.size() - before; // a number is plain ASCII
+    const std::size_t before = m_out->size();
+    appendPrintForm(*m_out, x);
+    m_columns += m_out->size() - before; // a number is plain ASCII
     return *this;
   }
 
   std::string m_line;
+  std::string* m_out;
   std::size_t m_columns = 0;
   bool m_started = false;
 };

@@ -6,6 +6,8 @@
 #include "runtime/file_util.h"
 #include "runtime/math_util.h"
 #include "runtime/ordered_blocks.h"
+#include "runtime/usable_processors.h"
+#include "runtime/work_team.h"
 #include "scene/gl_api.h"
 #include "scene/scene_files.h"
 #include "scene/scene_object.h"
@@ -33,9 +35,15 @@ bool isAtomSetKind(StructureKind kind) { return isKnownKind(kind) && !usesSheetS
 
 bool validElement(std::int32_t element) { return element >= 0 && element <= 120; }
 
-// Appends the scene-file lines of items first .. last - 1, line(i) each,
-// made in blocks on worker threads and handed on in order: formatting the
-// numbers is most of a large structure's compile, the records the rest.
+// Below this many bonds the records are made on the calling thread alone:
+// starting threads would cost more than it saves.
+constexpr std::size_t kBondsOnOneThread = std::size_t{1} << 16;
+constexpr unsigned kMostCompileThreads = 8;
+
+// Appends the scene-file lines of items first .. last - 1, line(i, block)
+// appending each to its block, made in blocks on worker threads and handed
+// on in order: formatting the numbers is most of a large structure's
+// compile, the records the rest.
 template <typename Line>
 void appendLines(SceneFileAppender& out, std::int32_t first, std::int32_t last, const Line& line)
 {
@@ -46,7 +54,7 @@ void appendLines(SceneFileAppender& out, std::int32_t first, std::int32_t last, 
       static_cast<std::size_t>(last - first), kLinesPerBlock,
       [&](std::size_t from, std::size_t to, std::string& block) {
         for (std::size_t k = from; k < to; ++k) {
-          block += line(first + static_cast<std::int32_t>(k));
+          line(first + static_cast<std::int32_t>(k), block);
           block += "\r\n";
         }
       },
@@ -282,13 +290,22 @@ void Scene::insertedFillObject(std::array<FillRecord, 21>& table, std::int16_t& 
 void Scene::drawCylinder(BigVector<CylinderRecord>& cylinders, const V3& p1, const V3& p2, float radius,
                         const std::array<std::uint8_t, 3>& rgb) const
 {
+  CylinderRecord record;
+  if (cylinderRecord(record, p1, p2, radius, rgb))
+    cylinders.push_back(record);
+}
+
+bool Scene::cylinderRecord(CylinderRecord& out, const V3& p1, const V3& p2, float radius,
+                           const std::array<std::uint8_t, 3>& rgb) const
+{
   if (pointDistance(p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]) == 0.0f)
-    return;
+    return false;
   const std::array<float, 3>& c = m_box.centre;
-  cylinders.push_back({{p1[0] - c[0], p1[1] - c[1], p1[2] - c[2]},
-                       {p2[0] - c[0], p2[1] - c[1], p2[2] - c[2]},
-                       radius,
-                       {rgb[0], rgb[1], rgb[2], 255}});
+  out = {{p1[0] - c[0], p1[1] - c[1], p1[2] - c[2]},
+         {p2[0] - c[0], p2[1] - c[1], p2[2] - c[2]},
+         radius,
+         {rgb[0], rgb[1], rgb[2], 255}};
+  return true;
 }
 
 void Scene::checkBudget(std::size_t spheres, std::size_t cylinders) const
@@ -358,8 +375,8 @@ void Scene::setAtomData()
         if (m_abort.escapePressed())
           break;
       }
-      appendLines(out, 0, counted, [&](std::int32_t i) {
-        return sheetLine(m.sheetX[i], m.sheetY[i], m.sheetZ[i], m.sheetType[i], i);
+      appendLines(out, 0, counted, [&](std::int32_t i, std::string& block) {
+        appendSheetLine(block, m.sheetX[i], m.sheetY[i], m.sheetZ[i], m.sheetType[i], i);
       });
     } else if (isAtomSetKind(m.structureKind)) {
       checkArrays(m.atomX, m.atomY, m.atomZ, m.atomType, m.atomCount, "atom set");
@@ -383,8 +400,8 @@ void Scene::setAtomData()
         if (m_abort.escapePressed())
           break;
       }
-      appendLines(out, start, start + counted, [&](std::int32_t i) {
-        return atomLine(m.atomX[i] + m.placementX, m.atomY[i] + m.placementY,
+      appendLines(out, start, start + counted, [&](std::int32_t i, std::string& block) {
+        appendAtomLine(block, m.atomX[i] + m.placementX, m.atomY[i] + m.placementY,
                         m.atomZ[i] + m.placementZ, m.atomType[i], i,
                         static_cast<std::int32_t>(colours[static_cast<std::size_t>(i - start)]));
       });
@@ -427,7 +444,6 @@ void Scene::setBondData()
     const std::array<std::uint8_t, 3> cageRgb{clampChannel(m.cageColor[0]), clampChannel(m.cageColor[1]),
                                               clampChannel(m.cageColor[2])};
     const std::size_t heightAxis = sheet ? 1 : 2;
-    (lineMode ? record.lines : record.cylinders).reserve(static_cast<std::size_t>(m.bondCount));
     const auto ends = [&](std::int32_t i, V3& p1, V3& p2) {
       const std::int32_t a = m.bondAtom1[i], b = m.bondAtom2[i];
       if (sheet) {
@@ -438,36 +454,86 @@ void Scene::setBondData()
         p2 = {m.atomX[b] + m.placementX, m.atomY[b] + m.placementY, m.atomZ[b] + m.placementZ};
       }
     };
-    // The colour each bond's file line names.
-    BigVector<std::uint32_t> lineColours;
-    lineColours.reserve(static_cast<std::size_t>(std::max(m.bondCount, 0)));
-    std::int32_t counted = 0;
-    for (std::int32_t i = 0; i < m.bondCount; ++i) {
+    // Bond i's record, the list it goes to, and the colour its file line
+    // names: a cage bond is a thin cylinder in any mode, and a cylinder whose
+    // ends coincide is left out.
+    enum class Into : std::uint8_t { Nothing, Cylinders, Lines };
+    const auto bondRecord = [&](std::int32_t i, CylinderRecord& out, std::uint32_t& lineColour) {
       V3 p1, p2;
       ends(i, p1, p2);
       const std::uint32_t colour =
           d.rainbowMode ? heightColour((p1[heightAxis] + p2[heightAxis]) / 2.0f) : bondColour;
+      lineColour = lineMode ? bondColour : colour;
       const auto rgb = parts(colour);
-      if (cage && i >= m.cageBondStart) {
-        drawCylinder(record.cylinders, p1, p2, 0.03f, cageRgb);
-      } else if (lineMode) {
-        record.lines.push_back({{p1[0] - c[0], p1[1] - c[1], p1[2] - c[2]},
-                                {p2[0] - c[0], p2[1] - c[1], p2[2] - c[2]},
-                                0.0f,
-                                {rgb[0], rgb[1], rgb[2], 255}});
-      } else {
-        drawCylinder(record.cylinders, p1, p2, bondRadius, rgb);
+      if (cage && i >= m.cageBondStart)
+        return cylinderRecord(out, p1, p2, 0.03f, cageRgb) ? Into::Cylinders : Into::Nothing;
+      if (lineMode) {
+        out = {{p1[0] - c[0], p1[1] - c[1], p1[2] - c[2]},
+               {p2[0] - c[0], p2[1] - c[1], p2[2] - c[2]},
+               0.0f,
+               {rgb[0], rgb[1], rgb[2], 255}};
+        return Into::Lines;
       }
-      lineColours.push_back(lineMode ? bondColour : colour);
+      return cylinderRecord(out, p1, p2, bondRadius, rgb) ? Into::Cylinders : Into::Nothing;
+    };
+    // A bond's record depends on it alone, so a work team makes them, each
+    // member a run of bonds into its own stretch of the lists, found by
+    // counting first. Then Escape is polled once per bond, in order, as a
+    // plain loop would, and the records after a stop are cut off.
+    const auto bonds = static_cast<std::size_t>(std::max(m.bondCount, 0));
+    WorkTeam team(bonds >= kBondsOnOneThread ? std::min(usableProcessors(), kMostCompileThreads) : 1u);
+    const unsigned members = team.size();
+    std::vector<std::array<std::size_t, 2>> made(members + 1, {0, 0});
+    const auto countRun = [&](unsigned t) {
+      CylinderRecord out;
+      std::uint32_t lineColour = 0;
+      for (std::size_t i = team.partStart(bonds, t); i < team.partStart(bonds, t + 1); ++i) {
+        const Into into = bondRecord(static_cast<std::int32_t>(i), out, lineColour);
+        if (into != Into::Nothing)
+          ++made[t + 1][into == Into::Lines ? 1 : 0];
+      }
+    };
+    team.run(countRun);
+    for (unsigned t = 0; t < members; ++t)
+      for (std::size_t k = 0; k < 2; ++k)
+        made[t + 1][k] += made[t][k];
+    record.cylinders.resize(made[members][0]);
+    record.lines.resize(made[members][1]);
+    BigVector<std::uint32_t> lineColours(bonds);
+    team.run([&](unsigned t) {
+      std::array<std::size_t, 2> next = made[t];
+      CylinderRecord out;
+      for (std::size_t i = team.partStart(bonds, t); i < team.partStart(bonds, t + 1); ++i) {
+        const Into into = bondRecord(static_cast<std::int32_t>(i), out, lineColours[i]);
+        if (into == Into::Cylinders)
+          record.cylinders[next[0]++] = out;
+        else if (into == Into::Lines)
+          record.lines[next[1]++] = out;
+      }
+    });
+    std::int32_t counted = 0;
+    while (counted < m.bondCount) {
       ++counted;
       if (m_abort.escapePressed())
         break;
     }
-    appendLines(out, 0, counted, [&](std::int32_t i) {
+    if (counted < m.bondCount) {
+      std::array<std::size_t, 2> kept{0, 0};
+      CylinderRecord out;
+      std::uint32_t lineColour = 0;
+      for (std::int32_t i = 0; i < counted; ++i) {
+        const Into into = bondRecord(i, out, lineColour);
+        if (into != Into::Nothing)
+          ++kept[into == Into::Lines ? 1 : 0];
+      }
+      record.cylinders.resize(kept[0]);
+      record.lines.resize(kept[1]);
+    }
+    appendLines(out, 0, counted, [&](std::int32_t i, std::string& block) {
       V3 p1, p2;
       ends(i, p1, p2);
       const float q1[3]{p1[0], p1[1], p1[2]}, q2[3]{p2[0], p2[1], p2[2]};
-      return bondLine(q1, q2, static_cast<std::int32_t>(lineColours[static_cast<std::size_t>(i)]));
+      appendBondLine(block, q1, q2, static_cast<std::int32_t>(lineColours[static_cast<std::size_t>(i)]));
     });
     out.commit();
 

@@ -25,23 +25,42 @@ constexpr std::size_t kFlushSize = 1 << 20;
 std::string atomLine(float x, float y, float z, std::int16_t type, std::int32_t index,
                      std::int32_t colour)
 {
-  PrintLine line;
-  line << x << y << z << type << index << colour;
-  return line.str();
+  std::string line;
+  appendAtomLine(line, x, y, z, type, index, colour);
+  return line;
 }
 
 std::string sheetLine(float x, float y, float z, std::int16_t type, std::int32_t index)
 {
-  PrintLine line;
-  line << x << y << z << type << index;
-  return line.str();
+  std::string line;
+  appendSheetLine(line, x, y, z, type, index);
+  return line;
 }
 
 std::string bondLine(const float (&p1)[3], const float (&p2)[3], std::int32_t colour)
 {
-  PrintLine line;
+  std::string line;
+  appendBondLine(line, p1, p2, colour);
+  return line;
+}
+
+void appendAtomLine(std::string& out, float x, float y, float z, std::int16_t type, std::int32_t index,
+                    std::int32_t colour)
+{
+  PrintLine line(out);
+  line << x << y << z << type << index << colour;
+}
+
+void appendSheetLine(std::string& out, float x, float y, float z, std::int16_t type, std::int32_t index)
+{
+  PrintLine line(out);
+  line << x << y << z << type << index;
+}
+
+void appendBondLine(std::string& out, const float (&p1)[3], const float (&p2)[3], std::int32_t colour)
+{
+  PrintLine line(out);
   line << p1[0] << p1[1] << p1[2] << p2[0] << p2[1] << p2[2] << colour;
-  return line.str();
 }
 
 std::string fillCylinderLine(const float (&p1)[3], const float (&p2)[3], std::int32_t colour,
@@ -99,23 +118,34 @@ void SceneFileAppender::append(const std::string& line)
 
 void SceneFileAppender::appendLines(std::string_view lines)
 {
-  m_buffer.insert(m_buffer.end(), lines.begin(), lines.end());
-  if (m_buffer.size() >= kFlushSize)
+  // A run that fills the buffer is written as it lies, after what the buffer
+  // holds: a large structure's lines run to hundreds of megabytes, and
+  // copying them into the buffer first costs about as much as writing them.
+  if (m_buffer.size() + lines.size() >= kFlushSize) {
     flush();
+    write(lines);
+    return;
+  }
+  m_buffer.insert(m_buffer.end(), lines.begin(), lines.end());
 }
 
 void SceneFileAppender::flush()
 {
+  write({m_buffer.data(), m_buffer.size()});
+  m_buffer.clear();
+}
+
+void SceneFileAppender::write(std::string_view bytes)
+{
   std::size_t done = 0;
-  while (done < m_buffer.size()) {
-    const ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(m_fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
       throw SceneError(fileErrorText("Could not write the scene file", m_path, n < 0 ? errno : EIO));
     done += static_cast<std::size_t>(n);
   }
-  m_buffer.clear();
 }
 
 void SceneFileAppender::commit()

@@ -34,6 +34,12 @@ std::string bondLine(const float (&p1)[3], const float (&p2)[3], std::int32_t co
 std::string fillCylinderLine(const float (&p1)[3], const float (&p2)[3], std::int32_t colour,
                              float radius);
 std::string fillBallLine(float radius, std::int32_t colour);
+// The atom, sheet and bond lines appended to out (no line end), for the
+// millions of lines of a large structure.
+void appendAtomLine(std::string& out, float x, float y, float z, std::int16_t type, std::int32_t index,
+                    std::int32_t colour);
+void appendSheetLine(std::string& out, float x, float y, float z, std::int16_t type, std::int32_t index);
+void appendBondLine(std::string& out, const float (&p1)[3], const float (&p2)[3], std::int32_t colour);
 
 // Appends lines to one scene file through a buffer, creating the file when
 // absent. Until commit() succeeds the file is cut back to its length before
@@ -56,6 +62,8 @@ public:
 
 private:
   void flush();
+  // Writes all of bytes; SceneError when a write fails.
+  void write(std::string_view bytes);
 
   std::string m_path;
   BigVector<char> m_buffer;

@@ -310,6 +310,10 @@ private:
   // A cylinder record from p1 to p2; none when the points coincide.
   void drawCylinder(BigVector<CylinderRecord>& cylinders, const V3& p1, const V3& p2, float radius,
                     const std::array<std::uint8_t, 3>& rgb) const;
+  // The same record into out; false, out untouched, when the points
+  // coincide.
+  bool cylinderRecord(CylinderRecord& out, const V3& p1, const V3& p2, float radius,
+                      const std::array<std::uint8_t, 3>& rgb) const;
   // SceneError when the lists held and spheres and cylinders more would
   // pass kGlMemoryBudget.
   void checkBudget(std::size_t spheres, std::size_t cylinders) const;

@@ -60,18 +60,6 @@ std::size_t SceneRecord::bytes() const
   return spheres.size() * sizeof(SphereRecord) + (cylinders.size() + lines.size()) * sizeof(CylinderRecord);
 }
 
-void forEachDrawnPoint(const SceneRecord& record, const std::function<void(const std::array<float, 3>&, float)>& take)
-{
-  for (const SphereRecord& s : record.spheres)
-    take(s.centre, s.radius);
-  for (const auto* bonds : {&record.cylinders, &record.lines}) {
-    for (const CylinderRecord& c : *bonds) {
-      take(c.start, c.radius);
-      take(c.end, c.radius);
-    }
-  }
-}
-
 float recordRadius(const SceneRecord& record)
 {
   double r = 0.0;

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <initializer_list>
 
 namespace tarvek {
 
@@ -65,10 +65,21 @@ struct RecordBuffers {
 // is refused before anything is allocated.
 inline constexpr std::size_t kGlMemoryBudget = std::size_t{2} << 30;
 
-// The points the record draws around, each with the room it takes about
-// itself: sphere centres, both cylinder and line ends.
-void forEachDrawnPoint(const SceneRecord& record,
-                       const std::function<void(const std::array<float, 3>& point, float pad)>& take);
+// Calls take(point, pad) for the points the record draws around, each with
+// the room it takes about itself: sphere centres, both cylinder and line
+// ends. A template, as a large structure has millions of them.
+template <typename Take>
+void forEachDrawnPoint(const SceneRecord& record, Take&& take)
+{
+  for (const SphereRecord& s : record.spheres)
+    take(s.centre, s.radius);
+  for (const BigVector<CylinderRecord>* bonds : {&record.cylinders, &record.lines}) {
+    for (const CylinderRecord& c : *bonds) {
+      take(c.start, c.radius);
+      take(c.end, c.radius);
+    }
+  }
+}
 // Radius about the list's origin of a sphere holding all the record draws.
 float recordRadius(const SceneRecord& record);
 

@@ -4,11 +4,16 @@
 #include "scene/scene_object.h"
 
 #include "model/display_settings.h"
+#include "runtime/usable_processors.h"
+#include "runtime/work_team.h"
 #include "scene/host_control.h"
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <span>
+#include <vector>
 
 namespace tarvek {
 namespace {
@@ -25,6 +30,10 @@ constexpr double kClosest = 0.05;
 // as large as in the orthographic view: a structure whose front lies near
 // the axis (a cone's tip, a cap) would otherwise let the eye come up to it.
 constexpr double kNearestEnlargement = 1.5;
+// Below this many drawn points the reach is measured on the calling thread
+// alone: starting threads would cost more than it saves.
+constexpr std::size_t kPointsOnOneThread = std::size_t{1} << 16;
+constexpr unsigned kMostThreads = 8;
 
 // Adds (front, across) to the pairs no other passes in both, kept front
 // ascending and so across descending, unless one of them passes it.
@@ -70,11 +79,10 @@ void Scene::measureFrame()
 Scene::Reach Scene::measureReach(double tanY) const
 {
   const CMatrix::Matrix& m = m_frame.pose;
-  Reach r;
   // Each point in front of the eye: the framing pose's turn, then drawScene's
   // quarter turn about x, (x, y, z) -> (x, z, -y). The eye must stand far
   // enough back for the point's reach across and up at its own depth.
-  const auto take = [&](const std::array<float, 3>& p, float pad) {
+  const auto take = [&m, tanY](Reach& r, const std::array<float, 3>& p, float pad) {
     const double across = std::fabs(m[0] * p[0] + m[4] * p[1] + m[8] * p[2]) + pad;
     const double up = std::fabs(m[2] * p[0] + m[6] * p[1] + m[10] * p[2]) + pad;
     const double front = -(m[1] * p[0] + m[5] * p[1] + m[9] * p[2]) + pad;
@@ -91,9 +99,43 @@ Scene::Reach Scene::measureReach(double tanY) const
       addToEdge(r.edge, front, across);
     }
   };
+  // A large structure's points are shared out among a work team, each
+  // member its part of every list. The maxima and the edge (the pairs no
+  // other passes in both) of all points are those of the members' own,
+  // whatever the order the points come in.
+  std::size_t points = 0;
   for (const SceneList& list : m_lists)
-    forEachDrawnPoint(list.record, take);
-  return r;
+    points += list.record.spheres.size() + 2 * (list.record.cylinders.size() + list.record.lines.size());
+  WorkTeam team(points >= kPointsOnOneThread ? std::min(usableProcessors(), kMostThreads) : 1u);
+  std::vector<Reach> reaches(team.size());
+  team.run([&](unsigned t) {
+    Reach& r = reaches[t];
+    const auto part = [&](const auto& shapes) {
+      return std::span(shapes).subspan(team.partStart(shapes.size(), t),
+                                       team.partStart(shapes.size(), t + 1) - team.partStart(shapes.size(), t));
+    };
+    for (const SceneList& list : m_lists) {
+      for (const SphereRecord& s : part(list.record.spheres))
+        take(r, s.centre, s.radius);
+      for (const BigVector<CylinderRecord>* bonds : {&list.record.cylinders, &list.record.lines}) {
+        for (const CylinderRecord& c : part(*bonds)) {
+          take(r, c.start, c.radius);
+          take(r, c.end, c.radius);
+        }
+      }
+    }
+  });
+  Reach whole = std::move(reaches[0]);
+  for (std::size_t t = 1; t < reaches.size(); ++t) {
+    const Reach& r = reaches[t];
+    whole.across = std::max(whole.across, r.across);
+    whole.up = std::max(whole.up, r.up);
+    whole.front = std::max(whole.front, r.front);
+    whole.upDistance = std::max(whole.upDistance, r.upDistance);
+    for (const auto& [front, across] : r.edge)
+      addToEdge(whole.edge, front, across);
+  }
+  return whole;
 }
 
 const Scene::Framing& Scene::framing() const

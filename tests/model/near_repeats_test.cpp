@@ -71,6 +71,20 @@ TEST(NearRepeatsTest, typicalDistanceIsTheMedianNearestNeighbourBeyondRepeats)
     p.add(30, 0, 0);
     return p;
   };
+  // Enough points to be gathered on several threads: 50,000 places each
+  // doubled 5e-5 A away (nearest 1 A) outweigh 60,000 single ones (nearest
+  // 2 A), though they are fewer places.
+  const auto doubledOutweigh = [] {
+    Points p;
+    for (int i = 0; i < 50000; ++i) {
+      p.add(i * 1.0, 0.0, 0.0);
+      p.add(i * 1.0 + 5e-5, 0.0, 0.0);
+    }
+    for (int i = 0; i < 60000; ++i)
+      p.add(i * 2.0, 100.0, 0.0);
+    p.add(std::numeric_limits<double>::quiet_NaN(), 0, 0);
+    return p;
+  };
   const auto withNonFinite = [] {
     Points p = chain(5, 1.5);
     p.add(std::numeric_limits<double>::quiet_NaN(), 0, 0);
@@ -89,6 +103,7 @@ TEST(NearRepeatsTest, typicalDistanceIsTheMedianNearestNeighbourBeyondRepeats)
       {"far apart", spread(), 10.0},
       {"two atoms 500 A apart", chain(2, 500.0), 500.0},
       {"non-finite points left out", withNonFinite(), 1.5},
+      {"a large set whose doubled atoms outweigh the rest", doubledOutweigh(), 1.0},
   };
   for (const auto& c : cases) {
     const std::optional<float> got =

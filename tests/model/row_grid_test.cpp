@@ -171,9 +171,10 @@ std::set<std::pair<std::int32_t, std::int32_t>> pairsWithinReach(const Case& c)
 }
 
 // The walk over cells meets exactly the pairs in the same or adjacent cells
-// in the order of cells, then index: the order a sum over it takes. A grid
-// serves every case of its margin and both builds in turn, so nothing of a
-// build may outlast it.
+// in the order of cells, then index: the order a sum over it takes. Cut into
+// parts, the parts one after another walk the same pairs in the same order.
+// A grid serves every case of its margin and both builds in turn, so
+// nothing of a build may outlast it.
 TEST(RowGridTest, cellWalkMeetsNeighbouringPairsInTheOrderOfCellsThenIndex)
 {
   RowGrid inAngstrom;
@@ -182,14 +183,18 @@ TEST(RowGridTest, cellWalkMeetsNeighbouringPairsInTheOrderOfCellsThenIndex)
     RowGrid& g = c.margin == CellRule::kAngstromMargin ? inAngstrom : inFreeUnits;
     g.build(c.set(), 2.0 * c.reach + 1.0);
     g.buildCells(c.set(), c.reach);
-    Pairs walked;
-    g.forEachCellPair([&](const RowGrid::Member& a, const RowGrid::Member& b) {
-      walked.emplace_back(a.id, b.id);
-    });
     const Pairs expected = cellPairsInOrder(c);
-    ASSERT_EQ(walked.size(), expected.size()) << c.name;
-    for (std::size_t k = 0; k < expected.size(); ++k)
-      ASSERT_EQ(walked[k], expected[k]) << c.name << ", pair " << k;
+    for (const unsigned parts : {0u, 1u, 2u, 7u}) {
+      Pairs walked;
+      const auto visit = [&](const RowGrid::Member& a, const RowGrid::Member& b) { walked.emplace_back(a.id, b.id); };
+      if (parts == 0)
+        g.forEachCellPair(visit);
+      for (unsigned part = 0; part < parts; ++part)
+        g.forEachCellPair(part, parts, visit);
+      ASSERT_EQ(walked.size(), expected.size()) << c.name << " in " << parts << " parts";
+      for (std::size_t k = 0; k < expected.size(); ++k)
+        ASSERT_EQ(walked[k], expected[k]) << c.name << " in " << parts << " parts, pair " << k;
+    }
   }
 }
 

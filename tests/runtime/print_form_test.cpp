@@ -115,6 +115,20 @@ TEST(PrintLineTest, anItemEndingInTheLastColumnPushesTheNextOneAZoneFurther)
   EXPECT_EQ(longer.str(), "123456789012345678          x");
 }
 
+// Lines made one after another onto one string each count their zones from
+// their own start, not the string's.
+TEST(PrintLineTest, aLineMadeOntoAStringStartsItsZonesAtItsOwnStart)
+{
+  std::string lines = "x\r\n";
+  for (int i = 0; i < 2; ++i) {
+    PrintLine line(lines);
+    line << 1.5f << "a" << std::int32_t{-7};
+    lines += "\r\n";
+  }
+  const std::string one = " 1.5          a             -7 \r\n";
+  EXPECT_EQ(lines, "x\r\n" + one + one);
+}
+
 TEST(PrintLineTest, columnsCountCharactersNotBytes)
 {
   PrintLine line;

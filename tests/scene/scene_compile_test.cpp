@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <filesystem>
@@ -350,6 +351,66 @@ TEST(SceneCompileTest, cylinderEndsRadiusAndCoincidentEnds)
   EXPECT_EQ(cyl[2].end, (V3{2, 0, 0}));
   EXPECT_EQ(rig.bondLines().size(), 4u);
   EXPECT_EQ(rig.scene.drawnBondCount, 4);
+}
+
+// A large structure's bond records are made by several threads: every list
+// must still hold its records in bond order, leave out coincident ends
+// (drawn as lines they stay), keep a cage's outline in the cylinders, and
+// end where Escape stopped the compile.
+TEST(SceneCompileTest, largeStructureRecordsKeepBondOrderAndStopAtEscape)
+{
+  constexpr std::int32_t kBonds = 150000;
+  constexpr std::int32_t kOutline = kBonds - 100;
+  struct Case {
+    bool lineMode;
+    bool cage;
+    long pressAfter;
+  };
+  const Case cases[] = {{false, false, LONG_MAX}, {true, false, LONG_MAX}, {true, true, LONG_MAX},
+                        {false, false, 100000},   {true, true, kBonds - 50}};
+  for (const Case c : cases) {
+    const std::string what = std::string(c.lineMode ? "lines" : "cylinders") + (c.cage ? ", cage" : "")
+                             + (c.pressAfter == LONG_MAX ? ", no Escape" : ", Escape at poll " + std::to_string(c.pressAfter));
+    SceneRig rig;
+    rig.preferences.optionFlags[9] = c.lineMode;
+    if (c.cage) {
+      rig.model.structureKind = StructureKind::VirusCage;
+      rig.model.cageBondStart = kOutline;
+    }
+    for (std::int32_t i = 0; i <= kBonds; ++i)
+      rig.addAtom(static_cast<float>(i), 0, 0);
+    // Every 997th bond joins an atom to itself.
+    const auto zero = [](std::int32_t i) { return i % 997 == 0; };
+    for (std::int32_t i = 0; i < kBonds; ++i)
+      rig.addBond(i, zero(i) ? i : i + 1);
+    rig.abort.pressAfter = c.pressAfter;
+    rig.scene.setBondData();
+
+    const std::int32_t counted = static_cast<std::int32_t>(std::min<long>(kBonds, c.pressAfter));
+    std::vector<std::int32_t> cylinders, lines;
+    for (std::int32_t i = 0; i < counted; ++i) {
+      const bool outline = c.cage && i >= kOutline;
+      if (c.lineMode && !outline)
+        lines.push_back(i);
+      else if (!zero(i))
+        cylinders.push_back(i);
+    }
+    const SceneRecord& r = rig.record(0);
+    EXPECT_EQ(rig.scene.drawnBondCount, counted) << what;
+    EXPECT_EQ(rig.bondLines().size(), static_cast<std::size_t>(counted)) << what;
+    ASSERT_EQ(r.cylinders.size(), cylinders.size()) << what;
+    ASSERT_EQ(r.lines.size(), lines.size()) << what;
+    for (const auto& [records, bonds] : {std::pair{&r.cylinders, &cylinders}, std::pair{&r.lines, &lines}}) {
+      for (std::size_t k = 0; k < bonds->size(); ++k) {
+        const std::int32_t b = (*bonds)[k];
+        const CylinderRecord& got = (*records)[k];
+        const auto far = static_cast<float>(zero(b) ? b : b + 1);
+        ASSERT_TRUE(got.start == (V3{static_cast<float>(b), 0, 0}) && got.end == (V3{far, 0, 0}))
+            << what << ": record " << k << " is not bond " << b << "'s";
+        ASSERT_EQ(got.radius, c.cage && b >= kOutline ? 0.03f : c.lineMode ? 0.0f : 0.15f) << what << ", bond " << b;
+      }
+    }
+  }
 }
 
 TEST(SceneCompileTest, insertedFillObjects)

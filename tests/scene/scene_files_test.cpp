@@ -61,6 +61,34 @@ TEST(SceneFilesTest, sameBytesUnderADecimalCommaLocale)
   EXPECT_EQ(small.substr(0, 14), " 1.234568E-05 ");
 }
 
+// Single lines and runs of lines, some smaller than the appender's buffer
+// and some far larger, reach the file in the order appended.
+TEST(SceneFilesTest, linesAndRunsOfEverySizeKeepTheirOrder)
+{
+  ScratchDir dir;
+  const std::string path = dir.file("tmp.zyx").string();
+  const auto run = [](char c, std::size_t lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines; ++i)
+      text += std::string(98, c) + "\r\n";
+    return text;
+  };
+  const std::string small = run('a', 3), large = run('b', 40000), middle = run('c', 9000);
+  {
+    SceneFileAppender out(path);
+    out.append("first");
+    out.appendLines(small);
+    out.appendLines(large);
+    out.appendLines(middle);
+    out.appendLines(middle);
+    out.append("last");
+    out.appendLines(large);
+    out.commit();
+  }
+  EXPECT_TRUE(readBytes(path) == "first\r\n" + small + large + middle + middle + "last\r\n" + large)
+      << "the lines were written out of order or lost";
+}
+
 TEST(SceneFilesTest, failedCompileLeavesTheFileAsItWas)
 {
   ScratchDir dir;
@@ -71,6 +99,12 @@ TEST(SceneFilesTest, failedCompileLeavesTheFileAsItWas)
       out.append("a line long enough to pass the buffer more than once");
   }
   EXPECT_EQ(readBytes(path), "old\r\n");
+  {
+    SceneFileAppender out(path);
+    out.append("a line");
+    out.appendLines(std::string(3 << 20, 'x') + "\r\n");
+  }
+  EXPECT_EQ(readBytes(path), "old\r\n") << "a run larger than the buffer stayed behind";
 
   const std::string fresh = dir.file("new.zyx").string();
   {

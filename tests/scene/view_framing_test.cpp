@@ -50,14 +50,16 @@ TEST(ViewFramingTest, eyeDistanceFollowsEveryViewShapeInTheFramingPose)
   RandomSource random(20260611);
   const auto between = [&](double lo, double hi) { return lo + (hi - lo) * random.uniform(); };
   const std::pair<float, float> shapes[] = {{1600, 300}, {300, 1600}, {500, 500}, {801, 599}, {1600, 300}};
-  for (int cloud = 0; cloud < 12; ++cloud) {
+  // The last cloud has enough points to be measured on several threads.
+  for (int cloud = 0; cloud < 13; ++cloud) {
     test::SceneRig rig;
     test::FakeHost host;
     rig.scene.attachHost(host);
     rig.display.orthoProjection = false;
     rig.preferences.optionFlags[9] = cloud % 2 == 1;
     const double size[3] = {between(1, 60), between(1, 60), between(1, 60)};
-    for (int i = 0; i < 400; ++i) {
+    const int atoms = cloud < 12 ? 400 : 40000;
+    for (int i = 0; i < atoms; ++i) {
       const auto along = [&](int axis) { return static_cast<float>(size[axis] * random.uniform()); };
       const float x = along(0), y = along(1), z = along(2);
       rig.addAtom(x, y, z);

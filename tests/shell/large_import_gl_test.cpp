@@ -4,11 +4,11 @@
 #include "scene/scene_object.h"
 #include "shell/file_commands.h"
 #include "support/address_sanitizer.h"
+#include "support/grid_xyz_file.h"
 #include "support/scratch_dir.h"
 
 #include <QAction>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,35 +25,9 @@ namespace tarvek {
 namespace {
 
 constexpr const char* kChildFile = "TARVEK_LARGE_IMPORT_FILE";
-constexpr int kSide = 120;
-constexpr std::int32_t kAtoms = kSide * kSide * kSide;
 constexpr rlim_t kAddressLimit = rlim_t{3} << 30;
 // Longer than any sound import takes on a busy machine.
 constexpr int kChildSeconds = 600;
-
-// 120^3 carbon atoms on a cubic grid 1.42 Å apart: every atom bonds to its
-// six neighbours, 5.1 million bonds.
-void writeGrid(const std::string& path)
-{
-  std::string text = std::to_string(kAtoms) + "\r\ngrid\r\n";
-  text.reserve(static_cast<std::size_t>(kAtoms) * 24);
-  char number[32];
-  const auto put = [&](double v) {
-    const auto end = std::to_chars(number, number + sizeof number, v, std::chars_format::fixed, 2).ptr;
-    text.push_back(' ');
-    text.append(number, end);
-  };
-  for (int i = 0; i < kSide; ++i)
-    for (int j = 0; j < kSide; ++j)
-      for (int k = 0; k < kSide; ++k) {
-        text += "C";
-        put(1.42 * i);
-        put(1.42 * j);
-        put(1.42 * k);
-        text += "\r\n";
-      }
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 long statusKiB(const char* name)
 {
@@ -162,14 +136,14 @@ TEST(LargeImportGlTest, gridImportShowsOrIsRefusedWithinTheMemoryLimit)
 #endif
   test::ScratchDir dir;
   const std::string path = dir.file("grid.xyz").string();
-  writeGrid(path);
+  test::writeGridXyz(path);
   const ChildResult child = runChild(path);
   ASSERT_TRUE(child.exited) << "the child did not end by itself within " << kChildSeconds
                             << " s or was killed (status " << child.status << "):\n"
                             << child.out;
   ASSERT_EQ(child.status, 0) << child.out;
   std::printf("%s", child.out.c_str());
-  const bool shown = child.out.find("atoms " + std::to_string(kAtoms) + " ") != std::string::npos &&
+  const bool shown = child.out.find("atoms " + std::to_string(test::kGridAtoms) + " ") != std::string::npos &&
                      child.out.find(" frame 1 ") != std::string::npos;
   // A refusal names the limit in its message.
   const std::size_t message = child.out.find("\nmessage ");
