@@ -21,6 +21,11 @@ public:
   // [x0, x1) x [y0, y1) (window pixels of the image); negative infinity
   // when no pixel centre does.
   float farthest(double x0, double y0, double x1, double y1) const;
+  // The depth of pixel (x, y) of the image.
+  float at(int x, int y) const
+  {
+    return m_levels.front().depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
+  }
 
 private:
   struct Level {

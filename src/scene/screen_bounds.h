@@ -30,16 +30,38 @@ public:
   ScreenBounds sphere(const SphereRecord& sphere) const;
   ScreenBounds cylinder(const CylinderRecord& cylinder) const;
 
+  // A sphere, or the capsule round a cylinder, in eye space, a little
+  // wider than drawn: the GL decides its edge pixels in single precision.
+  // Start, axis (zero for a sphere) and radius.
+  struct EyeShape {
+    std::array<double, 3> start{};
+    std::array<double, 3> axis{};
+    double radius = 0.0;
+  };
+  EyeShape eyeShape(const SphereRecord& sphere) const;
+  EyeShape eyeShape(const CylinderRecord& cylinder) const;
+  // Whether the ray of the window pixel centred at (x, y) may meet it.
+  bool rayMeets(const EyeShape& shape, double x, double y) const;
+
 private:
   // The bounds of the eye-space box lo..hi.
   ScreenBounds box(const std::array<double, 3>& lo, const std::array<double, 3>& hi) const;
   std::array<double, 3> eyePoint(const std::array<float, 3>& p) const;
+  // The eye-space ray of the window pixel at (x, y): its near-plane point
+  // and the step to its far-plane point.
+  void ray(double x, double y, std::array<double, 3>& origin, std::array<double, 3>& direction) const;
 
   std::array<double, 16> m_projection{};
   std::array<double, 16> m_modelView{};
   std::array<int, 4> m_viewport{};
   // How much the model-view matrix stretches a radius at the most.
   double m_scale = 1.0;
+  // The pixel rays (PixelRays), homogeneous; valid false when the
+  // projection has no inverse, and then every ray may meet anything.
+  std::array<std::array<double, 4>, 4> m_rays{};
+  bool m_raysValid = false;
+  // Every ray of a parallel projection has the same direction, and w 1.
+  bool m_parallel = false;
 };
 
 } // namespace tarvek

@@ -136,6 +136,9 @@ TEST(ScreenBoundsTest, everyPointOfAShapeLiesWithinItsBounds)
           EXPECT_GE(w.y, bounds.y0 - 1e-6) << where;
           EXPECT_LE(w.y, bounds.y1 + 1e-6) << where;
           EXPECT_GE(w.depth, bounds.nearest - 1e-6) << where;
+          const bool meets = std::string(what) == "sphere" ? projector.rayMeets(projector.eyeShape(sphere), w.x, w.y)
+                                                           : projector.rayMeets(projector.eyeShape(cylinder), w.x, w.y);
+          EXPECT_TRUE(meets) << where << " at " << w.x << ", " << w.y;
         }
       }
     }
