@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace tarvek {
 
@@ -45,9 +46,16 @@ public:
   // Draws count instances of buffer as ray-cast spheres or closed cylinders
   // (each writing the depth of its surface), or as lines, with the frame's
   // matrices, light, material and fog state. extent may let the GL take a
-  // cheaper way where it knows the shapes stay small on screen.
+  // cheaper way where it knows the shapes stay small on screen. only: the
+  // indices (ascending, below count) of the spheres or cylinders to draw,
+  // null for all.
   virtual void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
-                             const ShapeExtent& extent) = 0;
+                             const ShapeExtent& extent, const std::vector<std::uint32_t>* only = nullptr) = 0;
+  // The current projection or model-view matrix, column-major.
+  virtual std::array<float, 16> currentMatrix(GlMatrixMode mode) = 0;
+  // The window depths (0 near, 1 far) of the viewport's pixels, rows
+  // bottom-up; empty when the frame does not test depth.
+  virtual std::vector<float> readDepth(const std::array<int, 4>& viewport) = 0;
 
   virtual void pushMatrix() = 0;
   virtual void popMatrix() = 0;

@@ -220,10 +220,13 @@ void RealGl::releasePrograms()
   if (m_quadIndices != 0)
     glDeleteBuffers(1, &m_quadIndices);
   m_quadIndices = 0;
+  if (m_subsetIndices != 0)
+    glDeleteBuffers(1, &m_subsetIndices);
+  m_subsetIndices = 0;
 }
 
 void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
-                           const ShapeExtent& extent)
+                           const ShapeExtent& extent, const std::vector<std::uint32_t>* only)
 {
   if (count == 0)
     return;
@@ -302,8 +305,32 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
   const std::size_t perPart = std::max<std::size_t>(m_maxTexels * texelBytes / recordBytes / 64 * 64, 64);
   if (quads)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
+  // A subset's indices, part by part, each index from the part's start.
+  std::size_t nextOnly = 0;
+  std::vector<std::uint32_t> elements;
   for (std::size_t first = 0; first < count; first += perPart) {
     const std::size_t n = std::min(perPart, count - first);
+    if (only != nullptr && shape != GlShape::Lines) {
+      elements.clear();
+      for (; nextOnly < only->size() && (*only)[nextOnly] < first + n; ++nextOnly) {
+        const auto k = static_cast<std::uint32_t>((*only)[nextOnly] - first);
+        if (quads)
+          elements.insert(elements.end(), {4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 2, 4 * k + 1, 4 * k + 3});
+        else
+          elements.push_back(k);
+      }
+      if (elements.empty())
+        continue;
+      glTexBufferRange(GL_TEXTURE_BUFFER, spheres ? GL_R32UI : GL_RGBA32UI, buffer,
+                       static_cast<GLintptr>(first * recordBytes), static_cast<GLsizeiptr>(n * recordBytes));
+      if (m_subsetIndices == 0)
+        glGenBuffers(1, &m_subsetIndices);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_subsetIndices);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(elements.size() * sizeof(std::uint32_t)),
+                   elements.data(), GL_STREAM_DRAW);
+      glDrawElements(quads ? GL_TRIANGLES : GL_POINTS, static_cast<GLsizei>(elements.size()), GL_UNSIGNED_INT, nullptr);
+      continue;
+    }
     glTexBufferRange(GL_TEXTURE_BUFFER, spheres ? GL_R32UI : GL_RGBA32UI, buffer, static_cast<GLintptr>(first * recordBytes),
                      static_cast<GLsizeiptr>(n * recordBytes));
     if (!quads) {
@@ -325,6 +352,37 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glBindTexture(GL_TEXTURE_BUFFER, 0);
   glUseProgram(0);
+}
+
+std::array<float, 16> RealGl::currentMatrix(GlMatrixMode mode)
+{
+  std::array<float, 16> m{};
+  glGetFloatv(mode == GlMatrixMode::Projection ? GL_PROJECTION_MATRIX : GL_MODELVIEW_MATRIX, m.data());
+  return m;
+}
+
+std::vector<float> RealGl::readDepth(const std::array<int, 4>& viewport)
+{
+  GLint depthBits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  if (glIsEnabled(GL_DEPTH_TEST) != GL_TRUE || depthBits == 0 || viewport[2] <= 0 || viewport[3] <= 0)
+    return {};
+  GLint func = GL_LESS;
+  glGetIntegerv(GL_DEPTH_FUNC, &func);
+  GLboolean writes = GL_FALSE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+  // Only a depth test that keeps the nearest tells what is hidden.
+  if ((func != GL_LESS && func != GL_LEQUAL) || writes != GL_TRUE)
+    return {};
+  std::vector<float> depth(static_cast<std::size_t>(viewport[2]) * static_cast<std::size_t>(viewport[3]));
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+  if (glGetError() != GL_NO_ERROR)
+    return {};
+  return depth;
 }
 
 void RealGl::pushMatrix() { glPushMatrix(); }

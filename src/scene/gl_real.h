@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tarvek {
 
@@ -24,7 +25,9 @@ public:
   bool bufferData(std::uint32_t buffer, const void* data, std::size_t bytes) override;
   void deleteBuffer(std::uint32_t buffer) override;
   void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
-                     const ShapeExtent& extent) override;
+                     const ShapeExtent& extent, const std::vector<std::uint32_t>* only) override;
+  std::array<float, 16> currentMatrix(GlMatrixMode mode) override;
+  std::vector<float> readDepth(const std::array<int, 4>& viewport) override;
   void pushMatrix() override;
   void popMatrix() override;
   void translatef(float x, float y, float z) override;
@@ -100,6 +103,8 @@ private:
   // cylinders: a shape's four vertices are shaded once each.
   static constexpr std::uint16_t kQuadsPerDraw = 16384;
   std::uint32_t m_quadIndices = 0;
+  // The element buffer of a draw of some shapes only, filled for each.
+  std::uint32_t m_subsetIndices = 0;
 };
 
 } // namespace tarvek

@@ -115,12 +115,24 @@ void RecordingGl::deleteBuffer(std::uint32_t buffer)
 }
 
 void RecordingGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
-                                const ShapeExtent&)
+                                const ShapeExtent&, const std::vector<std::uint32_t>* only)
 {
   calls.push_back(std::string("drawInstances(") + shapeName(shape) + "," + std::to_string(buffer) + ","
                   + std::to_string(count) + ",lit=" + std::to_string(style.lit ? 1 : 0)
                   + ",colours=" + std::to_string(style.colourMaterial ? 1 : 0)
-                  + ",fog=" + std::to_string(style.fog ? 1 : 0) + ")");
+                  + ",fog=" + std::to_string(style.fog ? 1 : 0)
+                  + (only != nullptr ? ",only=" + std::to_string(only->size()) : std::string()) + ")");
+}
+
+std::array<float, 16> RecordingGl::currentMatrix(GlMatrixMode mode)
+{
+  return mode == GlMatrixMode::Projection ? projection : modelView;
+}
+
+std::vector<float> RecordingGl::readDepth(const std::array<int, 4>& viewport)
+{
+  calls.push_back(call("readDepth", {viewport[0], viewport[1], viewport[2], viewport[3]}));
+  return depth;
 }
 
 void RecordingGl::pushMatrix() { calls.push_back("pushMatrix()"); }

@@ -21,7 +21,9 @@ public:
   bool bufferData(std::uint32_t buffer, const void* data, std::size_t bytes) override;
   void deleteBuffer(std::uint32_t buffer) override;
   void drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
-                     const ShapeExtent& extent) override;
+                     const ShapeExtent& extent, const std::vector<std::uint32_t>* only) override;
+  std::array<float, 16> currentMatrix(GlMatrixMode mode) override;
+  std::vector<float> readDepth(const std::array<int, 4>& viewport) override;
   void pushMatrix() override;
   void popMatrix() override;
   void translatef(float x, float y, float z) override;
@@ -53,6 +55,12 @@ public:
   void packAlignment(int alignment) override;
   void readPixelsRgb(int x, int y, int width, int height, std::uint8_t* out) override;
   std::uint32_t error() override;
+
+  // What currentMatrix answers (identity unless a test sets them) and
+  // readDepth (no depth unless a test sets it).
+  std::array<float, 16> projection{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::array<float, 16> modelView{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::vector<float> depth;
 
   // Forgets the log and the buffers and starts names at 1 again, as a new
   // context would.

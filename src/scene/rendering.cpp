@@ -4,6 +4,8 @@
 #include "model/display_settings.h"
 #include "runtime/math_util.h"
 #include "scene/gl_api.h"
+#include "runtime/usable_processors.h"
+#include "scene/hidden_shapes.h"
 #include "scene/host_control.h"
 
 #include <cmath>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr std::array<float, 4> kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr std::array<float, 4> kGreyLight{0.65f, 0.65f, 0.65f, 1.0f};
+
 
 // Nearest integer, halves to even (the default rounding mode).
 int roundEven(float x) { return static_cast<int>(std::lrint(x)); }
@@ -99,6 +102,7 @@ void Scene::drawScene()
   else
     m_gl.disable(GlCapability::Fog);
 
+  m_eye = 0;
   drawPass();
   if (stereoMode == 0)
     return;
@@ -116,9 +120,27 @@ void Scene::drawScene()
     else if (stereoMode == 2)
       m_gl.rotatef(3.0f, 0.0f, 0.0f, 1.0f);
   }
+  m_eye = 1;
   drawPass();
   m_gl.flush();
   m_gl.colorMask(true, true, true, true);
+}
+
+bool Scene::listShown(const SceneList& list) const
+{
+  const ListKind kind = list.record.kind;
+  return !((kind == ListKind::Atoms && !m_display.atomsShown) || (kind == ListKind::Bonds && !m_display.bondsShown));
+}
+
+ShapeStyle Scene::listStyle(const SceneList& list) const
+{
+  ShapeStyle style;
+  style.colourMaterial = anaglyphMode != 4;
+  style.fog = fogOn;
+  // Flat inserts are unlit, except in the anaglyphs, whose masks need the
+  // lit colours.
+  style.lit = !(list.record.kind == ListKind::Fill && m_display.flatInserts && anaglyphMode == 0);
+  return style;
 }
 
 void Scene::drawPass()
@@ -128,19 +150,71 @@ void Scene::drawPass()
   m_viewMatrix.getMatrix(m);
   m_gl.multMatrixf(m.data());
   m_gl.polygonModeFill();
-  ShapeStyle style;
-  style.colourMaterial = anaglyphMode != 4;
-  style.fog = fogOn;
-  for (const SceneList& list : m_lists) {
-    const ListKind kind = list.record.kind;
-    if ((kind == ListKind::Atoms && !m_display.atomsShown) || (kind == ListKind::Bonds && !m_display.bondsShown))
+  std::size_t shapes = 0;
+  for (const SceneList& list : m_lists)
+    shapes += listShown(list) ? list.record.spheres.size() + list.record.cylinders.size() : 0;
+  const bool large = hiddenShapesSkipped && shapes >= hiddenShapeScene;
+  std::vector<bool> partly(m_lists.size(), false);
+  for (std::size_t i = 0; i < m_lists.size(); ++i) {
+    const SceneList& list = m_lists[i];
+    if (!listShown(list))
       continue;
-    // Flat inserts are unlit, except in the anaglyphs, whose masks need the
-    // lit colours.
-    style.lit = !(kind == ListKind::Fill && m_display.flatInserts && anaglyphMode == 0);
-    drawRecord(list.record, list.buffers, m_gl, style);
+    const std::optional<ShapeSubset>& shown = list.shown[static_cast<std::size_t>(m_eye)];
+    if (large && shown) {
+      drawRecordShapes(list.record, list.buffers, m_gl, listStyle(list), *shown);
+      drawRecordLines(list.record, list.buffers, m_gl, listStyle(list));
+      partly[i] = true;
+    } else {
+      drawRecord(list.record, list.buffers, m_gl, listStyle(list));
+    }
   }
+  if (large)
+    drawUnhiddenShapes(partly);
   m_gl.popMatrix();
+}
+
+void Scene::drawUnhiddenShapes(const std::vector<bool>& partly)
+{
+  const auto eye = static_cast<std::size_t>(m_eye);
+  const std::array<int, 4> viewport = m_gl.viewportQuery();
+  const auto forget = [&] {
+    for (SceneList& list : m_lists)
+      list.shown[eye].reset();
+  };
+  std::vector<float> depth = m_gl.readDepth(viewport);
+  if (depth.empty())
+    return forget();
+  const ScreenProjector projector(m_gl.currentMatrix(GlMatrixMode::Projection),
+                                  m_gl.currentMatrix(GlMatrixMode::ModelView), viewport);
+  if (!m_hiddenShapeTeam)
+    m_hiddenShapeTeam = std::make_unique<WorkTeam>(std::min(usableProcessors(), 8u));
+  WorkTeam& team = *m_hiddenShapeTeam;
+  // What each list drawn in part has drawn by the end of the pass.
+  std::vector<ShapeSubset> drawn(m_lists.size());
+  {
+    const DrawnDepth sofar{DepthPyramid(std::move(depth), viewport[2], viewport[3]), viewport[0], viewport[1]};
+    for (std::size_t i = 0; i < m_lists.size(); ++i) {
+      if (!partly[i])
+        continue;
+      const SceneList& list = m_lists[i];
+      const ShapeSubset& first = *list.shown[eye];
+      ShapeSubset more = unhiddenShapes(list.record, projector, sofar, team);
+      more.spheres = without(more.spheres, first.spheres);
+      more.cylinders = without(more.cylinders, first.cylinders);
+      if (!more.empty())
+        drawRecordShapes(list.record, list.buffers, m_gl, listStyle(list), more);
+      drawn[i] = {joined(first.spheres, more.spheres), joined(first.cylinders, more.cylinders)};
+    }
+  }
+  depth = m_gl.readDepth(viewport);
+  if (depth.empty())
+    return forget();
+  const DrawnDepth finished{DepthPyramid(std::move(depth), viewport[2], viewport[3]), viewport[0], viewport[1]};
+  for (std::size_t i = 0; i < m_lists.size(); ++i) {
+    SceneList& list = m_lists[i];
+    if (listShown(list))
+      list.shown[eye] = unhiddenShapes(list.record, projector, finished, team, partly[i] ? &drawn[i] : nullptr);
+  }
 }
 
 template <typename Volume>

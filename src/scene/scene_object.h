@@ -4,10 +4,13 @@
 #include "model/cmatrix.h"
 #include "model/element_tables.h"
 #include "scene/host_control.h"
+#include "runtime/work_team.h"
+#include "scene/gl_api.h"
 #include "scene/scene_records.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -195,7 +198,16 @@ public:
   struct SceneList {
     SceneRecord record;
     RecordBuffers buffers;
+    // Per eye, the spheres and cylinders that showed at the end of its last
+    // pass, drawn first in the next (large scenes only).
+    std::array<std::optional<ShapeSubset>, 2> shown;
   };
+  // Large scenes (of at least hiddenShapeScene spheres and cylinders shown)
+  // draw first what showed last time, then only the shapes their depth does
+  // not certainly hide: the same picture. Below that size drawing them all
+  // costs less than telling them. Off, or smaller, for tests.
+  bool hiddenShapesSkipped = true;
+  std::size_t hiddenShapeScene = 50000;
   const std::vector<SceneList>& lists() const { return m_lists; }
 
   // 3-vector helpers of the cylinder code; each changes only the vectors it
@@ -325,6 +337,11 @@ private:
   void writePOVArrays(PovOutput& out) const;
   void writePOVBody(PovOutput& out) const;
   void drawPass();
+  ShapeStyle listStyle(const SceneList& list) const;
+  bool listShown(const SceneList& list) const;
+  // The second half of a large scene's pass: the shapes its depth does not
+  // hide, then what shows for the next pass. lists: those drawn in part.
+  void drawUnhiddenShapes(const std::vector<bool>& partly);
   void applyProjection();
   // Takes the projection from the host, loads the one volume() sets over the
   // whole w x h view, and redraws.
@@ -387,6 +404,9 @@ private:
   // Only read in the anaglyph modes, which start white.
   std::uint32_t m_anaglyphBackground = 0xFFFFFF;
   bool m_compiling = false;
+  // The eye being drawn (0 or 1), and the threads that tell hidden shapes.
+  int m_eye = 0;
+  std::unique_ptr<WorkTeam> m_hiddenShapeTeam;
   // A clear colour was asked for since construction (it is in m_fogColor).
   bool m_backColorSet = false;
   std::array<float, 4> m_lightColour{1.0f, 1.0f, 1.0f, 1.0f};

@@ -100,7 +100,24 @@ void drawRecord(const SceneRecord& record, const RecordBuffers& buffers, GlApi& 
     gl.drawInstances(GlShape::Spheres, buffers.spheres, record.spheres.size(), style, buffers.sphereExtent);
   if (!record.cylinders.empty())
     gl.drawInstances(GlShape::Cylinders, buffers.cylinders, record.cylinders.size(), style, {});
-  if (!record.lines.empty())
+  drawRecordLines(record, buffers, gl, style);
+}
+
+void drawRecordShapes(const SceneRecord& record, const RecordBuffers& buffers, GlApi& gl, const ShapeStyle& style,
+                      const ShapeSubset& only)
+{
+  if (!buffers.uploaded)
+    return;
+  if (!only.spheres.empty())
+    gl.drawInstances(GlShape::Spheres, buffers.spheres, record.spheres.size(), style, buffers.sphereExtent,
+                     &only.spheres);
+  if (!only.cylinders.empty())
+    gl.drawInstances(GlShape::Cylinders, buffers.cylinders, record.cylinders.size(), style, {}, &only.cylinders);
+}
+
+void drawRecordLines(const SceneRecord& record, const RecordBuffers& buffers, GlApi& gl, const ShapeStyle& style)
+{
+  if (buffers.uploaded && !record.lines.empty())
     gl.drawInstances(GlShape::Lines, buffers.lines, record.lines.size(), style, {});
 }
 

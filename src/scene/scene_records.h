@@ -91,4 +91,18 @@ void releaseRecord(RecordBuffers& buffers, GlApi& gl);
 // Draws an uploaded record: spheres, then cylinders, then lines.
 void drawRecord(const SceneRecord& record, const RecordBuffers& buffers, GlApi& gl, const ShapeStyle& style);
 
+// Indices of a record's spheres and cylinders, each list ascending.
+struct ShapeSubset {
+  std::vector<std::uint32_t> spheres;
+  std::vector<std::uint32_t> cylinders;
+
+  bool empty() const { return spheres.empty() && cylinders.empty(); }
+};
+
+// Draws an uploaded record's listed spheres and cylinders only.
+void drawRecordShapes(const SceneRecord& record, const RecordBuffers& buffers, GlApi& gl, const ShapeStyle& style,
+                      const ShapeSubset& only);
+// Draws an uploaded record's lines only.
+void drawRecordLines(const SceneRecord& record, const RecordBuffers& buffers, GlApi& gl, const ShapeStyle& style);
+
 } // namespace tarvek

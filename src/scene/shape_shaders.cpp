@@ -226,11 +226,14 @@ const char kSphereFragment[] =
     "  castRay(o, d);\n"
     "  vec3 oc = o - sphere.xyz;\n"
     "  float a = dot(d, d);\n"
-    "  float b = dot(oc, d);\n"
-    "  float h = b * b - a * (dot(oc, oc) - sphere.w * sphere.w);\n"
+    // From the ray's point nearest the centre, so that the sphere's edge is
+    // not lost in the rounding of terms as large as the view is deep.
+    "  float t0 = -dot(oc, d) / a;\n"
+    "  vec3 q = oc + t0 * d;\n"
+    "  float h = sphere.w * sphere.w - dot(q, q);\n"
     "  if (h < 0.0)\n"
     "    discard;\n"
-    "  float t = (-b - sqrt(h)) / a;\n"
+    "  float t = t0 - sqrt(h / a);\n"
     // The front cut away by the near plane leaves nothing, as for a closed
     // mesh whose back faces are culled.
     "  if (t < 0.0)\n"
@@ -306,6 +309,9 @@ const char kCylinderFragment[] =
     "{\n"
     "  vec3 o, d;\n"
     "  castRay(o, d);\n"
+    // From the ray's point nearest the middle, as for the sphere.
+    "  float t0 = -dot(o - 0.5 * (cylinderStart + cylinderEnd.xyz), d) / dot(d, d);\n"
+    "  o += t0 * d;\n"
     "  float cylinderRadius = cylinderEnd.w;\n"
     "  vec3 axis = cylinderEnd.xyz - cylinderStart;\n"
     "  vec3 oa = o - cylinderStart;\n"
@@ -332,10 +338,11 @@ const char kCylinderFragment[] =
     "      discard;\n"
     "    n = axis * (along < 0.0 ? -1.0 : 1.0) / sqrt(aa);\n"
     "  }\n"
+    "  vec3 p = o + t * d;\n"
+    "  t += t0;\n"
     "  if (t < 0.0)\n"
     "    discard;\n"
     "  writeDepth(t);\n"
-    "  vec3 p = o + t * d;\n"
     "  gl_FragColor = shade(n, p);\n"
     "}\n";
 

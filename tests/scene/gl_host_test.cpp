@@ -404,5 +404,66 @@ TEST(GlHostTest, matrixAgreesWithGl)
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A scene that skips hidden shapes draws, frame after frame, the picture it
+// draws with every shape: a tube of 40 rings seen end on (in parallel all
+// but the front ring hidden) and turned, in both projections, alone, as a
+// side-by-side pair and as a colour anaglyph. (Deeper tubes seen end on in
+// perspective put rings closer than the depth buffer tells apart, and
+// those pixels go to whichever is drawn first.)
+TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
+{
+  ViewFixture v(420, 300);
+  v.display.atomRadiusScale = 1.0f;
+  v.scene->hiddenShapeScene = 1000;
+  constexpr int kRingAtoms = 100, kRings = 40;
+  const double radius = kRingAtoms * 1.42 / (2 * 3.14159265358979);
+  for (int r = 0; r < kRings; ++r) {
+    for (int k = 0; k < kRingAtoms; ++k) {
+      const double phi = 2 * 3.14159265358979 * k / kRingAtoms;
+      v.addAtom(static_cast<float>(radius * std::cos(phi)), static_cast<float>(radius * std::sin(phi)),
+                static_cast<float>(1.23 * r));
+      const int a = r * kRingAtoms + k;
+      v.model.bondAtom1.push_back(a);
+      v.model.bondAtom2.push_back(k + 1 < kRingAtoms ? a + 1 : r * kRingAtoms);
+      if (r + 1 < kRings) {
+        v.model.bondAtom1.push_back(a);
+        v.model.bondAtom2.push_back(a + kRingAtoms);
+      }
+    }
+  }
+  v.model.bondCount = static_cast<std::int32_t>(v.model.bondAtom1.size());
+  v.compile();
+  ASSERT_TRUE(v.show());
+  for (const bool ortho : {true, false}) {
+    for (const int stereo : {0, 1, 3}) {
+      for (const float turn : {0.0f, 25.0f}) {
+        v.display.orthoProjection = ortho;
+        v.scene->zoomReset(1);
+        ortho ? v.scene->zoomOrtho() : v.scene->zoomPerspective();
+        while (v.scene->stereoMode != stereo)
+          v.scene->toggleStereo(1);
+        if (turn != 0.0f)
+          v.scene->rotateDeg(1, turn, 1);
+        const std::string what = std::string(ortho ? "parallel" : "perspective") + ", stereo "
+                                 + std::to_string(stereo) + ", turned " + std::to_string(turn);
+        v.scene->hiddenShapesSkipped = false;
+        const QImage whole = v.frame();
+        v.scene->hiddenShapesSkipped = true;
+        // The first frame draws everything and learns what shows; the next
+        // draws that first and then what the depth does not hide.
+        for (int frame = 0; frame < 3; ++frame) {
+          const QImage skipped = v.frame();
+          ASSERT_EQ(skipped.size(), whole.size());
+          long differing = 0;
+          for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+              differing += pixel(skipped, x, y) != pixel(whole, x, y);
+          EXPECT_EQ(differing, 0) << what << ", frame " << frame;
+        }
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace tarvek

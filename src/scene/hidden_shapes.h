@@ -1,0 +1,36 @@
+// Which of a record's spheres and cylinders may show in front of a drawn depth image, the rest being certainly hidden.
+#pragma once
+
+#include "scene/depth_pyramid.h"
+#include "scene/scene_records.h"
+#include "scene/screen_bounds.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tarvek {
+
+class WorkTeam;
+
+// The depth drawn so far in a viewport, as the hidden-shape test reads it.
+struct DrawnDepth {
+  DepthPyramid pyramid;
+  // The viewport's window origin: the pyramid's pixel (0, 0).
+  int x = 0;
+  int y = 0;
+};
+
+// The shapes of the record (all, or those of `among`) whose nearest point
+// is not certainly behind the drawn depth everywhere they may cover:
+// nothing that could show is left out. A shape wholly outside the viewport
+// is hidden.
+ShapeSubset unhiddenShapes(const SceneRecord& record, const ScreenProjector& projector, const DrawnDepth& depth,
+                           WorkTeam& team, const ShapeSubset* among = nullptr);
+
+// a without the indices in b (both ascending).
+std::vector<std::uint32_t> without(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
+// The indices in a or b (both ascending), ascending.
+std::vector<std::uint32_t> joined(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
+
+} // namespace tarvek

@@ -1,0 +1,169 @@
+// Tests of the screen bounds of spheres and cylinders: every point of a shape falls within its rectangle, no nearer than its depth.
+#include "scene/screen_bounds.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tarvek {
+namespace {
+
+using Matrix = std::array<float, 16>;
+
+Matrix ortho(double half, double aspect)
+{
+  Matrix m{};
+  m[0] = static_cast<float>(1 / (half * aspect));
+  m[5] = static_cast<float>(1 / half);
+  m[10] = static_cast<float>(-2.0 / 59.0);
+  m[14] = static_cast<float>(-61.0 / 59.0);
+  m[15] = 1;
+  return m;
+}
+
+Matrix perspective(double tanHalf, double aspect)
+{
+  const double zNear = 2, zFar = 80;
+  Matrix m{};
+  m[0] = static_cast<float>(1 / (tanHalf * aspect));
+  m[5] = static_cast<float>(1 / tanHalf);
+  m[10] = static_cast<float>(-(zFar + zNear) / (zFar - zNear));
+  m[11] = -1;
+  m[14] = static_cast<float>(-2 * zFar * zNear / (zFar - zNear));
+  return m;
+}
+
+// A turn, a stretch of 1.3 and a shift along the view.
+Matrix modelView(double shiftZ)
+{
+  const double c = std::cos(0.9), s = std::sin(0.9), k = 1.3;
+  Matrix m{};
+  m[0] = static_cast<float>(k * c);
+  m[2] = static_cast<float>(-k * s);
+  m[5] = static_cast<float>(k);
+  m[8] = static_cast<float>(k * s);
+  m[10] = static_cast<float>(k * c);
+  m[12] = 0.4f;
+  m[14] = static_cast<float>(shiftZ);
+  m[15] = 1;
+  return m;
+}
+
+struct Window {
+  double x = 0, y = 0, depth = 0;
+  bool inFront = false;
+};
+
+// A model point's window position and depth, as the GL finds them.
+Window project(const Matrix& projection, const Matrix& mv, const std::array<int, 4>& viewport,
+               const std::array<double, 3>& p)
+{
+  std::array<double, 4> eye{}, clip{};
+  for (int row = 0; row < 4; ++row)
+    eye[row] = mv[row] * p[0] + mv[4 + row] * p[1] + mv[8 + row] * p[2] + mv[12 + row];
+  for (int row = 0; row < 4; ++row)
+    clip[row] = projection[row] * eye[0] + projection[4 + row] * eye[1] + projection[8 + row] * eye[2]
+                + projection[12 + row] * eye[3];
+  Window w;
+  w.inFront = clip[3] > 0 && clip[2] >= -clip[3];
+  w.x = viewport[0] + (clip[0] / clip[3] + 1) / 2 * viewport[2];
+  w.y = viewport[1] + (clip[1] / clip[3] + 1) / 2 * viewport[3];
+  w.depth = (clip[2] / clip[3] + 1) / 2;
+  return w;
+}
+
+std::array<double, 3> unitVector(std::mt19937& random)
+{
+  std::normal_distribution<double> normal;
+  std::array<double, 3> v{normal(random), normal(random), normal(random)};
+  const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+// Points on the surface of spheres and of closed cylinders (side and caps),
+// under parallel and perspective views and a viewport off the window's
+// corner, lie inside their shape's rectangle and no nearer than its depth.
+TEST(ScreenBoundsTest, everyPointOfAShapeLiesWithinItsBounds)
+{
+  const std::array<int, 4> viewport{100, 40, 400, 300};
+  struct View {
+    const char* what;
+    Matrix projection;
+    Matrix mv;
+  };
+  const std::vector<View> views{{"parallel", ortho(8, 4.0 / 3), modelView(-30)},
+                                {"perspective", perspective(0.4, 4.0 / 3), modelView(-30)}};
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> place(-6, 6), radius(0.05, 1.5);
+  for (const View& view : views) {
+    const ScreenProjector projector(view.projection, view.mv, viewport);
+    for (int i = 0; i < 300; ++i) {
+      const std::array<double, 3> a{place(random), place(random), place(random)};
+      const std::array<double, 3> b{place(random), place(random), place(random)};
+      const double r = radius(random);
+      const SphereRecord sphere{{static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2])},
+                                static_cast<float>(r), {}};
+      const CylinderRecord cylinder{{static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2])},
+                                    {static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2])},
+                                    static_cast<float>(r), {}};
+      const ScreenBounds ball = projector.sphere(sphere);
+      const ScreenBounds rod = projector.cylinder(cylinder);
+      const std::array<double, 3> axis{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+      for (int j = 0; j < 200; ++j) {
+        const auto u = unitVector(random);
+        // On the sphere; on the cylinder's side or a cap, at its rim or within.
+        const std::array<double, 3> onBall{a[0] + r * u[0], a[1] + r * u[1], a[2] + r * u[2]};
+        const double along = std::uniform_real_distribution<double>(0, 1)(random);
+        const double t = j % 3 == 0 ? 0.0 : j % 3 == 1 ? 1.0 : along;
+        const double reach = j % 3 == 2 ? r : r * along;
+        const double dot = (u[0] * axis[0] + u[1] * axis[1] + u[2] * axis[2]) / (axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+        std::array<double, 3> across{u[0] - dot * axis[0], u[1] - dot * axis[1], u[2] - dot * axis[2]};
+        const double length = std::sqrt(across[0] * across[0] + across[1] * across[1] + across[2] * across[2]);
+        const std::array<double, 3> onRod{a[0] + t * axis[0] + reach * across[0] / length,
+                                          a[1] + t * axis[1] + reach * across[1] / length,
+                                          a[2] + t * axis[2] + reach * across[2] / length};
+        for (const auto& [point, bounds, what] :
+             {std::tuple{onBall, ball, "sphere"}, std::tuple{onRod, rod, "cylinder"}}) {
+          const Window w = project(view.projection, view.mv, viewport, point);
+          ASSERT_TRUE(w.inFront);
+          const std::string where = std::string(view.what) + " " + what + " " + std::to_string(i);
+          EXPECT_GE(w.x, bounds.x0 - 1e-6) << where;
+          EXPECT_LE(w.x, bounds.x1 + 1e-6) << where;
+          EXPECT_GE(w.y, bounds.y0 - 1e-6) << where;
+          EXPECT_LE(w.y, bounds.y1 + 1e-6) << where;
+          EXPECT_GE(w.depth, bounds.nearest - 1e-6) << where;
+          const bool meets = std::string(what) == "sphere" ? projector.rayMeets(projector.eyeShape(sphere), w.x, w.y)
+                                                           : projector.rayMeets(projector.eyeShape(cylinder), w.x, w.y);
+          EXPECT_TRUE(meets) << where << " at " << w.x << ", " << w.y;
+        }
+      }
+    }
+  }
+}
+
+// A shape reaching the eye's plane may cover the whole viewport from the
+// near plane on; one cut by the near plane is as near as can be.
+TEST(ScreenBoundsTest, shapesAtTheEyeOrCutByTheNearPlaneAreBoundedByTheWholeView)
+{
+  const std::array<int, 4> viewport{0, 0, 320, 240};
+  Matrix shift{};
+  shift[0] = shift[5] = shift[10] = shift[15] = 1;
+  shift[14] = -30;
+  const ScreenProjector lens(perspective(0.4, 4.0 / 3), shift, viewport);
+  const ScreenBounds atEye = lens.sphere({{0.0f, 0.0f, 30.0f}, 1.0f, {}});
+  EXPECT_EQ(atEye.x0, 0.0);
+  EXPECT_EQ(atEye.x1, 320.0);
+  EXPECT_EQ(atEye.y1, 240.0);
+  EXPECT_EQ(atEye.nearest, 0.0f);
+  // The near plane lies 2 in front of the eye.
+  const ScreenBounds cut = lens.sphere({{0.3f, 0.0f, 27.5f}, 1.0f, {}});
+  EXPECT_EQ(cut.nearest, 0.0f);
+  EXPECT_GT(cut.x0 + cut.x1, 320.0) << "still in front of the eye: its own rectangle, right of the centre";
+}
+
+} // namespace
+} // namespace tarvek
