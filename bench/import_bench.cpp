@@ -8,6 +8,7 @@
 // reloads it meets them.
 
 #include "bench_support.h"
+#include "support/process_status.h"
 #include "formats/structure_readers.h"
 #include "runtime/big_buffer.h"
 #include "runtime/number_format.h"
@@ -48,16 +49,6 @@ std::string sheetFile(std::int64_t n, const char* name)
   return path.string();
 }
 
-// A size line of /proc/self/status, KiB.
-long statusKiB(const std::string& name)
-{
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(name, 0) == 0)
-      return std::stol(line.substr(name.size()));
-  return 0;
-}
-
 // The most memory read(model, path) adds beyond the model it fills, MiB,
 // in a forked child with a new model; -1 when the child says nothing.
 template <typename Read>
@@ -72,13 +63,13 @@ double peakBeyondModel(const std::string& path, Read read)
     // Blocks kept for reuse are resident already: the read must map anew.
     releaseFreedBlocks();
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = statusKiB("VmRSS:");
+    const long before = test::statusKiB("VmRSS:");
     Model model;
     read(model, path);
     const long modelKiB = (static_cast<long>(model.atomX.capacity()) * 3 * sizeof(float)
                            + static_cast<long>(model.atomType.capacity()) * 2)
                           / 1024;
-    const long beyond = statusKiB("VmHWM:") - before - modelKiB;
+    const long beyond = test::statusKiB("VmHWM:") - before - modelKiB;
     static_cast<void>(::write(channel[1], &beyond, sizeof beyond));
     ::_exit(0);
   }

@@ -29,6 +29,7 @@
 #include "scene/scene_object.h"
 #include "shell/file_commands.h"
 #include "support/grid_xyz_file.h"
+#include "support/process_status.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,15 +126,6 @@ public:
   }
 };
 
-long statusKiB(const std::string& name)
-{
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(name, 0) == 0)
-      return std::stol(line.substr(name.size()));
-  return 0;
-}
-
 // Where one import's time went, seconds, from the marks it left; empty
 // when it did not ask, search, compile and draw as expected.
 struct Split {
@@ -207,7 +199,7 @@ void BM_ImportGrid(benchmark::State& state)
     seconds = secondsBetween(start, end);
     state.SetIterationTime(seconds);
     if (peakMiB < 0)
-      peakMiB = static_cast<double>(statusKiB("VmHWM:")) / 1024.0;
+      peakMiB = static_cast<double>(test::statusKiB("VmHWM:")) / 1024.0;
 
     if (!answers.messages.empty()) {
       state.SkipWithError(("refused: " + answers.messages.front()).c_str());

@@ -5,6 +5,7 @@
 #include "shell/file_commands.h"
 #include "support/address_sanitizer.h"
 #include "support/grid_xyz_file.h"
+#include "support/process_status.h"
 #include "support/scratch_dir.h"
 
 #include <QAction>
@@ -29,16 +30,6 @@ constexpr rlim_t kAddressLimit = rlim_t{3} << 30;
 // Longer than any sound import takes on a busy machine.
 constexpr int kChildSeconds = 600;
 
-long statusKiB(const char* name)
-{
-  std::ifstream status("/proc/self/status");
-  const std::string key = name;
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(key, 0) == 0)
-      return std::stol(line.substr(key.size()));
-  return 0;
-}
-
 // The child's part: imports the file through File › Import Xmol Data into a
 // real view and says on standard output what it showed, or the message it
 // gave instead.
@@ -57,8 +48,8 @@ int importInChild(const std::string& path)
   QTest::qWait(100);
   const QImage frame = host->grabFramebuffer();
   std::printf("atoms %d bonds %d frame %d peak_rss_mib %ld peak_vm_mib %ld\n", scene.drawnAtomCount,
-              scene.drawnBondCount, frame.isNull() ? 0 : 1, statusKiB("VmHWM:") / 1024,
-              statusKiB("VmPeak:") / 1024);
+              scene.drawnBondCount, frame.isNull() ? 0 : 1, test::statusKiB("VmHWM:") / 1024,
+              test::statusKiB("VmPeak:") / 1024);
   for (const auto& m : rig.prompts.messages())
     std::printf("message %s\n", m.text.c_str());
   std::fflush(stdout);

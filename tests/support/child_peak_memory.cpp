@@ -1,6 +1,8 @@
 // Runs work in a forked child and measures the child's peak memory.
 #include "support/child_peak_memory.h"
 
+#include "support/process_status.h"
+
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -10,20 +12,6 @@
 #include <unistd.h>
 
 namespace tarvek::test {
-
-namespace {
-
-// A size line of /proc/self/status, KiB.
-long statusKiB(const std::string& name)
-{
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(name, 0) == 0)
-      return std::stol(line.substr(name.size()));
-  return 0;
-}
-
-} // namespace
 
 ChildRun runInChild(const std::function<bool()>& work)
 {
