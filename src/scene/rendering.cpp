@@ -181,9 +181,16 @@ void Scene::drawUnhiddenShapes(const std::vector<bool>& partly)
     for (SceneList& list : m_lists)
       list.shown[eye].reset();
   };
+  const std::size_t pixels = static_cast<std::size_t>(std::max(viewport[2], 0)) * static_cast<std::size_t>(std::max(viewport[3], 0));
   std::vector<float> depth = m_gl.readDepth(viewport);
-  if (depth.empty())
+  if (depth.empty() || depth.size() != pixels) {
+    // Nothing tells what is hidden: what was drawn in part is drawn whole,
+    // in its own order, as a pass that skips nothing draws it.
+    for (std::size_t i = 0; i < m_lists.size(); ++i)
+      if (partly[i])
+        drawRecord(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
     return forget();
+  }
   const ScreenProjector projector(m_gl.currentMatrix(GlMatrixMode::Projection),
                                   m_gl.currentMatrix(GlMatrixMode::ModelView), viewport);
   if (!m_hiddenShapeTeam)
@@ -207,7 +214,7 @@ void Scene::drawUnhiddenShapes(const std::vector<bool>& partly)
     }
   }
   depth = m_gl.readDepth(viewport);
-  if (depth.empty())
+  if (depth.size() != pixels)
     return forget();
   const DrawnDepth finished{DepthPyramid(std::move(depth), viewport[2], viewport[3]), viewport[0], viewport[1]};
   for (std::size_t i = 0; i < m_lists.size(); ++i) {

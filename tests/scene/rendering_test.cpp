@@ -307,6 +307,43 @@ TEST(RenderingTest, fogFollowsTheClearColour)
   EXPECT_EQ(matching(clear, "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0)").size(), 1u);
 }
 
+// A large scene draws first what showed last time, then what the depth it
+// reads does not hide; when no depth can be read, what it drew in part is
+// drawn whole and it forgets what showed.
+TEST(RenderingTest, skippingHiddenShapesFallsBackToDrawingThemAll)
+{
+  ViewRig rig;
+  rig.addAtom(-10, 0, 0);
+  rig.addAtom(10, 0, 0);
+  rig.setData(true);
+  rig.scene.hiddenShapeScene = 1;
+  rig.gl.scriptedViewport = {0, 0, 400, 300};
+  // The eye space the recording GL reports: the atoms in view, 10 pixels
+  // a unit, nothing drawn in front of them.
+  rig.gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
+  rig.gl.depth.assign(400 * 300, 1.0f);
+  const std::string whole = "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0)";
+  const std::string shown = "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0,only=2)";
+  Calls calls = rig.draw();
+  EXPECT_EQ(matching(calls, whole).size(), 1u) << "nothing known yet: all drawn";
+  EXPECT_EQ(matching(calls, "readDepth(0,0,400,300)").size(), 2u);
+  calls = rig.draw();
+  EXPECT_EQ(matching(calls, shown).size(), 1u) << joined(calls);
+  EXPECT_EQ(matching(calls, whole).size(), 0u) << "both showed and were drawn first: nothing more";
+
+  rig.gl.depth.clear();
+  calls = rig.draw();
+  const auto at = [&](const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) - calls.begin();
+  };
+  ASSERT_EQ(matching(calls, whole).size(), 1u) << joined(calls);
+  EXPECT_LT(at(shown), at("readDepth(0,0,400,300)"));
+  EXPECT_LT(at("readDepth(0,0,400,300)"), at(whole));
+  calls = rig.draw();
+  EXPECT_EQ(matching(calls, shown).size(), 0u) << "what showed is forgotten";
+  EXPECT_EQ(matching(calls, whole).size(), 1u);
+}
+
 // The stereo cycle runs through 0..4 both ways and never stays at 5; the
 // anaglyph modes alone have the anaglyph flag and the white background.
 TEST(RenderingTest, stereoCycleInEitherProjection)
