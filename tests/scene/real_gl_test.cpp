@@ -31,17 +31,8 @@ namespace {
 using test::Rgb;
 
 // A bare host whose frame is set up by `frame` and drawn by `draw`.
-class SceneView : public QOpenGLWidget, public GlContext {
+class SceneView : public test::BareGlView {
 public:
-  bool makeCurrent() override
-  {
-    if (context() == nullptr)
-      return false;
-    QOpenGLWidget::makeCurrent();
-    return true;
-  }
-  void doneCurrent() override { QOpenGLWidget::doneCurrent(); }
-
   std::function<void()> frame;
   std::function<void()> draw;
 

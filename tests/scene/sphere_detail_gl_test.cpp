@@ -24,17 +24,8 @@ namespace tarvek {
 namespace {
 
 // A bare lit view from the side of the structure; paint calls draw.
-class LitView : public QOpenGLWidget, public GlContext {
+class LitView : public test::BareGlView {
 public:
-  bool makeCurrent() override
-  {
-    if (context() == nullptr)
-      return false;
-    QOpenGLWidget::makeCurrent();
-    return true;
-  }
-  void doneCurrent() override { QOpenGLWidget::doneCurrent(); }
-
   double half = 10;
   std::function<void()> draw;
 

@@ -1,5 +1,7 @@
-// A plain frame for GL tests on a bare view: cleared, flat colours, an orthographic volume, pixels read back.
+// A bare view for GL tests and its plain frame: cleared, flat colours, an orthographic volume, pixels read back.
 #pragma once
+
+#include "scene/gl_api.h"
 
 #include <QColor>
 #include <QOpenGLWidget>
@@ -13,6 +15,20 @@ namespace tarvek::test {
 using Rgb = std::array<int, 3>;
 
 inline Rgb rgbOf(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
+
+// A bare test view whose context the scene's GL code can make current;
+// subclasses paint.
+class BareGlView : public QOpenGLWidget, public GlContext {
+public:
+  bool makeCurrent() override
+  {
+    if (context() == nullptr)
+      return false;
+    QOpenGLWidget::makeCurrent();
+    return true;
+  }
+  void doneCurrent() override { QOpenGLWidget::doneCurrent(); }
+};
 
 // Starts a frame of a bare test view: the whole widget cleared to blue, flat
 // colours (no lighting, no dithering) so pixels read back exactly, and an
