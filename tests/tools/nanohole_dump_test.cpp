@@ -21,7 +21,8 @@ QRgb tileColour(std::int16_t hue)
 
 TEST(NanoholeDumpTest, startPatternWritesNinePictures)
 {
-  const std::filesystem::path out = std::filesystem::path(TARVEK_TEST_BINARY_DIR) / "out";
+  // A folder of its own: other tests leave review pictures in out.
+  const std::filesystem::path out = std::filesystem::path(TARVEK_TEST_BINARY_DIR) / "out" / "nanohole_dump";
   std::filesystem::remove_all(out);
   std::filesystem::create_directories(out);
   const test::ToolResult run = test::runTool(NANOHOLE_DUMP, {out.string(), "5", "6", "8", "0"});
