@@ -82,7 +82,7 @@ ReadStructure readPDB(StructureLines& lines, const std::string& path)
     read.x.push_back(*xyz[0]);
     read.y.push_back(*xyz[1]);
     read.z.push_back(*xyz[2]);
-    read.elementNames.push_back(columns(line, 12, 6));
+    read.elementPrefixes.push_back(elementPrefix(columns(line, 12, 6)));
     std::string symbol = columns(line, 13, 2);
     if (symbol.size() == 2) {
       symbol[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[0])));
@@ -116,7 +116,7 @@ ReadStructure readAtomTable(StructureLines& lines, const std::string& path)
     read.x.push_back(*xyz[0]);
     read.y.push_back(*xyz[1]);
     read.z.push_back(*xyz[2]);
-    read.elementNames.push_back(items[1]);
+    read.elementPrefixes.push_back(elementPrefix(items[1]));
     elements.note(items[1]);
   }
   if (read.x.empty())

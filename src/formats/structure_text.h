@@ -42,8 +42,15 @@ using AtomTypeOf = std::int16_t (*)(std::string_view field);
 // no x, y and z.
 bool readAtomRow(std::string_view line, int xField, AtomTypeOf typeOf, ReadStructure& read);
 
-// The count on the next line; throws RuntimeError when there is none.
+// The count on the next line; throws RuntimeError when there is none or it
+// passes kMostImportedAtoms.
 std::int32_t requireAtomCount(StructureLines& lines, const std::string& path);
+// The sentence refusing a count above kMostImportedAtoms, or "" for one
+// within it.
+std::string atomCountRefusal(const std::string& path, std::int32_t count);
+// The limits of a coordinate file (XYZ, ".cc1", XMOL) that `holder` names
+// ("an XYZ file").
+LineLimits coordinateFileLimits(const char* holder);
 
 // Reserves room in read for count atoms, or for as many rows of
 // xField + 3 fields as the bytes left can hold when that is fewer: a count

@@ -6,20 +6,16 @@
 #include "support/address_sanitizer.h"
 #include "support/grid_xyz_file.h"
 #include "support/process_status.h"
+#include "support/rerun_in_child.h"
 #include "support/scratch_dir.h"
 
 #include <QAction>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <thread>
 
-#include <csignal>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarvek {
@@ -56,23 +52,10 @@ int importInChild(const std::string& path)
   return 0;
 }
 
-struct ChildResult {
-  bool exited = false;
-  int status = -1;
-  std::string out;
-};
-
 // Runs this test again in a child process under the address-space limit.
-ChildResult runChild(const std::string& path)
+test::RerunResult runChild(const std::string& path)
 {
-  ChildResult result;
-  int channel[2];
-  if (::pipe(channel) != 0)
-    return result;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    ::dup2(channel[1], STDOUT_FILENO);
+  return test::rerunInChild("LargeImportGlTest.*", [&path] {
     const rlimit limit{kAddressLimit, kAddressLimit};
     ::setrlimit(RLIMIT_AS, &limit);
     ::setenv(kChildFile, path.c_str(), 1);
@@ -81,36 +64,7 @@ ChildResult runChild(const std::string& path)
     // GL driver's and the bond search's threads that is 2 GB. Four arenas
     // leave the limit to what the import really takes.
     ::setenv("MALLOC_ARENA_MAX", "4", 1);
-    const std::string filter = "--gtest_filter=LargeImportGlTest.*";
-    char* const argv[] = {const_cast<char*>("large_import"), const_cast<char*>(filter.c_str()), nullptr};
-    ::execv("/proc/self/exe", argv);
-    ::_exit(127);
-  }
-  ::close(channel[1]);
-  if (child < 0) {
-    ::close(channel[0]);
-    return result;
-  }
-  std::thread reader([&] {
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-      result.out.append(buffer, static_cast<std::size_t>(n));
-  });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kChildSeconds);
-  int status = 0;
-  pid_t done = 0;
-  while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  if (done == 0) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-  } else {
-    result.exited = WIFEXITED(status);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  }
-  reader.join();
-  ::close(channel[0]);
-  return result;
+  }, kChildSeconds);
 }
 
 // The grid either appears whole, its atoms and bonds counted, or is refused
@@ -128,7 +82,7 @@ TEST(LargeImportGlTest, gridImportShowsOrIsRefusedWithinTheMemoryLimit)
   test::ScratchDir dir;
   const std::string path = dir.file("grid.xyz").string();
   test::writeGridXyz(path);
-  const ChildResult child = runChild(path);
+  const test::RerunResult child = runChild(path);
   ASSERT_TRUE(child.exited) << "the child did not end by itself within " << kChildSeconds
                             << " s or was killed (status " << child.status << "):\n"
                             << child.out;
