@@ -189,6 +189,59 @@ TEST(ExportOracleTest, molOf999AtomsAndBondsReadsWhole)
   EXPECT_EQ(babelCounts("mol", mol), "999 999");
 }
 
+// The counts RDKit reads from a MOL file, "atoms bonds", and the distinct
+// bond orders it found; RDKit reads the bond block strictly by its columns.
+std::string rdkitCounts(const std::string& mol)
+{
+  const ToolResult r = runTool(
+      "/usr/bin/python3",
+      {"-c",
+       "import sys\nfrom rdkit import Chem\nm = Chem.MolFromMolFile(sys.argv[1])\n"
+       "print(m.GetNumAtoms(), m.GetNumBonds(), sorted({b.GetBondTypeAsDouble() for b in m.GetBonds()}))",
+       mol});
+  EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+  return r.out.substr(0, r.out.find('\n'));
+}
+
+// Every bond line holds its six fields in three columns each, right-justified
+// (first atom, second atom, bond type, stereo and two unused ones), so that
+// strict column readers take every bond: Open Babel and RDKit read all the
+// bonds of a 999-atom ring with the order asked for.
+TEST(ExportOracleTest, molBondLinesKeepTheirColumns)
+{
+  if (!requireTool("obabel", "openbabel") || !requirePythonModule("rdkit", "python3-rdkit"))
+    return;
+  constexpr int atoms = 999;
+  for (const int order : {1, 2}) {
+    SCOPED_TRACE(order);
+    ExportRig rig;
+    const double step = 2.0 * std::acos(-1.0) / atoms;
+    const double radius = 1.42 / (2.0 * std::sin(step / 2.0));
+    for (int i = 0; i < atoms; ++i)
+      rig.addAtom(float(radius * std::cos(i * step)), float(radius * std::sin(i * step)), 0.0f);
+    for (int i = 0; i < atoms; ++i)
+      rig.addBond(i, (i + 1) % atoms);
+    rig.prompts.answerInput(std::to_string(order));
+    const std::string mol = rig.path("ring.mol");
+    exportMOL(rig.ctx, mol);
+    const std::vector<std::string> lines = fileLines(mol);
+    ASSERT_EQ(lines.size(), std::size_t(4 + atoms + atoms + 1));
+    for (int i = 0; i < atoms; ++i) {
+      const std::string& line = lines[std::size_t(4 + atoms + i)];
+      ASSERT_EQ(line.size(), 18u) << line;
+      const int expected[] = {i + 1, (i + 1) % atoms + 1, order, 0, 0, 0};
+      for (std::size_t k = 0; k < 6; ++k) {
+        const std::string field = line.substr(3 * k, 3);
+        const std::size_t digits = field.find_first_not_of(' ');
+        ASSERT_NE(digits, std::string::npos) << line;
+        EXPECT_EQ(field.substr(digits), std::to_string(expected[k])) << "field " << k + 1 << " of " << line;
+      }
+    }
+    EXPECT_EQ(babelCounts("mol", mol), "999 999");
+    EXPECT_EQ(rdkitCounts(mol), "999 999 [" + std::to_string(order) + ".0]");
+  }
+}
+
 // Several lists (walls, tubes of a bundle, stacked cones) number their
 // residues so that Jmol loads every atom, as it does a single tube's file;
 // gemmi and Open Babel read every atom and bond of the same files.
