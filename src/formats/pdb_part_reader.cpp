@@ -99,6 +99,7 @@ ReadStructure readPDB(StructureLines& lines, const std::string& path)
 ReadStructure readAtomTable(StructureLines& lines, const std::string& path)
 {
   ReadStructure read;
+  reserveRows(lines, kMostImportedAtoms, 2, read, true);
   ElementList elements(read.elements);
   std::string_view text;
   while (lines.next(text)) {
@@ -143,18 +144,20 @@ ImportedStructure importPDB(Model& model, const std::string& path, ElementDispla
                             RandomSource& random)
 {
   StructureLines lines(path, nullptr, pdbLimits());
-  const ReadStructure read = readPDB(lines, path);
-  storeStructure(model, read, StructureKind::Fullerene, &display, &random);
-  return {read.title, read.elements};
+  ReadStructure read = readPDB(lines, path);
+  ImportedStructure imported{read.title, read.elements};
+  storeStructure(model, std::move(read), StructureKind::Fullerene, &display, &random);
+  return imported;
 }
 
 ImportedStructure importAtomTable(Model& model, const std::string& path, ElementDisplay& display,
                                   RandomSource& random)
 {
   StructureLines lines(path, nullptr, tableLimits());
-  const ReadStructure read = readAtomTable(lines, path);
-  storeStructure(model, read, StructureKind::Fullerene, &display, &random);
-  return {read.title, read.elements};
+  ReadStructure read = readAtomTable(lines, path);
+  ImportedStructure imported{read.title, read.elements};
+  storeStructure(model, std::move(read), StructureKind::Fullerene, &display, &random);
+  return imported;
 }
 
 } // namespace tarvek

@@ -224,7 +224,8 @@ LineLimits coordinateFileLimits(const char* holder)
   return {kMostCoordinateFileBytes, 0, holder};
 }
 
-void reserveRows(const StructureLines& lines, std::int32_t count, int xField, ReadStructure& read)
+void reserveRows(const StructureLines& lines, std::int32_t count, int xField, ReadStructure& read,
+                 bool elementRows)
 {
   // The shortest row is its fields of one character each with one blank
   // between, and a line end; the last row needs no end.
@@ -237,7 +238,10 @@ void reserveRows(const StructureLines& lines, std::int32_t count, int xField, Re
     read.x.reserve(room);
     read.y.reserve(room);
     read.z.reserve(room);
-    read.type.reserve(room);
+    if (elementRows)
+      read.elementPrefixes.reserve(room);
+    else
+      read.type.reserve(room);
   } catch (const std::bad_alloc&) {
     // No room to map at once: the rows grow the arrays as they come.
   }

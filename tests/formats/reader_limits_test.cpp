@@ -164,6 +164,16 @@ TEST(ReaderLimitsTest, hugeFilesAreReadWithinTheirMemory)
                    2.13 * (i / 1000));
     std::fclose(out);
   }
+  // An atom table of 31 MiB in the shortest rows a table holds.
+  const auto table = dir.file("table.cif");
+  std::int32_t tableAtoms = 0;
+  {
+    std::FILE* out = std::fopen(table.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    for (long bytes = 0; bytes < (31L << 20); ++tableAtoms)
+      bytes += std::fprintf(out, "C%d C %d %d 0\r\n", tableAtoms % 100, tableAtoms % 1000, tableAtoms / 1000);
+    std::fclose(out);
+  }
   const auto longComment = dir.file("comment.xyz");
   writeSheet(longComment, 3, std::string(100 << 20, 'x'));
   // The model holds x, y, z and a 16-bit type an atom. The XMOL import
@@ -189,6 +199,7 @@ TEST(ReaderLimitsTest, hugeFilesAreReadWithinTheirMemory)
       {"3 points over zeros, XY file", threePoints, viaXY, -1, 64 * kMiB},
       {"10^6 atoms, XYZ", million, viaXYZ, kMillion, modelKiB + 16 * kMiB},
       {"10^6 atoms, .cc1", millionCC1, viaCC1, kMillion, modelKiB + 16 * kMiB},
+      {"31 MiB atom table", table, viaAtomTable, tableAtoms, 64 * kMiB},
       {"100 MB comment, XYZ", longComment, viaXYZ, 3, 100 * kMiB},
       {"100 MB comment, XMOL", longComment, viaXMOL, 3, 100 * kMiB},
   };
@@ -197,6 +208,7 @@ TEST(ReaderLimitsTest, hugeFilesAreReadWithinTheirMemory)
     ASSERT_TRUE(run.ended) << c.name;
     EXPECT_TRUE(run.answer) << c.name;
     EXPECT_LE(run.peakKiB, c.mostKiB) << c.name;
+    std::printf("%-28s %7ld KiB added\n", c.name, run.peakKiB);
   }
 }
 
