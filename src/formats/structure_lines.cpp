@@ -155,7 +155,8 @@ void StructureLines::awaitBytes()
     if (m_abort != nullptr && m_abort->escapePressed())
       throw RuntimeError(stoppedText(m_path));
     if (std::chrono::steady_clock::now() - start >= kLongestSilence)
-      throw RuntimeError("\"" + m_path + "\" is " + sourceText(m_kind) + ", not a file, and nothing came from it for "
+      throw RuntimeError("\"" + m_path + "\" is " + sourceText(m_kind)
+                         + ", not a file, and nothing came from it for "
                          + std::to_string(kLongestSilence.count() / 1000) + " seconds.");
   }
 }

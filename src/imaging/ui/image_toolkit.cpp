@@ -97,7 +97,9 @@ QImage shrunkImage(const QImage& image, int w, int h)
     auto* out = reinterpret_cast<QRgb*>(result.scanLine(gathering));
     for (std::size_t c = 0; c < counts.size(); ++c) {
       const std::uint64_t n = std::max<std::uint32_t>(counts[c], 1);
-      const auto mean = [&](std::size_t k) { return static_cast<int>((sums[4 * c + k] + n / 2) / n); };
+      const auto mean = [&](std::size_t k) {
+        return static_cast<int>((sums[4 * c + k] + n / 2) / n);
+      };
       out[c] = qRgba(mean(1), mean(2), mean(3), mean(0));
     }
     std::fill(sums.begin(), sums.end(), 0);
