@@ -62,7 +62,8 @@ bool pngShrinksWhileDecoding(QIODevice& file)
 void forEachRowAs(const QImage& image, QImage::Format format,
                   const std::function<void(int y, const QRgb* row)>& take)
 {
-  if (image.format() == format) {
+  // Opaque 32-bit pixels read the same in every 32-bit ARGB format.
+  if (image.format() == format || image.format() == QImage::Format_RGB32) {
     for (int y = 0; y < image.height(); ++y)
       take(y, reinterpret_cast<const QRgb*>(image.constScanLine(y)));
     return;

@@ -77,9 +77,10 @@ private:
   int m_readCount = 0;
 };
 
-// Calls take(y, row) for each row of image, top first, in `format` (32 bits
-// a pixel): the image's own rows when it has that format, else a few rows
-// at a time converted, so no converted copy of the whole picture is made.
+// Calls take(y, row) for each row of image, top first, in `format` (ARGB32
+// or its premultiplied form): the image's own rows when it has that format
+// or is opaque RGB32, else a few rows at a time converted, so no converted
+// copy of the whole picture is made.
 void forEachRowAs(const QImage& image, QImage::Format format,
                   const std::function<void(int y, const QRgb* row)>& take);
 
