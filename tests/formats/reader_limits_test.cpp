@@ -33,6 +33,14 @@ namespace {
 constexpr long kMiB = 1024;
 constexpr off_t kTwoGiB = off_t{2} << 30;
 constexpr std::int32_t kMillion = 1'000'000;
+// The address sanitizer holds freed blocks back for a while, so a reader
+// that allocates for each row (an atom table's fields, a PDB record) peaks
+// far higher under it; the bounds hold without it.
+#ifdef TARVEK_ADDRESS_SANITIZER
+constexpr long kPerRowSlackKiB = 512 * kMiB;
+#else
+constexpr long kPerRowSlackKiB = 0;
+#endif
 
 // Writes head and makes the file `size` bytes long, the rest a hole of
 // zeros that takes no disk.
@@ -199,7 +207,7 @@ TEST(ReaderLimitsTest, hugeFilesAreReadWithinTheirMemory)
       {"3 points over zeros, XY file", threePoints, viaXY, -1, 64 * kMiB},
       {"10^6 atoms, XYZ", million, viaXYZ, kMillion, modelKiB + 16 * kMiB},
       {"10^6 atoms, .cc1", millionCC1, viaCC1, kMillion, modelKiB + 16 * kMiB},
-      {"31 MiB atom table", table, viaAtomTable, tableAtoms, 64 * kMiB},
+      {"31 MiB atom table", table, viaAtomTable, tableAtoms, 64 * kMiB + kPerRowSlackKiB},
       {"100 MB comment, XYZ", longComment, viaXYZ, 3, 100 * kMiB},
       {"100 MB comment, XMOL", longComment, viaXMOL, 3, 100 * kMiB},
   };
@@ -504,7 +512,7 @@ TEST(ReaderLimitsTest, aPipeFedForEverStopsAtTheLimitsAndASilentOneIsLeft)
     });
     ASSERT_TRUE(run.ended) << c.name;
     EXPECT_TRUE(run.answer) << c.name;
-    EXPECT_LE(run.peakKiB, 128 * kMiB) << c.name;
+    EXPECT_LE(run.peakKiB, 128 * kMiB + kPerRowSlackKiB) << c.name;
   }
 
   // The writer stays and sends nothing after the count line.
