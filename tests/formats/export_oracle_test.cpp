@@ -168,20 +168,27 @@ TEST(ExportOracleTest, twoSceneListsReadAsTwoResiduesWithBondsOfBondLength)
   EXPECT_EQ(numbers, (std::set<std::string>{"1", "2"})) << residues.out;
 }
 
-// The most a MOL file holds: a ring of 999 atoms and 999 bonds, both counts
-// filling their three columns.
+// The most a MOL file holds: a ring of 999 atoms 1.42 Å apart, each bonded
+// to the next.
+constexpr int kRingAtoms = 999;
+
+void addRing(ExportRig& rig)
+{
+  const double step = 2.0 * std::acos(-1.0) / kRingAtoms;
+  const double radius = 1.42 / (2.0 * std::sin(step / 2.0));
+  for (int i = 0; i < kRingAtoms; ++i)
+    rig.addAtom(float(radius * std::cos(i * step)), float(radius * std::sin(i * step)), 0.0f);
+  for (int i = 0; i < kRingAtoms; ++i)
+    rig.addBond(i, (i + 1) % kRingAtoms);
+}
+
+// The ring's 999 atoms and 999 bonds fill the counts' three columns.
 TEST(ExportOracleTest, molOf999AtomsAndBondsReadsWhole)
 {
   if (!tools())
     return;
   ExportRig rig;
-  constexpr int atoms = 999;
-  const double step = 2.0 * std::acos(-1.0) / atoms;
-  const double radius = 1.42 / (2.0 * std::sin(step / 2.0));
-  for (int i = 0; i < atoms; ++i)
-    rig.addAtom(float(radius * std::cos(i * step)), float(radius * std::sin(i * step)), 0.0f);
-  for (int i = 0; i < atoms; ++i)
-    rig.addBond(i, (i + 1) % atoms);
+  addRing(rig);
   rig.prompts.answerInput("1");
   const std::string mol = rig.path("ring.mol");
   exportMOL(rig.ctx, mol);
@@ -211,16 +218,11 @@ TEST(ExportOracleTest, molBondLinesKeepTheirColumns)
 {
   if (!requireTool("obabel", "openbabel") || !requirePythonModule("rdkit", "python3-rdkit"))
     return;
-  constexpr int atoms = 999;
+  constexpr int atoms = kRingAtoms;
   for (const int order : {1, 2}) {
     SCOPED_TRACE(order);
     ExportRig rig;
-    const double step = 2.0 * std::acos(-1.0) / atoms;
-    const double radius = 1.42 / (2.0 * std::sin(step / 2.0));
-    for (int i = 0; i < atoms; ++i)
-      rig.addAtom(float(radius * std::cos(i * step)), float(radius * std::sin(i * step)), 0.0f);
-    for (int i = 0; i < atoms; ++i)
-      rig.addBond(i, (i + 1) % atoms);
+    addRing(rig);
     rig.prompts.answerInput(std::to_string(order));
     const std::string mol = rig.path("ring.mol");
     exportMOL(rig.ctx, mol);
