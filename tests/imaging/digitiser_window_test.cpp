@@ -291,6 +291,7 @@ TEST(DigitiserWindowTest, ringSearchFindsTheAtomsOfTheShippedLattice)
   const std::size_t found = rig.atoms().size();
   EXPECT_NEAR(static_cast<double>(found), 240.0, 5.0);
   EXPECT_EQ(rig.status(), std::to_string(found) + " atoms");
+  keepScreenshot(*rig.window, "digitiser_lattice.png");
   ASSERT_FALSE(rig.state().foundX.empty());
   const QImage shot = rig.search().grab().toImage();
   const QPoint atom(static_cast<int>(std::lround(rig.state().foundX[0])),
