@@ -4,6 +4,8 @@
 
 #include "scene/scene_object.h"
 #include "shell/file_commands.h"
+#include "shell/options_window.h"
+#include "support/click_drawn.h"
 #include "support/require_tool.h"
 #include "support/run_tool.h"
 #include "support/scratch_dir.h"
@@ -25,7 +27,8 @@ int distance(const QColor& a, const QColor& b)
                    std::abs(a.blue() - b.blue())});
 }
 
-// The default tube on a red background; the corner pixel is background.
+// The default tube on a red background; the corner pixel is background,
+// white in the copied image when the preferences ask for it.
 TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
 {
   test::FakePrompts viewPrompts;
@@ -62,7 +65,14 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
         << identify.err;
   }
 
-  rig.preferences.optionFlags[2] = true;
+  // Preferences › Colors › "for Copy Image" ticked with the mouse.
+  mainWindow.showPreferences();
+  OptionsWindow& options = *mainWindow.optionsWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+  options.pages->setCurrentIndex(1);
+  test::clickDrawn(*options.optionBoxes[2]);
+  test::clickDrawn(*options.okButton);
+  ASSERT_TRUE(rig.preferences.option(OptionFlag::WhiteCopiedImage));
   mainWindow.fileCommands().copyImageAction->trigger();
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
