@@ -139,7 +139,7 @@ bool Scene::drawCostlyPass()
     noteFrame(FrameDrawn::Whole);
     return false;
   }
-  FramePieces pieces(frontToBack(records, projector, viewport), m_lists.size(), framePixelBudget / 8.0,
+  FramePieces pieces(frontToBack(records, projector, viewport), m_lists.size(), framePixelBudget / 32.0,
                      framePixelBudget);
   m_abort.clearEscape();
   std::vector<ShapeSubset> piece;

@@ -224,7 +224,7 @@ public:
   // frame_budget.h) is drawn front-most shapes first, in pieces with Escape
   // polled between them, and only up to this many pixels: the window stays
   // alive and the shapes left out lie behind those drawn. 0 turns it off.
-  double framePixelBudget = 4e8;
+  double framePixelBudget = 1.5e8;
   // How the last pass was drawn: whole, simplified at the budget, or
   // stopped by Escape. frameNote hears each change, with the status line's
   // text (empty for whole).

@@ -10,9 +10,12 @@
 #include "support/run_tool.h"
 #include "support/scratch_dir.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QOpenGLWidget>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <filesystem>
 
@@ -77,8 +80,11 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
   EXPECT_EQ(copied.pixelColor(2, 2), QColor(255, 255, 255));
+  // The view keeps its own background (the options window's, since OK).
+  const std::uint32_t own = rig.preferences.backgroundColor;
   QTest::qWait(50);
-  EXPECT_EQ(host->grabFramebuffer().pixelColor(2, 2), red);
+  EXPECT_EQ(host->grabFramebuffer().pixelColor(2, 2), QColor(own & 0xFF, (own >> 8) & 0xFF, (own >> 16) & 0xFF));
+  EXPECT_NE(own, 0xFFFFFFu);
   EXPECT_TRUE(rig.prompts.messages().empty());
 }
 

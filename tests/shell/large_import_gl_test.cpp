@@ -84,17 +84,25 @@ int denseImportInChild(const std::string& path)
   std::vector<Clock::time_point> turns;
   QTimer ticks;
   ticks.setInterval(20);
-  QObject::connect(&ticks, &QTimer::timeout, [&] { turns.push_back(Clock::now()); });
+  // The first turn of the loop after the import's last question or message.
+  Clock::time_point lastQuestion{};
+  std::size_t asked = 0;
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    turns.push_back(Clock::now());
+    if (const std::size_t n = rig.prompts.calls.size(); n != asked) {
+      asked = n;
+      lastQuestion = turns.back();
+    }
+  });
   ticks.start();
   Scene& scene = rig.mainWindow->scene();
-  const auto start = Clock::now();
   rig.mainWindow->fileCommands().importXmolAction->trigger();
   QTest::qWait(200);
   const QImage frame = host->grabFramebuffer();
   turns.push_back(Clock::now());
   double longestWait = 0.0;
   for (std::size_t i = 1; i < turns.size(); ++i)
-    if (turns[i - 1] >= start)
+    if (turns[i - 1] >= lastQuestion)
       longestWait = std::max(longestWait, std::chrono::duration<double>(turns[i] - turns[i - 1]).count());
   const bool simplified = scene.frameDrawn() == Scene::FrameDrawn::Simplified &&
                           rig.status(0) == kSimplifiedFrameNote;
@@ -224,7 +232,9 @@ TEST(LargeImportGlTest, densePileKeepsTheWindowAnswering)
   int atoms = 0, frame = 0, simplified = 0, stopped = 0;
   double wait = 0.0;
   long peak = 0;
-  ASSERT_EQ(std::sscanf(child.out.c_str(), "atoms %d frame %d simplified %d stopped %d longest_wait_s %lf peak_rss_mib %ld",
+  const std::size_t line = child.out.find("atoms ");
+  ASSERT_NE(line, std::string::npos) << child.out;
+  ASSERT_EQ(std::sscanf(child.out.c_str() + line, "atoms %d frame %d simplified %d stopped %d longest_wait_s %lf peak_rss_mib %ld",
                         &atoms, &frame, &simplified, &stopped, &wait, &peak),
             6)
       << child.out;

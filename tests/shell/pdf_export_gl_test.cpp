@@ -3,12 +3,20 @@
 #include "main_window_rig.h"
 
 #include "shell/file_commands.h"
+#include "shell/options_window.h"
 #include "shell/pdf_export.h"
+#include "support/click_drawn.h"
 #include "support/require_tool.h"
 #include "support/run_tool.h"
 #include "user_folders.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <algorithm>
 
 #include <string>
 
@@ -44,6 +52,45 @@ TEST(PdfPageGlTest, exportPdfWritesTheViewAtItsPixelSize)
     if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' '))
       collapsed += c;
   EXPECT_NE(collapsed.find(" image " + size + " rgb 3 8 jpeg "), std::string::npos) << images;
+}
+
+// Preferences › Colors › "for PDF Export" ticked with the mouse: the page's
+// picture has a white background, and the view keeps its own.
+TEST(PdfPageGlTest, whiteBackgroundOptionWhitensThePictureOnly)
+{
+  if (!test::requireTool("pdfimages", "poppler-utils"))
+    return;
+  test::FakePrompts viewPrompts;
+  auto* host = new GlHost(viewPrompts);
+  test::UserFolders folders;
+  test::MainWindowRig rig({}, host, folders.startup);
+  MainWindow& mainWindow = *rig.mainWindow;
+  mainWindow.pdfExport().useServer(quilletServer({QUILLET_LIBRARY_DIR}));
+  mainWindow.showPreferences();
+  OptionsWindow& options = *mainWindow.optionsWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+  options.pages->setCurrentIndex(1);
+  test::clickDrawn(*options.optionBoxes[0]);
+  test::clickDrawn(*options.okButton);
+  ASSERT_TRUE(rig.preferences.option(OptionFlag::WhitePdfBackground));
+  QTest::qWait(50);
+
+  const std::string pdf = folders.startup.pdfFolder + "tube.pdf";
+  rig.dialogs.answer(FileChoice{pdf, 1});
+  rig.prompts.answerYesNo(false);
+  mainWindow.fileCommands().exportPdfAction->trigger();
+  ASSERT_TRUE(rig.prompts.messages().empty()) << rig.prompts.messages().at(0).text;
+  const std::string stem = folders.startup.pdfFolder + "picture";
+  ASSERT_EQ(test::runTool("pdfimages", {"-png", pdf, stem}).exitCode, 0);
+  const QImage picture(QString::fromStdString(stem + "-000.png"));
+  ASSERT_FALSE(picture.isNull());
+  const QColor corner = picture.pixelColor(2, 2);
+  EXPECT_GE(std::min({corner.red(), corner.green(), corner.blue()}), 247) << corner.name().toStdString();
+
+  const std::uint32_t own = rig.preferences.backgroundColor;
+  QTest::qWait(50);
+  EXPECT_EQ(host->grabFramebuffer().pixelColor(2, 2), QColor(own & 0xFF, (own >> 8) & 0xFF, (own >> 16) & 0xFF));
+  EXPECT_NE(own, 0xFFFFFFu);
 }
 
 } // namespace
