@@ -143,11 +143,18 @@ bool Scene::drawCostlyPass()
                      framePixelBudget);
   m_abort.clearEscape();
   std::vector<ShapeSubset> piece;
+  // What this pass drew seeds the next pass's "shown last time", should
+  // that one be drawn whole with the hidden-shape step.
+  std::vector<ShapeSubset> drawn(m_lists.size());
   bool stopped = false;
   while (pieces.next(piece)) {
-    for (std::size_t i = 0; i < m_lists.size(); ++i)
-      if (!piece[i].empty())
-        drawRecordShapes(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]), piece[i]);
+    for (std::size_t i = 0; i < m_lists.size(); ++i) {
+      if (piece[i].empty())
+        continue;
+      drawRecordShapes(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]), piece[i]);
+      drawn[i].spheres.insert(drawn[i].spheres.end(), piece[i].spheres.begin(), piece[i].spheres.end());
+      drawn[i].cylinders.insert(drawn[i].cylinders.end(), piece[i].cylinders.begin(), piece[i].cylinders.end());
+    }
     if (m_abort.escapePressed()) {
       stopped = true;
       break;
@@ -157,9 +164,11 @@ bool Scene::drawCostlyPass()
     if (listShown(list))
       drawRecordLines(list.record, list.buffers, m_gl, listStyle(list));
   }
-  // What showed last time means nothing to a frame drawn this way.
-  for (SceneList& list : m_lists)
-    list.shown[static_cast<std::size_t>(m_eye)].reset();
+  for (std::size_t i = 0; i < m_lists.size(); ++i) {
+    std::sort(drawn[i].spheres.begin(), drawn[i].spheres.end());
+    std::sort(drawn[i].cylinders.begin(), drawn[i].cylinders.end());
+    m_lists[i].shown[static_cast<std::size_t>(m_eye)] = std::move(drawn[i]);
+  }
   noteFrame(stopped ? FrameDrawn::Stopped
                     : pieces.drawn() < pieces.total() ? FrameDrawn::Simplified : FrameDrawn::Whole);
   return true;

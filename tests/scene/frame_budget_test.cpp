@@ -120,6 +120,9 @@ TEST(FrameBudgetTest, aCostlyPassIsDrawnInPiecesThatEscapeStops)
   EXPECT_EQ(rig.piecesDrawn(), 2u);
   EXPECT_EQ(rig.scene.frameDrawn(), Scene::FrameDrawn::Simplified);
   EXPECT_EQ(rig.notes, (std::vector<std::string>{kSimplifiedFrameNote}));
+  // The two drawn seed what the next whole pass draws first.
+  ASSERT_TRUE(rig.scene.lists().at(0).shown[0]);
+  EXPECT_EQ(rig.scene.lists().at(0).shown[0]->spheres.size(), 2u);
 
   rig.abort.pressAfter = 1;
   EXPECT_EQ(rig.piecesDrawn(), 1u);
