@@ -132,7 +132,7 @@ protected:
 // The open dialog, choosing the given file with the XYZ filter.
 class GridChoice : public FileDialogs {
 public:
-  explicit GridChoice(const std::string& file = gridFile()) : m_file(file) {}
+  explicit GridChoice(const std::string& file) : m_file(file) {}
   std::optional<FileChoice> open(const std::string&, const std::string&, const std::string&, const std::string&,
                                  int) override
   {
@@ -183,18 +183,32 @@ std::optional<Split> splitOf(Clock::time_point start, const TimedAnswers& answer
   return split;
 }
 
-void BM_ImportGrid(benchmark::State& state)
-{
-  // Written before the window, outside the timing.
-  gridFile();
+// The main window over the real GL view, importing the given file when
+// asked, with the timed answers and Escape watch; shown means exposed.
+struct ImportWindow {
+  explicit ImportWindow(const std::string& file) : choice(file)
+  {
+    QObject::connect(view, &QOpenGLWidget::frameSwapped, [this] { ++escape.frames; });
+    shown = QTest::qWaitForWindowExposed(&window.mainWindow());
+  }
+
   TimedAnswers answers;
   TimedEscape escape;
   GridChoice choice;
-  auto* view = new GlHost(answers);
-  QObject::connect(view, &QOpenGLWidget::frameSwapped, [&escape] { ++escape.frames; });
-  BenchWindow window({&answers, &choice, &escape, view});
-  MainWindow& mainWindow = window.mainWindow();
-  if (!QTest::qWaitForWindowExposed(&mainWindow)) {
+  GlHost* view = new GlHost(answers);
+  BenchWindow window{WindowLayers{&answers, &choice, &escape, view}};
+  bool shown = false;
+};
+
+void BM_ImportGrid(benchmark::State& state)
+{
+  // Written before the window, outside the timing.
+  ImportWindow import(gridFile());
+  TimedAnswers& answers = import.answers;
+  TimedEscape& escape = import.escape;
+  GlHost* view = import.view;
+  MainWindow& mainWindow = import.window.mainWindow();
+  if (!import.shown) {
     state.SkipWithError("the main window was not shown");
     return;
   }
@@ -250,15 +264,11 @@ void BM_ImportGrid(benchmark::State& state)
 
 void BM_ImportDense(benchmark::State& state)
 {
-  denseFile();
-  TimedAnswers answers;
-  TimedEscape escape;
-  GridChoice choice(denseFile());
-  auto* view = new GlHost(answers);
-  QObject::connect(view, &QOpenGLWidget::frameSwapped, [&escape] { ++escape.frames; });
-  BenchWindow window({&answers, &choice, &escape, view});
-  MainWindow& mainWindow = window.mainWindow();
-  if (!QTest::qWaitForWindowExposed(&mainWindow)) {
+  ImportWindow import(denseFile());
+  TimedEscape& escape = import.escape;
+  GlHost* view = import.view;
+  MainWindow& mainWindow = import.window.mainWindow();
+  if (!import.shown) {
     state.SkipWithError("the main window was not shown");
     return;
   }

@@ -4,18 +4,14 @@
 
 #include "scene/scene_object.h"
 #include "shell/file_commands.h"
-#include "shell/options_window.h"
-#include "support/click_drawn.h"
+#include "option_clicks.h"
 #include "support/require_tool.h"
 #include "support/run_tool.h"
 #include "support/scratch_dir.h"
 
-#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QOpenGLWidget>
-#include <QPushButton>
-#include <QTabWidget>
 
 #include <filesystem>
 
@@ -69,12 +65,7 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
   }
 
   // Preferences › Colors › "for Copy Image" ticked with the mouse.
-  mainWindow.showPreferences();
-  OptionsWindow& options = *mainWindow.optionsWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
-  options.pages->setCurrentIndex(1);
-  test::clickDrawn(*options.optionBoxes[2]);
-  test::clickDrawn(*options.okButton);
+  test::tickColourOption(mainWindow, 2);
   ASSERT_TRUE(rig.preferences.option(OptionFlag::WhiteCopiedImage));
   mainWindow.fileCommands().copyImageAction->trigger();
   const QImage copied = QGuiApplication::clipboard()->image();

@@ -176,6 +176,22 @@ ChildResult runChild(const std::string& path, const char* test)
   return result;
 }
 
+// Writes the file, imports it in a child that runs the current test, and
+// gives what the child said; a child that did not end by itself with
+// status 0 fails the test.
+void importInChildProcess(void (*write)(const std::string&), ChildResult& child)
+{
+  test::ScratchDir dir;
+  const std::string path = dir.file("structure.xyz").string();
+  write(path);
+  child = runChild(path, ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  ASSERT_TRUE(child.exited) << "the child did not end by itself within " << kChildSeconds
+                            << " s or was killed (status " << child.status << "):\n"
+                            << child.out;
+  ASSERT_EQ(child.status, 0) << child.out;
+  std::printf("%s", child.out.c_str());
+}
+
 // The grid either appears whole, its atoms and bonds counted, or is refused
 // with a message that names the limit; the child never runs out of address
 // space on the way (which would end it with an error or a signal).
@@ -188,15 +204,8 @@ TEST(LargeImportGlTest, gridImportShowsOrIsRefusedWithinTheMemoryLimit)
 #ifdef TARVEK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer maps its shadow beyond any address-space limit";
 #endif
-  test::ScratchDir dir;
-  const std::string path = dir.file("grid.xyz").string();
-  test::writeGridXyz(path);
-  const ChildResult child = runChild(path, "gridImportShowsOrIsRefusedWithinTheMemoryLimit");
-  ASSERT_TRUE(child.exited) << "the child did not end by itself within " << kChildSeconds
-                            << " s or was killed (status " << child.status << "):\n"
-                            << child.out;
-  ASSERT_EQ(child.status, 0) << child.out;
-  std::printf("%s", child.out.c_str());
+  ChildResult child;
+  ASSERT_NO_FATAL_FAILURE(importInChildProcess([](const std::string& path) { test::writeGridXyz(path); }, child));
   const bool shown = child.out.find("atoms " + std::to_string(test::kGridAtoms) + " ") != std::string::npos &&
                      child.out.find(" frame 1 ") != std::string::npos;
   // A refusal names the limit in its message.
@@ -220,15 +229,8 @@ TEST(LargeImportGlTest, densePileKeepsTheWindowAnswering)
 #ifdef TARVEK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer maps its shadow beyond any address-space limit";
 #endif
-  test::ScratchDir dir;
-  const std::string path = dir.file("dense.xyz").string();
-  test::writeDenseXyz(path);
-  const ChildResult child = runChild(path, "densePileKeepsTheWindowAnswering");
-  ASSERT_TRUE(child.exited) << "the child did not end by itself within " << kChildSeconds
-                            << " s or was killed (status " << child.status << "):\n"
-                            << child.out;
-  ASSERT_EQ(child.status, 0) << child.out;
-  std::printf("%s", child.out.c_str());
+  ChildResult child;
+  ASSERT_NO_FATAL_FAILURE(importInChildProcess(test::writeDenseXyz, child));
   int atoms = 0, frame = 0, simplified = 0, stopped = 0;
   double wait = 0.0;
   long peak = 0;

@@ -3,7 +3,7 @@
 
 #include "shell/file_commands.h"
 #include "support/click_menu.h"
-#include "support/scratch_dir.h"
+#include "user_folders.h"
 
 #include <QMenuBar>
 
@@ -20,10 +20,8 @@ TEST(OldGlTest, saveImageRefusesWithTheReasonTheViewGave)
 {
   test::FakePrompts viewPrompts;
   auto* host = new GlHost(viewPrompts);
-  test::ScratchDir home;
-  StartupState startup;
-  startup.imagesFolder = (home.path() / "Images").string() + "/";
-  fs::create_directories(startup.imagesFolder);
+  test::UserFolders folders;
+  const StartupState& startup = folders.startup;
   test::MainWindowRig rig({}, host, startup);
   QTest::qWait(200);
   ASSERT_EQ(viewPrompts.messages().size(), 1u) << "the view says why once";
