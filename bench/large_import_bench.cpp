@@ -191,6 +191,13 @@ struct ImportWindow {
     QObject::connect(view, &QOpenGLWidget::frameSwapped, [this] { ++escape.frames; });
     shown = QTest::qWaitForWindowExposed(&window.mainWindow());
   }
+  // False, with the row skipped, when the window was not shown.
+  bool ready(benchmark::State& state)
+  {
+    if (!shown)
+      state.SkipWithError("the main window was not shown");
+    return shown;
+  }
 
   TimedAnswers answers;
   TimedEscape escape;
@@ -204,14 +211,11 @@ void BM_ImportGrid(benchmark::State& state)
 {
   // Written before the window, outside the timing.
   ImportWindow import(gridFile());
+  if (!import.ready(state))
+    return;
   TimedAnswers& answers = import.answers;
   TimedEscape& escape = import.escape;
-  GlHost* view = import.view;
   MainWindow& mainWindow = import.window.mainWindow();
-  if (!import.shown) {
-    state.SkipWithError("the main window was not shown");
-    return;
-  }
   const Scene& scene = mainWindow.scene();
   static double peakMiB = -1.0;
 
@@ -228,7 +232,7 @@ void BM_ImportGrid(benchmark::State& state)
     // The command's own event pumps usually show the first frame; if they
     // did not, it is drawn here.
     if (escape.frames == framesBefore) {
-      view->repaintNow();
+      import.view->repaintNow();
       glFinish();
     }
     const auto end = Clock::now();
@@ -265,13 +269,10 @@ void BM_ImportGrid(benchmark::State& state)
 void BM_ImportDense(benchmark::State& state)
 {
   ImportWindow import(denseFile());
-  TimedEscape& escape = import.escape;
-  GlHost* view = import.view;
-  MainWindow& mainWindow = import.window.mainWindow();
-  if (!import.shown) {
-    state.SkipWithError("the main window was not shown");
+  if (!import.ready(state))
     return;
-  }
+  TimedEscape& escape = import.escape;
+  MainWindow& mainWindow = import.window.mainWindow();
   const Scene& scene = mainWindow.scene();
   static double peakMiB = -1.0;
   double seconds = 0, frameSeconds = 0;
@@ -282,7 +283,7 @@ void BM_ImportDense(benchmark::State& state)
     mainWindow.fileCommands().importXmolAction->trigger();
     if (escape.frames == framesBefore) {
       const auto before = Clock::now();
-      view->repaintNow();
+      import.view->repaintNow();
       glFinish();
       frameSeconds = secondsBetween(before, Clock::now());
     } else {
