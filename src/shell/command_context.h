@@ -11,6 +11,7 @@
 namespace tarvek {
 
 class ParameterPanel;
+class ShownStructure;
 class RandomSource;
 class Scene;
 class StatusBar;
@@ -55,7 +56,7 @@ struct MainWindowSeams {
 // Where the shown structure came from, and what the window keeps beside
 // the model.
 struct MainWindowState {
-  // Set through MainWindow::setShownFrom only.
+  // Set through ShownStructure::setSource only.
   StructureSource shownFrom = StructureSource::Built;
   bool xmolIsTube = false;
   std::string lastXmolFile;
@@ -82,9 +83,10 @@ struct MainWindowState {
   std::string atomTypeLabel2;
 };
 
-// The state a command reads and changes, and the window's status bar and
-// parameter fields. The main window makes one over its own members; a test
-// may make one over fresh objects and fakes of the two views.
+// The state a command reads and changes, and the window's status bar,
+// parameter fields and shown structure. The main window makes one over its
+// own members; a test may make one over fresh objects and fakes of the three
+// views.
 struct CommandContext {
   Platform& platform;
   Model& model;
@@ -99,6 +101,7 @@ struct CommandContext {
   RandomSource& random;
   StatusBar& status;
   ParameterPanel& parameters;
+  ShownStructure& shown;
 
   // What every structure writer reads, from the model, the Preferences, the
   // scene and the clock.
@@ -111,6 +114,8 @@ struct CommandContext {
   void setData(bool noFill) const;
   // The scene's clear colour from the background colour of the Preferences.
   void applyBackgroundColor() const;
+  // The suggested name of an export (no folder, no extension).
+  std::string defaultExportName() const;
 };
 
 } // namespace tarvek

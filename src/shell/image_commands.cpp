@@ -136,7 +136,7 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
         askSavePath(platform.fileDialogs, platform.prompts, platform.pump, "Save Image",
                     m_context.startup.imagesFolder,
                     "JPEG Image (*.jpg)|*.jpg|Windows Bitmap Image (*.bmp)|*.bmp",
-                    m_mainWindow.fileCommands().defaultExportName(), 1,
+                    m_context.defaultExportName(), 1,
                     [this] { m_context.status.showNotSaved(); }, kPictureExtensions);
     if (!choice)
       return {SaveOutcome::Cancelled, {}, {}};

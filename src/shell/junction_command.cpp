@@ -127,29 +127,17 @@ void JunctionCommand::buildHeteroJunction()
 
 void JunctionCommand::showJunction(const std::string& xyzFile, const std::string& title)
 {
-  MainWindow& mainWindow = m_mainWindow;
   Model& model = m_context.model;
   MainWindowState& state = m_context.state;
   const ImportedStructure read = importXYZ(model, xyzFile);
   state.importedTitle = read.title;
   // Set before the search: the bond search leaves a part's list alone.
-  mainWindow.setShownFrom(StructureSource::Junction);
+  m_context.shown.setSource(StructureSource::Junction);
   const long stopsBefore = m_context.platform.abort.stops();
   createBonds(model, 0.9f, 1.9f, m_context.platform.prompts, m_context.platform.abort);
   state.junctionTitle = title;
   state.xyFileName = xyzFile;
-  model.placementX = model.placementY = model.placementZ = 0.0f;
-  mainWindow.setTitleAndStatus();
-  mainWindow.updateDisplayControls();
-
-  Scene& scene = m_context.scene;
-  scene.clearScene();
-  m_context.applyBackgroundColor();
-  m_context.setData(false);
-  scene.frameStructure();
-  m_context.status.showAtomCount(scene.drawnAtomCount);
-  m_context.status.showBondCount(scene.drawnBondCount);
-  m_context.status.showAtomRadius();
+  m_context.shown.showLoaded();
   m_context.status.showMessage(m_context.escapeNote(stopsBefore, {}));
   m_context.seams.fillXyzList(0);
 }

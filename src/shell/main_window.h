@@ -10,6 +10,7 @@
 #include "shell/main_window_slots.h"
 #include "shell/material_list.h"
 #include "shell/parameter_panel.h"
+#include "shell/shown_structure.h"
 #include "shell/startup.h"
 #include "shell/status_bar.h"
 #include "shell/user_settings.h"
@@ -53,7 +54,8 @@ class OptionsWindow;
 class MainWindow : public QMainWindow,
                    public MainWindowSlots,
                    public StatusBar,
-                   public ParameterPanel {
+                   public ParameterPanel,
+                   public ShownStructure {
 public:
   // The view is placed in the window and owned by it; the scene is built
   // over gl and drawn in the view. programFolder ends in "/".
@@ -74,11 +76,7 @@ public:
 
   // User commands: calculate behind the error guard.
   void runCalculation();
-  void showImportedStructure();
   bool refreshTitle(bool skipTitle);
-  void setTitleAndStatus();
-  void updateDisplayControls();
-  void showPanelsForType();
   void setLengthCaptions();
   // Selects a type-list entry for a Special build: the type's handler keeps
   // the build's variant.
@@ -88,10 +86,16 @@ public:
   // than the design.
   void fitPanelsToList(int listWidth);
   void resetImportMode();
-  // Where the shown structure came from: every import, the end of an import
-  // mode and a type change set it here, which keeps the model's partsFlag
-  // and the virus mode in step.
-  void setShownFrom(StructureSource source);
+  // The shown structure.
+  void setSource(StructureSource source) override;
+  void showLoaded() override;
+  void showImported() override;
+  void selectType(int entry) override;
+  void setTitleAndStatus() override;
+  void updateDisplayControls() override;
+  void showPanelsForType() override;
+  void showAtomsAndBonds() override;
+  std::string title() const override;
   // Ends an import mode without a question: the structure counts as built,
   // and a type list entry that names an import gives way to "Nano - Tube",
   // the type a build then makes.
@@ -126,6 +130,7 @@ public:
   double coneHeight() const override;
   double stackedConeCount() const override;
   double coneTranslation() const override;
+  std::string materialName() const override;
   void setChirality(int n, int m) override;
   void setWallIncrementN(int increment) override;
   // The toolbar title, shortened with "…" to the toolbar's room; the whole
@@ -229,6 +234,9 @@ private:
   void buildStructure();
   // The user wants the oversized structure saved before it is dropped.
   void saveOverlongStructure();
+  // The scene cleared and framed over the model, and the status bar's
+  // counts for the source shown.
+  void drawLoaded();
   bool keyDown(QKeyEvent* event);
   bool keyUp(QKeyEvent* event);
   double field(int index) const;
@@ -255,6 +263,9 @@ private:
   // The type list's entry before the latest choice: a choice that ends
   // without changing the structure goes back to it.
   int m_shownTypeEntry = 0;
+  // True from a choice that changed the type list's entry until the list's
+  // activation that follows it: that choice has been handled.
+  bool m_typeChoiceHandled = false;
   ViewCommands* m_viewCommands = nullptr;
   FileCommands* m_fileCommands = nullptr;
   CoordinateList* m_coordinateList = nullptr;

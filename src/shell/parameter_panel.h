@@ -28,6 +28,9 @@ public:
   virtual double stackedConeCount() const = 0;
   virtual double coneTranslation() const = 0;
 
+  // The material list's entry, as shown.
+  virtual std::string materialName() const = 0;
+
   virtual void setChirality(int n, int m) = 0;
   virtual void setWallIncrementN(int increment) = 0;
 };

@@ -464,19 +464,10 @@ void SpecialCommands::importLibraryPart(int index)
 
 void SpecialCommands::showPart(const PartItem& part)
 {
-  MainWindow& mainWindow = m_mainWindow;
   Model& model = m_context.model;
   MainWindowState& state = m_context.state;
   Scene& scene = m_context.scene;
   const ImportedStructure read = importPDB(model, part.path, scene, m_context.random);
-  state.importedElements = read.elements;
-  state.importedTitle = read.title;
-  mainWindow.setShownFrom(StructureSource::StructurePart);
-  state.partFile = part.path;
-  state.captionOverride = part.caption + " (IMM)";
-  mainWindow.setTitleAndStatus();
-  mainWindow.updateDisplayControls();
-
   const auto paint = [&scene](const PartColour& c) {
     scene.setAtomColor(c.element, packColor(c.red, c.green, c.blue));
   };
@@ -489,16 +480,12 @@ void SpecialCommands::showPart(const PartItem& part)
     for (const PartColour& c : kFluorineColours)
       paint(c);
   }
-
-  scene.clearScene();
-  m_context.applyBackgroundColor();
-  m_context.setData(false);
-  model.placementX = model.placementY = model.placementZ = 0.0f;
-  scene.frameStructure();
-
-  m_context.status.showAtomCount(model.atomCount);
-  m_context.status.showBondText(state.importedElements);
-  m_context.status.showAtomRadius();
+  state.importedElements = read.elements;
+  state.importedTitle = read.title;
+  m_context.shown.setSource(StructureSource::StructurePart);
+  state.partFile = part.path;
+  state.captionOverride = part.caption + " (IMM)";
+  m_context.shown.showLoaded();
   m_context.status.showMessage({});
   m_context.platform.pump.pumpEvents();
   m_context.seams.fillXyzList(0);

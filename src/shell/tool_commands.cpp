@@ -112,7 +112,7 @@ void ToolCommands::setVirusMode(int mode, const std::string& title)
   if (mode == 1) {
     m_mainWindow.structureTypeList->setCurrentIndex(typeEntryOfKind(StructureKind::VirusCage));
     m_context.model.structureKind = StructureKind::VirusCage;
-    m_mainWindow.setShownFrom(StructureSource::VirusCage);
+    m_context.shown.setSource(StructureSource::VirusCage);
   } else {
     m_context.seams.fillXyzList(0);
     m_context.status.showSiteCount(m_context.scene.drawnAtomCount);

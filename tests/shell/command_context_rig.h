@@ -12,12 +12,14 @@
 #include "shell/command_context.h"
 #include "shell/main_window.h"
 #include "shell/parameter_panel.h"
+#include "shell/shown_structure.h"
 #include "shell/status_bar.h"
 #include "support/fake_platform.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarvek::test {
 
@@ -52,6 +54,7 @@ public:
   double coneHeight() const override { return coneHigh; }
   double stackedConeCount() const override { return cones; }
   double coneTranslation() const override { return coneStep; }
+  std::string materialName() const override { return material; }
   void setChirality(int newN, int newM) override
   {
     n = newN;
@@ -62,7 +65,35 @@ public:
   double n = 10, m = 0, length = 25, bond = 1.41, walls = 1, incrementN = 2, incrementM = 0;
   double coneHigh = 20, cones = 1, coneStep = 5;
   std::string lengthText = "25";
+  std::string material = "Carbon";
   int checks = 0;
+};
+
+// The shown structure's calls as lines of text ("source 3", "showLoaded",
+// "type 6" ...); setSource also keeps the state's source, as the window does.
+class RecordingShownStructure : public ShownStructure {
+public:
+  explicit RecordingShownStructure(MainWindowState& state) : m_state(state) {}
+  void setSource(StructureSource source) override
+  {
+    m_state.shownFrom = source;
+    calls.push_back("source " + std::to_string(static_cast<int>(source)));
+  }
+  void showLoaded() override { calls.emplace_back("showLoaded"); }
+  void showImported() override { calls.emplace_back("showImported"); }
+  void selectType(int entry) override { calls.push_back("type " + std::to_string(entry)); }
+  void setTitleAndStatus() override { calls.emplace_back("setTitleAndStatus"); }
+  void updateDisplayControls() override { calls.emplace_back("updateDisplayControls"); }
+  void showPanelsForType() override { calls.emplace_back("showPanelsForType"); }
+  void showAtomsAndBonds() override { calls.emplace_back("showAtomsAndBonds"); }
+  std::string title() const override { return shownTitle; }
+  void calculate(bool resetView) override { calls.push_back(resetView ? "calculate 1" : "calculate 0"); }
+
+  std::string shownTitle = "Nano - Tube";
+  std::vector<std::string> calls;
+
+private:
+  MainWindowState& m_state;
 };
 
 // Everything a command's context refers to, without a main window.
@@ -80,8 +111,9 @@ struct CommandContextRig : FakePlatform {
   RandomSource random;
   RecordingStatusBar status;
   FakeParameterPanel parameters;
-  CommandContext context{platform, model,   display, preferences, scene,  view,
-                         state,    startup, seams,   random,      status, parameters};
+  RecordingShownStructure shown{state};
+  CommandContext context{platform, model,  display, preferences, scene,      view, state,
+                         startup,  seams,  random,  status,      parameters, shown};
 };
 
 } // namespace tarvek::test

@@ -317,7 +317,7 @@ TEST(ImageSequenceTest, proposedNameFollowsTheStructureShown)
   material.erase(material.find(" - "), 3);
   EXPECT_EQ(proposed(), material + " Nanocone_sequence");
 
-  mainWindow.setShownFrom(StructureSource::XyImport);
+  mainWindow.setSource(StructureSource::XyImport);
   r.rig->prompts.answerInput("My Sheet");
   EXPECT_EQ(proposed(), "My Sheet_sequence");
   const auto& question = r.rig->prompts.calls.back();

@@ -425,7 +425,7 @@ TEST(MainWindowTest, leavingAnImportModeIsAsked)
   mainWindow.structureTypeList->setCurrentIndex(1);
   const std::string sheetStatus = rig.status(0);
 
-  mainWindow.setShownFrom(StructureSource::XmolImport);
+  mainWindow.setSource(StructureSource::XmolImport);
   mainWindow.state().lastXmolFile = "/data/t.xyz";
   rig.prompts.answerYesNo(false);
   rig.pressCalculate();
@@ -441,7 +441,7 @@ TEST(MainWindowTest, leavingAnImportModeIsAsked)
   EXPECT_EQ(mainWindow.structureTypeList->currentIndex(), 0);
   EXPECT_EQ(rig.status(0), "(10,0) Tube Diameter 7.834 A");
 
-  mainWindow.setShownFrom(StructureSource::FullereneLibrary);
+  mainWindow.setSource(StructureSource::FullereneLibrary);
   const auto atoms = mainWindow.scene().drawnAtomCount;
   const auto text = fs::file_size(rig.display.sceneAtomFilePath);
   rig.setField(0, "12");
@@ -506,7 +506,7 @@ TEST(MainWindowTest, materialChoiceSetsTheBondLengthAndRecomputes)
   EXPECT_FLOAT_EQ(rig.model.bondLength, 1.47f);
   EXPECT_EQ(rig.model.materialIndex, 1);
 
-  mainWindow.setShownFrom(StructureSource::FullereneLibrary);
+  mainWindow.setSource(StructureSource::FullereneLibrary);
   mainWindow.materialList->setCurrentIndex(2);
   EXPECT_EQ(mainWindow.state().atomTypeLabel1, "Ga");
   EXPECT_EQ(rig.model.siteElement1, 31);

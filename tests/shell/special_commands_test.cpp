@@ -352,8 +352,8 @@ TEST(SpecialCommandsTest, capPresetsSetTheirCodes)
   EXPECT_EQ(rig.model.tubeM, 5);
 
   // From a coordinate import the preset goes back to the nano-tube.
-  rig.mainWindow->fileCommands().enableTypeList(6);
-  rig.mainWindow->setShownFrom(StructureSource::XmolImport);
+  rig.mainWindow->selectType(6);
+  rig.mainWindow->setSource(StructureSource::XmolImport);
   special.cappedTubeActions[1]->trigger();
   EXPECT_NE(rig.mainWindow->state().shownFrom, StructureSource::XmolImport);
   EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");

@@ -1,10 +1,11 @@
-// Choosing a structure type after a special build: the chosen type alone is shown and built.
+// Choosing a structure type after a special build or an import: the chosen type alone is shown and built, an import's entry imports.
 #include "main_window_rig.h"
 
 #include "scene/scene_object.h"
 #include "shell/collapsible_frame.h"
 #include "shell/special_commands.h"
 #include "support/click_menu.h"
+#include "support/fake_file_dialogs.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -152,6 +153,32 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
     EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, TubeVariant::WallList);
     EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 2);
+  }
+}
+
+// A part names itself in the type list, so no entry claims it; the XYZ entry
+// then imports each time it is chosen, also when it is the entry shown.
+TEST(TypeChangeTest, aPartIsNamedInTheListAndTheImportEntryImportsAgain)
+{
+  MainWindowRig rig;
+  QComboBox& types = *rig.mainWindow->structureTypeList;
+  const QString part = rig.mainWindow->specialCommands().partLibraryActions.at(0)->text();
+  clickMenuPath(*rig.mainWindow, {QStringLiteral("&File"), QStringLiteral("Import Structure"),
+                                  QStringLiteral("Import IMM PDB"), part});
+  EXPECT_EQ(types.currentIndex(), -1);
+  EXPECT_EQ(types.placeholderText(), part + QStringLiteral(" (IMM)"));
+  EXPECT_EQ(rig.mainWindow->titleText(), types.placeholderText());
+
+  const std::string xmol = std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/IMPORT/tube_10_0.xmol";
+  const std::size_t dialogsBefore = rig.dialogs.calls.size();
+  for (int choice = 1; choice <= 2; ++choice) {
+    rig.dialogs.answer(FileChoice{xmol, 1});
+    rig.prompts.answerYesNo(false); // not read as a nanotube
+    ASSERT_TRUE(clickListEntry(types, QStringLiteral("XYZ - Import")));
+    EXPECT_EQ(rig.dialogs.calls.size(), dialogsBefore + static_cast<std::size_t>(choice)) << "choice " << choice;
+    EXPECT_EQ(types.currentText(), QStringLiteral("XYZ - Import")) << "choice " << choice;
+    EXPECT_EQ(rig.mainWindow->state().shownFrom, StructureSource::XyzImport) << "choice " << choice;
+    EXPECT_EQ(rig.mainWindow->state().lastXmolFile, xmol) << "choice " << choice;
   }
 }
 

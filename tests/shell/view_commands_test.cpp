@@ -543,7 +543,7 @@ TEST(ViewCommandsTest, partsTitleLinksToThePartsPage)
 {
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
-  mainWindow.setShownFrom(StructureSource::StructurePart);
+  mainWindow.setSource(StructureSource::StructurePart);
   mainWindow.state().captionOverride = "Coronene";
   mainWindow.setTitleAndStatus();
   EXPECT_EQ(mainWindow.titleText(), "Coronene");
