@@ -81,6 +81,10 @@ struct MainWindowState {
   bool optionsWindowOpen = false;
   std::string atomTypeLabel1;
   std::string atomTypeLabel2;
+  // What a click on the title opens, and the hint (tooltip and status text)
+  // that names it.
+  std::string titleLink;
+  std::string titleHint;
 };
 
 // The state a command reads and changes, and the window's status bar,

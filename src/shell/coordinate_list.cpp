@@ -7,7 +7,15 @@
 #include "scene/scene_object.h"
 #include "shell/file_commands.h"
 #include "shell/file_naming.h"
-#include "shell/main_window.h"
+#include "model/display_settings.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "shell/command_context.h"
+#include "shell/parameter_panel.h"
+#include "shell/shown_structure.h"
+#include "shell/startup.h"
+#include "shell/status_bar.h"
+#include "shell/user_settings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -148,7 +148,6 @@ MainWindow::MainWindow(Platform& platform, Model& model, DisplaySettings& displa
     m_seams.copyImage = [this] { m_imageCommands->copyImageToClipboard(); };
   if (!m_seams.browseImageFolder)
     m_seams.browseImageFolder = [this] { m_imageCommands->browseImageFolder(); };
-  m_pdfExport = new PdfExport(*this);
   if (!m_seams.exportPdfPage)
     m_seams.exportPdfPage = [this](const std::string& path) { return m_pdfExport->exportPdfPage(path); };
   buildControls();
@@ -398,15 +397,22 @@ void MainWindow::buildControls()
   });
   new BusyInputGuard(m_platform.pump, m_platform.prompts,
                      {structureTypeList, materialList, coneAngleList, autoCapBox, displayBoxes[0], displayBoxes[1], sizeLists[0], sizeLists[1]}, this);
-  m_viewCommands = new ViewCommands(*this, m_programFolder);
+  m_viewCommands = new ViewCommands(*m_context,
+                                    {menuBar(), viewMenu, mainToolBar, runCalculationButton, displayBoxes,
+                                     sizeLists, titleLabel, tubePanel, statusFrame, statusPanels},
+                                    *m_coordinateList, [this] { showPreferences(); }, *this, m_programFolder);
   m_fileCommands = new FileCommands(*m_context, *m_coordinateList, *menuBar(), viewMenu->menuAction(),
                                     *this, m_programFolder);
-  m_specialCommands = new SpecialCommands(*this, m_programFolder);
+  m_specialCommands = new SpecialCommands(*m_context, *this, *menuBar(), *toolsMenu, *this,
+                                          m_viewCommands->address("junction"), m_programFolder);
   m_outsidePrograms = new OutsidePrograms(*m_context, *toolsMenu, m_viewCommands->links(), *this);
-  m_imageCommands = new ImageCommands(*this);
+  m_imageCommands = new ImageCommands(*m_context, *toolsMenu, *this,
+                                      {[this] { m_options->hide(); }, [this] { showPreferences(); }});
+  m_pdfExport = new PdfExport(*m_context, *m_imageCommands, m_viewCommands->address("home"),
+                              m_viewCommands->address("junction"), this);
   m_helpCommands =
       new HelpCommands(*m_context, *helpMenu, m_viewCommands->links(), *this, m_programFolder);
-  m_toolCommands = new ToolCommands(*this);
+  m_toolCommands = new ToolCommands(*m_context, *this, *toolsMenu, *this, m_viewCommands->address("virus"));
 }
 
 void MainWindow::buildSettingsMenus()
@@ -423,7 +429,7 @@ void MainWindow::buildSettingsMenus()
 void MainWindow::loadPreferences()
 {
   m_preferences = blankPreferences();
-  m_options = new OptionsWindow(*this, m_platform, m_preferences, m_model);
+  m_options = new OptionsWindow(*m_context, [this] { saveSettings(); }, this);
   m_preferences.protrudeDz = optionNumber(m_options->generalFields[2]->text().toStdString());
   m_settings = std::make_unique<SettingsContext>(
       SettingsContext{m_preferences, m_platform.settings, *m_options, m_startup.styledButtonsMarker,
@@ -532,7 +538,7 @@ void MainWindow::setUpControls()
   structureTypeList->setEnabled(true);
   m_typePanelTop = mainToolBar->sizeHint().height() + 4;
   layOutControls();
-  m_specialCommands->buildPartLibraryMenu();
+  m_specialCommands->buildPartLibraryMenu(*m_fileCommands->importMenu);
   runCalculation();
 }
 
@@ -571,10 +577,25 @@ void MainWindow::onMaterialChosen()
     calculate(false);
 }
 
-void MainWindow::selectTypeForSpecialBuild(int index)
+void MainWindow::selectTypeForBuild(int entry)
 {
   const QScopedValueRollback keepVariant(m_typeForSpecialBuild, true);
-  structureTypeList->setCurrentIndex(index);
+  structureTypeList->setCurrentIndex(entry);
+}
+
+int MainWindow::typeEntry() const
+{
+  return structureTypeList->currentIndex();
+}
+
+void MainWindow::chooseType(int entry)
+{
+  structureTypeList->setCurrentIndex(entry);
+}
+
+void MainWindow::setTitle(const std::string& text)
+{
+  showTitle(toQString(text));
 }
 
 void MainWindow::onStructureTypeChosen(int previousEntry)
@@ -1029,6 +1050,11 @@ std::string MainWindow::materialName() const
   return materialList->currentText().toStdString();
 }
 
+int MainWindow::materialEntry() const
+{
+  return materialList->currentIndex();
+}
+
 void MainWindow::selectType(int entry)
 {
   // The list's handler does nothing while the list is disabled.
@@ -1090,10 +1116,10 @@ void MainWindow::setTitleAndStatus()
   }
   if (title.empty())
     title = typeText().toStdString();
-  titleHint = toQString(hint);
+  m_state.titleHint = hint;
   showTitle(toQString(title));
   titleLabel->unsetCursor();
-  titleLink = link;
+  m_state.titleLink = link;
   if (refreshTitle(true))
     showMessage(title);
 }
@@ -1146,7 +1172,7 @@ void MainWindow::toggleProjection()
 
 void MainWindow::showTitle(const QString& title)
 {
-  showElided(*titleLabel, title, titleHint);
+  showElided(*titleLabel, title, toQString(m_state.titleHint));
 }
 
 QString MainWindow::titleText() const
@@ -1233,12 +1259,6 @@ void MainWindow::setTubeLengthField(const std::string& text)
   parameterFields[kTubeLengthField]->setText(toQString(text));
 }
 
-void MainWindow::setStatusPanel(int panel, const std::string& text)
-{
-  if (panel >= 1 && panel <= static_cast<int>(statusPanels.size()))
-    statusPanels[static_cast<std::size_t>(panel - 1)]->setText(toQString(text));
-}
-
 void MainWindow::setVirusMode(int mode, const std::string& title)
 {
   m_toolCommands->setVirusMode(mode, title);
@@ -1286,6 +1306,11 @@ void MainWindow::showPanelsForType()
       frame->setCaption(frame->caption().replace(QStringLiteral(">>"), QStringLiteral("<<")));
   }
   layOutControls();
+}
+
+bool MainWindow::controlsShown() const
+{
+  return !typePanel->isHidden();
 }
 
 void MainWindow::toggleControls()

@@ -71,21 +71,18 @@ public:
   void toggleProjection() override;
   void applyPreferences() override;
   void setTubeLengthField(const std::string& text) override;
-  void setStatusPanel(int panel, const std::string& text) override;
   void setVirusMode(int mode, const std::string& title) override;
 
   // User commands: calculate behind the error guard.
   void runCalculation();
   bool refreshTitle(bool skipTitle);
   void setLengthCaptions();
-  // Selects a type-list entry for a Special build: the type's handler keeps
-  // the build's variant.
-  void selectTypeForSpecialBuild(int index);
+  void selectTypeForBuild(int entry) override;
   // Widens the panel column when the coordinate list needs more than the
   // design's width to show its columns (listWidth in pixels); never narrower
   // than the design.
   void fitPanelsToList(int listWidth);
-  void resetImportMode();
+  void resetImportMode() override;
   // The shown structure.
   void setSource(StructureSource source) override;
   void showLoaded() override;
@@ -96,10 +93,10 @@ public:
   void showPanelsForType() override;
   void showAtomsAndBonds() override;
   std::string title() const override;
-  // Ends an import mode without a question: the structure counts as built,
-  // and a type list entry that names an import gives way to "Nano - Tube",
-  // the type a build then makes.
-  void leaveImport();
+  void setTitle(const std::string& text) override;
+  int typeEntry() const override;
+  void chooseType(int entry) override;
+  void leaveImport() override;
   // Selects a type list entry without running its handler.
   void selectTypeQuietly(int entry);
   // The status line after a build: the description, or word that Escape
@@ -131,6 +128,7 @@ public:
   double stackedConeCount() const override;
   double coneTranslation() const override;
   std::string materialName() const override;
+  int materialEntry() const override;
   void setChirality(int n, int m) override;
   void setWallIncrementN(int increment) override;
   // The toolbar title, shortened with "…" to the toolbar's room; the whole
@@ -142,7 +140,8 @@ public:
   // What every structure writer reads, from the model, the Preferences, the
   // scene and the clock.
   ExportContext exportContext() const;
-  void toggleControls();
+  bool controlsShown() const override;
+  void toggleControls() override;
   void resetDistortions();
   void panelClick(CollapsibleFrame* frame);
   // Tools › Preferences: the options window, modeless.
@@ -190,9 +189,6 @@ public:
   std::array<QLabel*, 11> fieldCaptions{};
   QLabel* distortionsResetLabel = nullptr;
   QLabel* titleLabel = nullptr;
-  std::string titleLink;
-  // What a click on the title opens, shown as its tooltip and status text.
-  QString titleHint;
   QTableView* coordinateTable = nullptr;
   std::array<QLabel*, 4> statusPanels{};
   QFrame* statusFrame = nullptr;

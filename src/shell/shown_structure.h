@@ -42,6 +42,26 @@ public:
   // Builds the structure the type list names from the parameter fields and
   // shows it; resetView also resets the pose.
   virtual void calculate(bool resetView) = 0;
+  // Shows the current structure again after a change of preferences.
+  virtual void applyPreferences() = 0;
+  // Switches between orthographic and perspective view.
+  virtual void toggleProjection() = 0;
+  // The toolbar title for a while (a command's progress).
+  virtual void setTitle(const std::string& text) = 0;
+  // The type list's entry, -1 for none.
+  virtual int typeEntry() const = 0;
+  // Selects a type-list entry and runs its handler, as a choice would.
+  virtual void chooseType(int entry) = 0;
+  // Selects a type-list entry for a Special build: the type's handler keeps
+  // the build's variant.
+  virtual void selectTypeForBuild(int entry) = 0;
+  // Ends an import mode without a question: the structure counts as built,
+  // and a type list entry that names an import gives way to "Nano - Tube",
+  // the type a build then makes.
+  virtual void leaveImport() = 0;
+  // Before a build: an import shown counts as built (a shown virus cage
+  // stays while its entry is listed), and the display controls follow.
+  virtual void resetImportMode() = 0;
 };
 
 } // namespace tarvek

@@ -55,6 +55,9 @@ public:
   double stackedConeCount() const override { return cones; }
   double coneTranslation() const override { return coneStep; }
   std::string materialName() const override { return material; }
+  int materialEntry() const override { return 0; }
+  bool controlsShown() const override { return shownControls; }
+  void toggleControls() override { shownControls = !shownControls; }
   void setChirality(int newN, int newM) override
   {
     n = newN;
@@ -66,6 +69,7 @@ public:
   double coneHigh = 20, cones = 1, coneStep = 5;
   std::string lengthText = "25";
   std::string material = "Carbon";
+  bool shownControls = true;
   int checks = 0;
 };
 
@@ -81,7 +85,11 @@ public:
   }
   void showLoaded() override { calls.emplace_back("showLoaded"); }
   void showImported() override { calls.emplace_back("showImported"); }
-  void selectType(int entry) override { calls.push_back("type " + std::to_string(entry)); }
+  void selectType(int chosen) override
+  {
+    entry = chosen;
+    calls.push_back("type " + std::to_string(chosen));
+  }
   void setTitleAndStatus() override { calls.emplace_back("setTitleAndStatus"); }
   void updateDisplayControls() override { calls.emplace_back("updateDisplayControls"); }
   void showPanelsForType() override { calls.emplace_back("showPanelsForType"); }
@@ -89,7 +97,25 @@ public:
   std::string title() const override { return shownTitle; }
   void calculate(bool resetView) override { calls.push_back(resetView ? "calculate 1" : "calculate 0"); }
 
+  void applyPreferences() override { calls.emplace_back("applyPreferences"); }
+  void toggleProjection() override { calls.emplace_back("toggleProjection"); }
+  void setTitle(const std::string& text) override { shownTitle = text; }
+  int typeEntry() const override { return entry; }
+  void chooseType(int chosen) override
+  {
+    entry = chosen;
+    calls.push_back("choose " + std::to_string(chosen));
+  }
+  void selectTypeForBuild(int chosen) override
+  {
+    entry = chosen;
+    calls.push_back("build type " + std::to_string(chosen));
+  }
+  void leaveImport() override { calls.emplace_back("leaveImport"); }
+  void resetImportMode() override { calls.emplace_back("resetImportMode"); }
+
   std::string shownTitle = "Nano - Tube";
+  int entry = 0;
   std::vector<std::string> calls;
 
 private:

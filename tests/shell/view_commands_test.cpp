@@ -549,7 +549,7 @@ TEST(ViewCommandsTest, partsTitleLinksToThePartsPage)
   EXPECT_EQ(mainWindow.titleText(), "Coronene");
   EXPECT_EQ(rig.status(0), "Coronene");
   EXPECT_EQ(mainWindow.titleLabel->toolTip().toStdString(), mainWindow.viewCommands().address("parts"));
-  EXPECT_EQ(mainWindow.titleLink, mainWindow.viewCommands().address("parts"));
+  EXPECT_EQ(mainWindow.state().titleLink, mainWindow.viewCommands().address("parts"));
 }
 
 TEST(ViewCommandsTest, logoLinksToTheHomePage)
