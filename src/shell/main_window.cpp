@@ -397,6 +397,7 @@ void MainWindow::buildControls()
   });
   new BusyInputGuard(m_platform.pump, m_platform.prompts,
                      {structureTypeList, materialList, coneAngleList, autoCapBox, displayBoxes[0], displayBoxes[1], sizeLists[0], sizeLists[1]}, this);
+  nameControls();
   m_viewCommands = new ViewCommands(*m_context,
                                     {menuBar(), viewMenu, mainToolBar, runCalculationButton, displayBoxes,
                                      sizeLists, titleLabel, tubePanel, statusFrame, statusPanels},
@@ -413,6 +414,40 @@ void MainWindow::buildControls()
   m_helpCommands =
       new HelpCommands(*m_context, *helpMenu, m_viewCommands->links(), *this, m_programFolder);
   m_toolCommands = new ToolCommands(*m_context, *this, *toolsMenu, *this, m_viewCommands->address("virus"));
+}
+
+void MainWindow::nameControls()
+{
+  const auto name = [](QObject* control, const char* text) { control->setObjectName(QLatin1String(text)); };
+  const auto names = [](const auto& controls, const char* stem) {
+    for (std::size_t i = 0; i < controls.size(); ++i)
+      controls[i]->setObjectName(QLatin1String(stem) + QString::number(i));
+  };
+  name(mainToolBar, "mainToolBar");
+  name(typePanel, "typePanel");
+  name(tubePanel, "tubePanel");
+  name(conePanel, "conePanel");
+  name(coordinatesPanel, "coordinatesPanel");
+  name(distortionsPanel, "distortionsPanel");
+  name(structureTypeList, "structureTypeList");
+  name(materialList, "materialList");
+  name(coneAngleList, "coneAngleList");
+  names(sizeLists, "sizeList");
+  names(displayBoxes, "displayBox");
+  name(bondControls, "bondControls");
+  name(autoCapBox, "autoCapBox");
+  names(parameterFields, "parameterField");
+  names(fieldCaptions, "fieldCaption");
+  name(distortionsResetLabel, "distortionsResetLabel");
+  name(titleLabel, "titleLabel");
+  name(coordinateTable, "coordinateTable");
+  names(statusPanels, "statusPanel");
+  name(statusFrame, "statusFrame");
+  names(separatorLines, "separatorLine");
+  name(runCalculationButton, "runCalculationButton");
+  name(viewMenu, "viewMenu");
+  name(toolsMenu, "toolsMenu");
+  name(helpMenu, "helpMenu");
 }
 
 void MainWindow::buildSettingsMenus()

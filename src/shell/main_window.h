@@ -166,11 +166,55 @@ public:
   bool saveViewBitmap(const std::string& target);
   void saveSettings();
 
-  // Controls, for the tests and the later parts of the window.
+  // The window's parts, for the composition root and the tests.
   Scene& scene() { return *m_scene; }
   MainWindowState& state() { return m_state; }
   const StartupState& startup() const { return m_startup; }
   QWidget* client() const { return m_client; }
+  ViewCommands& viewCommands() { return *m_viewCommands; }
+  FileCommands& fileCommands() { return *m_fileCommands; }
+  CoordinateList& coordinateList() { return *m_coordinateList; }
+  SpecialCommands& specialCommands() { return *m_specialCommands; }
+  HelpCommands& helpCommands() { return *m_helpCommands; }
+  ImageCommands& imageCommands() { return *m_imageCommands; }
+  OutsidePrograms& outsidePrograms() { return *m_outsidePrograms; }
+  ToolCommands& toolCommands() { return *m_toolCommands; }
+  PdfExport& pdfExport() { return *m_pdfExport; }
+  CommandContext& commandContext() { return *m_context; }
+  QWidget* viewWidget() const;
+  OptionsWindow* optionsWindow() const { return m_options; }
+  const Preferences& preferences() const { return m_preferences; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void buildControls();
+  void setUpControls();
+  void layOutControls();
+  void buildSettingsMenus();
+  void nameControls();
+  void loadPreferences();
+  void loadMaterialList();
+  void onMaterialChosen();
+  // previousEntry: the list's entry before the choice.
+  void onStructureTypeChosen(int previousEntry);
+  // Builds the structure of the current kind, asking about oversized tubes.
+  void buildStructure();
+  // The user wants the oversized structure saved before it is dropped.
+  void saveOverlongStructure();
+  // The scene cleared and framed over the model, and the status bar's
+  // counts for the source shown.
+  void drawLoaded();
+  bool keyDown(QKeyEvent* event);
+  bool keyUp(QKeyEvent* event);
+  double field(int index) const;
+  QString typeText() const;
+
+  // The controls; each has its member's name as its object name (the
+  // arrays' members end in their index: statusPanel0 ..).
   QToolBar* mainToolBar = nullptr;
   CollapsibleFrame* typePanel = nullptr;
   CollapsibleFrame* tubePanel = nullptr;
@@ -197,46 +241,6 @@ public:
   QMenu* viewMenu = nullptr;
   QMenu* toolsMenu = nullptr;
   QMenu* helpMenu = nullptr;
-  ViewCommands& viewCommands() { return *m_viewCommands; }
-  FileCommands& fileCommands() { return *m_fileCommands; }
-  CoordinateList& coordinateList() { return *m_coordinateList; }
-  SpecialCommands& specialCommands() { return *m_specialCommands; }
-  HelpCommands& helpCommands() { return *m_helpCommands; }
-  ImageCommands& imageCommands() { return *m_imageCommands; }
-  OutsidePrograms& outsidePrograms() { return *m_outsidePrograms; }
-  ToolCommands& toolCommands() { return *m_toolCommands; }
-  PdfExport& pdfExport() { return *m_pdfExport; }
-  CommandContext& commandContext() { return *m_context; }
-  QWidget* viewWidget() const;
-  OptionsWindow* optionsWindow() const { return m_options; }
-  const Preferences& preferences() const { return m_preferences; }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
-private:
-  void buildControls();
-  void setUpControls();
-  void layOutControls();
-  void buildSettingsMenus();
-  void loadPreferences();
-  void loadMaterialList();
-  void onMaterialChosen();
-  // previousEntry: the list's entry before the choice.
-  void onStructureTypeChosen(int previousEntry);
-  // Builds the structure of the current kind, asking about oversized tubes.
-  void buildStructure();
-  // The user wants the oversized structure saved before it is dropped.
-  void saveOverlongStructure();
-  // The scene cleared and framed over the model, and the status bar's
-  // counts for the source shown.
-  void drawLoaded();
-  bool keyDown(QKeyEvent* event);
-  bool keyUp(QKeyEvent* event);
-  double field(int index) const;
-  QString typeText() const;
 
   Platform& m_platform;
   Model& m_model;

@@ -28,7 +28,7 @@ using test::MainWindowRig;
 // panel expanded first, and ends it with Enter (which recomputes).
 void enterField(MainWindowRig& rig, int index, const QString& text)
 {
-  QLineEdit& field = *rig.mainWindow->parameterFields[index];
+  QLineEdit& field = *test::parameterFields(*rig.mainWindow)[index];
   auto* panel = dynamic_cast<CollapsibleFrame*>(field.parentWidget());
   ASSERT_NE(panel, nullptr);
   if (!panel->expandedCaption())
@@ -69,7 +69,7 @@ const SpecialBuild kBuilds[] = {
     {"multi-wall", "Nano - Tube", TubeVariant::MultiWall, 3, [](MainWindowRig& rig) { enterField(rig, 4, "3"); }},
     {"stacked cones", "Nano - Cone", TubeVariant::MultiWall, 3,
      [](MainWindowRig& rig) {
-       clickListEntry(*rig.mainWindow->structureTypeList, "Nano - Cone");
+       clickListEntry(*test::structureTypeList(*rig.mainWindow), "Nano - Cone");
        enterField(rig, 8, "3");
      }},
 };
@@ -92,13 +92,13 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
       build.run(rig);
       ASSERT_EQ(rig.model.tubeVariant, build.variant) << pair;
       ASSERT_EQ(mainWindow.scene().atomListCount(), build.passes) << pair;
-      ASSERT_EQ(mainWindow.structureTypeList->currentText().toStdString(), build.shownType) << pair;
+      ASSERT_EQ(test::structureTypeList(mainWindow)->currentText().toStdString(), build.shownType) << pair;
 
       const std::size_t asked = rig.prompts.calls.size();
-      ASSERT_TRUE(clickListEntry(*mainWindow.structureTypeList, next)) << pair;
-      EXPECT_EQ(mainWindow.structureTypeList->currentText().toStdString(), next) << pair;
+      ASSERT_TRUE(clickListEntry(*test::structureTypeList(mainWindow), next)) << pair;
+      EXPECT_EQ(test::structureTypeList(mainWindow)->currentText().toStdString(), next) << pair;
       EXPECT_EQ(mainWindow.titleText().toStdString(), next) << pair;
-      EXPECT_EQ(rig.model.structureKind, kindOfTypeEntry(mainWindow.structureTypeList->findText(next))) << pair;
+      EXPECT_EQ(rig.model.structureKind, kindOfTypeEntry(test::structureTypeList(mainWindow)->findText(next))) << pair;
       EXPECT_EQ(mainWindow.scene().atomListCount(), 1) << pair;
       EXPECT_EQ(rig.prompts.calls.size(), asked) << pair;
       const std::int32_t atoms = mainWindow.scene().drawnAtomCount;
@@ -111,7 +111,7 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
       }
 
       rig.pressCalculate();
-      EXPECT_EQ(mainWindow.structureTypeList->currentText().toStdString(), next) << pair;
+      EXPECT_EQ(test::structureTypeList(mainWindow)->currentText().toStdString(), next) << pair;
       EXPECT_EQ(mainWindow.scene().atomListCount(), 1) << pair;
       EXPECT_EQ(mainWindow.scene().drawnAtomCount, atoms) << pair;
       EXPECT_EQ(rig.prompts.calls.size(), asked) << pair;
@@ -126,20 +126,20 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
 {
   {
     MainWindowRig rig;
-    ASSERT_TRUE(clickListEntry(*rig.mainWindow->structureTypeList, "Nano - Cone"));
+    ASSERT_TRUE(clickListEntry(*test::structureTypeList(*rig.mainWindow), "Nano - Cone"));
     rig.prompts.answerInput("1");
     clickMenuPath(*rig.mainWindow, {"&Special", "Tube Bundle"});
-    EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
+    EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, TubeVariant::Bundle);
     EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 7);
     EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 7 * 240);
   }
   {
     MainWindowRig rig;
-    ASSERT_TRUE(clickListEntry(*rig.mainWindow->structureTypeList, "Graphene Sheet"));
+    ASSERT_TRUE(clickListEntry(*test::structureTypeList(*rig.mainWindow), "Graphene Sheet"));
     rig.mainWindow->specialCommands().capChooser = [] { return std::int16_t(0); };
     clickMenuPath(*rig.mainWindow, {"&Special", "Capped Tube", "Capped (5,5) Tube"});
-    EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
+    EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, TubeVariant::CappedPreset);
     EXPECT_EQ(rig.model.capCode, 55);
     EXPECT_EQ(rig.model.tubeN, 5);
@@ -147,10 +147,10 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
   }
   {
     MainWindowRig rig;
-    ASSERT_TRUE(clickListEntry(*rig.mainWindow->structureTypeList, "Cone - Sheet"));
+    ASSERT_TRUE(clickListEntry(*test::structureTypeList(*rig.mainWindow), "Cone - Sheet"));
     rig.prompts.answerInput("(5,5) (10,10)");
     clickMenuPath(*rig.mainWindow, {"&Special", "Custom MWNT"});
-    EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
+    EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, TubeVariant::WallList);
     EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 2);
   }
@@ -161,7 +161,7 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
 TEST(TypeChangeTest, aPartIsNamedInTheListAndTheImportEntryImportsAgain)
 {
   MainWindowRig rig;
-  QComboBox& types = *rig.mainWindow->structureTypeList;
+  QComboBox& types = *test::structureTypeList(*rig.mainWindow);
   const QString part = rig.mainWindow->specialCommands().partLibraryActions.at(0)->text();
   clickMenuPath(*rig.mainWindow, {QStringLiteral("&File"), QStringLiteral("Import Structure"),
                                   QStringLiteral("Import IMM PDB"), part});
