@@ -234,7 +234,7 @@ TEST(ImageCommandsTest, browseImageFolderOpensOneFreshBrowserOverTheMainWindow)
   QAction* item = r.mainWindow().imageCommands().browseImagesAction;
   EXPECT_EQ(item->text(), "Browse Image Folder");
   ASSERT_TRUE(item->isEnabled());
-  const QList<QAction*> tools = r.mainWindow().toolsMenu->actions();
+  const QList<QAction*> tools = test::toolsMenu(r.mainWindow())->actions();
   const auto at = tools.indexOf(item);
   ASSERT_GT(at, 0);
   EXPECT_TRUE(tools[at + 1]->isSeparator());
