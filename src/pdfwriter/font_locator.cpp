@@ -79,9 +79,15 @@ std::optional<FontFileName> FontconfigLocator::fileOf(const std::string& family)
   const auto known = m_config->matches.find(family);
   if (known != m_config->matches.end())
     return known->second;
-  // A match that ran out of memory throws before anything is kept, so the
-  // family is asked for again next time.
+  // fontconfig does not always tell a match that ran out of memory from a
+  // poorer one: a family is kept only when two look-ups agree. One that ran
+  // out of memory throws before anything is kept, so the family is asked
+  // for again next time.
   std::optional<FontFileName> found = match(family);
+  const std::optional<FontFileName> again = match(family);
+  if (found.has_value() != again.has_value()
+      || (found && (found->path != again->path || found->faceIndex != again->faceIndex)))
+    throw std::bad_alloc();
   m_config->matches.emplace(family, found);
   return found;
 }
