@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace quillet {
@@ -550,8 +551,16 @@ HRESULT Quillet::get_InitFont(const char* fontname, std::int32_t* result)
     *result = -1;
     if (const HRESULT refused = refuseAbandoned("get_InitFont"); FAILED(refused))
       return refused;
-    if (m_doc && fontname)
+    if (!m_doc || !fontname)
+      return S_OK;
+    try {
       *result = addFont(m_doc, fontname, m_fontEmbed != VARIANT_FALSE);
+    } catch (const std::bad_alloc&) {
+      // The font joins the document last, so the document is as it was, at
+      // most with an object number reserved for nothing.
+      return raiseFixed(E_OUTOFMEMORY, kClsid, kIid, "get_InitFont",
+                        "out of memory while looking for the font; try again");
+    }
     return S_OK;
   });
 }

@@ -46,6 +46,9 @@ struct RunReport {
   int failedStep = -1;
   HRESULT failedResult = S_OK;
   char description[1024] = {};
+  // A font look-up that ran out of memory, tried again: how that went.
+  bool fontRetried = false;
+  HRESULT fontRetry = S_OK;
   HRESULT closeResult = S_OK;
   // Whether Close wrote a file: a document was open and Close succeeded.
   bool written = false;
@@ -161,6 +164,12 @@ public:
         report.failedStep = static_cast<int>(i);
         report.failedResult = hr;
         keepDescription(report);
+        // Nothing of a font that ran out of memory is kept: asked again, it
+        // is found.
+        if (hr == E_OUTOFMEMORY && m_steps[i].first.starts_with("InitFont")) {
+          report.fontRetried = true;
+          report.fontRetry = m_steps[i].second();
+        }
       }
     }
     if (q) {
@@ -311,6 +320,8 @@ std::string faultOfRun(const SweepDocument& document, const RunReport& report, i
   const std::string failed = document.stepName(report.failedStep);
   if (report.description[0] == 0)
     return failed + " failed without a description";
+  if (report.fontRetried && report.fontRetry != S_OK)
+    return failed + " ran out of memory, and asked again it still failed";
   if (!report.written) {
     if (readBytes(files.target) != kOldContent)
       return failed + " failed and nothing was written, but the old file changed";
