@@ -22,6 +22,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quillet {
@@ -381,6 +382,42 @@ TEST(AllocationSweepTest, everyFailedAllocationIsReportedOrItsDocumentIsWhole)
                               << shown;
   std::cout << clean.allocations << " runs: " << failedRuns << " reported a failure, "
             << fontconfigFaults << " ended on a fault inside fontconfig\n";
+}
+
+// A thread whose every allocation fails still gets its failure recorded
+// and described: the record needs no allocation the thread cannot do
+// without. The first failure of a new thread is the hardest case.
+TEST(AllocationSweepTest, aFailureIsRecordedWithNoMemoryLeft)
+{
+  const pid_t child = ::fork();
+  if (child == 0) {
+    IClassFactory* factory = nullptr;
+    if (DllGetClassObject(&CLSID_Quillet, &IID_IClassFactory,
+                          reinterpret_cast<void**>(&factory)) != S_OK)
+      ::_exit(2);
+    HRESULT failed = S_OK, described = S_OK;
+    std::string text;
+    std::thread caller([&] {
+      test::failEveryAllocation();
+      failed = factory->CreateInstance(nullptr, &IID_IQuillet, nullptr);
+      test::pauseCounting();
+      char* description = nullptr;
+      described = QuilletGetErrorDescription(&description, nullptr, nullptr);
+      text = description ? description : "";
+      QuilletFreeString(description);
+    });
+    caller.join();
+    factory->Release();
+    // The failure belongs to the thread that had it.
+    const bool others = QuilletGetErrorDescription(nullptr, nullptr, nullptr) == S_FALSE;
+    const bool told = failed == E_OUTOFMEMORY && described == S_OK &&
+                      text.find("out of memory") != std::string::npos;
+    ::_exit(told && others ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << strsignal(WTERMSIG(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

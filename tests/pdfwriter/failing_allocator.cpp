@@ -13,8 +13,10 @@ extern "C" void* __libc_realloc(void* pointer, std::size_t size);
 
 namespace {
 
-// The sweep forks one child per run, so no thread shares these.
+// The sweep forks one child per run, and the other callers hand over
+// between threads by joining, so no two threads touch these at once.
 bool g_counting = false;
+bool g_failAll = false;
 long g_count = 0;
 long g_failAt = 0;
 
@@ -22,7 +24,7 @@ bool failsNow()
 {
   if (!g_counting)
     return false;
-  if (++g_count != g_failAt)
+  if (++g_count != g_failAt && !g_failAll)
     return false;
   errno = ENOMEM;
   return true;
@@ -54,9 +56,16 @@ void startCountingAllocations(long failAt)
   g_counting = true;
 }
 
+void failEveryAllocation()
+{
+  g_failAll = true;
+  g_counting = true;
+}
+
 void pauseCounting()
 {
   g_counting = false;
+  g_failAll = false;
 }
 
 void resumeCounting()

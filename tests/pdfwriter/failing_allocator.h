@@ -7,6 +7,9 @@ namespace quillet::test {
 // 1; 0 for none) returns null with errno ENOMEM. Only that one fails.
 void startCountingAllocations(long failAt);
 
+// From now on every allocation fails, until pauseCounting.
+void failEveryAllocation();
+
 // Stops counting until the next resumeCounting; the count is kept.
 void pauseCounting();
 void resumeCounting();

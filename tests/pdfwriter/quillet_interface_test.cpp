@@ -1,4 +1,5 @@
 // Tests of the PDF writer interface: member slots, properties, pages, colours, texts, images, failures.
+#include "pdfwriter/c_interface_slots.h"
 #include "pdfwriter/image_fixtures.h"
 #include "pdfwriter/image_format_fixtures.h"
 #include "pdfwriter/pdf_test_support.h"
@@ -152,6 +153,22 @@ TEST(QuilletInterfaceTest, membersSitInTheirSlots)
   }
   EXPECT_EQ(slotOf(&IResetDefaults::resetDefaults), 3u);
   EXPECT_EQ(slotOf(&IQuilletFactory::CreateQuillet), 7u);
+
+  // C programs reach the same slots through the header's C tables.
+  EXPECT_EQ(quilletCSlotCount(), 7 + 76);
+  for (const auto& [name, slot] : slots)
+    EXPECT_EQ(quilletCSlot(name), long(slot)) << name;
+  const std::pair<const char*, std::size_t> inherited[] = {
+      {"QueryInterface", slotOf(&IQuillet::QueryInterface)},
+      {"Release", slotOf(&IQuillet::Release)},
+      {"GetTypeInfoCount", slotOf(&IQuillet::GetTypeInfoCount)},
+      {"Invoke", slotOf(&IQuillet::Invoke)}};
+  for (const auto& [name, slot] : inherited)
+    EXPECT_EQ(quilletCSlot(name), long(slot)) << name;
+  EXPECT_EQ(resetDefaultsCSlot(), long(slotOf(&IResetDefaults::resetDefaults)));
+  EXPECT_EQ(factoryCSlot(), long(slotOf(&IQuilletFactory::CreateQuillet)));
+  EXPECT_EQ(classFactoryCSlot("CreateInstance"), long(slotOf(&IClassFactory::CreateInstance)));
+  EXPECT_EQ(classFactoryCSlot("LockServer"), long(slotOf(&IClassFactory::LockServer)));
 }
 
 void expectDefaults(IQuillet* q, const std::string& context)
@@ -361,6 +378,25 @@ TEST(QuilletInterfaceTest, pagesFollowNewPageEndPageAndClose)
   const PdfBytes none(readBytes(dir.file("none.pdf")));
   ASSERT_EQ(none.pageObjects().size(), 1u);
   EXPECT_NE(none.bytes().find("/MediaBox [0 0 595 842]"), std::string::npos);
+}
+
+// Open over an open document closes it first: one without a page is
+// dropped, its path left as it was, and the new file opens; one with a
+// page is written.
+TEST(QuilletInterfaceTest, openOverAnOpenDocumentClosesItFirst)
+{
+  ScratchDir dir;
+  const auto empty = dir.write("empty.pdf", "the file before\n");
+  Ref<IQuillet> q = makeQuillet();
+  ASSERT_EQ(open(q.get(), empty), 1);
+  ASSERT_EQ(open(q.get(), dir.file("paged.pdf")), 1);
+  EXPECT_EQ(readBytes(empty), "the file before\n");
+  EXPECT_EQ(q->NewPage(), S_OK);
+  ASSERT_EQ(open(q.get(), dir.file("last.pdf")), 1);
+  EXPECT_EQ(PdfBytes(readBytes(dir.file("paged.pdf"))).pageObjects().size(), 1u);
+  EXPECT_EQ(q->NewPage(), S_OK);
+  EXPECT_EQ(q->Close(), S_OK);
+  EXPECT_EQ(PdfBytes(readBytes(dir.file("last.pdf"))).pageObjects().size(), 1u);
 }
 
 TEST(QuilletInterfaceTest, openThatCannotCreateGivesMinusOne)
