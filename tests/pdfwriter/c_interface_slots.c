@@ -11,93 +11,18 @@ struct NamedSlot {
   size_t slot;
 };
 
-#define SLOT(member) {#member, offsetof(struct IQuilletVtbl, member) / sizeof(void*)}
+#define QUILLET_MEMBER(member) {#member, offsetof(struct IQuilletVtbl, member) / sizeof(void*)},
 static const struct NamedSlot kQuilletSlots[] = {
-    SLOT(QueryInterface),
-    SLOT(AddRef),
-    SLOT(Release),
-    SLOT(GetTypeInfoCount),
-    SLOT(GetTypeInfo),
-    SLOT(GetIDsOfNames),
-    SLOT(Invoke),
-    SLOT(get_Author),
-    SLOT(put_Author),
-    SLOT(get_Title),
-    SLOT(put_Title),
-    SLOT(get_Keywords),
-    SLOT(put_Keywords),
-    SLOT(get_Subject),
-    SLOT(put_Subject),
-    SLOT(get_Creator),
-    SLOT(put_Creator),
-    SLOT(get_CharSpace),
-    SLOT(put_CharSpace),
-    SLOT(get_WordSpace),
-    SLOT(put_WordSpace),
-    SLOT(get_LineWidth),
-    SLOT(put_LineWidth),
-    SLOT(get_PaperWidth),
-    SLOT(put_PaperWidth),
-    SLOT(get_PaperHeight),
-    SLOT(put_PaperHeight),
-    SLOT(get_TextRise),
-    SLOT(put_TextRise),
-    SLOT(get_TextLeading),
-    SLOT(put_TextLeading),
-    SLOT(get_FontID),
-    SLOT(put_FontID),
-    SLOT(get_FontSize),
-    SLOT(put_FontSize),
-    SLOT(get_FontBold),
-    SLOT(put_FontBold),
-    SLOT(get_FontItalicAngle),
-    SLOT(put_FontItalicAngle),
-    SLOT(get_TextColor),
-    SLOT(put_TextColor),
-    SLOT(get_StrokeColor),
-    SLOT(put_StrokeColor),
-    SLOT(get_FillColor),
-    SLOT(put_FillColor),
-    SLOT(get_LineCap),
-    SLOT(put_LineCap),
-    SLOT(get_LineJoin),
-    SLOT(put_LineJoin),
-    SLOT(get_TextRotation),
-    SLOT(put_TextRotation),
-    SLOT(get_LineMiterLength),
-    SLOT(put_LineMiterLength),
-    SLOT(get_TextUnderLine),
-    SLOT(put_TextUnderLine),
-    SLOT(get_ImageScaleX),
-    SLOT(put_ImageScaleX),
-    SLOT(get_ImageScaleY),
-    SLOT(put_ImageScaleY),
-    SLOT(get_ImageRotation),
-    SLOT(put_ImageRotation),
-    SLOT(get_ImageQuality),
-    SLOT(put_ImageQuality),
-    SLOT(get_FontEmbed),
-    SLOT(put_FontEmbed),
-    SLOT(NewPage),
-    SLOT(EndPage),
-    SLOT(get_Open),
-    SLOT(Close),
-    SLOT(TextOut),
-    SLOT(MoveTo),
-    SLOT(LineTo),
-    SLOT(CurveTo),
-    SLOT(Stroke),
-    SLOT(Fill),
-    SLOT(StrokeAndFill),
-    SLOT(get_InitFont),
-    SLOT(SetRect),
-    SLOT(TextOutXY),
-    SLOT(ImageOut),
-    SLOT(ImageOutMem),
-    SLOT(Encrypt),
-    SLOT(get_StringWidth),
+    QUILLET_MEMBER(QueryInterface)
+    QUILLET_MEMBER(AddRef)
+    QUILLET_MEMBER(Release)
+    QUILLET_MEMBER(GetTypeInfoCount)
+    QUILLET_MEMBER(GetTypeInfo)
+    QUILLET_MEMBER(GetIDsOfNames)
+    QUILLET_MEMBER(Invoke)
+#include "pdfwriter/quillet_member_list.h"
 };
-#undef SLOT
+#undef QUILLET_MEMBER
 
 long quilletCSlot(const char* member)
 {
