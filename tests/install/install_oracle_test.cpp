@@ -117,22 +117,27 @@ TEST_F(InstallOracleTest, otherProgramsLinkTheLibraryThroughPkgConfig)
 
   struct Client {
     const char* compiler;
+    const char* sanitizerFlags;
     std::vector<std::string> standard;
     const char* source;
+    const char* sanitizerLibs;
   };
   const Client clients[] = {
-      {TARVEK_CXX_COMPILER, {"-std=c++20"}, TARVEK_CLIENT_SOURCE},
-      {TARVEK_C_COMPILER, {"-std=c11", "-pedantic", "-Wall", "-Wextra", "-Werror"},
-       TARVEK_C_CLIENT_SOURCE},
+      {TARVEK_CXX_COMPILER, TARVEK_CLIENT_FLAGS, {"-std=c++20"}, TARVEK_CLIENT_SOURCE, ""},
+      {TARVEK_C_COMPILER, TARVEK_C_CLIENT_FLAGS,
+       {"-std=c11", "-pedantic", "-Wall", "-Wextra", "-Werror"}, TARVEK_C_CLIENT_SOURCE,
+       TARVEK_C_CLIENT_LIBS},
   };
   for (const Client& c : clients) {
     SCOPED_TRACE(c.source);
     test::ScratchDir work;
     const std::string client = (work.path() / "quillet_client").string();
-    std::vector<std::string> compile = splitWords(TARVEK_CLIENT_FLAGS);
+    std::vector<std::string> compile = splitWords(c.sanitizerFlags);
     compile.insert(compile.end(), c.standard.begin(), c.standard.end());
     compile.insert(compile.end(), {c.source, "-o", client});
     compile.insert(compile.end(), flags.begin(), flags.end());
+    for (const std::string& lib : splitWords(c.sanitizerLibs))
+      compile.push_back(lib);
     const auto built = runTool(c.compiler, compile);
     ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
     const auto needed = runTool("readelf", {"-d", client});
