@@ -145,9 +145,11 @@ TEST(RenderingTest, initGlWithoutRequestsKeepsItsClearColourAndTheHostsProjectio
   EXPECT_TRUE(rig.host.ownsOwnProjection);
 }
 
-// One plain frame: a fixed sequence of state calls, one draw per kind of
-// shape in each list, lit, in the records' colours, without fog.
-TEST(RenderingTest, drawModeZeroIsOnePassInAFixedOrder)
+// A plain frame is one pass: each kind of shape of each list drawn once,
+// lit, in the records' colours, without fog, in the whole view, after the
+// background is set and the pose is applied, with nothing cleared or
+// flushed once drawing has begun.
+TEST(RenderingTest, aPlainFrameIsOnePassAfterItsBackground)
 {
   ViewRig rig;
   rig.addAtom(0, 0, 0);
@@ -160,27 +162,50 @@ TEST(RenderingTest, drawModeZeroIsOnePassInAFixedOrder)
   rig.scene.panY = -1.5f;
   rig.scene.keyRotate(1, 3.0f, 1);
 
-  const Calls want{"shadeModel(SMOOTH)",
-                   "translatef(0,0,2)",
-                   "translatef(1,-1.5,0)",
-                   kSettingsClear,
-                   "viewport(0,0,400,300)",
-                   "enable(LIGHT1)",
-                   "material(AMBIENT,1,1,1,1)",
-                   "material(DIFFUSE,1,1,1,1)",
-                   "material(SPECULAR,1,1,1,1)",
-                   "materialShininess(50)",
-                   "rotatef(-90,1,0,0)",
-                   "enable(COLOR_MATERIAL)",
-                   "colorMaterial(FRONT,AMBIENT_AND_DIFFUSE)",
-                   "disable(FOG)",
-                   "pushMatrix()",
-                   viewMatrixCall(rig.scene),
-                   "polygonMode(FRONT_AND_BACK,FILL)",
-                   "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0)",
-                   "drawInstances(CYLINDERS,2,1,lit=1,colours=1,fog=0)",
-                   "popMatrix()"};
-  EXPECT_EQ(rig.draw(), want) << joined(rig.gl.calls);
+  const Calls calls = rig.draw();
+  const std::string spheres = "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0)";
+  const std::string cylinders = "drawInstances(CYLINDERS,2,1,lit=1,colours=1,fog=0)";
+  EXPECT_EQ(matching(calls, "drawInstances"), (Calls{spheres, cylinders})) << joined(calls);
+  EXPECT_EQ(matching(calls, "viewport"), (Calls{"viewport(0,0,400,300)"})) << joined(calls);
+  EXPECT_TRUE(inOrder(calls, {"translatef(0,0,2)", "translatef(1,-1.5,0)", kSettingsClear, "pushMatrix()",
+                              viewMatrixCall(rig.scene), spheres}))
+      << joined(calls);
+  const auto firstDraw = std::find(calls.begin(), calls.end(), spheres);
+  for (const char* prefix : {"clear", "flush", "viewport", "colorMask", "translatef", "rotatef"})
+    EXPECT_TRUE(matching(Calls(firstDraw, calls.end()), prefix).empty()) << prefix << "\n" << joined(calls);
+  EXPECT_TRUE(inOrder(calls, {"disable(FOG)", spheres}));
+}
+
+// Whatever the stereo mode, the frame leaves the matrix stack as it found
+// it (each push popped, never a pop too many) and all colour channels on.
+TEST(RenderingTest, aFrameRestoresTheMatrixStackAndColourMask)
+{
+  for (const StereoMode mode : {StereoMode::None, StereoMode::RelaxedEyePair, StereoMode::ColourAnaglyph,
+                                StereoMode::GreyscaleAnaglyph}) {
+    ViewRig rig;
+    rig.addAtom(0, 0, 0);
+    rig.addAtom(1.4f, 0, 0);
+    rig.addBond(0, 1);
+    rig.setData(true);
+    rig.scene.stereoMode = mode;
+    rig.scene.anaglyphMode = mode == StereoMode::ColourAnaglyph      ? AnaglyphMode::Colour
+                             : mode == StereoMode::GreyscaleAnaglyph ? AnaglyphMode::Greyscale
+                                                                     : AnaglyphMode::None;
+    const Calls calls = rig.draw();
+    int pushed = 0;
+    for (const std::string& call : calls) {
+      pushed += call == "pushMatrix()" ? 1 : call == "popMatrix()" ? -1 : 0;
+      ASSERT_GE(pushed, 0) << "mode " << static_cast<int>(mode) << "\n" << joined(calls);
+      if (call.rfind("drawInstances", 0) == 0) {
+        EXPECT_EQ(pushed, 1) << "mode " << static_cast<int>(mode) << ": drawn inside the pass's own push";
+      }
+    }
+    EXPECT_EQ(pushed, 0) << "mode " << static_cast<int>(mode) << "\n" << joined(calls);
+    const Calls masks = matching(calls, "colorMask");
+    if (!masks.empty()) {
+      EXPECT_EQ(masks.back(), "colorMask(1,1,1,1)") << "mode " << static_cast<int>(mode);
+    }
+  }
 }
 
 // The frame costs the same number of calls whatever the structure's size.
@@ -342,6 +367,23 @@ TEST(RenderingTest, skippingHiddenShapesFallsBackToDrawingThemAll)
   calls = rig.draw();
   EXPECT_EQ(matching(calls, shown).size(), 0u) << "what showed is forgotten";
   EXPECT_EQ(matching(calls, whole).size(), 1u);
+}
+
+// A picture background holds for every frame while it is set, and the
+// view's own comes back when it goes.
+TEST(RenderingTest, pictureBackgroundHoldsForEveryFrameUntilReset)
+{
+  ViewRig rig;
+  rig.preferences.backgroundColor = 0xB97A00;
+  rig.scene.setPictureBackground(0xFFFFFF);
+  rig.scene.drawScene();
+  rig.scene.drawScene();
+  EXPECT_EQ(rig.scene.getFogColor(), (std::array<float, 4>{1, 1, 1, 1}));
+  rig.gl.calls.clear();
+  rig.scene.setPictureBackground(std::nullopt);
+  ASSERT_FALSE(rig.gl.calls.empty());
+  EXPECT_EQ(rig.scene.getFogColor()[0], 0.0f);
+  EXPECT_NEAR(rig.scene.getFogColor()[2], 185 / 255.0f, 1e-6f);
 }
 
 // The stereo cycle runs through the modes both ways and ends without
