@@ -318,7 +318,9 @@ QUILLET_EXPORT HRESULT DllUnregisterServer(void);
 QUILLET_EXPORT void QuilletFreeString(char* text);
 // The last failure's description on the calling thread (a copy to free with
 // QuilletFreeString), the class that raised it and the interface. S_FALSE,
-// with a null description, when there was none. Any pointer may be null.
+// with a null description, when there was none; E_OUTOFMEMORY, with a null
+// description, when no memory was left for the copy. Any pointer may be null.
+// Recording a failure needs no memory the thread could not do without.
 QUILLET_EXPORT HRESULT QuilletGetErrorDescription(char** description, GUID* source, GUID* iid);
 
 typedef void (*QuilletFreeStringFn)(char*);
