@@ -3,7 +3,12 @@
 
 #include "runtime/byte_scan.h"
 
+#include <bit>
 #include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarvek {
 
@@ -29,9 +34,21 @@ public:
     return pos;
   }
 
-  // The index of the first CR or LF in data[from, end), or end when none.
+  // The index of the first CR or LF in data[from, end), or end when none:
+  // sixteen bytes at a time where the processor has the vector registers.
   static std::size_t findEnd(const char* data, std::size_t from, std::size_t end)
   {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; from + 16 <= end; from += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+      const auto hits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+      if (hits != 0)
+        return from + static_cast<std::size_t>(std::countr_zero(hits));
+    }
+#endif
     return findEither(data, from, end, '\r', '\n');
   }
 
