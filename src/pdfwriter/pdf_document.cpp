@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <random>
@@ -48,18 +47,6 @@ std::size_t writeToFile(PdfDocument& doc, const unsigned char* bytes, std::size_
     done += static_cast<std::size_t>(n);
   }
   return done;
-}
-
-// The pending file is made 0600; a saved document gets the mode an ordinary create
-// would give it. The mask is read, not set, so other threads are unaffected.
-mode_t creationMask()
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("Umask:", 0) == 0)
-      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-  return 022;
 }
 
 std::tm systemLocalTime()
@@ -278,9 +265,9 @@ PdfDocument* openDocument(const std::string& path, int version, const OpenOption
   if (const int error = doc->pending.open(replaced))
     return refuse(error);
   doc->fd = doc->pending.fd();
-  // A replaced file keeps its permissions; a new one gets those of an
-  // ordinary create.
-  ::fchmod(doc->fd, exists ? info.st_mode & 07777 : 0666 & ~creationMask());
+  // The pending file is made 0600: a replaced file keeps its permissions, a
+  // new one gets those of an ordinary create.
+  doc->pending.takeModeOf(replaced);
   doc->targetPath = path;
   doc->replacedPath = replaced;
   doc->creationDate = dateDigits(options.localTime ? options.localTime() : systemLocalTime());

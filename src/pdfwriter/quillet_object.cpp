@@ -11,8 +11,8 @@
 #include "pdfwriter/pdf_page.h"
 #include "pdfwriter/pdf_security.h"
 #include "pdfwriter/pdf_text.h"
-#include "pdfwriter/pdf_picture_budget.h"
 #include "pdfwriter/text_encoding.h"
+#include "runtime/picture_budget.h"
 
 #include <charconv>
 #include <cmath>
