@@ -29,8 +29,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -457,6 +459,45 @@ TEST(QtProcessesTest, startDetachedReturnsAtOnceInTheFolder)
                                       dir.path().string()));
   while (!fs::exists(dir.file("started")))
     QTest::qWait(20);
+}
+
+// Every way of starting a program hands over its working folder and its
+// arguments as bytes, names that are no valid UTF-8 included; a folder
+// that cannot be entered stops the start, naming the folder.
+TEST(QtProcessesTest, foldersAndArgumentsKeepTheirBytes)
+{
+  test::ScratchDir dir;
+  const fs::path folder = dir.path() / "f\xFFolder";
+  fs::create_directories(folder);
+  const std::string argument = "a\xFE b";
+  const std::string script = "pwd -P > noted.tmp; printf '%s' \"$0\" >> noted.tmp; mv noted.tmp noted";
+  const std::string expected = folder.string() + "\n" + argument;
+  QtProcesses processes;
+  const fs::path noted = folder / "noted";
+
+  EXPECT_TRUE(processes.run("sh", {"-c", script, argument}, folder.string(), "Working").succeeded());
+  EXPECT_EQ(test::readBytes(noted), expected);
+  fs::remove(noted);
+
+  std::string error;
+  ASSERT_TRUE(processes.startWatched("sh", {"-c", script, argument}, folder.string(),
+                                     [&](const std::string& why) { error = why; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(noted); }));
+  EXPECT_EQ(test::readBytes(noted), expected);
+  fs::remove(noted);
+
+  ASSERT_TRUE(processes.startDetached("sh", {"-c", script, argument}, folder.string()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(noted); }));
+  EXPECT_EQ(test::readBytes(noted), expected);
+  QTest::qWait(50);
+  EXPECT_EQ(error, "");
+
+  const std::string missing = (dir.path() / "gone\xFF").string();
+  const ProcessResult result = processes.run("sh", {"-c", "exit 0"}, missing, "Working");
+  EXPECT_EQ(result.outcome, ProcessResult::Outcome::FailedToStart);
+  EXPECT_NE(result.message.find(missing), std::string::npos) << result.message;
+  EXPECT_FALSE(processes.startWatched("sh", {"-c", "exit 0"}, missing, [](const std::string&) {}));
+  EXPECT_FALSE(processes.startDetached("sh", {"-c", "exit 0"}, missing));
 }
 
 } // namespace
