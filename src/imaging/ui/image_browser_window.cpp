@@ -50,9 +50,9 @@ constexpr int kButtonHeight = 26;
 // The drive list shows while the pointer is this close to the folder list's
 // top edge.
 constexpr int kDriveZone = 17;
-// Passes that bring the browsed folder into view after a folder load or
-// sort: one for the rows moved, one for the scroll bars that came or went.
-constexpr int kFollowPasses = 2;
+// Scrolling passes that bring the browsed folder into view after a folder
+// load or sort: for the rows moved, then for scroll bars that came or went.
+constexpr int kFollowPasses = 3;
 
 // The picture view: paints through the window and reports button releases.
 class PictureView : public QWidget {
@@ -88,6 +88,10 @@ ImageBrowserWindow::ImageBrowserWindow(Platform& platform, QWidget* parent) : QW
   setWindowTitle(QStringLiteral("Image Browser"));
 
   m_folders = new QFileSystemModel(this);
+  // The list shows the folders as they were when they were read, as a
+  // folder list does: other programs writing along the browsed path cost
+  // nothing while the window stands open.
+  m_folders->setOption(QFileSystemModel::DontWatchForChanges);
   m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   m_folders->setRootPath(QDir::rootPath());
   folderTree = new QTreeView(this);
@@ -222,20 +226,27 @@ void ImageBrowserWindow::showCurrentFolder()
     m_followPasses = 0;
     return;
   }
-  --m_followPasses;
   const QRect room = folderTree->viewport()->rect();
   QRect row = folderTree->visualRect(current);
+  bool scrolled = false;
   if (row.top() < 0 || row.bottom() > room.bottom()) {
     folderTree->scrollTo(current);
     row = folderTree->visualRect(current);
+    scrolled = true;
   }
   // Sideways: the whole name in view when it fits, else its start.
   QScrollBar* across = folderTree->horizontalScrollBar();
   const int start = row.left() + across->value();
   const int end = start + folderTree->sizeHintForIndex(current).width();
   const int wanted = std::clamp(end - room.width(), 0, std::max(0, start));
-  if (across->value() != wanted)
+  if (across->value() != wanted) {
     across->setValue(wanted);
+    scrolled = true;
+  }
+  // Only a pass that scrolled uses one up; one that found the name shown
+  // did nothing that could ask for another.
+  if (scrolled)
+    --m_followPasses;
 }
 
 void ImageBrowserWindow::setFilter(const std::string& pattern)

@@ -87,7 +87,8 @@ private:
   void followCurrentFolder(int passes);
   // Scrolls the folder list to the browsed folder's name while
   // m_followCurrentFolder holds and a pass is left, and only where the name
-  // is not shown already: a pass that finds it shown changes nothing.
+  // is not shown already: a pass that finds it shown changes nothing and
+  // uses no pass up.
   void showCurrentFolder();
 
   Platform& m_platform;
@@ -97,10 +98,9 @@ private:
   // From setPath until the user clicks, scrolls or types in the folder list,
   // the list keeps the browsed folder in view as the folders load.
   bool m_followCurrentFolder = false;
-  // The passes asked for and not yet run. Only the folder list's loads and
-  // sorts, its showing and its resizing ask for them: a pass scrolls no
-  // folder into or out of the model, so passes cannot call up one another
-  // for ever.
+  // The scrolling passes left. Only the folder list's loads and sorts and
+  // its showing grant them; a scroll bar's change runs a pass only while
+  // one is left, so passes cannot call up one another for ever.
   int m_followPasses = 0;
   QTimer* m_followTimer = nullptr;
   std::string m_folder;
