@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -369,6 +370,54 @@ TEST(QtFileDialogsTest, saveSelectsFilterByIndexAndReportsTheChosenOne)
 
   whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
   EXPECT_EQ(dialogs.open("Import", dir.path().string(), "XYZ-File|*.xyz", "", 1), std::nullopt);
+}
+
+// A folder whose name is no valid UTF-8 opens in Qt's dialog, and a file
+// chosen in it comes back by its bytes. A path the dialog can only show
+// with a replacement character is refused with one message naming it.
+TEST(QtFileDialogsTest, aFolderNamedInBytesThatAreNoUtf8IsReachedOrPlainlyRefused)
+{
+  test::ScratchDir dir;
+  const fs::path folder = dir.path() / "i\xFFmport";
+  fs::create_directories(folder);
+  std::ofstream(folder / "a.xyz") << "1\n\nC 0 0 0\n";
+  QtFileDialogs dialogs;
+  // The name is typed and accepted again until the dialog takes it (it
+  // may not before it has listed its folder); message boxes are noted and
+  // closed. The dialog's folder is checked while it shows: it may name the
+  // folder by a handle that lives as long as the dialog.
+  QString typed = QStringLiteral("a.xyz");
+  bool shownThere = false;
+  QStringList messages;
+  QTimer answer;
+  answer.setInterval(20);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages << box->text();
+      box->accept();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      std::error_code error;
+      shownThere = fs::equivalent(QFile::encodeName(dialog->directory().absolutePath()).toStdString(),
+                                  folder, error);
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(typed);
+      static_cast<QDialog*>(dialog)->accept();
+    }
+  });
+  answer.start();
+  auto choice = dialogs.open("Import", folder.string() + "/", "XYZ-File|*.xyz", "", 1);
+  EXPECT_TRUE(shownThere);
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->path, (folder / "a.xyz").string());
+
+  const QString lookAlike = QFile::decodeName(QByteArray::fromStdString(folder.string()));
+  ASSERT_TRUE(lookAlike.contains(QChar::ReplacementCharacter));
+  typed = lookAlike + QStringLiteral("/b.xyz");
+  EXPECT_EQ(dialogs.save("Export", dir.path().string(), "XYZ-File|*.xyz", "", 1), std::nullopt);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(lookAlike)) << messages[0].toStdString();
+  EXPECT_EQ(test::folderEntries(dir.path()), std::vector<fs::path>{folder});
 }
 
 bool processGone(pid_t pid)

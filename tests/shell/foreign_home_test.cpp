@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -26,15 +27,6 @@ namespace tarvek {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> entries(const fs::path& folder)
-{
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(folder))
-    found.push_back(entry.path());
-  std::sort(found.begin(), found.end());
-  return found;
-}
 
 // The home "h\xFF" "ome" in a scratch folder, with a stand-in POV-Ray on
 // PATH that notes the folder it starts in; Qt's files follow the home as
@@ -78,20 +70,25 @@ TEST(ForeignHomeTest, dialogsAndPovRayWorkInTheUsersOwnFolders)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
   const fs::path exportFolder = h.home / "tarvek/Export";
   ASSERT_EQ(mainWindow.startup().exportFolder, exportFolder.string() + "/");
-  const std::vector<fs::path> before = entries(exportFolder);
+  const std::vector<fs::path> before = test::folderEntries(exportFolder);
 
   // The folder the dialog opened in, checked while the dialog shows: it
-  // may name it by a handle that lives as long as the dialog.
-  std::vector<bool> dialogInExport;
+  // may name it by a handle that lives as long as the dialog. The name is
+  // typed and accepted again until the dialog takes it.
+  int dialogVisits = 0;
+  bool dialogInExport = true;
   QStringList messages;
   QTimer answer;
   answer.setInterval(20);
   QObject::connect(&answer, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-      const std::string shown = QFile::encodeName(dialog->directory().absolutePath()).toStdString();
-      dialogInExport.push_back(fs::equivalent(shown, exportFolder));
-      dialog->selectFile(QStringLiteral("table"));
+      std::error_code error;
+      ++dialogVisits;
+      dialogInExport = dialogInExport && fs::equivalent(
+          QFile::encodeName(dialog->directory().absolutePath()).toStdString(), exportFolder, error);
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(QStringLiteral("table"));
       static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its override
     } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
       input->accept();
@@ -103,11 +100,12 @@ TEST(ForeignHomeTest, dialogsAndPovRayWorkInTheUsersOwnFolders)
   answer.start();
 
   ASSERT_TRUE(test::clickMenuPath(mainWindow, {"&File", "Save XYZ Table"}));
-  EXPECT_EQ(dialogInExport, std::vector<bool>{true});
+  EXPECT_GT(dialogVisits, 0);
+  EXPECT_TRUE(dialogInExport);
   std::vector<fs::path> after = before;
   after.push_back(exportFolder / "table.txt");
   std::sort(after.begin(), after.end());
-  EXPECT_EQ(entries(exportFolder), after);
+  EXPECT_EQ(test::folderEntries(exportFolder), after);
   EXPECT_FALSE(test::readBytes(exportFolder / "table.txt").empty());
 
   ASSERT_TRUE(test::clickMenuPath(mainWindow, {"&Tools", "Launch &POV-Ray"}));
@@ -118,7 +116,7 @@ TEST(ForeignHomeTest, dialogsAndPovRayWorkInTheUsersOwnFolders)
   answer.stop();
   program.reset();
 
-  EXPECT_EQ(entries(h.scratch.path()), (std::vector<fs::path>{h.bin, h.home, h.report}));
+  EXPECT_EQ(test::folderEntries(h.scratch.path()), (std::vector<fs::path>{h.bin, h.home, h.report}));
   EXPECT_TRUE(fs::exists(h.home / ".config/QtProject.conf"));
 }
 
