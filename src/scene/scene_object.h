@@ -3,6 +3,7 @@
 
 #include "model/cmatrix.h"
 #include "model/element_tables.h"
+#include "model/view_modes.h"
 #include "scene/host_control.h"
 #include "runtime/work_team.h"
 #include "scene/gl_api.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +44,11 @@ class SceneFileAppender;
 // structure whose records would pass kGlMemoryBudget, refused before
 // anything is allocated. Escape (polled per atom and bond) stops a loop
 // after the current item; what was done so far stays.
+// The status line's words for a view drawn in part (Scene::frameNote).
+inline constexpr char kSimplifiedFrameNote[] =
+    "Simplified view: too many shapes overlap, only the front-most are drawn.";
+inline constexpr char kStoppedFrameNote[] = "Drawing stopped by Escape: only the front-most shapes are shown.";
+
 class Scene : public ElementDisplay {
 public:
   // The model, switches and settings are read, never written. The scene
@@ -59,10 +66,9 @@ public:
   std::int32_t drawnBondCount = 0;
   std::int32_t drawnAtomCount = 0;
   bool animating = false;
-  // 3 or 4 while stereoMode is an anaglyph, else 0.
-  std::int16_t anaglyphMode = 0;
-  // 0 none, 1 relaxed-eye pair, 2 cross-eye pair, 3 colour, 4 grey anaglyph.
-  std::int16_t stereoMode = 0;
+  // The anaglyph of stereoMode, if it is one. Both are set by toggleStereo.
+  AnaglyphMode anaglyphMode = AnaglyphMode::None;
+  StereoMode stereoMode = StereoMode::None;
   // Pan of the model (Å) and depth fog.
   float panX = 0.0f;
   float panY = 0.0f;
@@ -91,7 +97,7 @@ public:
   void zoomPerspective();
   // Redoes the stereo-pair perspective after the view changed size.
   void resize();
-  // Steps the stereo mode by +1 or -1 through 0..4.
+  // Steps the stereo mode by +1 or -1 through its cycle.
   void toggleStereo(std::int16_t step);
   void toggleFog();
   // Asks the host for a repaint at the next turn of the event loop.
@@ -162,10 +168,14 @@ public:
   // context only the fog colour is kept.
   void setBackColorGL(double r, double g, double b);
   const std::array<float, 4>& getFogColor() const { return m_fogColor; }
+  // While set, every frame clears to this colour (RGB packed as the
+  // settings' colours) in place of the view's own: the background a saved
+  // picture asks for. Reset, the view's own comes back at once.
+  void setPictureBackground(std::optional<std::uint32_t> colour);
 
   // The host's creation event: rotating drags.
   void selectRotatingDrags();
-  std::int32_t getDragMode() const { return m_dragMode; }
+  DragMode getDragMode() const { return m_dragMode; }
 
   // The model rotation, identity at first.
   CMatrix& viewMatrix() { return m_viewMatrix; }
@@ -209,6 +219,18 @@ public:
   bool hiddenShapesSkipped = true;
   std::size_t hiddenShapeScene = 50000;
   const std::vector<SceneList>& lists() const { return m_lists; }
+
+  // A pass whose shapes would shade more pixels than this (see
+  // frame_budget.h) is drawn front-most shapes first, in pieces with Escape
+  // polled between them, and only up to this many pixels: the window stays
+  // alive and the shapes left out lie behind those drawn. 0 turns it off.
+  double framePixelBudget = 1.5e8;
+  // How the last pass was drawn: whole, simplified at the budget, or
+  // stopped by Escape. frameNote hears each change, with the status line's
+  // text (empty for whole).
+  enum class FrameDrawn { Whole, Simplified, Stopped };
+  FrameDrawn frameDrawn() const { return m_frameDrawn; }
+  std::function<void(const std::string&)> frameNote;
 
   // 3-vector helpers of the cylinder code; each changes only the vectors it
   // writes.
@@ -289,7 +311,7 @@ private:
     float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
     float radius = 0;
     std::int32_t colour = 0;
-    std::int16_t kind = 0;
+    FillKind kind = FillKind::Cylinder;
   };
   struct Box {
     std::array<std::array<float, 2>, 3> range{};
@@ -337,12 +359,18 @@ private:
   void writePOVArrays(PovOutput& out) const;
   void writePOVBody(PovOutput& out) const;
   void drawPass();
+  // Draws the pass front to back in pieces when it would pass the frame
+  // budget, and tells so; false, nothing drawn, when it would not.
+  bool drawCostlyPass();
+  void noteFrame(FrameDrawn drawn);
   ShapeStyle listStyle(const SceneList& list) const;
   bool listShown(const SceneList& list) const;
   // The second half of a large scene's pass: the shapes its depth does not
   // hide, then what shows for the next pass. lists: those drawn in part.
   void drawUnhiddenShapes(const std::vector<bool>& partly);
   void applyProjection();
+  // The perspective over the whole view.
+  void loadWholePerspective();
   // Takes the projection from the host, loads the one volume() sets over the
   // whole w x h view, and redraws.
   template <typename Volume>
@@ -399,11 +427,15 @@ private:
   float m_frameRadius = 0.0f;
   mutable Framing m_frame;
   FileExtremes m_fileExtremes;
-  std::int32_t m_dragMode = 0;
+  DragMode m_dragMode = DragMode::None;
   std::array<float, 4> m_fogColor{};
   // Only read in the anaglyph modes, which start white.
   std::uint32_t m_anaglyphBackground = 0xFFFFFF;
+  std::optional<std::uint32_t> m_pictureBackground;
   bool m_compiling = false;
+  FrameDrawn m_frameDrawn = FrameDrawn::Whole;
+  // The viewport of the pass being drawn.
+  std::array<int, 4> m_passViewport{};
   // The eye being drawn (0 or 1), and the threads that tell hidden shapes.
   int m_eye = 0;
   std::unique_ptr<WorkTeam> m_hiddenShapeTeam;
@@ -414,6 +446,29 @@ private:
   DetachedHost m_detachedHost;
   HostControl* m_host = &m_detachedHost;
   std::int16_t m_animationAxis = 0;
+};
+
+// Frames clear to white while it lives, when white is asked for: the
+// background of a picture taken meanwhile. The view's own comes back after.
+class WhitePicture {
+public:
+  WhitePicture(Scene& scene, bool white) : m_scene(white ? &scene : nullptr)
+  {
+    if (m_scene != nullptr)
+      m_scene->setPictureBackground(0xFFFFFF);
+  }
+  ~WhitePicture()
+  {
+    if (m_scene != nullptr) {
+      m_scene->setPictureBackground(std::nullopt);
+      m_scene->scheduleRepaint();
+    }
+  }
+  WhitePicture(const WhitePicture&) = delete;
+  WhitePicture& operator=(const WhitePicture&) = delete;
+
+private:
+  Scene* m_scene;
 };
 
 } // namespace tarvek

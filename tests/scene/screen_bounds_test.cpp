@@ -37,16 +37,18 @@ Matrix perspective(double tanHalf, double aspect)
   return m;
 }
 
-// A turn, a stretch of 1.3 and a shift along the view.
-Matrix modelView(double shiftZ)
+// A stretch of the model's x, y and z by `scales`, a turn, and a shift
+// along the view.
+Matrix modelView(double shiftZ, const std::array<double, 3>& scales)
 {
-  const double c = std::cos(0.9), s = std::sin(0.9), k = 1.3;
+  const double c = std::cos(0.9), s = std::sin(0.9);
+  const auto [kx, ky, kz] = scales;
   Matrix m{};
-  m[0] = static_cast<float>(k * c);
-  m[2] = static_cast<float>(-k * s);
-  m[5] = static_cast<float>(k);
-  m[8] = static_cast<float>(k * s);
-  m[10] = static_cast<float>(k * c);
+  m[0] = static_cast<float>(kx * c);
+  m[2] = static_cast<float>(-kx * s);
+  m[5] = static_cast<float>(ky);
+  m[8] = static_cast<float>(kz * s);
+  m[10] = static_cast<float>(kz * c);
   m[12] = 0.4f;
   m[14] = static_cast<float>(shiftZ);
   m[15] = 1;
@@ -86,7 +88,9 @@ std::array<double, 3> unitVector(std::mt19937& random)
 
 // Points on the surface of spheres and of closed cylinders (side and caps),
 // under parallel and perspective views and a viewport off the window's
-// corner, lie inside their shape's rectangle and no nearer than its depth.
+// corner, lie inside their shape's rectangle and no nearer than its depth;
+// also where the model-view matrix stretches each axis by another amount
+// (the largest last), so a sphere is drawn as an ellipsoid.
 TEST(ScreenBoundsTest, everyPointOfAShapeLiesWithinItsBounds)
 {
   const std::array<int, 4> viewport{100, 40, 400, 300};
@@ -95,8 +99,11 @@ TEST(ScreenBoundsTest, everyPointOfAShapeLiesWithinItsBounds)
     Matrix projection;
     Matrix mv;
   };
-  const std::vector<View> views{{"parallel", ortho(8, 4.0 / 3), modelView(-30)},
-                                {"perspective", perspective(0.4, 4.0 / 3), modelView(-30)}};
+  const std::array<double, 3> even{1.3, 1.3, 1.3}, uneven{0.6, 1.1, 1.9};
+  const std::vector<View> views{{"parallel", ortho(8, 4.0 / 3), modelView(-30, even)},
+                                {"perspective", perspective(0.4, 4.0 / 3), modelView(-30, even)},
+                                {"parallel, uneven", ortho(8, 4.0 / 3), modelView(-30, uneven)},
+                                {"perspective, uneven", perspective(0.4, 4.0 / 3), modelView(-30, uneven)}};
   std::mt19937 random(3);
   std::uniform_real_distribution<double> place(-6, 6), radius(0.05, 1.5);
   for (const View& view : views) {
