@@ -2,13 +2,19 @@
 // against a full decode and a resample (per thumbnail, the first should be
 // 4x faster or more), and scrolling a strip of 1,000 and 10,000 ready
 // thumbnails by one page with its painting (per step, the same at both
-// sizes: scrolling never decodes). Runs offscreen.
+// sizes: scrolling never decodes). The largest picture the budget admits
+// (6530 x 4890) as a PNG of each form Qt decodes differently, made a
+// thumbnail and read whole by the digitiser, as those windows decode it.
+// Runs offscreen.
 
 #include "bench_support.h"
 
 #include "imaging/image_browser.h"
+#include "imaging/ui/digitiser_image.h"
 #include "imaging/ui/image_toolkit.h"
 #include "imaging/ui/thumbnail_strip.h"
+
+#include "imaging/hostile_png.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -87,6 +93,51 @@ void BM_ThumbnailFullDecodeThenScale(benchmark::State& state)
   state.counters["per_thumbnail"] = tarvek::bench::timePer(kPictures);
 }
 BENCHMARK(BM_ThumbnailFullDecodeThenScale)->Unit(benchmark::kMillisecond);
+
+// The PNG forms: 8-bit RGB (which Qt shrinks while decoding), 8-bit grey,
+// 16-bit RGBA and interlaced RGB (which it decodes whole).
+const char* const kPngForms[] = {"rgb", "grey", "rgba16", "interlaced"};
+
+const std::string& largestPng(std::size_t form)
+{
+  static const std::vector<std::string> paths = [] {
+    std::vector<std::string> written;
+    using tarvek::test::blackPng;
+    const std::string bytes[] = {blackPng(6530, 4890, 8, 2), blackPng(6530, 4890, 8, 0),
+                                 blackPng(6530, 4890, 16, 6), blackPng(6530, 4890, 8, 2, true)};
+    for (std::size_t i = 0; i < std::size(kPngForms); ++i) {
+      const std::string name = std::string("largest_") + kPngForms[i] + ".png";
+      written.push_back(tarvek::bench::scratchFile(name.c_str()).string());
+      std::ofstream(written.back(), std::ios::binary)
+          .write(bytes[i].data(), static_cast<std::streamsize>(bytes[i].size()));
+    }
+    return written;
+  }();
+  return paths.at(form);
+}
+
+void BM_LargestPngThumbnail(benchmark::State& state)
+{
+  const std::string& path = largestPng(static_cast<std::size_t>(state.range(0)));
+  state.SetLabel(kPngForms[state.range(0)]);
+  tarvek::ImageToolkit toolkit;
+  tarvek::bench::NeverAbort abort;
+  tarvek::ThumbnailStrip strip(toolkit, abort);
+  for (auto _ : state)
+    if (strip.loadScaledImage(path).isNull())
+      state.SkipWithError("the picture did not decode");
+}
+BENCHMARK(BM_LargestPngThumbnail)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_LargestPngDigitiserRead(benchmark::State& state)
+{
+  const std::string& path = largestPng(static_cast<std::size_t>(state.range(0)));
+  state.SetLabel(kPngForms[state.range(0)]);
+  for (auto _ : state)
+    if (!tarvek::readDigitiserImage(path).ok())
+      state.SkipWithError("the picture did not decode");
+}
+BENCHMARK(BM_LargestPngDigitiserRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollStripByOnePage(benchmark::State& state)
 {

@@ -47,8 +47,9 @@ public:
 };
 
 // The atoms' disc radius in the lattice picture, pixels; one pixel is one
-// unit of the XY file.
-constexpr double kDisc = 4.0;
+// unit of the XY file. Discs 10 pixels across are what the digitiser's
+// atom diameter field proposes, so a first search finds them.
+constexpr double kDisc = 5.0;
 
 // Black atoms on white, as the digitiser's ring search looks for them.
 QImage latticePicture(const std::vector<XYPoint>& points)

@@ -89,12 +89,13 @@ void exportMOL(const ExportContext& ctx, const MolTables& tables, const std::str
     line.append("  0  0  0  0  0  0");
     out.line(line);
   }
+  // The bond block's fields are three columns each: first and second atom,
+  // bond type, stereo, and two unused ones.
   for (const ExportBond& b : bonds) {
     line.clear();
     appendRight(line, std::to_string(b.atom1 + 1), 3);
     appendRight(line, std::to_string(b.atom2 + 1), 3);
-    line.append(" ");
-    line.append(order);
+    appendRight(line, order, 3);
     line.append("  0  0  0");
     out.line(line);
   }

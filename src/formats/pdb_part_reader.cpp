@@ -82,7 +82,7 @@ ReadStructure readPDB(StructureLines& lines, const std::string& path)
     read.x.push_back(*xyz[0]);
     read.y.push_back(*xyz[1]);
     read.z.push_back(*xyz[2]);
-    read.elementNames.push_back(columns(line, 12, 6));
+    read.elementPrefixes.push_back(elementPrefix(columns(line, 12, 6)));
     std::string symbol = columns(line, 13, 2);
     if (symbol.size() == 2) {
       symbol[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[0])));
@@ -99,6 +99,7 @@ ReadStructure readPDB(StructureLines& lines, const std::string& path)
 ReadStructure readAtomTable(StructureLines& lines, const std::string& path)
 {
   ReadStructure read;
+  reserveRows(lines, kMostImportedAtoms, 2, read, true);
   ElementList elements(read.elements);
   std::string_view text;
   while (lines.next(text)) {
@@ -116,7 +117,7 @@ ReadStructure readAtomTable(StructureLines& lines, const std::string& path)
     read.x.push_back(*xyz[0]);
     read.y.push_back(*xyz[1]);
     read.z.push_back(*xyz[2]);
-    read.elementNames.push_back(items[1]);
+    read.elementPrefixes.push_back(elementPrefix(items[1]));
     elements.note(items[1]);
   }
   if (read.x.empty())
@@ -143,18 +144,20 @@ ImportedStructure importPDB(Model& model, const std::string& path, ElementDispla
                             RandomSource& random)
 {
   StructureLines lines(path, nullptr, pdbLimits());
-  const ReadStructure read = readPDB(lines, path);
-  storeStructure(model, read, StructureKind::Fullerene, &display, &random);
-  return {read.title, read.elements};
+  ReadStructure read = readPDB(lines, path);
+  ImportedStructure imported{read.title, read.elements};
+  storeStructure(model, std::move(read), StructureKind::Fullerene, &display, &random);
+  return imported;
 }
 
 ImportedStructure importAtomTable(Model& model, const std::string& path, ElementDisplay& display,
                                   RandomSource& random)
 {
   StructureLines lines(path, nullptr, tableLimits());
-  const ReadStructure read = readAtomTable(lines, path);
-  storeStructure(model, read, StructureKind::Fullerene, &display, &random);
-  return {read.title, read.elements};
+  ReadStructure read = readAtomTable(lines, path);
+  ImportedStructure imported{read.title, read.elements};
+  storeStructure(model, std::move(read), StructureKind::Fullerene, &display, &random);
+  return imported;
 }
 
 } // namespace tarvek

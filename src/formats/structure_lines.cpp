@@ -8,21 +8,35 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 namespace tarvek {
 
 namespace {
 
-// A limit as the refusals name it: "64 KiB", "32 MiB", or bytes.
+// A limit as the refusals name it: "64 KiB", "32 MiB", "32 GiB", or bytes.
 std::string limitText(std::uint64_t bytes)
 {
   constexpr std::uint64_t kKiB = 1024;
+  if (bytes % (kKiB * kKiB * kKiB) == 0)
+    return std::to_string(bytes / (kKiB * kKiB * kKiB)) + " GiB";
   if (bytes % (kKiB * kKiB) == 0)
     return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
   if (bytes % kKiB == 0)
     return std::to_string(bytes / kKiB) + " KiB";
   return std::to_string(bytes) + " bytes";
+}
+
+std::string stoppedText(const std::string& path)
+{
+  return "\"" + path + "\" was not read: stopped by Escape.";
+}
+
+// What a source that is no file is, as the refusals name it.
+const char* sourceText(SourceKind kind)
+{
+  return kind == SourceKind::Pipe ? "a pipe" : "a device";
 }
 
 } // namespace
@@ -31,18 +45,20 @@ StructureLines::StructureLines(std::string_view bytes, const std::string& path, 
     : m_path(path), m_limits(limits), m_data(bytes.data()), m_size(bytes.size()),
       m_end(bytes.size()), m_eof(true)
 {
-  checkFileBytes(bytes.size());
+  checkFileBytes(bytes.size(), true);
 }
 
 StructureLines::StructureLines(const std::string& path, AbortToken* abort, LineLimits limits)
     : m_path(path), m_abort(abort), m_limits(limits)
 {
-  std::size_t expected = 0;
-  m_fd = openForReading(path, expected);
+  const ReadSource source = openForReading(path);
+  m_fd = source.fd;
+  m_kind = source.kind;
+  const std::size_t expected = source.expected;
   if (m_fd < 0)
     throw RuntimeError(fileErrorText("Could not read", path, errno));
   try {
-    checkFileBytes(expected);
+    checkFileBytes(expected, true);
     m_block = static_cast<char*>(allocateBig(kBlockBytes));
   } catch (...) {
     ::close(m_fd);
@@ -62,11 +78,15 @@ StructureLines::~StructureLines()
     freeBig(m_block, kBlockBytes);
 }
 
-void StructureLines::checkFileBytes(std::uint64_t bytes) const
+void StructureLines::checkFileBytes(std::uint64_t bytes, bool sizeKnown) const
 {
-  if (m_limits.fileBytes > 0 && bytes > m_limits.fileBytes)
+  if (m_limits.fileBytes == 0 || bytes <= m_limits.fileBytes)
+    return;
+  const std::string limit = limitText(m_limits.fileBytes) + " " + m_limits.holder + " may hold.";
+  if (sizeKnown)
     throw RuntimeError("\"" + m_path + "\" is " + std::to_string(bytes) + " bytes long, more than the "
-                       + limitText(m_limits.fileBytes) + " " + m_limits.holder + " may hold.");
+                       + limit);
+  throw RuntimeError("\"" + m_path + "\" holds more than the " + limit);
 }
 
 void StructureLines::checkLineBytes(std::size_t bytes) const
@@ -88,7 +108,7 @@ bool StructureLines::readMore()
   if (m_fd < 0 || m_eof)
     return false;
   if (m_abort != nullptr && m_abort->escapePressed())
-    throw RuntimeError("\"" + m_path + "\" was not read: stopped by Escape.");
+    throw RuntimeError(stoppedText(m_path));
   const std::size_t kept = m_end - m_pos;
   if (m_pos > 0 && kept > 0)
     std::memmove(m_block, m_block + m_pos, kept);
@@ -99,16 +119,42 @@ bool StructureLines::readMore()
     const ssize_t n = ::read(m_fd, m_block + m_end, kBlockBytes - m_end);
     if (n < 0 && errno == EINTR)
       continue;
+    if (n < 0 && errno == EAGAIN) {
+      awaitBytes();
+      continue;
+    }
     if (n < 0)
       throw RuntimeError(fileErrorText("Could not read", m_path, errno));
     if (n == 0) {
       m_eof = true;
+      if (m_kind != SourceKind::File && m_offset + m_end == 0)
+        throw RuntimeError("\"" + m_path + "\" is " + sourceText(m_kind)
+                           + ", not a file, and nothing came from it.");
       return false;
     }
     m_end += static_cast<std::size_t>(n);
     // A file that said no size, or grew, is held to the limit as it is read.
-    checkFileBytes(m_offset + m_end);
+    checkFileBytes(m_offset + m_end, false);
     return true;
+  }
+}
+
+void StructureLines::awaitBytes()
+{
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    pollfd ready{m_fd, POLLIN, 0};
+    const int answer = ::poll(&ready, 1, static_cast<int>(kPollSlice.count()));
+    if (answer > 0)
+      return;
+    if (answer < 0 && errno != EINTR)
+      throw RuntimeError(fileErrorText("Could not read", m_path, errno));
+    if (m_abort != nullptr && m_abort->escapePressed())
+      throw RuntimeError(stoppedText(m_path));
+    if (std::chrono::steady_clock::now() - start >= kLongestSilence)
+      throw RuntimeError("\"" + m_path + "\" is " + sourceText(m_kind)
+                         + ", not a file, and nothing came from it for "
+                         + std::to_string(kLongestSilence.count() / 1000) + " seconds.");
   }
 }
 

@@ -1,8 +1,10 @@
 // The lines of a coordinate file, read in blocks of a few MiB.
 #pragma once
 
+#include "runtime/file_util.h"
 #include "runtime/line_splitter.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,11 +37,19 @@ struct LineLimits {
 // and a line longer than limits.lineBytes as soon as its start is read:
 // both throw RuntimeError naming the file and the limit.
 //
-// Escape is polled once a block, counting presses from the opening on; a
-// press throws RuntimeError, as does a file that cannot be read.
+// A named pipe or a device is read as it comes, with nothing ever waited
+// for without end: one that no program writes into (or that gives nothing
+// at all) is refused at once, and one silent for kLongestSilence while
+// its writer keeps it open is refused then. Both refusals name the file.
+//
+// Escape is polled once a block, and every kPollSlice while a pipe is
+// silent, counting presses from the opening on; a press throws
+// RuntimeError, as does a file that cannot be read.
 class StructureLines {
 public:
   static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+  static constexpr std::chrono::milliseconds kLongestSilence{10'000};
+  static constexpr std::chrono::milliseconds kPollSlice{100};
 
   // The lines of bytes held in memory; path names them in refusals.
   explicit StructureLines(std::string_view bytes, const std::string& path = {},
@@ -68,8 +78,13 @@ private:
   bool readMore();
   // Reads past the rest of an over-long line and its end.
   void skipRest();
-  // Throws the refusal of a file of `bytes` bytes when they pass the limit.
-  void checkFileBytes(std::uint64_t bytes) const;
+  // Waits, in slices of kPollSlice, until a silent pipe or device has bytes
+  // or its writer left; throws the refusal when Escape or kLongestSilence
+  // comes first.
+  void awaitBytes();
+  // Throws the refusal of a file of `bytes` bytes when they pass the limit:
+  // its size when sizeKnown (told before reading), else what was read so far.
+  void checkFileBytes(std::uint64_t bytes, bool sizeKnown) const;
   // Throws the refusal of the line now read when its `bytes` pass the limit.
   void checkLineBytes(std::size_t bytes) const;
 
@@ -77,6 +92,7 @@ private:
   AbortToken* m_abort = nullptr;
   LineLimits m_limits;
   int m_fd = -1;
+  SourceKind m_kind = SourceKind::File;
   char* m_block = nullptr;
   const char* m_data = nullptr;
   std::uint64_t m_size = 0;

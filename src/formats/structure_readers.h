@@ -3,6 +3,7 @@
 
 #include "model/model.h"
 #include "runtime/big_buffer.h"
+#include "scene/scene_records.h"
 
 #include <array>
 #include <cstdint>
@@ -19,11 +20,13 @@ class Prompts;
 class RandomSource;
 
 // The structure readers. All go through their files in blocks
-// (formats/structure_lines.h). The XYZ, ".cc1" and XMOL readers never size
-// the atom set beyond the rows the file's size can hold, whatever its count
-// says. The PDB part and atom-table readers refuse a file over 32 MiB or a
-// line over 64 KiB before reading on, each atom costing them several times
-// its row. None opens a
+// (formats/structure_lines.h), pipes as they come. The XYZ, ".cc1" and
+// XMOL readers never size the atom set beyond the rows the file's size can
+// hold, whatever its count says; they refuse a count above
+// kMostImportedAtoms at once and a file over kMostCoordinateFileBytes as
+// soon as it shows that size. The PDB part and atom-table readers refuse a
+// file over 32 MiB or a line over 64 KiB before reading on, each atom
+// costing them several times its row. None opens a
 // file for writing; each accepts CR LF, LF and lone CR line ends, a UTF-8
 // byte-order mark, tabs between fields and decimal commas. A file is parsed
 // completely before the model is touched: a refusal throws RuntimeError with
@@ -37,14 +40,27 @@ class RandomSource;
 // Coordinates are Å; a coordinate must start with a finite number inside
 // the float range.
 
+// The most atoms an XYZ, ".cc1" or XMOL file may count: as many as the
+// view's graphics memory holds spheres for (kGlMemoryBudget at 20 bytes an
+// atom, 107,374,182). A larger structure could be read but never drawn; a
+// 1.7-million-atom grid is a sixtieth of it.
+inline constexpr std::int32_t kMostImportedAtoms =
+    static_cast<std::int32_t>(kGlMemoryBudget / sizeof(SphereRecord));
+// The most bytes such a file may hold, 32 GiB: the most atoms at 320 bytes
+// a row, more than any writer's rows with their comments take. It bounds a
+// pipe fed for ever with blank or endless lines, which no count stops.
+inline constexpr std::uint64_t kMostCoordinateFileBytes = std::uint64_t{32} << 30;
+
 // What a parser found, before it goes into the model.
 struct ReadStructure {
   BigVector<float> x, y, z;
   // Atom types of the fixed-type readers (XYZ, ".cc1", XMOL).
   BigVector<std::int16_t> type;
-  // Per atom the text that elementIndex turns into the element number
-  // (PDB parts and atom tables); empty for the fixed-type readers.
-  std::vector<std::string> elementNames;
+  // Per atom the element as written, cut to the first two characters, all
+  // that elementIndex reads of it (elementPrefix), for PDB parts and atom
+  // tables: two bytes an atom where the names would take some 40. Empty for
+  // the fixed-type readers.
+  BigVector<std::uint16_t> elementPrefixes;
   // The file name without folder and last extension ("C60.xyz" gives "C60").
   std::string title;
   // The distinct element symbols in order of first appearance, each followed
@@ -86,8 +102,12 @@ ImportedStructure importAtomTable(Model& model, const std::string& path, Element
                                   RandomSource& random);
 ReadStructure parseAtomTable(std::string_view bytes, const std::string& path);
 
+// The first two characters of an element as written, in one number: the
+// first in the low byte, the second (0 when there is none) in the high.
+std::uint16_t elementPrefix(std::string_view element);
+
 // Puts a parsed structure into the atom set: the arrays sized to its atoms,
-// `atomCount`, an empty bond list and `structureKind`. Element names go
+// `atomCount`, an empty bond list and `structureKind`. Element prefixes go
 // through elementIndex, which builds the element table on first use.
 void storeStructure(Model& model, ReadStructure read, StructureKind kind,
                     ElementDisplay* display = nullptr, RandomSource* random = nullptr);

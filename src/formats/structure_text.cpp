@@ -206,10 +206,26 @@ std::int32_t requireAtomCount(StructureLines& lines, const std::string& path)
       lines.next(line) ? atomCountOf(line) : std::nullopt;
   if (!count)
     throw RuntimeError(quotedPath(path) + " holds no atom count on its first line.");
+  if (std::string refusal = atomCountRefusal(path, *count); !refusal.empty())
+    throw RuntimeError(refusal);
   return *count;
 }
 
-void reserveRows(const StructureLines& lines, std::int32_t count, int xField, ReadStructure& read)
+std::string atomCountRefusal(const std::string& path, std::int32_t count)
+{
+  if (count <= kMostImportedAtoms)
+    return {};
+  return quotedPath(path) + " counts " + std::to_string(count) + " atoms, more than the "
+         + std::to_string(kMostImportedAtoms) + " the view can show.";
+}
+
+LineLimits coordinateFileLimits(const char* holder)
+{
+  return {kMostCoordinateFileBytes, 0, holder};
+}
+
+void reserveRows(const StructureLines& lines, std::int32_t count, int xField, ReadStructure& read,
+                 bool elementRows)
 {
   // The shortest row is its fields of one character each with one blank
   // between, and a line end; the last row needs no end.
@@ -222,7 +238,10 @@ void reserveRows(const StructureLines& lines, std::int32_t count, int xField, Re
     read.x.reserve(room);
     read.y.reserve(room);
     read.z.reserve(room);
-    read.type.reserve(room);
+    if (elementRows)
+      read.elementPrefixes.reserve(room);
+    else
+      read.type.reserve(room);
   } catch (const std::bad_alloc&) {
     // No room to map at once: the rows grow the arrays as they come.
   }
@@ -276,16 +295,34 @@ void readCoordinateRows(StructureLines& lines, std::int32_t count, int xField, A
   read.title = structureTitle(path);
 }
 
+std::uint16_t elementPrefix(std::string_view element)
+{
+  const auto byte = [&element](std::size_t i) {
+    return i < element.size() ? static_cast<std::uint16_t>(static_cast<unsigned char>(element[i])) : 0;
+  };
+  return static_cast<std::uint16_t>(byte(0) | byte(1) << 8);
+}
+
 void storeStructure(Model& model, ReadStructure read, StructureKind kind, ElementDisplay* display,
                     RandomSource* random)
 {
   BigVector<std::int16_t> types = std::move(read.type);
-  if (!read.elementNames.empty()) {
+  if (!read.elementPrefixes.empty()) {
     assert(display != nullptr && random != nullptr);
     types.clear();
-    types.reserve(read.elementNames.size());
-    for (const std::string& name : read.elementNames)
-      types.push_back(elementIndex(model, name, *display, *random));
+    types.reserve(read.elementPrefixes.size());
+    // Each prefix is looked up once; 0 marks one not looked up yet, as no
+    // element number is 0.
+    std::vector<std::int16_t> known(std::size_t{1} << 16, 0);
+    for (const std::uint16_t prefix : read.elementPrefixes) {
+      std::int16_t& type = known[prefix];
+      if (type == 0) {
+        const char text[2] = {static_cast<char>(prefix & 0xFF), static_cast<char>(prefix >> 8)};
+        type = elementIndex(model, std::string_view(text, text[1] != 0 ? 2 : text[0] != 0 ? 1 : 0),
+                            *display, *random);
+      }
+      types.push_back(type);
+    }
   }
   assert(types.size() == read.x.size());
   model.atomCount = static_cast<std::int32_t>(read.x.size());

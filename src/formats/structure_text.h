@@ -42,14 +42,24 @@ using AtomTypeOf = std::int16_t (*)(std::string_view field);
 // no x, y and z.
 bool readAtomRow(std::string_view line, int xField, AtomTypeOf typeOf, ReadStructure& read);
 
-// The count on the next line; throws RuntimeError when there is none.
+// The count on the next line; throws RuntimeError when there is none or it
+// passes kMostImportedAtoms.
 std::int32_t requireAtomCount(StructureLines& lines, const std::string& path);
+// The sentence refusing a count above kMostImportedAtoms, or "" for one
+// within it.
+std::string atomCountRefusal(const std::string& path, std::int32_t count);
+// The limits of a coordinate file (XYZ, ".cc1", XMOL) that `holder` names
+// ("an XYZ file").
+LineLimits coordinateFileLimits(const char* holder);
 
 // Reserves room in read for count atoms, or for as many rows of
 // xField + 3 fields as the bytes left can hold when that is fewer: a count
 // the file cannot hold never sizes the atom set, and such a file is refused
-// by its rows once they run out.
-void reserveRows(const StructureLines& lines, std::int32_t count, int xField, ReadStructure& read);
+// by its rows once they run out. Rows that name their elements reserve
+// element prefixes in place of types. Room reserved and not filled takes
+// no memory, and the arrays never move as they fill.
+void reserveRows(const StructureLines& lines, std::int32_t count, int xField, ReadStructure& read,
+                 bool elementRows = false);
 
 // Reads rows into read from the next line on until it holds count atoms.
 // Throws RuntimeError for a bad row or too few rows.

@@ -72,6 +72,8 @@ std::optional<XmolImport> importLines(Model& model, StructureLines& lines, const
       prompts.message("Wrong File Format", {}, MessageIcon::Critical);
       return std::nullopt;
     }
+    if (std::string refusal = atomCountRefusal(path, *count); !refusal.empty())
+      throw RuntimeError(refusal);
     if (lines.next(line))
       comment = line;
     reserveRows(lines, *count, 1, read);
@@ -195,7 +197,7 @@ std::optional<XmolImport> importCoordinates(Model& model, const std::string& pat
   // The lines count Escape presses from their opening on.
   std::optional<StructureLines> lines;
   try {
-    lines.emplace(path, &abort);
+    lines.emplace(path, &abort, coordinateFileLimits("an XMOL file"));
   } catch (const RuntimeError& error) {
     prompts.message(error.what(), {}, MessageIcon::Critical);
     return std::nullopt;

@@ -109,9 +109,10 @@ ReadStructure refusingWhenFull(StructureLines& lines, const std::string& path, R
 
 // The file read through its lines by read, stored in model as an import.
 template <typename Read>
-ImportedStructure importFile(Model& model, const std::string& path, AbortToken* abort, Read read)
+ImportedStructure importFile(Model& model, const std::string& path, AbortToken* abort,
+                             const char* holder, Read read)
 {
-  StructureLines lines(path, abort);
+  StructureLines lines(path, abort, coordinateFileLimits(holder));
   ReadStructure structure = refusingWhenFull(lines, path, read);
   ImportedStructure imported{structure.title, structure.elements};
   storeStructure(model, std::move(structure), StructureKind::Fullerene);
@@ -134,12 +135,12 @@ ReadStructure parseCC1(std::string_view bytes, const std::string& path)
 
 ImportedStructure importXYZ(Model& model, const std::string& path, AbortToken* abort)
 {
-  return importFile(model, path, abort, readXYZ);
+  return importFile(model, path, abort, "an XYZ file", readXYZ);
 }
 
 ImportedStructure openCC1(Model& model, const std::string& path, AbortToken* abort)
 {
-  return importFile(model, path, abort, readCC1);
+  return importFile(model, path, abort, "a fullerene file", readCC1);
 }
 
 } // namespace tarvek

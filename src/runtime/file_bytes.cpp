@@ -72,13 +72,13 @@ int FileBytes::readAll(int fd, std::size_t expected)
 FileStatus FileBytes::open(const std::string& path)
 {
   release();
-  std::size_t expected = 0;
-  const int fd = openForReading(path, expected);
+  const ReadSource source = openForReading(path);
+  const int fd = source.fd;
   if (fd < 0)
     return FileStatus::failure(fileErrorText("Could not read", path, errno));
   int error = 0;
   try {
-    error = readAll(fd, expected);
+    error = readAll(fd, source.expected);
   } catch (const std::bad_alloc&) {
     error = ENOMEM;
   }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,21 +42,35 @@ void deleteFile(const std::string& path)
     throw RuntimeError(fileErrorText("Could not delete", path, errno));
 }
 
-int openForReading(const std::string& path, std::size_t& expected)
+ReadSource openForReading(const std::string& path)
 {
-  expected = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ReadSource source;
+  source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (source.fd < 0)
+    return source;
   struct stat info {};
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-    expected = static_cast<std::size_t>(info.st_size);
-  return fd;
+  if (::fstat(source.fd, &info) != 0) {
+    const int error = errno;
+    ::close(source.fd);
+    source.fd = -1;
+    errno = error;
+    return source;
+  }
+  if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
+    ::fcntl(source.fd, F_SETFL, ::fcntl(source.fd, F_GETFL) & ~O_NONBLOCK);
+    if (S_ISREG(info.st_mode))
+      source.expected = static_cast<std::size_t>(info.st_size);
+  } else {
+    source.kind = S_ISFIFO(info.st_mode) ? SourceKind::Pipe : SourceKind::Device;
+  }
+  return source;
 }
 
 FileStatus readFileBytes(const std::string& path, std::string& bytes)
 {
   bytes.clear();
-  std::size_t expected = 0;
-  const int fd = openForReading(path, expected);
+  const ReadSource source = openForReading(path);
+  const int fd = source.fd;
   if (fd < 0)
     return FileStatus::failure(fileErrorText("Could not read", path, errno));
   // Read straight into the result; one spare byte lets the final read see
@@ -63,7 +78,7 @@ FileStatus readFileBytes(const std::string& path, std::string& bytes)
   std::size_t got = 0;
   int error = 0;
   try {
-    bytes.resize(expected + 1);
+    bytes.resize(source.expected + 1);
     error = readToEnd(fd, got, [&bytes](std::size_t filled) {
       if (filled == bytes.size())
         bytes.resize(bytes.size() + kReadBlock);
@@ -89,6 +104,11 @@ int readToEnd(int fd, std::size_t& got, const std::function<std::span<char>(std:
     const ssize_t n = ::read(fd, free.data(), free.size());
     if (n < 0 && errno == EINTR)
       continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd ready{fd, POLLIN, 0};
+      ::poll(&ready, 1, -1);
+      continue;
+    }
     if (n < 0)
       return errno;
     if (n == 0)

@@ -9,6 +9,7 @@
 #include "platform/save_dialog.h"
 #include "platform/temp_folder.h"
 #include "platform/utilities.h"
+#include "runtime/atomic_file.h"
 #include "runtime/file_util.h"
 #include "runtime/number_format.h"
 #include "runtime/path_util.h"
@@ -20,10 +21,10 @@
 #include "shell/startup.h"
 #include "shell/status_bar.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <cmath>
 #include <filesystem>
@@ -71,14 +72,17 @@ std::string savePngFrame(ImageCommands& images, const ViewHost& view, const Scen
       if ((row[x] & 0xFFFFFFu) == (background & 0xFFFFFFu))
         row[x] = 0;
   }
-  QSaveFile file(QString::fromStdString(path));
-  QImageWriter writer(&file, "png");
-  if (!file.open(QIODevice::WriteOnly) || !writer.write(frame) || !file.commit())
-    return "Could not save " + path + ": "
-           + (writer.error() != QImageWriter::UnknownError ? writer.errorString()
-                                                             : file.errorString())
-                 .toStdString();
-  return std::string();
+  // Encoded in memory, then saved as every file is (writeFileAtomic), so a
+  // killed save leaves no temporary file behind.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(frame))
+    return "Could not save " + path + ": " + writer.errorString().toStdString();
+  const FileStatus saved =
+      writeFileAtomic(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  return saved ? std::string() : saved.error();
 }
 
 } // namespace

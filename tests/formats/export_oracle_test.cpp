@@ -168,25 +168,80 @@ TEST(ExportOracleTest, twoSceneListsReadAsTwoResiduesWithBondsOfBondLength)
   EXPECT_EQ(numbers, (std::set<std::string>{"1", "2"})) << residues.out;
 }
 
-// The most a MOL file holds: a ring of 999 atoms and 999 bonds, both counts
-// filling their three columns.
+// The most a MOL file holds: a ring of 999 atoms 1.42 Å apart, each bonded
+// to the next.
+constexpr int kRingAtoms = 999;
+
+void addRing(ExportRig& rig)
+{
+  const double step = 2.0 * std::acos(-1.0) / kRingAtoms;
+  const double radius = 1.42 / (2.0 * std::sin(step / 2.0));
+  for (int i = 0; i < kRingAtoms; ++i)
+    rig.addAtom(float(radius * std::cos(i * step)), float(radius * std::sin(i * step)), 0.0f);
+  for (int i = 0; i < kRingAtoms; ++i)
+    rig.addBond(i, (i + 1) % kRingAtoms);
+}
+
+// The ring's 999 atoms and 999 bonds fill the counts' three columns.
 TEST(ExportOracleTest, molOf999AtomsAndBondsReadsWhole)
 {
   if (!tools())
     return;
   ExportRig rig;
-  constexpr int atoms = 999;
-  const double step = 2.0 * std::acos(-1.0) / atoms;
-  const double radius = 1.42 / (2.0 * std::sin(step / 2.0));
-  for (int i = 0; i < atoms; ++i)
-    rig.addAtom(float(radius * std::cos(i * step)), float(radius * std::sin(i * step)), 0.0f);
-  for (int i = 0; i < atoms; ++i)
-    rig.addBond(i, (i + 1) % atoms);
+  addRing(rig);
   rig.prompts.answerInput("1");
   const std::string mol = rig.path("ring.mol");
   exportMOL(rig.ctx, mol);
   EXPECT_EQ(fileLines(mol).at(3), "999999  0  0  0  0  0  0  0  0999 V2000");
   EXPECT_EQ(babelCounts("mol", mol), "999 999");
+}
+
+// The counts RDKit reads from a MOL file, "atoms bonds", and the distinct
+// bond orders it found; RDKit reads the bond block strictly by its columns.
+std::string rdkitCounts(const std::string& mol)
+{
+  const ToolResult r = runTool(
+      "/usr/bin/python3",
+      {"-c",
+       "import sys\nfrom rdkit import Chem\nm = Chem.MolFromMolFile(sys.argv[1])\n"
+       "print(m.GetNumAtoms(), m.GetNumBonds(), sorted({b.GetBondTypeAsDouble() for b in m.GetBonds()}))",
+       mol});
+  EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+  return r.out.substr(0, r.out.find('\n'));
+}
+
+// Every bond line holds its six fields in three columns each, right-justified
+// (first atom, second atom, bond type, stereo and two unused ones), so that
+// strict column readers take every bond: Open Babel and RDKit read all the
+// bonds of a 999-atom ring with the order asked for.
+TEST(ExportOracleTest, molBondLinesKeepTheirColumns)
+{
+  if (!requireTool("obabel", "openbabel") || !requirePythonModule("rdkit", "python3-rdkit"))
+    return;
+  constexpr int atoms = kRingAtoms;
+  for (const int order : {1, 2}) {
+    SCOPED_TRACE(order);
+    ExportRig rig;
+    addRing(rig);
+    rig.prompts.answerInput(std::to_string(order));
+    const std::string mol = rig.path("ring.mol");
+    exportMOL(rig.ctx, mol);
+    const std::vector<std::string> lines = fileLines(mol);
+    ASSERT_EQ(lines.size(), std::size_t(4 + atoms + atoms + 1));
+    for (int i = 0; i < atoms; ++i) {
+      const std::string& line = lines[std::size_t(4 + atoms + i)];
+      ASSERT_EQ(line.size(), 18u) << line;
+      const int expected[] = {i + 1, (i + 1) % atoms + 1, order, 0, 0, 0};
+      for (std::size_t k = 0; k < 6; ++k) {
+        const std::string field = line.substr(3 * k, 3);
+        const std::size_t digits = field.find_first_not_of(' ');
+        ASSERT_NE(digits, std::string::npos) << line;
+        EXPECT_EQ(field.substr(digits), std::to_string(expected[k])) << "field " << k + 1 << " of " << line;
+      }
+    }
+    EXPECT_EQ(babelCounts("mol", mol), "999 999");
+    EXPECT_EQ(rdkitCounts(mol), "999 999 [" + std::to_string(order) + ".0]");
+  }
 }
 
 // Several lists (walls, tubes of a bundle, stacked cones) number their

@@ -51,7 +51,7 @@ TEST(MolWriterTest, atomsBondsAndLabels)
                                          "    1.4200    0.0000    0.0000 C   0  0  0  0  0  0\r\n"
                                          "-1000.0000-2000.000099999.9900 Ga  0  0  0  0  0  0\r\n"
                                          "    0.0000    0.0000    0.0000 N   0  0  0  0  0  0\r\n"
-                                         "  1  2 1  0  0  0\r\n"
+                                         "  1  2  1  0  0  0\r\n"
                                          "M  END\r\n");
 }
 
@@ -69,7 +69,8 @@ TEST(MolWriterTest, bondOrderAnswers)
     rig.prompts.answerInput(answer);
     const std::string path = rig.path("a.mol");
     exportMOL(rig.ctx, path);
-    EXPECT_EQ(fileLines(path)[6], "  1  2 " + order + "  0  0  0") << answer.value_or("(cancel)");
+    EXPECT_EQ(fileLines(path)[6], "  1  2" + std::string(3 - order.size(), ' ') + order + "  0  0  0")
+        << answer.value_or("(cancel)");
   }
 }
 
@@ -124,7 +125,7 @@ TEST(MolWriterTest, virusCageStartsAtAtom12AndDropsVertexBonds)
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[3], "  2  1  0  0  0  0  0  0  0  0999 V2000");
   EXPECT_EQ(lines[4].substr(0, 10), "   12.0000");
-  EXPECT_EQ(lines[6], "  1  2 1  0  0  0");
+  EXPECT_EQ(lines[6], "  1  2  1  0  0  0");
 }
 
 const std::string pdbHead = "REMARK   tarvek PDB file\r\n"

@@ -19,9 +19,11 @@
 #include <cstdio>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <functional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +33,14 @@ namespace {
 constexpr long kMiB = 1024;
 constexpr off_t kTwoGiB = off_t{2} << 30;
 constexpr std::int32_t kMillion = 1'000'000;
+// The address sanitizer holds freed blocks back for a while, so a reader
+// that allocates for each row (an atom table's fields, a PDB record) peaks
+// far higher under it; the bounds hold without it.
+#ifdef TARVEK_ADDRESS_SANITIZER
+constexpr long kPerRowSlackKiB = 512 * kMiB;
+#else
+constexpr long kPerRowSlackKiB = 0;
+#endif
 
 // Writes head and makes the file `size` bytes long, the rest a hole of
 // zeros that takes no disk.
@@ -162,6 +172,16 @@ TEST(ReaderLimitsTest, hugeFilesAreReadWithinTheirMemory)
                    2.13 * (i / 1000));
     std::fclose(out);
   }
+  // An atom table of 31 MiB in the shortest rows a table holds.
+  const auto table = dir.file("table.cif");
+  std::int32_t tableAtoms = 0;
+  {
+    std::FILE* out = std::fopen(table.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    for (long bytes = 0; bytes < (31L << 20); ++tableAtoms)
+      bytes += std::fprintf(out, "C%d C %d %d 0\r\n", tableAtoms % 100, tableAtoms % 1000, tableAtoms / 1000);
+    std::fclose(out);
+  }
   const auto longComment = dir.file("comment.xyz");
   writeSheet(longComment, 3, std::string(100 << 20, 'x'));
   // The model holds x, y, z and a 16-bit type an atom. The XMOL import
@@ -187,6 +207,7 @@ TEST(ReaderLimitsTest, hugeFilesAreReadWithinTheirMemory)
       {"3 points over zeros, XY file", threePoints, viaXY, -1, 64 * kMiB},
       {"10^6 atoms, XYZ", million, viaXYZ, kMillion, modelKiB + 16 * kMiB},
       {"10^6 atoms, .cc1", millionCC1, viaCC1, kMillion, modelKiB + 16 * kMiB},
+      {"31 MiB atom table", table, viaAtomTable, tableAtoms, 64 * kMiB + kPerRowSlackKiB},
       {"100 MB comment, XYZ", longComment, viaXYZ, 3, 100 * kMiB},
       {"100 MB comment, XMOL", longComment, viaXMOL, 3, 100 * kMiB},
   };
@@ -195,21 +216,22 @@ TEST(ReaderLimitsTest, hugeFilesAreReadWithinTheirMemory)
     ASSERT_TRUE(run.ended) << c.name;
     EXPECT_TRUE(run.answer) << c.name;
     EXPECT_LE(run.peakKiB, c.mostKiB) << c.name;
+    std::printf("%-28s %7ld KiB added\n", c.name, run.peakKiB);
   }
 }
 
-// A count far beyond what the file's size holds sizes nothing: the rows
-// refuse the file when they run out.
+// A count far beyond what the file's size holds, though within what the
+// view can show, sizes nothing: the rows refuse the file when they run out.
 TEST(ReaderLimitsTest, countBeyondTheFileIsRefusedByItsRows)
 {
   ScratchDir dir;
-  const auto file = dir.write("claims.xyz", "2000000000\r\n\r\nC 0 0 0\r\nC 1 0 0\r\n");
+  const auto file = dir.write("claims.xyz", "100000000\r\n\r\nC 0 0 0\r\nC 1 0 0\r\n");
   Model model;
   const ChildRun run = runInChild([&] {
     try {
       importXYZ(model, file.string());
     } catch (const RuntimeError& error) {
-      return std::string(error.what()).ends_with("ends after 2 of its 2000000000 atoms.");
+      return std::string(error.what()).ends_with("ends after 2 of its 100000000 atoms.");
     }
     return false;
   });
@@ -281,7 +303,8 @@ TEST(ReaderLimitsTest, escapeStopsTheRead)
 
 // A file within the size limit is still refused at its first line longer
 // than the line limit, and read to its points when a blank line ends them
-// before it; a file over the size limit is refused before anything is read.
+// before it; a file over the size limit, an XYZ file's 32 GiB among them,
+// is refused before anything is read.
 TEST(ReaderLimitsTest, sizeAndLineLimitsNameTheFileAndTheLimit)
 {
   ScratchDir dir;
@@ -292,6 +315,8 @@ TEST(ReaderLimitsTest, sizeAndLineLimitsNameTheFileAndTheLimit)
   const auto ended = dir.write("ended.xy", "0 0\n1 0\n\n" + longLine + "\n");
   const auto big = dir.file("big.pdb");
   writeSparse(big, "", off_t{33} << 20);
+  const auto huge = dir.file("huge.xyz");
+  writeSparse(huge, "3\r\n\r\n", off_t{33} << 30);
   const auto quoted = [](const std::filesystem::path& path) { return "\"" + path.string() + "\""; };
   const struct {
     const char* name;
@@ -323,6 +348,13 @@ TEST(ReaderLimitsTest, sizeAndLineLimitsNameTheFileAndTheLimit)
          return std::string();
        },
        quoted(big) + " is 34603008 bytes long, more than the 32 MiB a PDB part may hold."},
+      {"XYZ file of 33 GiB",
+       [&] {
+         Model model;
+         importXYZ(model, huge.string());
+         return std::string();
+       },
+       quoted(huge) + " is 35433480192 bytes long, more than the 32 GiB an XYZ file may hold."},
   };
   for (const auto& c : cases) {
     std::string answer;
@@ -332,6 +364,187 @@ TEST(ReaderLimitsTest, sizeAndLineLimitsNameTheFileAndTheLimit)
       answer = error.what();
     }
     EXPECT_EQ(answer, c.refusal) << c.name;
+  }
+}
+
+// The sentence each of the six imports refuses a file with, "" when it
+// reads it; every reader but the XMOL import's, which tells through its
+// prompts, throws it.
+using Refusal = std::function<std::string(const std::string& path)>;
+
+template <typename Read>
+Refusal thrown(Read read)
+{
+  return [read](const std::string& path) {
+    try {
+      read(path);
+    } catch (const RuntimeError& error) {
+      return std::string(error.what());
+    }
+    return std::string();
+  };
+}
+
+const struct {
+  const char* name;
+  Refusal refusal;
+} kImports[] = {
+    {"XMOL",
+     [](const std::string& path) {
+       Model model;
+       FakePrompts prompts;
+       prompts.answerYesNo(false);
+       FakeAbort abort;
+       importCoordinates(model, path, false, false, prompts, abort);
+       return prompts.messages().empty() ? std::string() : prompts.messages().back().text;
+     }},
+    {"XYZ", thrown([](const std::string& path) {
+       Model model;
+       importXYZ(model, path);
+     })},
+    {"fullerene", thrown([](const std::string& path) {
+       Model model;
+       openCC1(model, path);
+     })},
+    {"PDB part", thrown([](const std::string& path) {
+       Model model;
+       NoDisplay display;
+       RandomSource random;
+       importPDB(model, path, display, random);
+     })},
+    {"atom table", thrown([](const std::string& path) {
+       Model model;
+       NoDisplay display;
+       RandomSource random;
+       importAtomTable(model, path, display, random);
+     })},
+    {"XY file", [](const std::string& path) { return readXYPoints(path).error; }},
+};
+
+// A named pipe that a writer keeps open, writing head and then line over
+// and over for as long as the process lives: opened for reading and writing,
+// which never waits, so the reader opening it finds its writer there. Only
+// for a forked child, whose end ends the writer.
+void feedPipe(const std::string& path, std::string head, std::string line)
+{
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::thread([fd, head = std::move(head), line = std::move(line)] {
+    std::string text = head;
+    while (text.size() < (std::size_t{1} << 16))
+      text += line;
+    for (std::size_t at = 0;;) {
+      const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+      if (n <= 0)
+        return;
+      at += static_cast<std::size_t>(n);
+      if (at == text.size()) {
+        text.erase(0, head.size());
+        at = 0;
+      }
+    }
+  }).detach();
+}
+
+// A named pipe picked in any of the six imports is refused with a sentence
+// that names it, within a second (the alarm ends a child that waits), when
+// no program writes into it. Opening it plainly would wait for a writer for
+// ever.
+TEST(ReaderLimitsTest, aPipeWithoutAWriterIsRefusedAtOnce)
+{
+  ScratchDir dir;
+  const std::string pipe = dir.file("picked.xyz").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string refusal = "\"" + pipe + "\" is a pipe, not a file, and nothing came from it.";
+  for (const auto& import : kImports) {
+    const ChildRun run = runInChild([&] {
+      ::alarm(1);
+      const std::string answer = import.refusal(pipe);
+      if (answer != refusal)
+        std::fprintf(stderr, "%s answered: %s\n", import.name, answer.c_str());
+      return answer == refusal;
+    });
+    ASSERT_TRUE(run.ended) << import.name << " was still waiting after a second";
+    EXPECT_TRUE(run.answer) << import.name;
+  }
+}
+
+// A pipe fed for ever is read only as far as the readers' limits: a count
+// of 10^9 atoms, past what the view can show, is refused at its line, and a
+// PDB part, atom table or XY file at the 32 MiB such a file may hold. A
+// writer that keeps a pipe open and sends nothing is waited for in slices
+// that Escape ends, and for 10 seconds at most.
+TEST(ReaderLimitsTest, aPipeFedForEverStopsAtTheLimitsAndASilentOneIsLeft)
+{
+  ScratchDir dir;
+  const std::string fed = dir.file("fed").string();
+  ASSERT_EQ(::mkfifo(fed.c_str(), 0600), 0);
+  const std::string countRefusal =
+      "\"" + fed + "\" counts 1000000000 atoms, more than the 107374182 the view can show.";
+  const std::string countHead = "1000000000\r\ncomment\r\n";
+  const struct {
+    const char* name;
+    std::string head;
+    std::string line;
+    std::string refusal;
+  } cases[] = {
+      {"XMOL", countHead, "C 1.42 0 0\r\n", countRefusal},
+      {"XYZ", countHead, "C 1.42 0 0\r\n", countRefusal},
+      {"fullerene", countHead, "C 1 1.42 0 0 2 1 2 3\r\n", countRefusal},
+      {"PDB part", "",
+       "ATOM      1  C   UNK     1       1.420   0.000   0.000  1.00  0.00           C\r\n",
+       "\"" + fed + "\" holds more than the 32 MiB a PDB part may hold."},
+      {"atom table", "", "C1 C 1.42 0 0\r\n",
+       "\"" + fed + "\" holds more than the 32 MiB an atom table may hold."},
+      {"XY file", "", "1.42 0\r\n",
+       "\"" + fed + "\" holds more than the 32 MiB an XY file may hold."},
+  };
+  for (const auto& c : cases) {
+    const auto& import = *std::find_if(std::begin(kImports), std::end(kImports),
+                                       [&c](const auto& i) { return std::string(i.name) == c.name; });
+    const ChildRun run = runInChild([&] {
+      ::alarm(60);
+      feedPipe(fed, c.head, c.line);
+      const std::string answer = import.refusal(fed);
+      if (answer != c.refusal)
+        std::fprintf(stderr, "%s answered: %s\n", c.name, answer.c_str());
+      return answer == c.refusal;
+    });
+    ASSERT_TRUE(run.ended) << c.name;
+    EXPECT_TRUE(run.answer) << c.name;
+    EXPECT_LE(run.peakKiB, 128 * kMiB + kPerRowSlackKiB) << c.name;
+  }
+
+  // The writer stays and sends nothing after the count line.
+  const struct {
+    const char* name;
+    long pressAfterPolls;
+    std::string refusal;
+  } silent[] = {
+      {"Escape while waiting", 3, "\"" + fed + "\" was not read: stopped by Escape."},
+      {"no Escape", LONG_MAX,
+       "\"" + fed + "\" is a pipe, not a file, and nothing came from it for 10 seconds."},
+  };
+  for (const auto& c : silent) {
+    const ChildRun run = runInChild([&] {
+      ::alarm(60);
+      const int fd = ::open(fed.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 || ::write(fd, "3\n", 2) != 2)
+        return false;
+      Model model;
+      FakeAbort abort(c.pressAfterPolls);
+      std::string answer;
+      try {
+        importXYZ(model, fed, &abort);
+      } catch (const RuntimeError& error) {
+        answer = error.what();
+      }
+      if (answer != c.refusal)
+        std::fprintf(stderr, "%s answered: %s\n", c.name, answer.c_str());
+      return answer == c.refusal;
+    });
+    ASSERT_TRUE(run.ended) << c.name;
+    EXPECT_TRUE(run.answer) << c.name;
   }
 }
 

@@ -273,29 +273,31 @@ TEST(DigitiserWindowTest, ringSearchFindsTheTwentyDiscsOfEachFormat)
   }
 }
 
-// The lattice picture the program folder ships has 240 dots 8 pixels
-// across: 8 typed as the atom diameter finds about one atom for each of them,
-// as many as the sample XY file made with it holds. The circles are drawn
-// that wide too.
+// The lattice picture the program folder ships has 240 dots 10 pixels
+// across, the atom diameter the field proposes: a search with it finds
+// about one atom for each of them, as many as the sample XY file made with
+// it holds. The circles are drawn that wide too.
 TEST(DigitiserWindowTest, ringSearchFindsTheAtomsOfTheShippedLattice)
 {
   DigitiserRig rig;
   const std::string data = std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/";
   rig.open(data + "IMAGES/lattice_10_0.jpg");
   EXPECT_TRUE(rig.prompts.messages().empty());
-  rig.runSearch("8");
+  EXPECT_EQ(rig.window->atomDiameterField->text(), QStringLiteral("10"));
+  rig.press(2);
   const XYReadResult sample = readXYPoints(data + "IMPORT/sheet_10_0.xy");
   ASSERT_TRUE(sample.ok()) << sample.error;
   ASSERT_EQ(sample.points.size(), 240u);
   const std::size_t found = rig.atoms().size();
   EXPECT_NEAR(static_cast<double>(found), 240.0, 5.0);
   EXPECT_EQ(rig.status(), std::to_string(found) + " atoms");
+  keepScreenshot(*rig.window, "digitiser_lattice.png");
   ASSERT_FALSE(rig.state().foundX.empty());
   const QImage shot = rig.search().grab().toImage();
   const QPoint atom(static_cast<int>(std::lround(rig.state().foundX[0])),
                     static_cast<int>(std::lround(rig.state().foundY[0])));
-  EXPECT_EQ(shot.pixelColor(atom + QPoint(4, 0)), QColor(255, 0, 0));
-  EXPECT_NE(shot.pixelColor(atom + QPoint(2, 0)), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(atom + QPoint(5, 0)), QColor(255, 0, 0));
+  EXPECT_NE(shot.pixelColor(atom + QPoint(3, 0)), QColor(255, 0, 0));
 }
 
 TEST(DigitiserWindowTest, clicksAndKeysOnTheSearchPicture)

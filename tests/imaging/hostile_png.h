@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,32 +51,54 @@ inline std::string deflated(const std::string& bytes)
 }
 
 // A whole PNG of width x height black pixels, 8-bit grey unless told
-// (colour type 2 is RGB), deflated row by row so that no buffer of the
-// picture's size is held.
+// (colour type 2 is RGB, 4 grey with alpha, 6 RGBA), interlaced (Adam7) on
+// request, deflated block by block so that no buffer of the picture's size
+// is held.
 inline std::string blackPng(std::uint32_t width, std::uint32_t height, int bitDepth = 8,
-                            int colourType = 0)
+                            int colourType = 0, bool interlaced = false)
 {
   std::string header;
   for (const std::uint32_t v : {width, height})
     for (int shift = 24; shift >= 0; shift -= 8)
       header += static_cast<char>((v >> shift) & 0xff);
-  header += {static_cast<char>(bitDepth), static_cast<char>(colourType), '\0', '\0', '\0'};
-  const std::size_t samples = colourType == 2 ? 3 : 1;
+  header += {static_cast<char>(bitDepth), static_cast<char>(colourType), '\0', '\0',
+             static_cast<char>(interlaced ? 1 : 0)};
+  const std::uint64_t samples = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+  // The filtered rows of each pass (one pass when not interlaced): a filter
+  // byte and the row's samples, all zero.
+  struct Pass {
+    std::uint32_t x0, y0, dx, dy;
+  };
+  const std::vector<Pass> passes =
+      interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                     {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                 : std::vector<Pass>{{0, 0, 1, 1}};
+  std::uint64_t total = 0;
+  for (const Pass& p : passes) {
+    const std::uint64_t columns = width > p.x0 ? (width - p.x0 + p.dx - 1) / p.dx : 0;
+    const std::uint64_t rows = height > p.y0 ? (height - p.y0 + p.dy - 1) / p.dy : 0;
+    if (columns > 0)
+      total += rows * (1 + (columns * samples * static_cast<std::uint64_t>(bitDepth) + 7) / 8);
+  }
   z_stream stream{};
   deflateInit(&stream, Z_BEST_SPEED);
-  std::vector<Bytef> row(std::size_t{width} * samples * static_cast<std::size_t>(bitDepth) / 8 + 1, 0);
+  const std::vector<Bytef> zeros(64 * 1024, 0);
   std::vector<Bytef> out(64 * 1024);
   std::string data;
-  for (std::uint32_t y = 0; y <= height; ++y) {
-    stream.next_in = row.data();
-    stream.avail_in = y < height ? static_cast<uInt>(row.size()) : 0u;
-    const int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
+  for (std::uint64_t left = total;;) {
+    const auto block = static_cast<uInt>(std::min<std::uint64_t>(left, zeros.size()));
+    stream.next_in = const_cast<Bytef*>(zeros.data());
+    stream.avail_in = block;
+    left -= block;
+    const int flush = left > 0 ? Z_NO_FLUSH : Z_FINISH;
     do {
       stream.next_out = out.data();
       stream.avail_out = static_cast<uInt>(out.size());
       deflate(&stream, flush);
       data.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
     } while (stream.avail_out == 0);
+    if (left == 0)
+      break;
   }
   deflateEnd(&stream);
   return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", data)

@@ -6,8 +6,13 @@
 #include "hostile_png.h"
 #include "imaging/ui/digitiser_image.h"
 #include "imaging/ui/image_toolkit.h"
+#include "imaging/ui/thumbnail_strip.h"
 #include "runtime/runtime_error.h"
+#include "support/address_sanitizer.h"
 #include "support/child_peak_memory.h"
+#include "support/fake_abort.h"
+#include "support/process_status.h"
+#include "support/rerun_in_child.h"
 #include "support/scratch_dir.h"
 #include "tools/picture_loader.h"
 #include "tools/pixel_canvas.h"
@@ -15,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -126,6 +133,85 @@ TEST(PictureBudgetPathsTest, everyReaderReadsAPictureAtTheLimit)
   ASSERT_TRUE(test::writeProgressiveJpeg(progressive, 5650, 5650));
   for (const auto& reader : kReaders)
     EXPECT_EQ(reader.read(progressive), "") << reader.name;
+}
+
+constexpr const char* kDecodeChild = "TARVEK_DECODE_IN_CHILD";
+
+// The decodes the windows run on a picture they show: the thumbnail strip's
+// and the digitiser's. Each answers whether it gave a picture.
+const struct {
+  const char* name;
+  std::function<bool(const std::string& path)> decode;
+} kWindowDecodes[] = {
+    {"thumbnail strip",
+     [](const std::string& path) {
+       ImageToolkit toolkit;
+       test::FakeAbort abort;
+       ThumbnailStrip strip(toolkit, abort);
+       return !strip.loadScaledImage(path).isNull();
+     }},
+    {"digitiser", [](const std::string& path) { return readDigitiserImage(path).ok(); }},
+};
+
+// The child's part: one decode of kWindowDecodes on the picture, with the
+// resident memory it added at its peak, on standard output.
+void decodeInChild(const std::string& task)
+{
+  const std::size_t space = task.find(' ');
+  const auto& decode = kWindowDecodes[std::stoul(task.substr(0, space))];
+  const std::string path = task.substr(space + 1);
+  // The peak starts again from what the process holds now.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = test::statusKiB("VmRSS:");
+  const bool decoded = decode.decode(path);
+  std::printf("decoded %d added %ld\n", decoded ? 1 : 0, test::statusKiB("VmHWM:") - before);
+  std::fflush(stdout);
+}
+
+// A picture just within the pixel limit (6530 x 4890, 31.9 megapixels), in
+// the PNG forms Qt decodes differently (scaled while reading or whole, at 1,
+// 4 or 8 bytes a pixel, interlaced), is decoded by the thumbnail strip and
+// the digitiser within the memory the picture budget allows. Each decode
+// runs in a process of its own, started afresh, as Qt converts large
+// pictures on a thread pool that a forked copy of this one would lack.
+TEST(PictureBudgetPathsTest, windowsDecodeTheLargestPicturesWithinTheMemoryBudget)
+{
+  if (const char* task = std::getenv(kDecodeChild)) {
+    decodeInChild(task);
+    return;
+  }
+  ScratchDir dir;
+  const struct {
+    const char* name;
+    std::string png;
+  } pictures[] = {
+      {"rgb.png", test::blackPng(6530, 4890, 8, 2)},
+      {"grey.png", test::blackPng(6530, 4890, 8, 0)},
+      {"rgba16.png", test::blackPng(6530, 4890, 16, 6)},
+      {"interlaced.png", test::blackPng(6530, 4890, 8, 2, true)},
+  };
+  for (const auto& picture : pictures) {
+    const std::string path = dir.write(picture.name, picture.png).string();
+    for (std::size_t k = 0; k < std::size(kWindowDecodes); ++k) {
+      const std::string task = std::to_string(k) + " " + path;
+      const test::RerunResult child = test::rerunInChild(
+          "PictureBudgetPathsTest.windowsDecodeTheLargestPicturesWithinTheMemoryBudget",
+          [&task] { ::setenv(kDecodeChild, task.c_str(), 1); }, 300);
+      const std::string what = std::string(kWindowDecodes[k].name) + " on " + picture.name;
+      ASSERT_TRUE(child.exited && child.status == 0) << what << ": " << child.out;
+      long added = 0;
+      int decoded = 0;
+      const std::size_t at = child.out.find("decoded ");
+      ASSERT_NE(at, std::string::npos) << what << ": " << child.out;
+      ASSERT_EQ(std::sscanf(child.out.c_str() + at, "decoded %d added %ld", &decoded, &added), 2) << what;
+      EXPECT_EQ(decoded, 1) << what;
+      std::printf("%-16s %-15s %7ld KiB added\n", kWindowDecodes[k].name, picture.name, added);
+#ifndef TARVEK_ADDRESS_SANITIZER
+      // The sanitizer keeps freed memory back for a while: its peaks are no measure.
+      EXPECT_LT(added, kMemoryBudgetKiB) << what;
+#endif
+    }
+  }
 }
 
 } // namespace

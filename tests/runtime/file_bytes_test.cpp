@@ -67,18 +67,26 @@ TEST(FileBytesTest, emptyAndMissingFiles)
   EXPECT_FALSE(file.open(dir.path().string()));
 }
 
-// A pipe reports no size and brings more than the first block; a sysfs file
-// reports a page and holds less, as a file shortened after its size was
-// asked does.
+// A pipe reports no size and brings more than the first block; one that no
+// program writes into reads as empty at once, where opening it would wait
+// for a writer. A sysfs file reports a page and holds less, as a file
+// shortened after its size was asked does.
 TEST(FileBytesTest, filesWithoutATrueSize)
 {
   ScratchDir dir;
   const std::string pipePath = dir.file("pipe.xyz").string();
   ASSERT_EQ(::mkfifo(pipePath.c_str(), 0600), 0);
+  FileBytes file;
+  ASSERT_TRUE(file.open(pipePath));
+  EXPECT_TRUE(file.bytes().empty());
+
   const std::string piped = rows(200'000);
+  // Opened for reading and writing, which never waits, so the writer is
+  // there before the reader opens; its close ends what the reader reads.
+  const int fd = ::open(pipePath.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
   std::thread writer([&] {
-    const int fd = ::open(pipePath.c_str(), O_WRONLY | O_CLOEXEC);
-    for (std::size_t at = 0; fd >= 0 && at < piped.size();) {
+    for (std::size_t at = 0; at < piped.size();) {
       const ssize_t n = ::write(fd, piped.data() + at, piped.size() - at);
       if (n <= 0)
         break;
@@ -86,7 +94,6 @@ TEST(FileBytesTest, filesWithoutATrueSize)
     }
     ::close(fd);
   });
-  FileBytes file;
   const FileStatus status = file.open(pipePath);
   writer.join();
   ASSERT_TRUE(status) << status.error();

@@ -6,6 +6,7 @@
 #include "support/address_sanitizer.h"
 #include "support/grid_xyz_file.h"
 #include "support/process_status.h"
+#include "support/rerun_in_child.h"
 #include "support/scratch_dir.h"
 
 #include <QAction>
@@ -18,11 +19,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
-#include <csignal>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tarvek {
@@ -119,23 +117,10 @@ int denseImportInChild(const std::string& path)
   return 0;
 }
 
-struct ChildResult {
-  bool exited = false;
-  int status = -1;
-  std::string out;
-};
-
 // Runs this test again in a child process under the address-space limit.
-ChildResult runChild(const std::string& path, const char* test)
+test::RerunResult runChild(const std::string& path, const char* test)
 {
-  ChildResult result;
-  int channel[2];
-  if (::pipe(channel) != 0)
-    return result;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    ::dup2(channel[1], STDOUT_FILENO);
+  return test::rerunInChild(std::string("LargeImportGlTest.") + test, [&path] {
     const rlimit limit{kAddressLimit, kAddressLimit};
     ::setrlimit(RLIMIT_AS, &limit);
     ::setenv(kChildFile, path.c_str(), 1);
@@ -144,42 +129,13 @@ ChildResult runChild(const std::string& path, const char* test)
     // GL driver's and the bond search's threads that is 2 GB. Four arenas
     // leave the limit to what the import really takes.
     ::setenv("MALLOC_ARENA_MAX", "4", 1);
-    const std::string filter = std::string("--gtest_filter=LargeImportGlTest.") + test;
-    char* const argv[] = {const_cast<char*>("large_import"), const_cast<char*>(filter.c_str()), nullptr};
-    ::execv("/proc/self/exe", argv);
-    ::_exit(127);
-  }
-  ::close(channel[1]);
-  if (child < 0) {
-    ::close(channel[0]);
-    return result;
-  }
-  std::thread reader([&] {
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-      result.out.append(buffer, static_cast<std::size_t>(n));
-  });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kChildSeconds);
-  int status = 0;
-  pid_t done = 0;
-  while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  if (done == 0) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-  } else {
-    result.exited = WIFEXITED(status);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  }
-  reader.join();
-  ::close(channel[0]);
-  return result;
+  }, kChildSeconds);
 }
 
 // Writes the file, imports it in a child that runs the current test, and
 // gives what the child said; a child that did not end by itself with
 // status 0 fails the test.
-void importInChildProcess(void (*write)(const std::string&), ChildResult& child)
+void importInChildProcess(void (*write)(const std::string&), test::RerunResult& child)
 {
   test::ScratchDir dir;
   const std::string path = dir.file("structure.xyz").string();
@@ -204,7 +160,7 @@ TEST(LargeImportGlTest, gridImportShowsOrIsRefusedWithinTheMemoryLimit)
 #ifdef TARVEK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer maps its shadow beyond any address-space limit";
 #endif
-  ChildResult child;
+  test::RerunResult child;
   ASSERT_NO_FATAL_FAILURE(importInChildProcess([](const std::string& path) { test::writeGridXyz(path); }, child));
   const bool shown = child.out.find("atoms " + std::to_string(test::kGridAtoms) + " ") != std::string::npos &&
                      child.out.find(" frame 1 ") != std::string::npos;
@@ -229,7 +185,7 @@ TEST(LargeImportGlTest, densePileKeepsTheWindowAnswering)
 #ifdef TARVEK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer maps its shadow beyond any address-space limit";
 #endif
-  ChildResult child;
+  test::RerunResult child;
   ASSERT_NO_FATAL_FAILURE(importInChildProcess(test::writeDenseXyz, child));
   int atoms = 0, frame = 0, simplified = 0, stopped = 0;
   double wait = 0.0;

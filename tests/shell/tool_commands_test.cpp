@@ -7,6 +7,7 @@
 #include "shell/tool_commands.h"
 #include "shell/tools_menu.h"
 #include "support/click_drawn.h"
+#include "support/click_menu.h"
 #include "support/scratch_dir.h"
 #include "tools/nano_hole_window.h"
 
@@ -102,6 +103,26 @@ TEST(ToolCommandsTest, xySheetGeneratorOpensOneDigitiserOverTheMainWindow)
   EXPECT_EQ(mainWindow.toolCommands().digitiserWindow(), window);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->atomDiameterField->text(), QStringLiteral("7"));
+}
+
+// A first search, everything as the program starts: Tools › XY-Sheet
+// Generator, the lattice picture a first start copies into the Images
+// folder opened, the ring search run with the atom diameter the field
+// proposes. It finds about one atom for each of the picture's 240 dots.
+TEST(ToolCommandsTest, firstSearchWithTheDefaultsFindsTheShippedLattice)
+{
+  MainWindowRig rig;
+  MainWindow& mainWindow = *rig.mainWindow;
+  test::clickMenuItem(*mainWindow.menuBar(), *mainWindow.toolCommands().xySheetAction);
+  DigitiserWindow* window = mainWindow.toolCommands().digitiserWindow();
+  ASSERT_NE(window, nullptr);
+  rig.dialogs.answer(FileChoice{std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/IMAGES/lattice_10_0.jpg", 1});
+  test::clickDrawn(*window->toolButtons[0]);
+  test::clickDrawn(*window->toolButtons[2]);
+  EXPECT_TRUE(rig.prompts.messages().empty());
+  const QString status = window->statusPanels[0]->text();
+  ASSERT_TRUE(status.endsWith(QStringLiteral(" atoms"))) << status.toStdString();
+  EXPECT_NEAR(status.section(QLatin1Char(' '), 0, 0).toInt(), 240, 5) << status.toStdString();
 }
 
 // The atoms a search found, saved by the digitiser, come back through

@@ -83,19 +83,17 @@ bool bitmapCutShort(const std::string& path)
 
 RedLevels redLevelsOverWhite(const QImage& image)
 {
-  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
   RedLevels red;
-  red.width = argb.width();
-  red.height = argb.height();
+  red.width = image.width();
+  red.height = image.height();
   red.red.resize(static_cast<std::size_t>(red.width) * static_cast<std::size_t>(red.height));
   std::uint8_t* out = red.red.data();
-  for (int y = 0; y < red.height; ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+  forEachRowAs(image, QImage::Format_ARGB32, [&](int, const QRgb* row) {
     for (int x = 0; x < red.width; ++x) {
       const int alpha = qAlpha(row[x]);
       *out++ = static_cast<std::uint8_t>((qRed(row[x]) * alpha + 255 * (255 - alpha) + 127) / 255);
     }
-  }
+  });
   return red;
 }
 

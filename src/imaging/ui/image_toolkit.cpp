@@ -43,7 +43,88 @@ std::string qtFailure(const std::string& path, const QImageReader& reader)
   return "The picture " + path + " cannot be read: " + reason + ".";
 }
 
+// Whether Qt's PNG reader, given a scaled size, shrinks the picture row by
+// row as it decodes it: for 8-bit colour, with or without alpha, that is
+// not interlaced. Every other PNG it decodes whole and then scales, with
+// copies of the whole picture on the way.
+bool pngShrinksWhileDecoding(QIODevice& file)
+{
+  const QByteArray head = file.peek(29);
+  if (head.size() < 29 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+    return false;
+  const auto byte = [&head](int at) { return static_cast<unsigned char>(head[at]); };
+  const int colourType = byte(25);
+  return byte(24) == 8 && (colourType == 2 || colourType == 4 || colourType == 6) && byte(28) == 0;
+}
+
 } // namespace
+
+void forEachRowAs(const QImage& image, QImage::Format format,
+                  const std::function<void(int y, const QRgb* row)>& take)
+{
+  // Opaque 32-bit pixels read the same in every 32-bit ARGB format.
+  if (image.format() == format || image.format() == QImage::Format_RGB32) {
+    for (int y = 0; y < image.height(); ++y)
+      take(y, reinterpret_cast<const QRgb*>(image.constScanLine(y)));
+    return;
+  }
+  // Strips under 65,536 pixels, which Qt converts on this thread.
+  const int stripRows = std::clamp(65535 / std::max(image.width(), 1), 1, 64);
+  for (int top = 0; top < image.height(); top += stripRows) {
+    const int rows = std::min(stripRows, image.height() - top);
+    const QImage strip = image.copy(0, top, image.width(), rows).convertToFormat(format);
+    for (int y = 0; y < rows; ++y)
+      take(top + y, reinterpret_cast<const QRgb*>(strip.constScanLine(y)));
+  }
+}
+
+QImage shrunkImage(const QImage& image, int w, int h)
+{
+  const int width = image.width();
+  const int height = image.height();
+  if (w < 1 || h < 1 || w > width || h > height)
+    return QImage();
+  QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
+  if (result.isNull())
+    return result;
+  std::vector<int> column(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x)
+    column[static_cast<std::size_t>(x)] = static_cast<int>(std::int64_t{x} * w / width);
+  // The channel sums and pixel counts of the result row being gathered.
+  std::vector<std::uint64_t> sums(static_cast<std::size_t>(w) * 4);
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(w));
+  int gathering = 0;
+  const auto finishRow = [&] {
+    auto* out = reinterpret_cast<QRgb*>(result.scanLine(gathering));
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+      const std::uint64_t n = std::max<std::uint32_t>(counts[c], 1);
+      const auto mean = [&](std::size_t k) {
+        return static_cast<int>((sums[4 * c + k] + n / 2) / n);
+      };
+      out[c] = qRgba(mean(1), mean(2), mean(3), mean(0));
+    }
+    std::fill(sums.begin(), sums.end(), 0);
+    std::fill(counts.begin(), counts.end(), 0);
+  };
+  forEachRowAs(image, QImage::Format_ARGB32_Premultiplied, [&](int y, const QRgb* row) {
+    const int target = static_cast<int>(std::int64_t{y} * h / height);
+    if (target != gathering) {
+      finishRow();
+      gathering = target;
+    }
+    for (int x = 0; x < width; ++x) {
+      const auto c = static_cast<std::size_t>(column[static_cast<std::size_t>(x)]);
+      const QRgb p = row[x];
+      sums[4 * c] += static_cast<std::uint64_t>(qAlpha(p));
+      sums[4 * c + 1] += static_cast<std::uint64_t>(qRed(p));
+      sums[4 * c + 2] += static_cast<std::uint64_t>(qGreen(p));
+      sums[4 * c + 3] += static_cast<std::uint64_t>(qBlue(p));
+      ++counts[c];
+    }
+  });
+  finishRow();
+  return result;
+}
 
 QSize fittedSize(const QSize& picture, const QSize& box)
 {
@@ -85,6 +166,7 @@ std::optional<QImage> ImageToolkit::decode(const std::string& path,
   QFile file;
   if (!openForQt(path, file))
     return refuse(fileErrorText("Could not read", path, errno));
+  const bool pngShrinks = pngShrinksWhileDecoding(file);
   QImageReader reader(&file);
   // Asked first: a reader that failed on the size forgets its format.
   const QByteArray format = reader.format();
@@ -107,7 +189,7 @@ std::optional<QImage> ImageToolkit::decode(const std::string& path,
   } else if (bitmapCutShort(path)) {
     return refuse("The picture " + path + " cannot be read: the file ends before its last row.");
   } else {
-    if (scaleWhileDecoding)
+    if (scaleWhileDecoding && pngShrinks)
       reader.setScaledSize(fittedSize(header, *box));
     image = reader.read();
     if (image.isNull())
@@ -121,7 +203,9 @@ std::optional<QImage> ImageToolkit::decode(const std::string& path,
   if (box) {
     const QSize fitted = fittedSize(scaleWhileDecoding ? header : image.size(), *box);
     if (image.size() != fitted)
-      image = resample(image, fitted.width(), fitted.height());
+      image = fitted.width() <= image.width() && fitted.height() <= image.height()
+                  ? shrunkImage(image, fitted.width(), fitted.height())
+                  : resample(image, fitted.width(), fitted.height());
   }
   // A GIF holds at most 256 colours, whatever Qt decodes it into.
   m_bitsPerPixel = format == "gif" ? 8

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +32,10 @@ public:
 
   // As read, decoded straight at the size that fits box keeping the aspect
   // (see fittedSize): a large JPEG is decoded at 1/2, 1/4 or 1/8 of its size
-  // and then resampled, so it costs a fraction of a full decode. The size
-  // limits apply to the picture's own size.
+  // and then resampled, and an 8-bit colour PNG shrunk row by row as it is
+  // decoded, so they cost a fraction of a full decode. Any other picture is
+  // decoded whole and averaged down a few rows at a time (shrunkImage),
+  // never copied whole. The size limits apply to the picture's own size.
   std::optional<QImage> readScaled(const std::string& path, const QSize& box);
 
   // Colour depth of the last file read or read scaled, in bits per pixel, as
@@ -73,6 +76,19 @@ private:
   int m_bitsPerPixel = 0;
   int m_readCount = 0;
 };
+
+// Calls take(y, row) for each row of image, top first, in `format` (ARGB32
+// or its premultiplied form): the image's own rows when it has that format
+// or is opaque RGB32, else a few rows at a time converted, so no converted
+// copy of the whole picture is made.
+void forEachRowAs(const QImage& image, QImage::Format format,
+                  const std::function<void(int y, const QRgb* row)>& take);
+
+// image averaged down to w x h (each pixel the mean of the picture's pixels
+// it covers, in premultiplied ARGB), for w and h no larger than the
+// image's; never more than the result and a few rows of memory beyond the
+// image.
+QImage shrunkImage(const QImage& image, int w, int h);
 
 // The size of a w x h picture fitted into box keeping its aspect: as wide as
 // the box when that fits its height, else as high as the box; the other side
