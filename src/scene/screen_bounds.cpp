@@ -132,6 +132,27 @@ ScreenBounds ScreenProjector::cylinder(const CylinderRecord& cylinder) const
   return box(lo, hi);
 }
 
+ScreenBounds ScreenProjector::modelBox(const std::array<float, 3>& lo, const std::array<float, 3>& hi,
+                                       float radius) const
+{
+  // The eye-space box round the turned box's corners holds it; each shape
+  // reaches its radius, stretched as sphere() and cylinder() stretch it,
+  // beyond.
+  const double r = radius * m_scale;
+  std::array<double, 3> eyeLo{1e300, 1e300, 1e300}, eyeHi{-1e300, -1e300, -1e300};
+  for (int corner = 0; corner < 8; ++corner) {
+    const auto e = eyePoint({(corner & 1) != 0 ? hi[0] : lo[0], (corner & 2) != 0 ? hi[1] : lo[1],
+                             (corner & 4) != 0 ? hi[2] : lo[2]});
+    for (std::size_t k = 0; k < 3; ++k) {
+      // Widened by far more than the rounding of any point between.
+      const double pad = r + 1e-9 * (1.0 + std::abs(e[k]));
+      eyeLo[k] = std::min(eyeLo[k], e[k] - pad);
+      eyeHi[k] = std::max(eyeHi[k], e[k] + pad);
+    }
+  }
+  return box(eyeLo, eyeHi);
+}
+
 ScreenBounds ScreenProjector::box(const std::array<double, 3>& lo, const std::array<double, 3>& hi) const
 {
   const auto& p = m_projection;

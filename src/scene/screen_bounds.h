@@ -29,6 +29,9 @@ public:
 
   ScreenBounds sphere(const SphereRecord& sphere) const;
   ScreenBounds cylinder(const CylinderRecord& cylinder) const;
+  // Bounds holding those of every sphere and cylinder whose centre or ends
+  // lie in the model-space box lo..hi and whose radius is at most radius.
+  ScreenBounds modelBox(const std::array<float, 3>& lo, const std::array<float, 3>& hi, float radius) const;
 
   // A sphere, or the capsule round a cylinder, in eye space, a little
   // wider than drawn: the GL decides its edge pixels in single precision.
