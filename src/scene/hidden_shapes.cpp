@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace tarvek {
 namespace {
@@ -19,8 +20,10 @@ ScreenBounds bounds(const ScreenProjector& projector, const SphereRecord& s) { r
 ScreenBounds bounds(const ScreenProjector& projector, const CylinderRecord& c) { return projector.cylinder(c); }
 
 // Outlines of up to this many pixels are looked at pixel by pixel where
-// their rectangle alone does not tell.
+// their rectangle alone does not tell; in a parallel projection, where
+// each row's pixels that the shape may cover are found at once, more.
 constexpr double kPixelsLookedAt = 1024.0;
+constexpr double kPixelsLookedAtInRows = 65536.0;
 
 // Behind the farthest depth drawn over the whole rectangle.
 bool behindRectangle(const ScreenBounds& b, const DrawnDepth& depth)
@@ -29,8 +32,9 @@ bool behindRectangle(const ScreenBounds& b, const DrawnDepth& depth)
 }
 
 // Hidden: behind the drawn depth at every pixel the shape may cover. First
-// the farthest depth over its whole rectangle; then, for a small outline,
-// each pixel of it that is not nearer than the shape and whose ray meets it.
+// the farthest depth over its whole rectangle; then, for an outline small
+// enough, each pixel of it that is not nearer than the shape and whose ray
+// meets it.
 template <typename Shape>
 bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& projector, const DrawnDepth& depth)
 {
@@ -44,14 +48,28 @@ bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& pr
   const int width = depth.pyramid.width(), height = depth.pyramid.height();
   const int firstX = std::max(pixel(x0, width), 0), lastX = std::min(pixel(x1, width) - 1, width - 1);
   const int firstY = std::max(pixel(y0, height), 0), lastY = std::min(pixel(y1, height) - 1, height - 1);
-  if (static_cast<double>(lastX - firstX + 1) * static_cast<double>(lastY - firstY + 1) > kPixelsLookedAt)
+  const bool rows = projector.parallel();
+  if (static_cast<double>(lastX - firstX + 1) * static_cast<double>(lastY - firstY + 1)
+      > (rows ? kPixelsLookedAtInRows : kPixelsLookedAt))
     return false;
   const ScreenProjector::EyeShape eye = projector.eyeShape(shape);
-  for (int y = firstY; y <= lastY; ++y)
+  const auto open = [&](int x, int y) { return depth.pyramid.at(x, y) + kDepthSlack >= b.nearest; };
+  const std::optional<ScreenProjector::RowSpans> spans =
+      rows ? std::optional<ScreenProjector::RowSpans>(std::in_place, projector, eye) : std::nullopt;
+  for (int y = firstY; y <= lastY; ++y) {
+    if (spans) {
+      const ScreenProjector::Span span = spans->at(depth.y + y + 0.5);
+      const int from = std::max(firstX, static_cast<int>(std::clamp(std::ceil(span.lo - depth.x - 0.5), -1.0, width + 1.0)));
+      const int to = std::min(lastX, static_cast<int>(std::clamp(std::floor(span.hi - depth.x - 0.5), -1.0, width + 1.0)));
+      for (int x = from; x <= to; ++x)
+        if (open(x, y))
+          return false;
+      continue;
+    }
     for (int x = firstX; x <= lastX; ++x)
-      if (depth.pyramid.at(x, y) + kDepthSlack >= b.nearest
-          && projector.rayMeets(eye, depth.x + x + 0.5, depth.y + y + 0.5))
+      if (open(x, y) && projector.rayMeets(eye, depth.x + x + 0.5, depth.y + y + 0.5))
         return false;
+  }
   return true;
 }
 
