@@ -418,10 +418,18 @@ public:
   double seconds() override { return 0.0; }
 };
 
-// A tube of rings of 100 atoms along z, each bonded round its ring and to
-// the next ring, large enough a scene to skip hidden shapes.
-void compileTube(ViewFixture& v, int rings)
+// A view of a tube of rings of 100 atoms along z, each bonded round its
+// ring and to the next ring, large enough a scene to skip hidden shapes,
+// whatever that costs: its passes' clock (a base, to outlive the scene)
+// stands still.
+struct TubeView : StillClock, ViewFixture {
+  explicit TubeView(int rings);
+};
+
+TubeView::TubeView(int rings) : ViewFixture(420, 300)
 {
+  TubeView& v = *this;
+  v.scene->setPassClock(*this);
   v.display.atomRadiusScale = 1.0f;
   v.scene->hiddenShapeScene = 1000;
   constexpr int kRingAtoms = 100;
@@ -456,10 +464,7 @@ long differingPixels(const QImage& a, const QImage& b)
 
 TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
 {
-  ViewFixture v(420, 300);
-  StillClock clock;
-  v.scene->setPassClock(clock);
-  compileTube(v, 40);
+  TubeView v(40);
   ASSERT_TRUE(v.show());
   for (const bool ortho : {true, false}) {
     for (const int stereo : {0, 1, 3}) {
@@ -495,10 +500,7 @@ TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
 // start from what showed a turn before.
 TEST(GlHostTest, turningFromEachPoseSkippingHiddenShapesDrawsTheSamePictures)
 {
-  ViewFixture v(420, 300);
-  StillClock clock;
-  v.scene->setPassClock(clock);
-  compileTube(v, 120);
+  TubeView v(120);
   ASSERT_TRUE(v.show());
   v.display.orthoProjection = true;
   struct Pose {
