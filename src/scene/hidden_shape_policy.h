@@ -41,7 +41,7 @@ public:
   void reset() { *this = HiddenShapePolicy(); }
 
   // Whole passes after a failed probe, at first and at most.
-  static constexpr int kFirstWait = 8;
+  static constexpr int kFirstWait = 2;
   static constexpr int kLongestWait = 128;
   // Skipping passes between two that learn again.
   static constexpr int kSkipsBetweenLearning = 64;

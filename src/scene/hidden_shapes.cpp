@@ -21,9 +21,11 @@ ScreenBounds bounds(const ScreenProjector& projector, const CylinderRecord& c) {
 
 // Outlines of up to this many pixels are looked at pixel by pixel where
 // their rectangle alone does not tell; in a parallel projection, where
-// each row's pixels that the shape may cover are found at once, more.
+// each row's pixels that the shape may cover can be found at once, more.
+// Finding them costs a few rays' tests: not worth it for the smallest.
 constexpr double kPixelsLookedAt = 1024.0;
 constexpr double kPixelsLookedAtInRows = 65536.0;
+constexpr double kPixelsWorthRows = 16.0;
 
 // Behind the farthest depth drawn over the whole rectangle.
 bool behindRectangle(const ScreenBounds& b, const DrawnDepth& depth)
@@ -48,9 +50,9 @@ bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& pr
   const int width = depth.pyramid.width(), height = depth.pyramid.height();
   const int firstX = std::max(pixel(x0, width), 0), lastX = std::min(pixel(x1, width) - 1, width - 1);
   const int firstY = std::max(pixel(y0, height), 0), lastY = std::min(pixel(y1, height) - 1, height - 1);
-  const bool rows = projector.parallel();
-  if (static_cast<double>(lastX - firstX + 1) * static_cast<double>(lastY - firstY + 1)
-      > (rows ? kPixelsLookedAtInRows : kPixelsLookedAt))
+  const double pixels = static_cast<double>(lastX - firstX + 1) * static_cast<double>(lastY - firstY + 1);
+  const bool rows = projector.parallel() && pixels > kPixelsWorthRows;
+  if (pixels > (projector.parallel() ? kPixelsLookedAtInRows : kPixelsLookedAt))
     return false;
   const ScreenProjector::EyeShape eye = projector.eyeShape(shape);
   const auto open = [&](int x, int y) { return depth.pyramid.at(x, y) + kDepthSlack >= b.nearest; };
