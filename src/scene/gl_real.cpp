@@ -272,12 +272,10 @@ void RealGl::useProgram(const Program& p, const std::array<int, 4>& viewport, co
     GLint texels = 0;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
     m_maxTexels = static_cast<std::size_t>(std::max(texels, 65536));
-    // A GL before 4.3 without the range extension's query leaves the
-    // value alone: 256 bytes, the most any GL may ask.
+    // The query comes with the texture buffer ranges the draws use; where
+    // it answers nothing, 256 bytes, the most any GL may ask.
     GLint alignment = 0;
     glGetIntegerv(GL_TEXTURE_BUFFER_OFFSET_ALIGNMENT, &alignment);
-    while (glGetError() != GL_NO_ERROR) {
-    }
     m_offsetAlignment = alignment > 0 ? static_cast<std::size_t>(alignment) : 256;
   }
   glUseProgram(p.id);

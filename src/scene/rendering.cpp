@@ -155,8 +155,15 @@ void Scene::drawPass()
     shapes += listShown(list) ? list.record.spheres.size() + list.record.cylinders.size() : 0;
   using Way = HiddenShapePolicy::Way;
   const bool large = hiddenShapesSkipped && shapes >= hiddenShapeScene;
-  const Way way = large ? m_hiddenShapePolicy.next(m_gl.depthReadCheap()) : Way::Whole;
+  Way way = large ? m_hiddenShapePolicy.next(m_gl.depthReadCheap()) : Way::Whole;
   const double started = way != Way::Whole ? m_passClock->seconds() : 0.0;
+  // Knowing nothing of what showed (a new scene, or a depth not read), a
+  // pass draws everything and learns.
+  if (way == Way::Skip
+      && std::none_of(m_lists.begin(), m_lists.end(), [&](const SceneList& list) {
+           return listShown(list) && list.shown[static_cast<std::size_t>(m_eye)].has_value();
+         }))
+    way = Way::Learn;
   std::vector<bool> partly(m_lists.size(), false);
   for (std::size_t i = 0; i < m_lists.size(); ++i) {
     const SceneList& list = m_lists[i];
