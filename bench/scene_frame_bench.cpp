@@ -5,11 +5,16 @@
 // 0). The projection is orthographic, fitted to the tube. A frame is the
 // view's synchronous repaint plus glFinish().
 //
+// The pose rows BM_frame/<pose>/<still|turning> draw the 10^5-atom tube
+// with balls and cylinders in each pose of kPoses, the same pose every
+// frame or turned 3 degrees about the screen's vertical axis before each,
+// kPoseFrames frames from the pose.
+//
 // Counters: ms per frame, CPU ms per frame (all threads, the GL's
 // rasterisers included: steadier than the wall time on a busy machine),
 // shapes (spheres, cylinders, lines) per frame,
 // million shapes per second, and LP_NUM_THREADS (llvmpipe's threads; 0 when
-// unset).
+// unset); the pose rows also px_per_A, the pixels an ångström spans.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/bench/scene_frame_bench
 
@@ -29,8 +34,10 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include <sys/resource.h>
 
@@ -57,63 +64,96 @@ double shapesOf(const Scene& scene)
   return n;
 }
 
-// Arguments: atoms, bonds as lines (0/1), stereo mode (0/3).
-void BM_frame(benchmark::State& state)
-{
+// The view of a tube at 800 x 600, orthographic, in the program's start
+// pose for defaultAxis, framed there.
+struct TubeView {
+  TubeView(std::int64_t atoms, bool lines, std::int16_t defaultAxis)
+      : host(prompts),
+        scene(model, display, preferences, abort, abort, host.gl(), host,
+              QDir(dir.path()).filePath("tmp.xyz").toStdString(), QDir(dir.path()).filePath("tmp.zyx").toStdString())
+  {
+    bench::ringTube(model, atoms);
+    display.orthoProjection = true;
+    preferences.setOption(OptionFlag::BondLines, lines);
+    preferences.defaultAxis = defaultAxis;
+    host.resize(800, 600);
+    scene.attachHost(host);
+    host.setScene(&scene);
+    scene.clearScene();
+    scene.setBackground();
+    scene.setAtomData();
+    scene.setBondData();
+    scene.zoomReset(1);
+    scene.zoomOrtho();
+  }
+  ~TubeView() { host.setScene(nullptr); }
+  TubeView(const TubeView&) = delete;
+  TubeView& operator=(const TubeView&) = delete;
+
+  bool show()
+  {
+    host.show();
+    if (!QTest::qWaitForWindowExposed(&host))
+      return false;
+    host.repaint();
+    return true;
+  }
+  // Half the height of the orthographic volume, in ångström.
+  double halfHeight()
+  {
+    host.makeCurrent();
+    const std::array<float, 16> projection = host.gl().currentMatrix(GlMatrixMode::Projection);
+    host.doneCurrent();
+    return 1.0 / static_cast<double>(projection[5]);
+  }
+  // Frames drawn with their wall and CPU time; turn (degrees about the
+  // screen's vertical axis) before each.
+  void measure(benchmark::State& state, float turn, double passes)
+  {
+    double seconds = 0;
+    const double cpuBefore = processCpuSeconds();
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      if (turn != 0.0f)
+        scene.keyRotate(1, turn / 5.0f, 1);
+      host.repaintNow();
+      glFinish();
+      const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.SetIterationTime(frame);
+      seconds += frame;
+    }
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double shapes = shapesOf(scene) * passes;
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = 1e3 * seconds / frames;
+    state.counters["cpu_ms_per_frame"] = 1e3 * cpu / frames;
+    state.counters["shapes_per_frame"] = shapes;
+    state.counters["Mshapes_per_s"] = shapes * frames / seconds / 1e6;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.counters["LP_NUM_THREADS"] = threads != nullptr ? std::atof(threads) : 0.0;
+  }
+
   Model model;
-  bench::ringTube(model, state.range(0));
   DisplaySettings display;
-  // The orthographic volume fits the whole tube.
-  display.orthoProjection = true;
   Preferences preferences;
-  preferences.optionFlags[9] = state.range(1) != 0;
   NeverAbort abort;
   QtPrompts prompts;
   QTemporaryDir dir;
-  GlHost host(prompts);
-  host.resize(800, 600);
-  Scene scene(model, display, preferences, abort, abort, host.gl(), host,
-             QDir(dir.path()).filePath("tmp.xyz").toStdString(),
-             QDir(dir.path()).filePath("tmp.zyx").toStdString());
-  scene.attachHost(host);
-  host.setScene(&scene);
-  scene.clearScene();
-  scene.setBackground();
-  scene.setAtomData();
-  scene.setBondData();
-  scene.zoomReset(1);
-  scene.zoomOrtho();
+  GlHost host;
+  Scene scene;
+};
+
+// Arguments: atoms, bonds as lines (0/1), stereo mode (0/3).
+void BM_frame(benchmark::State& state)
+{
+  TubeView view(state.range(0), state.range(1) != 0, 0);
   for (std::int64_t i = 0; i < state.range(2); ++i)
-    scene.toggleStereo(1);
-  host.show();
-  if (!QTest::qWaitForWindowExposed(&host)) {
+    view.scene.toggleStereo(1);
+  if (!view.show()) {
     state.SkipWithError("no window");
     return;
   }
-  host.repaint();
-
-  double seconds = 0;
-  const double cpuBefore = processCpuSeconds();
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    host.repaintNow();
-    glFinish();
-    const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(frame);
-    seconds += frame;
-  }
-
-  const double cpu = processCpuSeconds() - cpuBefore;
-  const double passes = state.range(2) == 3 ? 2 : 1;
-  const double shapes = shapesOf(scene) * passes;
-  const auto frames = static_cast<double>(state.iterations());
-  state.counters["ms_per_frame"] = 1e3 * seconds / frames;
-  state.counters["cpu_ms_per_frame"] = 1e3 * cpu / frames;
-  state.counters["shapes_per_frame"] = shapes;
-  state.counters["Mshapes_per_s"] = shapes * frames / seconds / 1e6;
-  const char* threads = std::getenv("LP_NUM_THREADS");
-  state.counters["LP_NUM_THREADS"] = threads != nullptr ? std::atof(threads) : 0.0;
-  host.setScene(nullptr);
+  view.measure(state, 0.0f, state.range(2) == 3 ? 2 : 1);
 }
 
 BENCHMARK(BM_frame)
@@ -121,6 +161,73 @@ BENCHMARK(BM_frame)
     ->ArgsProduct({{10000, 100000}, {0, 1}, {0, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// The poses of the pose rows, defined here once; bench/jmol_frame_ratio.py
+// reads their names from the rows and mirrors the turns. Each starts from
+// the program's start pose for defaultAxis (0: the tube's axis points at
+// the viewer, 1: it lies along the screen's x axis), turns turnX then
+// turnY degrees about the screen's x and y axes, and is framed there when
+// it turned; then the orthographic volume is set: ringHeight > 0 makes
+// the front ring's diameter (atom centres) that part of the view's height
+// (its smaller side), closer > 0 shows that many times closer than framed,
+// both 0 keep the framing.
+struct Pose {
+  const char* name;
+  std::int16_t defaultAxis;
+  float turnX;
+  float turnY;
+  double ringHeight;
+  double closer;
+};
+constexpr Pose kPoses[] = {
+    {"end_on", 0, 0.0f, 0.0f, 0.8, 0.0},
+    {"side_on", 1, 0.0f, 0.0f, 0.0, 0.0},
+    {"oblique_close", 0, 35.0f, 25.0f, 0.0, 4.0},
+};
+// Frames of a pose row; turning, they cover 60 degrees.
+constexpr int kPoseFrames = 20;
+constexpr float kTurnPerFrame = 3.0f;
+constexpr std::int64_t kPoseAtoms = 100000;
+
+void poseFrame(benchmark::State& state, const Pose& pose, bool turning)
+{
+  TubeView view(kPoseAtoms, false, pose.defaultAxis);
+  // keyRotate turns 5 x its angle: axis 2 about the screen's x, 1 its y.
+  if (pose.turnX != 0.0f || pose.turnY != 0.0f) {
+    view.scene.keyRotate(2, pose.turnX / 5.0f, 1);
+    view.scene.keyRotate(1, pose.turnY / 5.0f, 1);
+    view.scene.frameStructure();
+  }
+  if (!view.show()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  // The orthographic half height shrinks by the zoom, one for one.
+  const double framed = view.halfHeight();
+  double wanted = framed;
+  if (pose.ringHeight > 0.0)
+    wanted = bench::kRingAtoms * 1.42 / (2 * 3.141592654) / pose.ringHeight;
+  else if (pose.closer > 0.0)
+    wanted = framed / pose.closer;
+  view.scene.zoom = static_cast<float>(framed - wanted);
+  view.scene.zoomOrtho();
+  view.host.repaint();
+  state.counters["px_per_A"] = 300.0 / view.halfHeight();
+  view.measure(state, turning ? kTurnPerFrame : 0.0f, 1);
+}
+
+const bool kPoseRows = [] {
+  for (const Pose& pose : kPoses) {
+    for (const bool turning : {false, true}) {
+      benchmark::RegisterBenchmark((std::string("BM_frame/") + pose.name + (turning ? "/turning" : "/still")).c_str(),
+                                   [&pose, turning](benchmark::State& state) { poseFrame(state, pose, turning); })
+          ->Iterations(kPoseFrames)
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime();
+    }
+  }
+  return true;
+}();
 
 } // namespace
 

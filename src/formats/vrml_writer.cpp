@@ -227,14 +227,14 @@ private:
   {
     const Scene& scene = m_scene.scene;
     for (std::int16_t i = 0; i < scene.fillObjectCount(); ++i) {
-      const long kind = std::lround(scene.fillField(i, 8));
+      const std::optional<FillKind> kind = fillKindFromField(scene.fillField(i, 8));
       const float radius = scene.fillField(i, 6);
       const std::string colour = colorToRGBString(wholeColour(scene.fillField(i, 7)));
-      if (kind == 0) {
+      if (kind == FillKind::Cylinder) {
         cylinder({scene.fillField(i, 0), scene.fillField(i, 1), scene.fillField(i, 2)},
                  {scene.fillField(i, 3), scene.fillField(i, 4), scene.fillField(i, 5)}, radius, colour,
                  CylinderForm::Fill);
-      } else if (kind == 1) {
+      } else if (kind == FillKind::Ball) {
         sphere({0.0f, 0.0f, 0.0f}, radius, colour, SphereForm::Sheet);
       }
     }

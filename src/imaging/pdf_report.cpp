@@ -279,7 +279,7 @@ bool PdfReport::write(StructureKind listedKind)
     check(pdf.put_ImageScaleX(static_cast<float>(at.scale)));
     check(pdf.put_ImageScaleY(static_cast<float>(at.scale)));
     check(pdf.ImageOut(x, y, c.imageFile.c_str()));
-    if (c.anaglyphMode == 0 && !c.whiteBackground) {
+    if (c.anaglyphMode == AnaglyphMode::None && !c.whiteBackground) {
       check(pdf.put_StrokeColor(0));
       check(pdf.SetRect(x, y, static_cast<float>(w * at.scale), static_cast<float>(h * at.scale)));
       check(pdf.Stroke());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/structure_codes.h"
+#include "model/view_modes.h"
 #include "platform/desktop_opener.h"
 #include "platform/object_factory.h"
 #include "platform/prompts.h"
@@ -47,7 +48,7 @@ struct ReportContext {
   // The Preferences' white background for the PDF export: no frame, the
   // description centred.
   bool whiteBackground = false;
-  std::int16_t anaglyphMode = 0;
+  AnaglyphMode anaglyphMode = AnaglyphMode::None;
   // The saved view and its size in pixels.
   std::string imageFile;
   std::int32_t imageWidth = 0;

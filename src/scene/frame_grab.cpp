@@ -57,7 +57,7 @@ std::string encodeBmp24(const std::vector<std::uint8_t>& rgb, int width, int hei
   return out;
 }
 
-bool grabGLImage(GlApi& gl, Prompts& prompts, std::int16_t stereoMode, const std::string& file, int x, int y,
+bool grabGLImage(GlApi& gl, Prompts& prompts, StereoMode stereoMode, const std::string& file, int x, int y,
                  int w, int h)
 {
   WaitCursor wait(prompts);
@@ -67,7 +67,7 @@ bool grabGLImage(GlApi& gl, Prompts& prompts, std::int16_t stereoMode, const std
     width = viewport[2] - x;
   const int height = y + h > viewport[3] ? viewport[3] - y : h;
   // The viewport is the right half of a side-by-side pair.
-  if (stereoMode == 1 || stereoMode == 2)
+  if (isSideBySide(stereoMode))
     width *= 2;
   if (width <= 0 || height <= 0)
     return false;

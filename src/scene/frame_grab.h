@@ -1,6 +1,8 @@
 // Saving the drawn frame as a 24-bit bitmap file, and showing hints in the menu-bar field.
 #pragma once
 
+#include "model/view_modes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,11 +18,11 @@ class Prompts;
 std::string encodeBmp24(const std::vector<std::uint8_t>& rgb, int width, int height);
 
 // Reads the frame the view last drew (context current) from (0, 0), w x h
-// clipped to the viewport; in the side-by-side stereo modes 1 and 2 the
+// clipped to the viewport; in the side-by-side stereo modes the
 // viewport is the right half and the width is doubled. Writes it as a
 // bitmap file, replacing the file whole or not at all. False on any
 // failure. The wait cursor shows meanwhile.
-bool grabGLImage(GlApi& gl, Prompts& prompts, std::int16_t stereoMode, const std::string& file, int x, int y,
+bool grabGLImage(GlApi& gl, Prompts& prompts, StereoMode stereoMode, const std::string& file, int x, int y,
                  int w, int h);
 
 // The menu-bar message field.

@@ -65,7 +65,7 @@ void Scene::zoomStep(int direction)
   zoom = direction > 0 ? zoom + d : zoom - d;
   clampZoom();
   scheduleRepaint();
-  m_dragMode = 1;
+  m_dragMode = DragMode::Rotate;
   reproject();
 }
 
@@ -83,11 +83,11 @@ void Scene::handleMousePress(std::int16_t button, std::int16_t, float x, float y
     return;
   m_host->notifyMousePress();
   if (button == 2 && x * 15.0f > m_host->viewWidthTwips() / 2.0f)
-    m_dragMode = 2;
+    m_dragMode = DragMode::Zoom;
   else if (m_display.shiftKeyDown)
-    m_dragMode = 3;
+    m_dragMode = DragMode::Pan;
   else
-    m_dragMode = 1;
+    m_dragMode = DragMode::Rotate;
   zoomAtDragStart = zoom;
   dragStartX = std::nearbyint(x);
   dragStartY = std::nearbyint(y);
@@ -100,16 +100,16 @@ void Scene::handleMouseMove(std::int16_t button, std::int16_t, float x, float y)
   if (button == 0)
     return;
   const auto extent = static_cast<float>(maxOf3(m_box.size[0], m_box.size[1], m_box.size[2]));
-  if (button == 1 && m_dragMode == 1) {
+  if (button == 1 && m_dragMode == DragMode::Rotate) {
     keyRotate(1, (x - lastX) / 5.0f, 1);
     keyRotate(2, (y - lastY) / 5.0f, 1);
-  } else if (button == 1 && m_dragMode == 3) {
+  } else if (button == 1 && m_dragMode == DragMode::Pan) {
     const float f = extent / 400.0f;
     panX = (x - dragStartX) * f;
     panY = (y - dragStartY) * -f;
-  } else if (button == 2 && m_dragMode == 1) {
+  } else if (button == 2 && m_dragMode == DragMode::Rotate) {
     keyRotate(3, -((x - lastX) + (y - lastY)) / 5.0f, 0);
-  } else if (button == 2 && m_dragMode == 2) {
+  } else if (button == 2 && m_dragMode == DragMode::Zoom) {
     const float f = extent / 200.0f;
     zoom = (y - dragStartY) * f + zoomAtDragStart;
     clampZoom();

@@ -380,14 +380,14 @@ void Scene::writePOVArrays(PovOutput& out) const
   }
 
   for (std::int16_t i = 0; i < fillObjectCount(); ++i) {
-    const auto kind = static_cast<std::int16_t>(std::lround(fillField(i, 8)));
+    const std::optional<FillKind> kind = fillKindFromField(fillField(i, 8));
     const float radius = fillField(i, 6);
     const std::uint32_t colour = wholeColour(fillField(i, 7));
-    if (kind == 0) {
+    if (kind == FillKind::Cylinder) {
       lines.cylinder({fillField(i, 0), fillField(i, 1), fillField(i, 2)},
                    {fillField(i, 3), fillField(i, 4), fillField(i, 5)}, radius,
                    "texture { TXbond pigment { rgb " + povColor(colour) + "}}}");
-    } else if (kind == 1) {
+    } else if (kind == FillKind::Ball) {
       lines.sphere({0.0f, 0.0f, 0.0f}, " > ", radius, colour);
     }
   }

@@ -74,11 +74,11 @@ void Scene::drawScene()
   setBackground();
 
   const float w = m_host->viewWidth(), h = m_host->viewHeight();
-  if (anaglyphMode == 0 && stereoMode != 0) {
+  if (anaglyphMode == AnaglyphMode::None && stereoMode != StereoMode::None) {
     m_gl.viewport(0, 0, roundEven(w / 2.0f), roundEven(h));
   } else {
     m_gl.viewport(0, 0, roundEven(w), roundEven(h));
-    if (anaglyphMode != 0)
+    if (anaglyphMode != AnaglyphMode::None)
       m_gl.colorMask(true, false, false, true);
   }
   m_gl.enable(GlCapability::Light1);
@@ -87,7 +87,7 @@ void Scene::drawScene()
   m_gl.material(GlLightParam::Specular, kWhite);
   m_gl.materialShininess(50.0f);
   m_gl.rotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-  if (anaglyphMode == 4)
+  if (anaglyphMode == AnaglyphMode::Greyscale)
     m_gl.disable(GlCapability::ColorMaterial);
   else
     m_gl.enable(GlCapability::ColorMaterial);
@@ -104,20 +104,20 @@ void Scene::drawScene()
 
   m_eye = 0;
   drawPass();
-  if (stereoMode == 0)
+  if (stereoMode == StereoMode::None)
     return;
   // The second eye: background, light, material and fog stay; its turn
   // lies outside the pass's push and pop.
-  if (anaglyphMode != 0) {
+  if (anaglyphMode != AnaglyphMode::None) {
     m_gl.colorMask(false, true, true, true);
     m_gl.clear(false, true);
     m_gl.rotatef(-3.0f, 0.0f, 0.0f, 1.0f);
   } else {
     const int half = roundEven(w / 2.0f);
     m_gl.viewport(half, 0, half, roundEven(h));
-    if (stereoMode == 1)
+    if (stereoMode == StereoMode::RelaxedEyePair)
       m_gl.rotatef(-3.0f, 0.0f, 0.0f, 1.0f);
-    else if (stereoMode == 2)
+    else if (stereoMode == StereoMode::CrossEyePair)
       m_gl.rotatef(3.0f, 0.0f, 0.0f, 1.0f);
   }
   m_eye = 1;
@@ -135,11 +135,11 @@ bool Scene::listShown(const SceneList& list) const
 ShapeStyle Scene::listStyle(const SceneList& list) const
 {
   ShapeStyle style;
-  style.colourMaterial = anaglyphMode != 4;
+  style.colourMaterial = anaglyphMode != AnaglyphMode::Greyscale;
   style.fog = fogOn;
   // Flat inserts are unlit, except in the anaglyphs, whose masks need the
   // lit colours.
-  style.lit = !(list.record.kind == ListKind::Fill && m_display.flatInserts && anaglyphMode == 0);
+  style.lit = !(list.record.kind == ListKind::Fill && m_display.flatInserts && anaglyphMode == AnaglyphMode::None);
   return style;
 }
 
@@ -263,7 +263,7 @@ void Scene::loadOwnProjection(float w, float h, Volume volume)
 void Scene::zoomOrtho()
 {
   const bool ortho = m_display.orthoProjection;
-  if (!ortho && stereoMode == 0)
+  if (!ortho && stereoMode == StereoMode::None)
     return;
   m_projection = Projection::Ortho;
   const float w = m_host->viewWidth(), h = m_host->viewHeight();
@@ -278,7 +278,7 @@ void Scene::zoomOrtho()
   const double reach = 2.0 * frameRadius();
 
   loadOwnProjection(w, h, [&] {
-    if (!ortho && stereoMode < 3) {
+    if (!ortho && !isAnaglyph(stereoMode)) {
       m_gl.perspective(kViewFieldOfView, (static_cast<double>(w) / h) / 2.0, depth.zNear, depth.zFar);
     } else {
       const double x = aspect >= 1.0 ? s * aspect : s;
@@ -290,10 +290,15 @@ void Scene::zoomOrtho()
 
 void Scene::zoomPerspective()
 {
-  if (stereoMode == 0 || m_display.orthoProjection) {
+  if (stereoMode == StereoMode::None || m_display.orthoProjection) {
     m_host->scheduleRepaint();
     return;
   }
+  loadWholePerspective();
+}
+
+void Scene::loadWholePerspective()
+{
   m_projection = Projection::Perspective;
   const float w = m_host->viewWidth(), h = m_host->viewHeight();
   if (w <= 0.0f || h <= 0.0f)
@@ -311,30 +316,28 @@ void Scene::useHostProjection()
 
 void Scene::resize()
 {
-  if ((stereoMode == 1 || stereoMode == 2) && !m_display.orthoProjection)
+  if (isSideBySide(stereoMode) && !m_display.orthoProjection)
     zoomOrtho();
 }
 
 void Scene::toggleStereo(std::int16_t step)
 {
-  stereoMode = static_cast<std::int16_t>(stereoMode + step);
-  anaglyphMode = 0;
+  // Steps run through the modes in their order; a step down from none
+  // wraps to the last, a step past either end leaves stereo.
+  const int next = static_cast<int>(stereoMode) + step;
+  const bool leaving = next == 0 || next >= 5;
+  stereoMode = leaving ? StereoMode::None : next < 0 ? StereoMode::GreyscaleAnaglyph : static_cast<StereoMode>(next);
+  anaglyphMode = AnaglyphMode::None;
   m_anaglyphBackground = 0xFFFFFF;
-  if (stereoMode == 0)
-    stereoMode = 5;
-  else if (stereoMode < 0)
-    stereoMode = 4;
-  else if (stereoMode > 5)
-    stereoMode = 5;
-  m_lightColour = stereoMode == 4 ? kGreyLight : kWhite;
+  m_lightColour = stereoMode == StereoMode::GreyscaleAnaglyph ? kGreyLight : kWhite;
   {
     GlContextGuard guard(m_context);
     if (guard.current())
       m_gl.light1(GlLightParam::Diffuse, m_lightColour);
   }
   const bool ortho = m_display.orthoProjection;
-  if (stereoMode == 3 || stereoMode == 4) {
-    anaglyphMode = stereoMode;
+  if (isAnaglyph(stereoMode)) {
+    anaglyphMode = stereoMode == StereoMode::ColourAnaglyph ? AnaglyphMode::Colour : AnaglyphMode::Greyscale;
     setBackground();
     if (!ortho) {
       zoomPerspective();
@@ -343,13 +346,14 @@ void Scene::toggleStereo(std::int16_t step)
     }
   } else {
     setBackground();
-    if (stereoMode == 5) {
-      zoomPerspective();
-      stereoMode = 0;
+    if (leaving) {
+      // A perspective over the whole view, as the pair had its halves.
       if (!ortho) {
+        loadWholePerspective();
         zoomPerspective();
         return;
       }
+      m_host->scheduleRepaint();
     }
   }
   zoomOrtho();

@@ -275,10 +275,10 @@ void Scene::insertedFillObject(std::array<FillRecord, 21>& table, std::int16_t& 
     f.z1 = m.placementZ;
     f.z2 = m.placementZ + m.tubeLength;
     f.radius = static_cast<float>(static_cast<double>(m.lastTubeRadius) - 0.1);
-    f.kind = 0;
+    f.kind = FillKind::Cylinder;
   } else if (m.structureKind == StructureKind::BuckyBall) {
     f.radius = 3.4f;
-    f.kind = 1;
+    f.kind = FillKind::Ball;
   } else {
     return;
   }
@@ -558,11 +558,11 @@ void Scene::setFillData()
     for (std::int16_t i = 0; i < m_fillCount; ++i) {
       const FillRecord& f = m_fillTable[static_cast<std::size_t>(i)];
       const auto rgb = parts(static_cast<std::uint32_t>(f.colour));
-      if (f.kind == 0) {
+      if (f.kind == FillKind::Cylinder) {
         drawCylinder(record.cylinders, {f.x1, f.y1, f.z1}, {f.x2, f.y2, f.z2}, f.radius, rgb);
         const float p1[3]{f.x1, f.y1, f.z1}, p2[3]{f.x2, f.y2, f.z2};
         out.append(fillCylinderLine(p1, p2, f.colour, f.radius));
-      } else if (f.kind == 1) {
+      } else if (f.kind == FillKind::Ball) {
         // At the list's origin: the scene centre.
         record.spheres.push_back({{0.0f, 0.0f, 0.0f}, f.radius, {rgb[0], rgb[1], rgb[2], 255}});
         out.append(fillBallLine(f.radius, f.colour));

@@ -103,7 +103,7 @@ float Scene::fillField(int i, int j) const
   case 7:
     return static_cast<float>(f.colour);
   default:
-    return static_cast<float>(f.kind);
+    return fillKindField(f.kind);
   }
 }
 
@@ -120,7 +120,7 @@ std::int32_t Scene::atomListCount() const
 void Scene::setBackground()
 {
   const std::uint32_t colour =
-      anaglyphMode != 0 ? m_anaglyphBackground : m_preferences.backgroundColor;
+      anaglyphMode != AnaglyphMode::None ? m_anaglyphBackground : m_preferences.backgroundColor;
   setBackColorGL((colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
                  ((colour >> 16) & 0xFF) / 255.0);
 }
@@ -137,7 +137,7 @@ void Scene::setBackColorGL(double r, double g, double b)
   m_backColorSet = true;
 }
 
-void Scene::selectRotatingDrags() { m_dragMode = 1; }
+void Scene::selectRotatingDrags() { m_dragMode = DragMode::Rotate; }
 
 void Scene::makeUnit(V3& v)
 {

@@ -3,6 +3,7 @@
 
 #include "model/cmatrix.h"
 #include "model/element_tables.h"
+#include "model/view_modes.h"
 #include "scene/host_control.h"
 #include "runtime/work_team.h"
 #include "scene/gl_api.h"
@@ -61,10 +62,9 @@ public:
   std::int32_t drawnBondCount = 0;
   std::int32_t drawnAtomCount = 0;
   bool animating = false;
-  // 3 or 4 while stereoMode is an anaglyph, else 0.
-  std::int16_t anaglyphMode = 0;
-  // 0 none, 1 relaxed-eye pair, 2 cross-eye pair, 3 colour, 4 grey anaglyph.
-  std::int16_t stereoMode = 0;
+  // The anaglyph of stereoMode, if it is one. Both are set by toggleStereo.
+  AnaglyphMode anaglyphMode = AnaglyphMode::None;
+  StereoMode stereoMode = StereoMode::None;
   // Pan of the model (Å) and depth fog.
   float panX = 0.0f;
   float panY = 0.0f;
@@ -93,7 +93,7 @@ public:
   void zoomPerspective();
   // Redoes the stereo-pair perspective after the view changed size.
   void resize();
-  // Steps the stereo mode by +1 or -1 through 0..4.
+  // Steps the stereo mode by +1 or -1 through its cycle.
   void toggleStereo(std::int16_t step);
   void toggleFog();
   // Asks the host for a repaint at the next turn of the event loop.
@@ -167,7 +167,7 @@ public:
 
   // The host's creation event: rotating drags.
   void selectRotatingDrags();
-  std::int32_t getDragMode() const { return m_dragMode; }
+  DragMode getDragMode() const { return m_dragMode; }
 
   // The model rotation, identity at first.
   CMatrix& viewMatrix() { return m_viewMatrix; }
@@ -297,7 +297,7 @@ private:
     float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
     float radius = 0;
     std::int32_t colour = 0;
-    std::int16_t kind = 0;
+    FillKind kind = FillKind::Cylinder;
   };
   struct Box {
     std::array<std::array<float, 2>, 3> range{};
@@ -352,6 +352,8 @@ private:
   // part; started: the pass clock's reading at the pass's start.
   void drawUnhiddenShapes(const std::vector<bool>& partly, HiddenShapePolicy::Way way, double started);
   void applyProjection();
+  // The perspective over the whole view.
+  void loadWholePerspective();
   // Takes the projection from the host, loads the one volume() sets over the
   // whole w x h view, and redraws.
   template <typename Volume>
@@ -408,7 +410,7 @@ private:
   float m_frameRadius = 0.0f;
   mutable Framing m_frame;
   FileExtremes m_fileExtremes;
-  std::int32_t m_dragMode = 0;
+  DragMode m_dragMode = DragMode::None;
   std::array<float, 4> m_fogColor{};
   // Only read in the anaglyph modes, which start white.
   std::uint32_t m_anaglyphBackground = 0xFFFFFF;

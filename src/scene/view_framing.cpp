@@ -61,7 +61,7 @@ double Scene::viewportAspect() const
 {
   double w = m_host->viewWidth();
   const double h = m_host->viewHeight();
-  if (stereoMode == 1 || stereoMode == 2)
+  if (isSideBySide(stereoMode))
     w /= 2.0;
   return w > 0.0 && h > 0.0 ? w / h : 1.0;
 }

@@ -7,20 +7,21 @@
 
 namespace tarvek {
 
-std::string stereoModeName(std::int16_t mode)
+std::string stereoModeName(StereoMode mode)
 {
   switch (mode) {
-  case 1:
+  case StereoMode::RelaxedEyePair:
     return "Stereo-Pair (Relaxed-Eye)";
-  case 2:
+  case StereoMode::CrossEyePair:
     return "Stereo-Pair (Cross-Eye)";
-  case 3:
+  case StereoMode::ColourAnaglyph:
     return "Color Anaglyph";
-  case 4:
+  case StereoMode::GreyscaleAnaglyph:
     return "Greyscale Anaglyph";
-  default:
-    return "";
+  case StereoMode::None:
+    break;
   }
+  return "";
 }
 
 int stepListIndex(int index, int step, int count)

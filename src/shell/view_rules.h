@@ -1,15 +1,17 @@
 // Rules behind the view commands free of Qt: stereo mode names, list steps, status panels, the link table.
 #pragma once
 
+#include "model/view_modes.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 
 namespace tarvek {
 
-// The status-panel name of a stereo mode; "" for 0 and for modes without a
-// name, so the panel clears.
-std::string stereoModeName(std::int16_t mode);
+// The status-panel name of a stereo mode; "" without stereo, so the panel
+// clears.
+std::string stereoModeName(StereoMode mode);
 
 // index + step in a list of count items (count > 0). Past the end gives 0,
 // before the start the last item: the wrap does not carry the remainder.

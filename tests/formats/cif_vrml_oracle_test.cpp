@@ -262,7 +262,7 @@ Expected expectedOf(const ExportRig& rig, const Scene& scene)
   for (const ExportBond& b : writtenBonds(rig.ctx, all))
     e.bonds.push_back({pointOf(all.atoms[b.atom1]), pointOf(all.atoms[b.atom2])});
   for (std::int16_t i = 0; i < scene.fillObjectCount(); ++i) {
-    if (std::lround(scene.fillField(i, 8)) == 0) {
+    if (fillKindFromField(scene.fillField(i, 8)) == FillKind::Cylinder) {
       e.fills.push_back({Point{scene.fillField(i, 0), scene.fillField(i, 1), scene.fillField(i, 2)},
                          Point{scene.fillField(i, 3), scene.fillField(i, 4), scene.fillField(i, 5)}});
     }

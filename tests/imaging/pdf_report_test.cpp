@@ -273,7 +273,7 @@ TEST(PdfReportTest, frameAndTextPlacementFollowTheOptions)
   }
   {
     ReportContext c = tube60();
-    c.anaglyphMode = 3;
+    c.anaglyphMode = AnaglyphMode::Colour;
     ReportRig rig(c);
     rig.prompts.answerYesNo(false);
     rig.run(1);

@@ -91,16 +91,16 @@ TEST(FrameGrabTest, grabReadsTheViewportWidth)
 {
   struct Case {
     std::array<int, 4> viewport;
-    std::int16_t stereo;
+    StereoMode stereo;
     int w, h;
     std::string read;
   };
   const std::vector<Case> cases{
-      {{0, 0, 400, 300}, 0, 400, 300, "readPixelsRgb(0,0,400,300)"},
-      {{400, 0, 400, 300}, 1, 800, 300, "readPixelsRgb(0,0,800,300)"},
-      {{400, 0, 400, 300}, 2, 800, 300, "readPixelsRgb(0,0,800,300)"},
-      {{0, 0, 801, 300}, 0, 801, 300, "readPixelsRgb(0,0,801,300)"},
-      {{0, 0, 301, 200}, 3, 301, 250, "readPixelsRgb(0,0,301,200)"},
+      {{0, 0, 400, 300}, StereoMode::None, 400, 300, "readPixelsRgb(0,0,400,300)"},
+      {{400, 0, 400, 300}, StereoMode::RelaxedEyePair, 800, 300, "readPixelsRgb(0,0,800,300)"},
+      {{400, 0, 400, 300}, StereoMode::CrossEyePair, 800, 300, "readPixelsRgb(0,0,800,300)"},
+      {{0, 0, 801, 300}, StereoMode::None, 801, 300, "readPixelsRgb(0,0,801,300)"},
+      {{0, 0, 301, 200}, StereoMode::ColourAnaglyph, 301, 250, "readPixelsRgb(0,0,301,200)"},
   };
   for (const Case& c : cases) {
     GrabRig rig;
@@ -124,7 +124,7 @@ TEST(FrameGrabTest, failedGrabLeavesFilesAlone)
   GrabRig rig;
   rig.gl.scriptedViewport = {0, 0, 40, 30};
   const std::string missing = rig.dir.file("no/such/folder/frame.bmp").string();
-  EXPECT_FALSE(grabGLImage(rig.gl, rig.prompts, 0, missing, 0, 0, 40, 30));
+  EXPECT_FALSE(grabGLImage(rig.gl, rig.prompts, StereoMode::None, missing, 0, 0, 40, 30));
   EXPECT_FALSE(std::ifstream(missing).good());
   EXPECT_EQ(rig.prompts.waitDepth, 0);
 
@@ -132,20 +132,20 @@ TEST(FrameGrabTest, failedGrabLeavesFilesAlone)
     std::ofstream(rig.path, std::ios::binary) << "earlier";
   }
   rig.gl.scriptedViewport = {0, 0, 0, 0};
-  EXPECT_FALSE(grabGLImage(rig.gl, rig.prompts, 0, rig.path, 0, 0, 40, 30));
+  EXPECT_FALSE(grabGLImage(rig.gl, rig.prompts, StereoMode::None, rig.path, 0, 0, 40, 30));
   EXPECT_EQ(fileBytes(rig.path), "earlier");
   EXPECT_EQ(rig.prompts.waitDepth, 0);
 
   // A read that GL refuses writes nothing.
   rig.gl.scriptedViewport = {0, 0, 40, 30};
   rig.gl.scriptedError = 0x0502;
-  EXPECT_FALSE(grabGLImage(rig.gl, rig.prompts, 0, rig.path, 0, 0, 40, 30));
+  EXPECT_FALSE(grabGLImage(rig.gl, rig.prompts, StereoMode::None, rig.path, 0, 0, 40, 30));
   EXPECT_EQ(fileBytes(rig.path), "earlier");
   EXPECT_EQ(rig.prompts.waitDepth, 0);
 
   // A successful grab replaces the earlier file whole.
   rig.gl.scriptedViewport = {0, 0, 4, 2};
-  EXPECT_TRUE(grabGLImage(rig.gl, rig.prompts, 0, rig.path, 0, 0, 4, 2));
+  EXPECT_TRUE(grabGLImage(rig.gl, rig.prompts, StereoMode::None, rig.path, 0, 0, 4, 2));
   EXPECT_EQ(fileBytes(rig.path).size(), 58u + 12u * 2u);
 }
 

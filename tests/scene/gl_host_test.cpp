@@ -148,7 +148,7 @@ TEST(GlHostTest, stereoModesOnScreen)
   v.scene->toggleStereo(1);
   v.scene->toggleStereo(1);
   v.scene->toggleStereo(1);
-  ASSERT_EQ(v.scene->stereoMode, 3);
+  ASSERT_EQ(v.scene->stereoMode, StereoMode::ColourAnaglyph);
   QImage image = v.frame();
   EXPECT_EQ(pixel(image, 0, 0), (Rgb{255, 255, 255}));
   int coloured = 0;
@@ -163,7 +163,7 @@ TEST(GlHostTest, stereoModesOnScreen)
   pair.compile();
   ASSERT_TRUE(pair.show());
   pair.scene->toggleStereo(1);
-  ASSERT_EQ(pair.scene->stereoMode, 1);
+  ASSERT_EQ(pair.scene->stereoMode, StereoMode::RelaxedEyePair);
   image = pair.frame();
   EXPECT_NE(pixel(image, 200, 150), kBackground);
   EXPECT_NE(pixel(image, 600, 150), kBackground);
@@ -467,7 +467,7 @@ TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
   TubeView v(40);
   ASSERT_TRUE(v.show());
   for (const bool ortho : {true, false}) {
-    for (const int stereo : {0, 1, 3}) {
+    for (const StereoMode stereo : {StereoMode::None, StereoMode::RelaxedEyePair, StereoMode::ColourAnaglyph}) {
       for (const float turn : {0.0f, 25.0f}) {
         v.display.orthoProjection = ortho;
         v.scene->zoomReset(1);
@@ -477,7 +477,7 @@ TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
         if (turn != 0.0f)
           v.scene->rotateDeg(1, turn, 1);
         const std::string what = std::string(ortho ? "parallel" : "perspective") + ", stereo "
-                                 + std::to_string(stereo) + ", turned " + std::to_string(turn);
+                                 + std::to_string(static_cast<int>(stereo)) + ", turned " + std::to_string(turn);
         v.scene->hiddenShapesSkipped = false;
         const QImage whole = v.frame();
         v.scene->hiddenShapesSkipped = true;

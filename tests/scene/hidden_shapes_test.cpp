@@ -186,6 +186,45 @@ TEST(HiddenShapesTest, runsOfShapesHideNothingThatShows)
   }
 }
 
+// A sphere and a cylinder seen end on, 2 pixels in radius and behind a
+// wall, have the rectangle 97.3 .. 101.3 each way: pixels 97..100. A slit
+// in the wall along one edge line of those pixels (a column or a row)
+// shows them there only, so they are kept; a slit just outside leaves them
+// hidden. The last line is even, so no coarser level of the depth pyramid
+// takes it in by chance.
+TEST(HiddenShapesTest, aShapeShowingOnlyAtAnEdgeOfItsRectangleIsKept)
+{
+  const ScreenProjector projector(parallel(), kIdentity, {0, 0, 200, 200});
+  SceneRecord record;
+  record.spheres.push_back({{-0.07f, -0.07f, -70}, 0.2f, {}});
+  record.cylinders.push_back({{-0.07f, -0.07f, -70}, {-0.07f, -0.07f, -75}, 0.2f, {}});
+  struct Case {
+    const char* what;
+    bool column;
+    int at;
+    bool shows;
+  };
+  const std::vector<Case> cases{
+      {"last column", true, 100, true},
+      {"last row", false, 100, true},
+      {"first column", true, 97, true},
+      {"first row", false, 97, true},
+      {"column after the last", true, 101, false},
+      {"row after the last", false, 101, false},
+  };
+  WorkTeam team(2);
+  for (const Case& c : cases) {
+    std::vector<float> wall(200 * 200, 0.5f);
+    for (int i = 0; i < 200; ++i)
+      wall[static_cast<std::size_t>(c.column ? i * 200 + c.at : c.at * 200 + i)] = 1.0f;
+    const DrawnDepth depth{DepthPyramid(std::move(wall), 200, 200), 0, 0};
+    const ShapeSubset shown = unhiddenShapes(record, shapeRuns(record), projector, depth, team);
+    const std::vector<std::uint32_t> wanted = c.shows ? std::vector<std::uint32_t>{0} : std::vector<std::uint32_t>{};
+    EXPECT_EQ(shown.spheres, wanted) << c.what;
+    EXPECT_EQ(shown.cylinders, wanted) << c.what;
+  }
+}
+
 TEST(HiddenShapesTest, subsetsOfIndicesJoinAndSubtract)
 {
   EXPECT_EQ(joined({1, 4, 9}, {2, 4, 10}), (std::vector<std::uint32_t>{1, 2, 4, 9, 10}));

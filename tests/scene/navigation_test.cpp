@@ -163,13 +163,13 @@ TEST(NavigationTest, rightPressChoosesRotateOrZoomByHalf)
   NavRig rig;
   ASSERT_EQ(rig.host.viewWidthTwips(), 6000.0f);
   rig.scene.handleMousePress(2, 0, 200, 50);
-  EXPECT_EQ(rig.scene.getDragMode(), 1);
+  EXPECT_EQ(rig.scene.getDragMode(), DragMode::Rotate);
   rig.scene.handleMousePress(2, 0, 201, 50);
-  EXPECT_EQ(rig.scene.getDragMode(), 2);
+  EXPECT_EQ(rig.scene.getDragMode(), DragMode::Zoom);
   EXPECT_EQ(rig.host.presses, 2);
   rig.scene.handleMousePress(0, 0, 300, 50);
   EXPECT_EQ(rig.host.presses, 2);
-  EXPECT_EQ(rig.scene.getDragMode(), 2);
+  EXPECT_EQ(rig.scene.getDragMode(), DragMode::Zoom);
 }
 
 // Pan is measured from the press point and scaled by the scene's size;
@@ -180,7 +180,7 @@ TEST(NavigationTest, shiftDragPans)
   rig.box40();
   rig.display.shiftKeyDown = true;
   rig.scene.handleMousePress(1, 1, 100, 100);
-  EXPECT_EQ(rig.scene.getDragMode(), 3);
+  EXPECT_EQ(rig.scene.getDragMode(), DragMode::Pan);
   rig.scene.handleMouseMove(1, 1, 120, 90);
   rig.scene.handleMouseMove(1, 1, 140, 80);
   EXPECT_FLOAT_EQ(rig.scene.panX, 4.0f);

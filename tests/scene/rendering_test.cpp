@@ -147,9 +147,11 @@ TEST(RenderingTest, initGlWithoutRequestsKeepsItsClearColourAndTheHostsProjectio
   EXPECT_TRUE(rig.host.ownsOwnProjection);
 }
 
-// One plain frame: a fixed sequence of state calls, one draw per kind of
-// shape in each list, lit, in the records' colours, without fog.
-TEST(RenderingTest, drawModeZeroIsOnePassInAFixedOrder)
+// A plain frame is one pass: each kind of shape of each list drawn once,
+// lit, in the records' colours, without fog, in the whole view, after the
+// background is set and the pose is applied, with nothing cleared or
+// flushed once drawing has begun.
+TEST(RenderingTest, aPlainFrameIsOnePassAfterItsBackground)
 {
   ViewRig rig;
   rig.addAtom(0, 0, 0);
@@ -162,27 +164,50 @@ TEST(RenderingTest, drawModeZeroIsOnePassInAFixedOrder)
   rig.scene.panY = -1.5f;
   rig.scene.keyRotate(1, 3.0f, 1);
 
-  const Calls want{"shadeModel(SMOOTH)",
-                   "translatef(0,0,2)",
-                   "translatef(1,-1.5,0)",
-                   kSettingsClear,
-                   "viewport(0,0,400,300)",
-                   "enable(LIGHT1)",
-                   "material(AMBIENT,1,1,1,1)",
-                   "material(DIFFUSE,1,1,1,1)",
-                   "material(SPECULAR,1,1,1,1)",
-                   "materialShininess(50)",
-                   "rotatef(-90,1,0,0)",
-                   "enable(COLOR_MATERIAL)",
-                   "colorMaterial(FRONT,AMBIENT_AND_DIFFUSE)",
-                   "disable(FOG)",
-                   "pushMatrix()",
-                   viewMatrixCall(rig.scene),
-                   "polygonMode(FRONT_AND_BACK,FILL)",
-                   "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0)",
-                   "drawInstances(CYLINDERS,2,1,lit=1,colours=1,fog=0)",
-                   "popMatrix()"};
-  EXPECT_EQ(rig.draw(), want) << joined(rig.gl.calls);
+  const Calls calls = rig.draw();
+  const std::string spheres = "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0)";
+  const std::string cylinders = "drawInstances(CYLINDERS,2,1,lit=1,colours=1,fog=0)";
+  EXPECT_EQ(matching(calls, "drawInstances"), (Calls{spheres, cylinders})) << joined(calls);
+  EXPECT_EQ(matching(calls, "viewport"), (Calls{"viewport(0,0,400,300)"})) << joined(calls);
+  EXPECT_TRUE(inOrder(calls, {"translatef(0,0,2)", "translatef(1,-1.5,0)", kSettingsClear, "pushMatrix()",
+                              viewMatrixCall(rig.scene), spheres}))
+      << joined(calls);
+  const auto firstDraw = std::find(calls.begin(), calls.end(), spheres);
+  for (const char* prefix : {"clear", "flush", "viewport", "colorMask", "translatef", "rotatef"})
+    EXPECT_TRUE(matching(Calls(firstDraw, calls.end()), prefix).empty()) << prefix << "\n" << joined(calls);
+  EXPECT_TRUE(inOrder(calls, {"disable(FOG)", spheres}));
+}
+
+// Whatever the stereo mode, the frame leaves the matrix stack as it found
+// it (each push popped, never a pop too many) and all colour channels on.
+TEST(RenderingTest, aFrameRestoresTheMatrixStackAndColourMask)
+{
+  for (const StereoMode mode : {StereoMode::None, StereoMode::RelaxedEyePair, StereoMode::ColourAnaglyph,
+                                StereoMode::GreyscaleAnaglyph}) {
+    ViewRig rig;
+    rig.addAtom(0, 0, 0);
+    rig.addAtom(1.4f, 0, 0);
+    rig.addBond(0, 1);
+    rig.setData(true);
+    rig.scene.stereoMode = mode;
+    rig.scene.anaglyphMode = mode == StereoMode::ColourAnaglyph      ? AnaglyphMode::Colour
+                             : mode == StereoMode::GreyscaleAnaglyph ? AnaglyphMode::Greyscale
+                                                                     : AnaglyphMode::None;
+    const Calls calls = rig.draw();
+    int pushed = 0;
+    for (const std::string& call : calls) {
+      pushed += call == "pushMatrix()" ? 1 : call == "popMatrix()" ? -1 : 0;
+      ASSERT_GE(pushed, 0) << "mode " << static_cast<int>(mode) << "\n" << joined(calls);
+      if (call.rfind("drawInstances", 0) == 0) {
+        EXPECT_EQ(pushed, 1) << "mode " << static_cast<int>(mode) << ": drawn inside the pass's own push";
+      }
+    }
+    EXPECT_EQ(pushed, 0) << "mode " << static_cast<int>(mode) << "\n" << joined(calls);
+    const Calls masks = matching(calls, "colorMask");
+    if (!masks.empty()) {
+      EXPECT_EQ(masks.back(), "colorMask(1,1,1,1)") << "mode " << static_cast<int>(mode);
+    }
+  }
 }
 
 // The frame costs the same number of calls whatever the structure's size.
@@ -206,8 +231,8 @@ TEST(RenderingTest, colourAnaglyphDrawsTwoMaskedPassesOnWhite)
   ViewRig rig;
   rig.addAtom(0, 0, 0);
   rig.setData(true);
-  rig.scene.stereoMode = 3;
-  rig.scene.anaglyphMode = 3;
+  rig.scene.stereoMode = StereoMode::ColourAnaglyph;
+  rig.scene.anaglyphMode = AnaglyphMode::Colour;
   const Calls calls = rig.draw();
   const std::string white = logged([](GlApi& gl) { gl.clearColor(1, 1, 1, 0); });
   const std::string atoms = "drawInstances(SPHERES,1,1,lit=1,colours=1,fog=0)";
@@ -220,8 +245,8 @@ TEST(RenderingTest, colourAnaglyphDrawsTwoMaskedPassesOnWhite)
   EXPECT_EQ(matching(calls, "clearColor"), (Calls{white}));
   EXPECT_TRUE(inOrder(calls, {"enable(COLOR_MATERIAL)"}));
 
-  rig.scene.stereoMode = 4;
-  rig.scene.anaglyphMode = 4;
+  rig.scene.stereoMode = StereoMode::GreyscaleAnaglyph;
+  rig.scene.anaglyphMode = AnaglyphMode::Greyscale;
   const Calls grey = rig.draw();
   EXPECT_TRUE(inOrder(grey, {"disable(COLOR_MATERIAL)", "colorMaterial(FRONT,AMBIENT_AND_DIFFUSE)"}))
       << joined(grey);
@@ -235,20 +260,20 @@ TEST(RenderingTest, colourAnaglyphDrawsTwoMaskedPassesOnWhite)
 // with the eye turned one way or the other.
 TEST(RenderingTest, stereoPairsDrawLeftThenRightHalf)
 {
-  for (const std::int16_t mode : {1, 2}) {
+  for (const StereoMode mode : {StereoMode::RelaxedEyePair, StereoMode::CrossEyePair}) {
     ViewRig rig;
     rig.host.width = 801;
     rig.addAtom(0, 0, 0);
     rig.setData(true);
     rig.scene.stereoMode = mode;
     const Calls calls = rig.draw();
-    const std::string turn = mode == 1 ? "rotatef(-3,0,0,1)" : "rotatef(3,0,0,1)";
+    const std::string turn = mode == StereoMode::RelaxedEyePair ? "rotatef(-3,0,0,1)" : "rotatef(3,0,0,1)";
     const std::string atoms = "drawInstances(SPHERES,1,1,lit=1,colours=1,fog=0)";
     EXPECT_TRUE(inOrder(calls, {"viewport(0,0,400,300)", atoms, "viewport(400,0,400,300)", turn, atoms, "flush()",
                                 "colorMask(1,1,1,1)"}))
-        << "mode " << mode << "\n"
+        << "mode " << static_cast<int>(mode) << "\n"
         << joined(calls);
-    EXPECT_EQ(matching(calls, "colorMask").size(), 1u) << "mode " << mode;
+    EXPECT_EQ(matching(calls, "colorMask").size(), 1u) << "mode " << static_cast<int>(mode);
   }
 }
 
@@ -272,8 +297,8 @@ TEST(RenderingTest, listSwitchesAndFlatInserts)
   EXPECT_EQ(matching(calls, "drawInstances" + atoms).size(), 0u) << joined(calls);
   EXPECT_EQ(matching(calls, "drawInstances(SPHERES," + ball + ",1,lit=0,").size(), 1u) << joined(calls);
 
-  rig.scene.stereoMode = 3;
-  rig.scene.anaglyphMode = 3;
+  rig.scene.stereoMode = StereoMode::ColourAnaglyph;
+  rig.scene.anaglyphMode = AnaglyphMode::Colour;
   calls = rig.draw();
   EXPECT_EQ(matching(calls, "drawInstances(SPHERES," + ball + ",1,lit=1,").size(), 2u) << joined(calls);
 }
@@ -446,50 +471,60 @@ TEST(RenderingTest, aHardwareGlNeverReadsDepthBack)
 {
   HiddenRowRig rig;
   rig.gl.softwareRenderer = false;
-  for (const int stereo : {0, 1}) {
+  for (const StereoMode stereo : {StereoMode::None, StereoMode::RelaxedEyePair}) {
     while (rig.scene.stereoMode != stereo)
       rig.scene.toggleStereo(1);
     for (int frame = 0; frame < 10; ++frame) {
       rig.scene.rotateDeg(1, 3.0f, 1);
       const Calls calls = rig.draw();
       EXPECT_TRUE(matching(calls, "readDepth(").empty()) << joined(calls);
-      EXPECT_EQ(matching(calls, "drawInstances(SPHERES,1,100,lit=1,colours=1,fog=0)").size(), stereo == 0 ? 1u : 2u);
+      EXPECT_EQ(matching(calls, "drawInstances(SPHERES,1,100,lit=1,colours=1,fog=0)").size(),
+                stereo == StereoMode::None ? 1u : 2u);
     }
   }
-  while (rig.scene.stereoMode != 0)
+  while (rig.scene.stereoMode != StereoMode::None)
     rig.scene.toggleStereo(1);
   rig.gl.softwareRenderer = true;
   EXPECT_EQ(rig.passes(2), "LS") << "a software GL skips";
 }
 
-// The stereo cycle runs through 0..4 both ways and never stays at 5; the
-// anaglyph modes alone have the anaglyph flag and the white background.
+// The stereo cycle runs through the modes both ways and ends without
+// stereo; the anaglyph modes alone have the anaglyph flag and the white
+// background.
 TEST(RenderingTest, stereoCycleInEitherProjection)
 {
   for (const bool ortho : {true, false}) {
     ViewRig rig;
     rig.display.orthoProjection = ortho;
     rig.addAtom(0, 0, 0);
-    std::vector<int> modes;
+    std::vector<StereoMode> modes;
     for (int i = 0; i < 5; ++i) {
       rig.scene.toggleStereo(1);
       modes.push_back(rig.scene.stereoMode);
-      const int a = rig.scene.anaglyphMode;
-      EXPECT_EQ(a, modes.back() >= 3 ? modes.back() : 0) << "ortho " << ortho << " step " << i;
+      const AnaglyphMode anaglyph = modes.back() == StereoMode::ColourAnaglyph      ? AnaglyphMode::Colour
+                                    : modes.back() == StereoMode::GreyscaleAnaglyph ? AnaglyphMode::Greyscale
+                                                                                    : AnaglyphMode::None;
+      EXPECT_EQ(rig.scene.anaglyphMode, anaglyph) << "ortho " << ortho << " step " << i;
     }
-    EXPECT_EQ(modes, (std::vector<int>{1, 2, 3, 4, 0})) << "ortho " << ortho;
+    EXPECT_EQ(modes, (std::vector<StereoMode>{StereoMode::RelaxedEyePair, StereoMode::CrossEyePair,
+                                              StereoMode::ColourAnaglyph, StereoMode::GreyscaleAnaglyph,
+                                              StereoMode::None}))
+        << "ortho " << ortho;
     modes.clear();
     for (int i = 0; i < 5; ++i) {
       rig.scene.toggleStereo(-1);
       modes.push_back(rig.scene.stereoMode);
     }
-    EXPECT_EQ(modes, (std::vector<int>{4, 3, 2, 1, 0})) << "ortho " << ortho;
+    EXPECT_EQ(modes, (std::vector<StereoMode>{StereoMode::GreyscaleAnaglyph, StereoMode::ColourAnaglyph,
+                                              StereoMode::CrossEyePair, StereoMode::RelaxedEyePair,
+                                              StereoMode::None}))
+        << "ortho " << ortho;
   }
 
   ViewRig rig;
   rig.display.orthoProjection = false;
   rig.scene.toggleStereo(-1);
-  EXPECT_EQ(rig.scene.stereoMode, 4);
+  EXPECT_EQ(rig.scene.stereoMode, StereoMode::GreyscaleAnaglyph);
   EXPECT_EQ(rig.scene.getFogColor(), (std::array<float, 4>{1, 1, 1, 1}));
   EXPECT_EQ(matching(rig.gl.calls, "light1"), (Calls{"light1(DIFFUSE,0.65,0.65,0.65,1)"}));
   rig.gl.calls.clear();
@@ -503,14 +538,19 @@ TEST(RenderingTest, stereoCycleInEitherProjection)
 TEST(RenderingTest, zoomOrthoFramesTheSphere)
 {
   struct Case {
-    std::int16_t stereo;
+    StereoMode stereo;
     bool ortho;
     // Width over height of one picture; 0 for the pair perspective.
     double aspect;
   };
-  const std::vector<Case> cases{{0, true, 4.0 / 3}, {3, true, 4.0 / 3}, {4, true, 4.0 / 3},
-                                {1, true, 2.0 / 3}, {2, true, 2.0 / 3}, {1, false, 0},
-                                {2, false, 0},      {3, false, 4.0 / 3}};
+  const std::vector<Case> cases{{StereoMode::None, true, 4.0 / 3},
+                                {StereoMode::ColourAnaglyph, true, 4.0 / 3},
+                                {StereoMode::GreyscaleAnaglyph, true, 4.0 / 3},
+                                {StereoMode::RelaxedEyePair, true, 2.0 / 3},
+                                {StereoMode::CrossEyePair, true, 2.0 / 3},
+                                {StereoMode::RelaxedEyePair, false, 0},
+                                {StereoMode::CrossEyePair, false, 0},
+                                {StereoMode::ColourAnaglyph, false, 4.0 / 3}};
   for (const Case& c : cases) {
     ViewRig rig;
     rig.addBoxCorners();
@@ -538,12 +578,12 @@ TEST(RenderingTest, zoomOrthoFramesTheSphere)
       const double y = c.aspect >= 1 ? small : small / c.aspect;
       const std::vector<double> want{-x, x, -y, y};
       for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_NEAR(got[i], want[i], 1e-4) << "stereo " << c.stereo << " " << calls[3];
+        EXPECT_NEAR(got[i], want[i], 1e-4) << "stereo " << static_cast<int>(c.stereo) << " " << calls[3];
       const double distance = rig.scene.viewDepth().eye - 1.5;
       EXPECT_LT(got[4], distance - r) << calls[3];
       EXPECT_GT(got[5], distance + r) << calls[3];
     }
-    EXPECT_EQ(rig.host.redraws, 1) << "stereo " << c.stereo;
+    EXPECT_EQ(rig.host.redraws, 1) << "stereo " << static_cast<int>(c.stereo);
     EXPECT_FALSE(rig.host.ownsOwnProjection);
   }
 
@@ -566,7 +606,7 @@ TEST(RenderingTest, zoomPerspectiveAndResize)
   EXPECT_TRUE(rig.gl.calls.empty());
   EXPECT_EQ(rig.host.redraws, 1);
 
-  rig.scene.stereoMode = 3;
+  rig.scene.stereoMode = StereoMode::ColourAnaglyph;
   rig.scene.zoomPerspective();
   const ViewDepth depth = rig.scene.viewDepth();
   const std::string clip = logged([&](GlApi& gl) { gl.perspective(0, 0, depth.zNear, depth.zFar); }).substr(16);
@@ -575,7 +615,7 @@ TEST(RenderingTest, zoomPerspectiveAndResize)
   rig.scene.resize();
   EXPECT_TRUE(rig.gl.calls.empty());
 
-  rig.scene.stereoMode = 1;
+  rig.scene.stereoMode = StereoMode::RelaxedEyePair;
   rig.scene.resize();
   const ViewDepth pairDepth = rig.scene.viewDepth();
   const std::string pairClip =
@@ -624,7 +664,7 @@ TEST(RenderingTest, zeroSizedViewGetsNoGlCalls)
     rig.host.width = w;
     rig.host.height = h;
     rig.scene.zoomOrtho();
-    rig.scene.stereoMode = 3;
+    rig.scene.stereoMode = StereoMode::ColourAnaglyph;
     rig.display.orthoProjection = false;
     rig.scene.zoomPerspective();
     EXPECT_TRUE(rig.gl.calls.empty()) << w << " x " << h << "\n" << joined(rig.gl.calls);

@@ -71,7 +71,7 @@ TEST(SceneObjectTest, backgroundFollowsSettingsOrAnaglyphWhite)
   SceneRig rig;
   rig.preferences.backgroundColor = packColor(0, 122, 185);
   rig.scene.setBackground();
-  rig.scene.anaglyphMode = 3;
+  rig.scene.anaglyphMode = AnaglyphMode::Colour;
   rig.scene.setBackground();
   // 185 / 255 as a float is 0.72549021, shortest 0.7254902.
   static_assert(0.72549021f == 0.7254902f);
@@ -98,9 +98,9 @@ TEST(SceneObjectTest, backColourWithoutContextKeepsOnlyTheFogColour)
 TEST(SceneObjectTest, selectRotatingDragsMakesDragsRotate)
 {
   SceneRig rig;
-  EXPECT_EQ(rig.scene.getDragMode(), 0);
+  EXPECT_EQ(rig.scene.getDragMode(), DragMode::None);
   rig.scene.selectRotatingDrags();
-  EXPECT_EQ(rig.scene.getDragMode(), 1);
+  EXPECT_EQ(rig.scene.getDragMode(), DragMode::Rotate);
 }
 
 TEST(SceneObjectTest, vectorMethods)

@@ -37,16 +37,18 @@ Matrix perspective(double tanHalf, double aspect)
   return m;
 }
 
-// A turn, a stretch of 1.3 and a shift along the view.
-Matrix modelView(double shiftZ)
+// A stretch of the model's x, y and z by `scales`, a turn, and a shift
+// along the view.
+Matrix modelView(double shiftZ, const std::array<double, 3>& scales)
 {
-  const double c = std::cos(0.9), s = std::sin(0.9), k = 1.3;
+  const double c = std::cos(0.9), s = std::sin(0.9);
+  const auto [kx, ky, kz] = scales;
   Matrix m{};
-  m[0] = static_cast<float>(k * c);
-  m[2] = static_cast<float>(-k * s);
-  m[5] = static_cast<float>(k);
-  m[8] = static_cast<float>(k * s);
-  m[10] = static_cast<float>(k * c);
+  m[0] = static_cast<float>(kx * c);
+  m[2] = static_cast<float>(-kx * s);
+  m[5] = static_cast<float>(ky);
+  m[8] = static_cast<float>(kz * s);
+  m[10] = static_cast<float>(kz * c);
   m[12] = 0.4f;
   m[14] = static_cast<float>(shiftZ);
   m[15] = 1;
@@ -86,7 +88,9 @@ std::array<double, 3> unitVector(std::mt19937& random)
 
 // Points on the surface of spheres and of closed cylinders (side and caps),
 // under parallel and perspective views and a viewport off the window's
-// corner, lie inside their shape's rectangle and no nearer than its depth.
+// corner, lie inside their shape's rectangle and no nearer than its depth;
+// also where the model-view matrix stretches each axis by another amount
+// (the largest last), so a sphere is drawn as an ellipsoid.
 TEST(ScreenBoundsTest, everyPointOfAShapeLiesWithinItsBounds)
 {
   const std::array<int, 4> viewport{100, 40, 400, 300};
@@ -95,8 +99,11 @@ TEST(ScreenBoundsTest, everyPointOfAShapeLiesWithinItsBounds)
     Matrix projection;
     Matrix mv;
   };
-  const std::vector<View> views{{"parallel", ortho(8, 4.0 / 3), modelView(-30)},
-                                {"perspective", perspective(0.4, 4.0 / 3), modelView(-30)}};
+  const std::array<double, 3> even{1.3, 1.3, 1.3}, uneven{0.6, 1.1, 1.9};
+  const std::vector<View> views{{"parallel", ortho(8, 4.0 / 3), modelView(-30, even)},
+                                {"perspective", perspective(0.4, 4.0 / 3), modelView(-30, even)},
+                                {"parallel, uneven", ortho(8, 4.0 / 3), modelView(-30, uneven)},
+                                {"perspective, uneven", perspective(0.4, 4.0 / 3), modelView(-30, uneven)}};
   std::mt19937 random(3);
   std::uniform_real_distribution<double> place(-6, 6), radius(0.05, 1.5);
   for (const View& view : views) {
@@ -145,47 +152,54 @@ TEST(ScreenBoundsTest, everyPointOfAShapeLiesWithinItsBounds)
   }
 }
 
-// In a parallel view (turned and stretched, the viewport off the window's
-// corner), each row's span holds every pixel whose ray meets the shape and
-// no pixel well inside it is missed by the ray: spheres, cylinders at any
-// slant, one seen end on, and one lying across the rows.
+// In a parallel view (turned and stretched, evenly or not, the viewport
+// off the window's corner), each row's span holds every pixel whose ray
+// meets the shape and no pixel well inside it is missed by the ray:
+// spheres, cylinders at any slant, one seen end on, and one lying along
+// the rows.
 TEST(ScreenBoundsTest, rowSpansHoldExactlyThePixelsWhoseRaysMeetTheShape)
 {
   const std::array<int, 4> viewport{100, 40, 400, 300};
-  const ScreenProjector projector(ortho(8, 4.0 / 3), modelView(-30), viewport);
-  ASSERT_TRUE(projector.parallel());
-  EXPECT_FALSE(ScreenProjector(perspective(0.4, 4.0 / 3), modelView(-30), viewport).parallel());
-  std::mt19937 random(5);
-  std::uniform_real_distribution<double> place(-6, 6), radius(0.05, 1.5);
-  std::vector<ScreenProjector::EyeShape> shapes;
-  for (int i = 0; i < 100; ++i) {
-    const std::array<float, 3> a{static_cast<float>(place(random)), static_cast<float>(place(random)),
-                                 static_cast<float>(place(random))};
-    const std::array<float, 3> b{static_cast<float>(place(random)), static_cast<float>(place(random)),
-                                 static_cast<float>(place(random))};
-    const auto r = static_cast<float>(radius(random));
-    shapes.push_back(projector.eyeShape(SphereRecord{a, r, {}}));
-    shapes.push_back(projector.eyeShape(CylinderRecord{a, b, r, {}}));
-  }
-  // Along the view (model z turned by the model-view's turn about y), and
-  // along window x.
-  const float c = static_cast<float>(std::cos(0.9)), sn = static_cast<float>(std::sin(0.9));
-  shapes.push_back(projector.eyeShape(CylinderRecord{{0, 0, 0}, {-3 * sn, 0, 3 * c}, 1.0f, {}}));
-  shapes.push_back(projector.eyeShape(CylinderRecord{{0, 0, 0}, {3 * c, 0, 3 * sn}, 0.5f, {}}));
+  EXPECT_FALSE(ScreenProjector(perspective(0.4, 4.0 / 3), modelView(-30, {1, 1, 1}), viewport).parallel());
   long inside = 0;
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    for (int py = 40; py < 340; py += 3) {
-      const double y = py + 0.5;
-      const ScreenProjector::Span span = ScreenProjector::RowSpans(projector, shapes[i]).at(y);
-      for (int px = 100; px < 500; ++px) {
-        const double x = px + 0.5;
-        const bool meets = projector.rayMeets(shapes[i], x, y);
-        if (meets) {
-          EXPECT_TRUE(x >= span.lo && x <= span.hi) << "shape " << i << " at " << x << ", " << y;
-        }
-        if (x > span.lo + 0.01 && x < span.hi - 0.01) {
-          EXPECT_TRUE(meets) << "shape " << i << " at " << x << ", " << y;
-          ++inside;
+  for (const std::array<double, 3>& scales : {std::array<double, 3>{1.3, 1.3, 1.3}, std::array<double, 3>{0.6, 1.1, 1.9}}) {
+    const ScreenProjector projector(ortho(8, 4.0 / 3), modelView(-30, scales), viewport);
+    ASSERT_TRUE(projector.parallel());
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> place(-6, 6), radius(0.05, 1.5);
+    std::vector<ScreenProjector::EyeShape> shapes;
+    for (int i = 0; i < 100; ++i) {
+      const std::array<float, 3> a{static_cast<float>(place(random)), static_cast<float>(place(random)),
+                                   static_cast<float>(place(random))};
+      const std::array<float, 3> b{static_cast<float>(place(random)), static_cast<float>(place(random)),
+                                   static_cast<float>(place(random))};
+      const auto r = static_cast<float>(radius(random));
+      shapes.push_back(projector.eyeShape(SphereRecord{a, r, {}}));
+      shapes.push_back(projector.eyeShape(CylinderRecord{a, b, r, {}}));
+    }
+    // Along the view (eye x nought: kx c x + kz s z = 0), and along window x
+    // (eye z nought).
+    const double c = std::cos(0.9), sn = std::sin(0.9);
+    const auto [kx, ky, kz] = scales;
+    shapes.push_back(projector.eyeShape(
+        CylinderRecord{{0, 0, 0}, {static_cast<float>(-2 * kz * sn), 0, static_cast<float>(2 * kx * c)}, 1.0f, {}}));
+    shapes.push_back(projector.eyeShape(
+        CylinderRecord{{0, 0, 0}, {static_cast<float>(2 * kz * c), 0, static_cast<float>(2 * kx * sn)}, 0.5f, {}}));
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      const ScreenProjector::RowSpans spans(projector, shapes[i]);
+      for (int py = 40; py < 340; py += 3) {
+        const double y = py + 0.5;
+        const ScreenProjector::Span span = spans.at(y);
+        for (int px = 100; px < 500; ++px) {
+          const double x = px + 0.5;
+          const bool meets = projector.rayMeets(shapes[i], x, y);
+          if (meets) {
+            EXPECT_TRUE(x >= span.lo && x <= span.hi) << "shape " << i << " at " << x << ", " << y;
+          }
+          if (x > span.lo + 0.01 && x < span.hi - 0.01) {
+            EXPECT_TRUE(meets) << "shape " << i << " at " << x << ", " << y;
+            ++inside;
+          }
         }
       }
     }

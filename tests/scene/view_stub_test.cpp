@@ -50,7 +50,7 @@ TEST(ViewStubTest, sceneOverTheStandInKeepsItsState)
   stub.restoreHostProjection();
   EXPECT_TRUE(stub.ownsProjection());
   scene.toggleStereo(1);
-  EXPECT_EQ(scene.stereoMode, 1);
+  EXPECT_EQ(scene.stereoMode, StereoMode::RelaxedEyePair);
   EXPECT_FALSE(stub.grabToBmp(dir.file("frame.bmp").string()));
 
   scene.animate(0);

@@ -481,12 +481,12 @@ TEST(MainWindowTest, keysRecomputeAndDriveTheView)
   QTest::keyClick(mainWindow.parameterFields[0], Qt::Key_F);
   QTest::keyClick(mainWindow.parameterFields[0], Qt::Key_S);
   EXPECT_EQ(mainWindow.scene().fogOn, fog);
-  EXPECT_EQ(mainWindow.scene().stereoMode, 0);
+  EXPECT_EQ(mainWindow.scene().stereoMode, StereoMode::None);
   mainWindow.viewWidget()->setFocus();
   QTest::keyClick(mainWindow.viewWidget(), Qt::Key_F);
   QTest::keyClick(mainWindow.viewWidget(), Qt::Key_S);
   EXPECT_NE(mainWindow.scene().fogOn, fog);
-  EXPECT_EQ(mainWindow.scene().stereoMode, 1);
+  EXPECT_EQ(mainWindow.scene().stereoMode, StereoMode::RelaxedEyePair);
 
   QTest::keyPress(mainWindow.viewWidget(), Qt::Key_Shift);
   EXPECT_TRUE(rig.display.shiftKeyDown);

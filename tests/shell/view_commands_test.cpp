@@ -163,7 +163,7 @@ TEST(ViewCommandsTest, stereoButtonStepsThroughTheModesAndBackOnRightClick)
   ViewCommands& vc = mainWindow.viewCommands();
   const char* const names[] = {"Stereo-Pair (Relaxed-Eye)", "Stereo-Pair (Cross-Eye)",
                                "Color Anaglyph", "Greyscale Anaglyph"};
-  ASSERT_EQ(mainWindow.scene().stereoMode, 0);
+  ASSERT_EQ(mainWindow.scene().stereoMode, StereoMode::None);
   for (const char* name : names) {
     vc.toolbarSlots[14]->trigger();
     EXPECT_EQ(rig.status(0), name);
@@ -173,11 +173,11 @@ TEST(ViewCommandsTest, stereoButtonStepsThroughTheModesAndBackOnRightClick)
 
   vc.toolbarSlots[14]->trigger();
   vc.toolbarSlots[14]->trigger();
-  ASSERT_EQ(mainWindow.scene().stereoMode, 2);
+  ASSERT_EQ(mainWindow.scene().stereoMode, StereoMode::CrossEyePair);
   const QRect stereo = mainWindow.mainToolBar->widgetForAction(vc.toolbarSlots[14])->geometry();
   QTest::mousePress(mainWindow.mainToolBar, Qt::RightButton, {}, stereo.center());
   QTest::mouseRelease(mainWindow.mainToolBar, Qt::RightButton, {}, stereo.center());
-  EXPECT_EQ(mainWindow.scene().stereoMode, 1);
+  EXPECT_EQ(mainWindow.scene().stereoMode, StereoMode::RelaxedEyePair);
   EXPECT_EQ(rig.status(0), "Stereo-Pair (Relaxed-Eye)");
 }
 
@@ -219,7 +219,7 @@ TEST(ViewCommandsTest, toolbarRightClickTurnsByAQuarterInsideRotateButtonsOnly)
     EXPECT_NE(after, before) << c.where;
     EXPECT_EQ(after, pose(scene)) << c.where;
   }
-  EXPECT_EQ(scene.stereoMode, 0);
+  EXPECT_EQ(scene.stereoMode, StereoMode::None);
 }
 
 TEST(ViewCommandsTest, modelMenuSetsBoxesThenLists)

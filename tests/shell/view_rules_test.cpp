@@ -11,17 +11,15 @@ namespace {
 TEST(ViewRulesTest, stereoModesHaveTheirNamesAndOthersClearThePanel)
 {
   const struct {
-    std::int16_t mode;
+    StereoMode mode;
     const char* name;
-  } cases[] = {{0, ""},
-               {1, "Stereo-Pair (Relaxed-Eye)"},
-               {2, "Stereo-Pair (Cross-Eye)"},
-               {3, "Color Anaglyph"},
-               {4, "Greyscale Anaglyph"},
-               {5, ""},
-               {-1, ""}};
+  } cases[] = {{StereoMode::None, ""},
+               {StereoMode::RelaxedEyePair, "Stereo-Pair (Relaxed-Eye)"},
+               {StereoMode::CrossEyePair, "Stereo-Pair (Cross-Eye)"},
+               {StereoMode::ColourAnaglyph, "Color Anaglyph"},
+               {StereoMode::GreyscaleAnaglyph, "Greyscale Anaglyph"}};
   for (const auto& c : cases)
-    EXPECT_EQ(stereoModeName(c.mode), c.name) << c.mode;
+    EXPECT_EQ(stereoModeName(c.mode), c.name) << static_cast<int>(c.mode);
 }
 
 // The wrap lands on the first or last item; it never carries the remainder.
