@@ -21,6 +21,13 @@
 // it tells what one import into a fresh window takes (with the window and
 // the GL driver); later rows report that same first figure.
 //
+// BM_ImportDense imports the dense file of the gl test instead: 1,404,928
+// atoms piled into a box of 0.01 Å (no bonds, the message says so), each
+// drawn sphere covering the whole view. Counters: seconds from the command
+// to the first frame shown (first_frame_s is that frame's own time) and
+// peak_rss_mib. VmHWM is the process's: run the row alone
+// (--benchmark_filter=Dense) for its own peak.
+//
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/bench/large_import_bench
 
 #include "bench_window.h"
@@ -61,6 +68,17 @@ const std::string& gridFile()
   static const std::string path = [] {
     const std::string file = scratchFile("grid.xyz").string();
     test::writeGridXyz(file);
+    return file;
+  }();
+  return path;
+}
+
+// The dense file, written on first use and removed by main.
+const std::string& denseFile()
+{
+  static const std::string path = [] {
+    const std::string file = scratchFile("dense.xyz").string();
+    test::writeDenseXyz(file);
     return file;
   }();
   return path;
@@ -111,19 +129,23 @@ protected:
   }
 };
 
-// The open dialog, choosing the grid file with the XYZ filter.
+// The open dialog, choosing the given file with the XYZ filter.
 class GridChoice : public FileDialogs {
 public:
+  explicit GridChoice(const std::string& file) : m_file(file) {}
   std::optional<FileChoice> open(const std::string&, const std::string&, const std::string&, const std::string&,
                                  int) override
   {
-    return FileChoice{gridFile(), 2};
+    return FileChoice{m_file, 2};
   }
   std::optional<FileChoice> save(const std::string&, const std::string&, const std::string&, const std::string&,
                                  int) override
   {
     return std::nullopt;
   }
+
+private:
+  std::string m_file;
 };
 
 // Where one import's time went, seconds, from the marks it left; empty
@@ -161,21 +183,39 @@ std::optional<Split> splitOf(Clock::time_point start, const TimedAnswers& answer
   return split;
 }
 
-void BM_ImportGrid(benchmark::State& state)
-{
-  // Written before the window, outside the timing.
-  gridFile();
+// The main window over the real GL view, importing the given file when
+// asked, with the timed answers and Escape watch; shown means exposed.
+struct ImportWindow {
+  explicit ImportWindow(const std::string& file) : choice(file)
+  {
+    QObject::connect(view, &QOpenGLWidget::frameSwapped, [this] { ++escape.frames; });
+    shown = QTest::qWaitForWindowExposed(&window.mainWindow());
+  }
+  // False, with the row skipped, when the window was not shown.
+  bool ready(benchmark::State& state)
+  {
+    if (!shown)
+      state.SkipWithError("the main window was not shown");
+    return shown;
+  }
+
   TimedAnswers answers;
   TimedEscape escape;
   GridChoice choice;
-  auto* view = new GlHost(answers);
-  QObject::connect(view, &QOpenGLWidget::frameSwapped, [&escape] { ++escape.frames; });
-  BenchWindow window({&answers, &choice, &escape, view});
-  MainWindow& mainWindow = window.mainWindow();
-  if (!QTest::qWaitForWindowExposed(&mainWindow)) {
-    state.SkipWithError("the main window was not shown");
+  GlHost* view = new GlHost(answers);
+  BenchWindow window{WindowLayers{&answers, &choice, &escape, view}};
+  bool shown = false;
+};
+
+void BM_ImportGrid(benchmark::State& state)
+{
+  // Written before the window, outside the timing.
+  ImportWindow import(gridFile());
+  if (!import.ready(state))
     return;
-  }
+  TimedAnswers& answers = import.answers;
+  TimedEscape& escape = import.escape;
+  MainWindow& mainWindow = import.window.mainWindow();
   const Scene& scene = mainWindow.scene();
   static double peakMiB = -1.0;
 
@@ -192,7 +232,7 @@ void BM_ImportGrid(benchmark::State& state)
     // The command's own event pumps usually show the first frame; if they
     // did not, it is drawn here.
     if (escape.frames == framesBefore) {
-      view->repaintNow();
+      import.view->repaintNow();
       glFinish();
     }
     const auto end = Clock::now();
@@ -226,7 +266,42 @@ void BM_ImportGrid(benchmark::State& state)
   state.counters["peak_rss_mib"] = peakMiB;
 }
 
+void BM_ImportDense(benchmark::State& state)
+{
+  ImportWindow import(denseFile());
+  if (!import.ready(state))
+    return;
+  TimedEscape& escape = import.escape;
+  MainWindow& mainWindow = import.window.mainWindow();
+  const Scene& scene = mainWindow.scene();
+  static double peakMiB = -1.0;
+  double seconds = 0, frameSeconds = 0;
+  for (auto _ : state) {
+    escape.framePumps.clear();
+    const long framesBefore = escape.frames;
+    const auto start = Clock::now();
+    mainWindow.fileCommands().importXmolAction->trigger();
+    if (escape.frames == framesBefore) {
+      const auto before = Clock::now();
+      import.view->repaintNow();
+      glFinish();
+      frameSeconds = secondsBetween(before, Clock::now());
+    } else {
+      frameSeconds = secondsBetween(escape.framePumps.back().begin, escape.framePumps.back().end);
+    }
+    seconds = secondsBetween(start, Clock::now());
+    state.SetIterationTime(seconds);
+    if (peakMiB < 0)
+      peakMiB = static_cast<double>(test::statusKiB("VmHWM:")) / 1024.0;
+  }
+  state.counters["seconds"] = seconds;
+  state.counters["first_frame_s"] = frameSeconds;
+  state.counters["atoms"] = scene.drawnAtomCount;
+  state.counters["peak_rss_mib"] = peakMiB;
+}
+
 // Each repetition imports once into a window of its own.
+BENCHMARK(BM_ImportDense)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ImportGrid)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
 } // namespace
@@ -240,5 +315,6 @@ int main(int argc, char** argv)
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove(tarvek::bench::scratchFile("grid.xyz"));
+  std::filesystem::remove(tarvek::bench::scratchFile("dense.xyz"));
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -154,8 +155,9 @@ void GlHost::initializeGL()
   m_contextWatch = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { contextGoing(); });
   m_gl.enable(GlCapability::DepthTest);
   // Said once the window is up, not from inside the GL's set-up.
-  if (const std::string why = m_gl.prepareShapes(); !why.empty())
-    QTimer::singleShot(0, this, [this, why] { m_prompts.message(why, {}, MessageIcon::Exclamation); });
+  m_whyNotDrawn = m_gl.prepareShapes();
+  if (!m_whyNotDrawn.empty())
+    QTimer::singleShot(0, this, [this, why = m_whyNotDrawn] { m_prompts.message(why, {}, MessageIcon::Exclamation); });
   if (m_scene != nullptr) {
     m_scene->selectRotatingDrags();
     m_scene->initGl();
@@ -195,6 +197,13 @@ void GlHost::repaintNow()
 
 void GlHost::renderFrame()
 {
+  // A long frame lets events run between its pieces; a repaint among them
+  // would clear what it has drawn so far.
+  if (m_inFrame) {
+    update();
+    return;
+  }
+  const QScopedValueRollback<bool> inFrame(m_inFrame, true);
   m_inGlEvent = true;
   m_gl.clear(true, true);
   hostFrameStart(m_gl, viewWidth(), viewHeight(), m_ownsProjection,
@@ -256,7 +265,7 @@ void GlHost::mouseDoubleClickEvent(QMouseEvent*)
 
 bool GlHost::grabToBmp(const std::string& path)
 {
-  if (m_scene == nullptr || !makeCurrent())
+  if (m_scene == nullptr || !m_whyNotDrawn.empty() || !makeCurrent())
     return false;
   repaintNow();
   return grabGLImage(m_gl, m_prompts, m_scene->stereoMode, path, 0, 0,

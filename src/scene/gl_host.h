@@ -42,6 +42,9 @@ public:
   // Draws the frame and saves it as a 24-bit bitmap; false when nothing
   // was written.
   virtual bool grabToBmp(const std::string& path) = 0;
+  // Why the view cannot draw the structure (the sentence it told the user
+  // once), empty when it can.
+  virtual std::string whyNotDrawn() const { return {}; }
 };
 
 // What the view and its stand-in share: the scene they show, its animation
@@ -86,6 +89,7 @@ public:
 
   void setScene(Scene* scene) override;
   bool grabToBmp(const std::string& path) override;
+  std::string whyNotDrawn() const override { return m_whyNotDrawn; }
 
   // Draws into the view's framebuffer before returning (QWidget::repaint
   // may wait for the window's next frame), then schedules its display.
@@ -119,6 +123,9 @@ private:
   QMetaObject::Connection m_contextWatch;
   // Inside initializeGL or paintGL, where Qt keeps the context current.
   bool m_inGlEvent = false;
+  // Inside a frame: one asked for while the frame lets events run waits.
+  bool m_inFrame = false;
+  std::string m_whyNotDrawn;
 };
 
 // The view under QT_QPA_PLATFORM=offscreen, where a shown QOpenGLWidget

@@ -12,6 +12,7 @@
 #include "scene/shape_uniforms.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <numeric>
 #include <optional>
@@ -57,10 +58,15 @@ std::string infoLog(GLuint object, bool program)
   else
     glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+  GLsizei written = 0;
   if (program)
-    glGetProgramInfoLog(object, length, nullptr, log.data());
+    glGetProgramInfoLog(object, length, &written, log.data());
   else
-    glGetShaderInfoLog(object, length, nullptr, log.data());
+    glGetShaderInfoLog(object, length, &written, log.data());
+  // The length counted the terminating zero; the text ends in a line break.
+  log.resize(static_cast<std::size_t>(std::clamp<GLsizei>(written, 0, std::max(length, 1))));
+  while (!log.empty() && std::isspace(static_cast<unsigned char>(log.back())))
+    log.pop_back();
   return log;
 }
 
@@ -198,6 +204,7 @@ std::string RealGl::prepareShapes()
   glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, aliased);
   glGetFloatv(GL_POINT_SIZE_RANGE, sprites);
   m_largestPoint = std::min(aliased[1], sprites[1]);
+  m_programLog.clear();
   for (const GlShape shape : {GlShape::Spheres, GlShape::Cylinders, GlShape::Lines}) {
     bool built = true;
     for (int k = 0; k < 8; ++k)

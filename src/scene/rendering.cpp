@@ -75,8 +75,10 @@ void Scene::drawScene()
 
   const float w = m_host->viewWidth(), h = m_host->viewHeight();
   if (anaglyphMode == AnaglyphMode::None && stereoMode != StereoMode::None) {
+    m_passViewport = {0, 0, roundEven(w / 2.0f), roundEven(h)};
     m_gl.viewport(0, 0, roundEven(w / 2.0f), roundEven(h));
   } else {
+    m_passViewport = {0, 0, roundEven(w), roundEven(h)};
     m_gl.viewport(0, 0, roundEven(w), roundEven(h));
     if (anaglyphMode != AnaglyphMode::None)
       m_gl.colorMask(true, false, false, true);
@@ -114,6 +116,7 @@ void Scene::drawScene()
     m_gl.rotatef(-3.0f, 0.0f, 0.0f, 1.0f);
   } else {
     const int half = roundEven(w / 2.0f);
+    m_passViewport = {half, 0, half, roundEven(h)};
     m_gl.viewport(half, 0, half, roundEven(h));
     if (stereoMode == StereoMode::RelaxedEyePair)
       m_gl.rotatef(-3.0f, 0.0f, 0.0f, 1.0f);
@@ -150,6 +153,10 @@ void Scene::drawPass()
   m_viewMatrix.getMatrix(m);
   m_gl.multMatrixf(m.data());
   m_gl.polygonModeFill();
+  if (drawCostlyPass()) {
+    m_gl.popMatrix();
+    return;
+  }
   std::size_t shapes = 0;
   for (const SceneList& list : m_lists)
     shapes += listShown(list) ? list.record.spheres.size() + list.record.cylinders.size() : 0;

@@ -117,10 +117,17 @@ std::int32_t Scene::atomListCount() const
   return n;
 }
 
+void Scene::setPictureBackground(std::optional<std::uint32_t> colour)
+{
+  m_pictureBackground = colour;
+  setBackground();
+}
+
 void Scene::setBackground()
 {
-  const std::uint32_t colour =
-      anaglyphMode != AnaglyphMode::None ? m_anaglyphBackground : m_preferences.backgroundColor;
+  const std::uint32_t colour = m_pictureBackground                    ? *m_pictureBackground
+                               : anaglyphMode != AnaglyphMode::None ? m_anaglyphBackground
+                                                                    : m_preferences.backgroundColor;
   setBackColorGL((colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
                  ((colour >> 16) & 0xFF) / 255.0);
 }

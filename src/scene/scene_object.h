@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ class SceneFileAppender;
 // structure whose records would pass kGlMemoryBudget, refused before
 // anything is allocated. Escape (polled per atom and bond) stops a loop
 // after the current item; what was done so far stays.
+// The status line's words for a view drawn in part (Scene::frameNote).
+inline constexpr char kSimplifiedFrameNote[] =
+    "Simplified view: too many shapes overlap, only the front-most are drawn.";
+inline constexpr char kStoppedFrameNote[] = "Drawing stopped by Escape: only the front-most shapes are shown.";
+
 class Scene : public ElementDisplay {
 public:
   // The model, switches and settings are read, never written. The scene
@@ -164,6 +170,10 @@ public:
   // context only the fog colour is kept.
   void setBackColorGL(double r, double g, double b);
   const std::array<float, 4>& getFogColor() const { return m_fogColor; }
+  // While set, every frame clears to this colour (RGB packed as the
+  // settings' colours) in place of the view's own: the background a saved
+  // picture asks for. Reset, the view's own comes back at once.
+  void setPictureBackground(std::optional<std::uint32_t> colour);
 
   // The host's creation event: rotating drags.
   void selectRotatingDrags();
@@ -217,6 +227,18 @@ public:
   // The clock the passes' costs are measured by.
   void setPassClock(ProcessorClock& clock) { m_passClock = &clock; }
   const std::vector<SceneList>& lists() const { return m_lists; }
+
+  // A pass whose shapes would shade more pixels than this (see
+  // frame_budget.h) is drawn front-most shapes first, in pieces with Escape
+  // polled between them, and only up to this many pixels: the window stays
+  // alive and the shapes left out lie behind those drawn. 0 turns it off.
+  double framePixelBudget = 1.5e8;
+  // How the last pass was drawn: whole, simplified at the budget, or
+  // stopped by Escape. frameNote hears each change, with the status line's
+  // text (empty for whole).
+  enum class FrameDrawn { Whole, Simplified, Stopped };
+  FrameDrawn frameDrawn() const { return m_frameDrawn; }
+  std::function<void(const std::string&)> frameNote;
 
   // 3-vector helpers of the cylinder code; each changes only the vectors it
   // writes.
@@ -345,6 +367,10 @@ private:
   void writePOVArrays(PovOutput& out) const;
   void writePOVBody(PovOutput& out) const;
   void drawPass();
+  // Draws the pass front to back in pieces when it would pass the frame
+  // budget, and tells so; false, nothing drawn, when it would not.
+  bool drawCostlyPass();
+  void noteFrame(FrameDrawn drawn);
   ShapeStyle listStyle(const SceneList& list) const;
   bool listShown(const SceneList& list) const;
   // The second half of a large scene's pass: the shapes its depth does not
@@ -414,7 +440,11 @@ private:
   std::array<float, 4> m_fogColor{};
   // Only read in the anaglyph modes, which start white.
   std::uint32_t m_anaglyphBackground = 0xFFFFFF;
+  std::optional<std::uint32_t> m_pictureBackground;
   bool m_compiling = false;
+  FrameDrawn m_frameDrawn = FrameDrawn::Whole;
+  // The viewport of the pass being drawn.
+  std::array<int, 4> m_passViewport{};
   // The eye being drawn (0 or 1), and the threads that tell hidden shapes.
   int m_eye = 0;
   std::unique_ptr<WorkTeam> m_hiddenShapeTeam;
@@ -427,6 +457,29 @@ private:
   DetachedHost m_detachedHost;
   HostControl* m_host = &m_detachedHost;
   std::int16_t m_animationAxis = 0;
+};
+
+// Frames clear to white while it lives, when white is asked for: the
+// background of a picture taken meanwhile. The view's own comes back after.
+class WhitePicture {
+public:
+  WhitePicture(Scene& scene, bool white) : m_scene(white ? &scene : nullptr)
+  {
+    if (m_scene != nullptr)
+      m_scene->setPictureBackground(0xFFFFFF);
+  }
+  ~WhitePicture()
+  {
+    if (m_scene != nullptr) {
+      m_scene->setPictureBackground(std::nullopt);
+      m_scene->scheduleRepaint();
+    }
+  }
+  WhitePicture(const WhitePicture&) = delete;
+  WhitePicture& operator=(const WhitePicture&) = delete;
+
+private:
+  Scene* m_scene;
 };
 
 } // namespace tarvek

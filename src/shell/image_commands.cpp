@@ -129,6 +129,9 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
                                    float quality)
 {
   Platform& platform = m_context.platform;
+  // A view that cannot draw the structure would give a blank picture.
+  if (const std::string why = m_context.view.whyNotDrawn(); !why.empty())
+    return failed(why);
   std::string target = fileName.empty() ? platform.tempFolder.path("tmp.jpg") : fileName;
   bool jpeg = true;
   if (mode.empty()) {
@@ -182,15 +185,11 @@ void ImageCommands::copyImageToClipboard()
   const OptionsHidden hidden(m_mainWindow, m_context.platform.pump);
   const std::string name = m_context.platform.tempFolder.path("clipboard.bmp");
   const RemovedAtEnd removed(name);
+  if (const std::string why = m_context.view.whyNotDrawn(); !why.empty())
+    throw RuntimeError(why);
   bool grabbed = false;
-  if (m_context.preferences.option(OptionFlag::WhiteCopiedImage)) {
-    Scene& scene = m_context.scene;
-    scene.setBackColorGL(1, 1, 1);
-    scene.scheduleRepaint();
-    grabbed = saveViewBitmap(name);
-    m_context.applyBackgroundColor();
-    scene.scheduleRepaint();
-  } else {
+  {
+    const WhitePicture white(m_context.scene, m_context.preferences.option(OptionFlag::WhiteCopiedImage));
     grabbed = saveViewBitmap(name);
   }
   const QImage picture = grabbed ? QImage(QString::fromStdString(name)) : QImage();

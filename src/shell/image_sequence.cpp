@@ -12,7 +12,9 @@
 #include "runtime/file_util.h"
 #include "runtime/number_format.h"
 #include "runtime/path_util.h"
+#include "scene/gl_host.h"
 #include "scene/scene_object.h"
+#include "shell/command_context.h"
 #include "shell/main_window.h"
 
 #include <QComboBox>
@@ -50,8 +52,10 @@ std::string savePngFrame(MainWindow& mainWindow, Platform& platform, const std::
   QImage frame = grabbed ? QImage(QString::fromStdString(bitmap)) : QImage();
   std::error_code ignored;
   std::filesystem::remove(bitmap, ignored);
-  if (frame.isNull())
-    return "The view could not be captured.";
+  if (frame.isNull()) {
+    const std::string why = mainWindow.commandContext().view.whyNotDrawn();
+    return why.empty() ? "The view could not be captured." : why;
+  }
   const auto& clear = mainWindow.scene().getFogColor();
   const QRgb background = qRgb(static_cast<int>(std::lround(clear[0] * 255.0f)),
                                static_cast<int>(std::lround(clear[1] * 255.0f)),

@@ -135,6 +135,7 @@ MainWindow::MainWindow(Platform& platform, Model& model, DisplaySettings& displa
       std::make_unique<Scene>(m_model, m_display, m_preferences, m_platform.abort, m_platform.pump,
                              gl, m_view, m_display.sceneAtomFilePath, m_display.sceneBondFilePath);
   m_scene->attachHost(m_view);
+  m_scene->frameNote = [this](const std::string& note) { showMessage(note); };
   m_context = std::make_unique<CommandContext>(CommandContext{m_platform, m_model, m_display, m_preferences,
                                                               *m_scene, m_view, m_state, m_startup,
                                                               m_seams, m_random, *this, *this});

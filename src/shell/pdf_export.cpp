@@ -70,10 +70,10 @@ bool PdfExport::capture(const std::string& image)
       m_mainWindow.calculate(false);
       scene.scheduleRepaint();
     }
-    scene.setBackColorGL(1, 1, 1);
-    scene.scheduleRepaint();
-    saved = m_mainWindow.writeViewPicture("screenshot", "", 0.0f);
-    m_context.applyBackgroundColor();
+    {
+      const WhitePicture white(scene, true);
+      saved = m_mainWindow.writeViewPicture("screenshot", "", 0.0f);
+    }
     if (inserts)
       m_mainWindow.calculate(false);
     scene.scheduleRepaint();

@@ -488,6 +488,23 @@ TEST(RenderingTest, aHardwareGlNeverReadsDepthBack)
   EXPECT_EQ(rig.passes(2), "LS") << "a software GL skips";
 }
 
+// A picture background holds for every frame while it is set, and the
+// view's own comes back when it goes.
+TEST(RenderingTest, pictureBackgroundHoldsForEveryFrameUntilReset)
+{
+  ViewRig rig;
+  rig.preferences.backgroundColor = 0xB97A00;
+  rig.scene.setPictureBackground(0xFFFFFF);
+  rig.scene.drawScene();
+  rig.scene.drawScene();
+  EXPECT_EQ(rig.scene.getFogColor(), (std::array<float, 4>{1, 1, 1, 1}));
+  rig.gl.calls.clear();
+  rig.scene.setPictureBackground(std::nullopt);
+  ASSERT_FALSE(rig.gl.calls.empty());
+  EXPECT_EQ(rig.scene.getFogColor()[0], 0.0f);
+  EXPECT_NEAR(rig.scene.getFogColor()[2], 185 / 255.0f, 1e-6f);
+}
+
 // The stereo cycle runs through the modes both ways and ends without
 // stereo; the anaglyph modes alone have the anaglyph flag and the white
 // background.

@@ -4,6 +4,7 @@
 
 #include "scene/scene_object.h"
 #include "shell/file_commands.h"
+#include "option_clicks.h"
 #include "support/require_tool.h"
 #include "support/run_tool.h"
 #include "support/scratch_dir.h"
@@ -25,7 +26,8 @@ int distance(const QColor& a, const QColor& b)
                    std::abs(a.blue() - b.blue())});
 }
 
-// The default tube on a red background; the corner pixel is background.
+// The default tube on a red background; the corner pixel is background,
+// white in the copied image when the preferences ask for it.
 TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
 {
   test::FakePrompts viewPrompts;
@@ -62,13 +64,18 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
         << identify.err;
   }
 
-  rig.preferences.optionFlags[2] = true;
+  // Preferences › Colors › "for Copy Image" ticked with the mouse.
+  test::tickColourOption(mainWindow, 2);
+  ASSERT_TRUE(rig.preferences.option(OptionFlag::WhiteCopiedImage));
   mainWindow.fileCommands().copyImageAction->trigger();
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
   EXPECT_EQ(copied.pixelColor(2, 2), QColor(255, 255, 255));
+  // The view keeps its own background (the options window's, since OK).
+  const std::uint32_t own = rig.preferences.backgroundColor;
   QTest::qWait(50);
-  EXPECT_EQ(host->grabFramebuffer().pixelColor(2, 2), red);
+  EXPECT_EQ(host->grabFramebuffer().pixelColor(2, 2), QColor(own & 0xFF, (own >> 8) & 0xFF, (own >> 16) & 0xFF));
+  EXPECT_NE(own, 0xFFFFFFu);
   EXPECT_TRUE(rig.prompts.messages().empty());
 }
 

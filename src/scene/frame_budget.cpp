@@ -1,0 +1,194 @@
+// Estimating a frame's shaded pixels, ordering its shapes front to back and cutting them into pieces; the scene's costly pass.
+#include "scene/frame_budget.h"
+
+#include "platform/abort.h"
+#include "scene/scene_object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tarvek {
+
+double shapePixels(const ScreenBounds& b, const std::array<int, 4>& viewport, bool sphere)
+{
+  const double x0 = std::max(b.x0, static_cast<double>(viewport[0]));
+  const double y0 = std::max(b.y0, static_cast<double>(viewport[1]));
+  const double x1 = std::min(b.x1, static_cast<double>(viewport[0]) + viewport[2]);
+  const double y1 = std::min(b.y1, static_cast<double>(viewport[1]) + viewport[3]);
+  if (x1 <= x0 || y1 <= y0)
+    return 0.0;
+  const double area = (x1 - x0) * (y1 - y0);
+  // A disc fills pi/4 of its square; one cut by the viewport's edge, more.
+  const bool whole = x0 == b.x0 && y0 == b.y0 && x1 == b.x1 && y1 == b.y1;
+  return sphere && whole ? area * std::numbers::pi / 4.0 : area;
+}
+
+namespace {
+
+template <typename Records, typename Bounds>
+double sampledPixels(const Records& records, Bounds bounds, const std::array<int, 4>& viewport, bool sphere)
+{
+  const std::size_t n = records.size();
+  if (n == 0)
+    return 0.0;
+  const std::size_t step = std::max<std::size_t>(1, n / kCostSample);
+  double sum = 0.0;
+  std::size_t taken = 0;
+  for (std::size_t i = 0; i < n; i += step, ++taken)
+    sum += shapePixels(bounds(records[i]), viewport, sphere);
+  return sum * static_cast<double>(n) / static_cast<double>(taken);
+}
+
+} // namespace
+
+double estimatedPixels(const SceneRecord& record, const ScreenProjector& projector,
+                       const std::array<int, 4>& viewport)
+{
+  return sampledPixels(record.spheres, [&](const SphereRecord& s) { return projector.sphere(s); }, viewport, true)
+         + sampledPixels(record.cylinders, [&](const CylinderRecord& c) { return projector.cylinder(c); }, viewport,
+                         false);
+}
+
+std::vector<FrontShape> frontToBack(const std::vector<const SceneRecord*>& records,
+                                    const ScreenProjector& projector, const std::array<int, 4>& viewport)
+{
+  std::vector<FrontShape> order;
+  for (std::size_t l = 0; l < records.size(); ++l) {
+    if (records[l] == nullptr)
+      continue;
+    const SceneRecord& record = *records[l];
+    const auto take = [&](const ScreenBounds& b, std::size_t i, bool cylinder) {
+      const double pixels = shapePixels(b, viewport, !cylinder);
+      if (pixels > 0.0)
+        order.push_back({b.nearest, static_cast<float>(pixels), static_cast<std::uint32_t>(l),
+                         static_cast<std::uint32_t>(i), cylinder});
+    };
+    for (std::size_t i = 0; i < record.spheres.size(); ++i)
+      take(projector.sphere(record.spheres[i]), i, false);
+    for (std::size_t i = 0; i < record.cylinders.size(); ++i)
+      take(projector.cylinder(record.cylinders[i]), i, true);
+  }
+  std::sort(order.begin(), order.end(), [](const FrontShape& a, const FrontShape& b) {
+    if (a.nearest != b.nearest)
+      return a.nearest < b.nearest;
+    if (a.list != b.list)
+      return a.list < b.list;
+    if (a.cylinder != b.cylinder)
+      return !a.cylinder;
+    return a.index < b.index;
+  });
+  return order;
+}
+
+FramePieces::FramePieces(std::vector<FrontShape> order, std::size_t lists, double piecePixels,
+                         double limitPixels)
+    : m_order(std::move(order)), m_lists(lists), m_piecePixels(piecePixels), m_limitPixels(limitPixels)
+{
+}
+
+bool FramePieces::next(std::vector<ShapeSubset>& piece)
+{
+  piece.assign(m_lists, {});
+  if (m_at >= m_order.size() || m_cut)
+    return false;
+  if (m_spent >= m_limitPixels) {
+    m_cut = true;
+    return false;
+  }
+  double pixels = 0.0;
+  // At least one shape per piece, however large.
+  do {
+    const FrontShape& s = m_order[m_at++];
+    (s.cylinder ? piece[s.list].cylinders : piece[s.list].spheres).push_back(s.index);
+    pixels += s.pixels;
+  } while (m_at < m_order.size() && pixels < m_piecePixels);
+  m_spent += pixels;
+  for (ShapeSubset& subset : piece) {
+    std::sort(subset.spheres.begin(), subset.spheres.end());
+    std::sort(subset.cylinders.begin(), subset.cylinders.end());
+  }
+  return true;
+}
+
+bool Scene::drawCostlyPass()
+{
+  if (framePixelBudget <= 0.0)
+    return false;
+  std::size_t shapes = 0;
+  for (const SceneList& list : m_lists)
+    shapes += listShown(list) ? list.record.spheres.size() + list.record.cylinders.size() : 0;
+  // Too few shapes to pass the budget even if each filled the view.
+  const std::array<int, 4> viewport = m_passViewport;
+  const double viewPixels = static_cast<double>(std::max(viewport[2], 0)) * std::max(viewport[3], 0);
+  if (static_cast<double>(shapes) * viewPixels <= framePixelBudget) {
+    noteFrame(FrameDrawn::Whole);
+    return false;
+  }
+  const ScreenProjector projector(m_gl.currentMatrix(GlMatrixMode::Projection),
+                                  m_gl.currentMatrix(GlMatrixMode::ModelView), viewport);
+  double pixels = 0.0;
+  std::vector<const SceneRecord*> records(m_lists.size(), nullptr);
+  for (std::size_t i = 0; i < m_lists.size(); ++i) {
+    if (!listShown(m_lists[i]))
+      continue;
+    records[i] = &m_lists[i].record;
+    pixels += estimatedPixels(m_lists[i].record, projector, viewport);
+  }
+  if (pixels <= framePixelBudget) {
+    noteFrame(FrameDrawn::Whole);
+    return false;
+  }
+  FramePieces pieces(frontToBack(records, projector, viewport), m_lists.size(), framePixelBudget / 32.0,
+                     framePixelBudget);
+  m_abort.clearEscape();
+  std::vector<ShapeSubset> piece;
+  // What this pass drew seeds the next pass's "shown last time", should
+  // that one be drawn whole with the hidden-shape step.
+  std::vector<ShapeSubset> drawn(m_lists.size());
+  bool stopped = false;
+  while (pieces.next(piece)) {
+    for (std::size_t i = 0; i < m_lists.size(); ++i) {
+      if (piece[i].empty())
+        continue;
+      drawRecordShapes(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]), piece[i]);
+      drawn[i].spheres.insert(drawn[i].spheres.end(), piece[i].spheres.begin(), piece[i].spheres.end());
+      drawn[i].cylinders.insert(drawn[i].cylinders.end(), piece[i].cylinders.begin(), piece[i].cylinders.end());
+    }
+    if (m_abort.escapePressed()) {
+      stopped = true;
+      break;
+    }
+  }
+  for (const SceneList& list : m_lists) {
+    if (listShown(list))
+      drawRecordLines(list.record, list.buffers, m_gl, listStyle(list));
+  }
+  for (std::size_t i = 0; i < m_lists.size(); ++i) {
+    std::sort(drawn[i].spheres.begin(), drawn[i].spheres.end());
+    std::sort(drawn[i].cylinders.begin(), drawn[i].cylinders.end());
+    m_lists[i].shown[static_cast<std::size_t>(m_eye)] = std::move(drawn[i]);
+  }
+  noteFrame(stopped ? FrameDrawn::Stopped
+                    : pieces.drawn() < pieces.total() ? FrameDrawn::Simplified : FrameDrawn::Whole);
+  return true;
+}
+
+void Scene::noteFrame(FrameDrawn drawn)
+{
+  if (drawn == m_frameDrawn)
+    return;
+  m_frameDrawn = drawn;
+  if (!frameNote)
+    return;
+  switch (drawn) {
+  case FrameDrawn::Whole:
+    return frameNote({});
+  case FrameDrawn::Simplified:
+    return frameNote(kSimplifiedFrameNote);
+  case FrameDrawn::Stopped:
+    return frameNote(kStoppedFrameNote);
+  }
+}
+
+} // namespace tarvek

@@ -1,0 +1,67 @@
+// What a frame's shapes ask of the GL, and the front-to-back pieces in which a frame too costly to draw at once is drawn.
+#pragma once
+
+#include "scene/scene_records.h"
+#include "scene/screen_bounds.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tarvek {
+
+// The pixels a frame's spheres and cylinders ask the GL to shade, each
+// shape counted by its disc (or box) on screen clipped to the viewport,
+// summed. An estimate from an even sample of at most kCostSample shapes per
+// record, scaled to the record's size.
+inline constexpr std::size_t kCostSample = 4096;
+double estimatedPixels(const SceneRecord& record, const ScreenProjector& projector,
+                       const std::array<int, 4>& viewport);
+
+// The pixels one shape asks for: its screen rectangle clipped to the
+// viewport, a sphere as the disc inside it.
+double shapePixels(const ScreenBounds& bounds, const std::array<int, 4>& viewport, bool sphere);
+
+// One sphere or cylinder of a frame: the list it belongs to, its index
+// there, its nearest window depth and its pixels.
+struct FrontShape {
+  float nearest = 0.0f;
+  float pixels = 0.0f;
+  std::uint32_t list = 0;
+  std::uint32_t index = 0;
+  bool cylinder = false;
+};
+
+// The spheres and cylinders of the records that may show in the viewport,
+// front-most first (nearest window depth ascending; ties by list and index).
+// records[i] null: list i is not drawn.
+std::vector<FrontShape> frontToBack(const std::vector<const SceneRecord*>& records,
+                                    const ScreenProjector& projector, const std::array<int, 4>& viewport);
+
+// A frame drawn front-most shapes first, in pieces of about piecePixels
+// each, and no further than limitPixels: what lies behind that is left
+// out, as the shapes in front hide nearly all of it.
+class FramePieces {
+public:
+  FramePieces(std::vector<FrontShape> order, std::size_t lists, double piecePixels, double limitPixels);
+
+  // The next piece as one subset per list (indices ascending); false when
+  // the frame is done.
+  bool next(std::vector<ShapeSubset>& piece);
+  // Shapes were left out at the limit.
+  bool cut() const { return m_cut; }
+  std::size_t drawn() const { return m_at; }
+  std::size_t total() const { return m_order.size(); }
+
+private:
+  std::vector<FrontShape> m_order;
+  std::size_t m_lists;
+  double m_piecePixels;
+  double m_limitPixels;
+  double m_spent = 0.0;
+  std::size_t m_at = 0;
+  bool m_cut = false;
+};
+
+} // namespace tarvek

@@ -1,0 +1,144 @@
+// Tests of the frame budget: the pixel estimate, front-to-back order, pieces, and a costly pass drawn in pieces that Escape stops.
+#include "fake_host.h"
+#include "scene/frame_budget.h"
+#include "scene_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace tarvek {
+namespace {
+
+// 10 pixels a unit across a 400 x 300 viewport centred on the origin; a
+// larger z is nearer the eye.
+const std::array<float, 16> kProjection{0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
+const std::array<float, 16> kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const std::array<int, 4> kViewport{0, 0, 400, 300};
+
+SphereRecord sphere(float x, float y, float z, float r) { return {{x, y, z}, r, {200, 200, 200, 255}}; }
+
+TEST(FrameBudgetTest, pixelsAreDiscsClippedToTheViewport)
+{
+  const ScreenProjector projector(kProjection, kIdentity, kViewport);
+  SceneRecord record;
+  // A disc of 30 pixels radius, one filling the view and beyond, one outside.
+  record.spheres.push_back(sphere(0, 0, 0, 3));
+  record.spheres.push_back(sphere(0, 0, 0, 100));
+  record.spheres.push_back(sphere(1000, 0, 0, 3));
+  const double disc = std::numbers::pi * 30 * 30;
+  EXPECT_NEAR(estimatedPixels(record, projector, kViewport), disc + 400 * 300, 0.02 * disc);
+
+  // A large record is estimated from a sample, scaled to its size.
+  SceneRecord many;
+  for (int i = 0; i < 100000; ++i)
+    many.spheres.push_back(sphere(static_cast<float>(i % 7) - 3, 0, 0, 1));
+  EXPECT_NEAR(estimatedPixels(many, projector, kViewport), 100000 * std::numbers::pi * 100, 0.05 * 100000 * 314);
+}
+
+TEST(FrameBudgetTest, shapesComeFrontMostFirstAndThoseOutOfViewNot)
+{
+  const ScreenProjector projector(kProjection, kIdentity, kViewport);
+  SceneRecord atoms, bonds;
+  atoms.spheres.push_back(sphere(0, 0, 0, 3));
+  atoms.spheres.push_back(sphere(0, 0, 5, 3));
+  atoms.spheres.push_back(sphere(1000, 0, 9, 3));
+  bonds.cylinders.push_back({{0, 0, -5}, {1, 0, -5}, 1, {255, 255, 255, 255}});
+  const std::vector<FrontShape> order = frontToBack({&atoms, nullptr, &bonds}, projector, kViewport);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[0].list, 0u);
+  EXPECT_EQ(order[0].index, 1u);
+  EXPECT_EQ(order[1].index, 0u);
+  EXPECT_TRUE(order[2].cylinder);
+  EXPECT_EQ(order[2].list, 2u);
+}
+
+TEST(FrameBudgetTest, piecesFollowTheOrderUpToTheLimit)
+{
+  std::vector<FrontShape> order;
+  for (std::uint32_t i = 0; i < 10; ++i)
+    order.push_back({0.1f * static_cast<float>(i), 100.0f, i % 2, 9 - i, false});
+  FramePieces pieces(order, 2, 250.0, 600.0);
+  std::vector<ShapeSubset> piece;
+  ASSERT_TRUE(pieces.next(piece));
+  // Three shapes reach 250 pixels; each list's indices ascending.
+  EXPECT_EQ(piece[0].spheres, (std::vector<std::uint32_t>{7, 9}));
+  EXPECT_EQ(piece[1].spheres, (std::vector<std::uint32_t>{8}));
+  ASSERT_TRUE(pieces.next(piece));
+  EXPECT_FALSE(pieces.next(piece)) << "600 pixels spent: the rest lies behind";
+  EXPECT_EQ(pieces.drawn(), 6u);
+  EXPECT_EQ(pieces.total(), 10u);
+
+  // A shape larger than a piece is a piece of its own.
+  FramePieces large({{0.0f, 1e9f, 0, 0, false}, {0.5f, 1.0f, 0, 1, false}}, 1, 10.0, 1e12);
+  ASSERT_TRUE(large.next(piece));
+  EXPECT_EQ(piece[0].spheres.size(), 1u);
+  ASSERT_TRUE(large.next(piece));
+  EXPECT_FALSE(large.next(piece));
+  EXPECT_EQ(large.drawn(), 2u);
+}
+
+struct CostlyRig : test::SceneRig {
+  test::FakeHost host;
+  std::vector<std::string> notes;
+  CostlyRig()
+  {
+    scene.attachHost(host);
+    gl.scriptedViewport = kViewport;
+    gl.projection = kProjection;
+    scene.frameNote = [this](const std::string& note) { notes.push_back(note); };
+    // Three atoms piled up, each covering the whole view.
+    for (int i = 0; i < 3; ++i)
+      addAtom(0, 0, 0.001f * static_cast<float>(i));
+    display.atomsShown = true;
+    display.bondsShown = true;
+    atomRadiusScale(100.0f);
+    setData(true);
+  }
+  void atomRadiusScale(float s) { display.atomRadiusScale = s; }
+  std::size_t piecesDrawn()
+  {
+    gl.calls.clear();
+    scene.drawScene();
+    return static_cast<std::size_t>(std::count_if(gl.calls.begin(), gl.calls.end(), [](const std::string& c) {
+      return c.rfind("drawInstances(SPHERES", 0) == 0 && c.find("only=1)") != std::string::npos;
+    }));
+  }
+};
+
+TEST(FrameBudgetTest, aCostlyPassIsDrawnInPiecesThatEscapeStops)
+{
+  CostlyRig rig;
+  // Each atom fills the 120,000-pixel view: a piece is one atom, and the
+  // frame ends after two.
+  rig.scene.framePixelBudget = 240000.0 - 1.0;
+  rig.scene.hiddenShapesSkipped = false;
+  EXPECT_EQ(rig.piecesDrawn(), 2u);
+  EXPECT_EQ(rig.scene.frameDrawn(), Scene::FrameDrawn::Simplified);
+  EXPECT_EQ(rig.notes, (std::vector<std::string>{kSimplifiedFrameNote}));
+  // The two drawn seed what the next whole pass draws first.
+  ASSERT_TRUE(rig.scene.lists().at(0).shown[0]);
+  EXPECT_EQ(rig.scene.lists().at(0).shown[0]->spheres.size(), 2u);
+
+  rig.abort.pressAfter = 1;
+  EXPECT_EQ(rig.piecesDrawn(), 1u);
+  EXPECT_EQ(rig.scene.frameDrawn(), Scene::FrameDrawn::Stopped);
+  EXPECT_EQ(rig.notes.back(), kStoppedFrameNote);
+
+  // Within the budget the pass is drawn whole, and the note goes.
+  rig.abort.pressAfter = LONG_MAX;
+  rig.scene.framePixelBudget = 1e9;
+  EXPECT_EQ(rig.piecesDrawn(), 0u);
+  EXPECT_EQ(rig.scene.frameDrawn(), Scene::FrameDrawn::Whole);
+  EXPECT_EQ(rig.notes.back(), "");
+  EXPECT_EQ(rig.notes.size(), 3u);
+  rig.piecesDrawn();
+  EXPECT_EQ(rig.notes.size(), 3u) << "a note only when the way of drawing changes";
+}
+
+} // namespace
+} // namespace tarvek
