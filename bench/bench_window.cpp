@@ -37,9 +37,9 @@ BenchWindow::BenchWindow(WindowLayers layers)
 BenchWindow::BenchWindow(const benchmark::State& state) : BenchWindow(WindowLayers{})
 {
   const auto n = std::to_string(state.range(0));
-  m_mainWindow->parameterFields[0]->setText(QString::fromStdString(n));
-  m_mainWindow->parameterFields[1]->setText(QString::fromStdString(state.range(1) != 0 ? n : "0"));
-  m_mainWindow->parameterFields[2]->setText(QString::number(state.range(2)));
+  control<QLineEdit>(*m_mainWindow, QStringLiteral("parameterField0")).setText(QString::fromStdString(n));
+  control<QLineEdit>(*m_mainWindow, QStringLiteral("parameterField1")).setText(QString::fromStdString(state.range(1) != 0 ? n : "0"));
+  control<QLineEdit>(*m_mainWindow, QStringLiteral("parameterField2")).setText(QString::number(state.range(2)));
 }
 
 void windowTubeRows(benchmark::internal::Benchmark* bench)

@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QString>
+
 #include <memory>
 
 namespace tarvek::bench {
@@ -64,6 +66,13 @@ private:
   RecordingGl m_gl;
   std::unique_ptr<MainWindow> m_mainWindow;
 };
+
+// The window's control of type T named name (parameterField0, statusPanel2 ...).
+template <class T>
+T& control(MainWindow& mainWindow, const QString& name)
+{
+  return *mainWindow.findChild<T*>(name);
+}
 
 // (10,0) 100 Å, (40,40) 150 Å, (100,100) 370 Å: about 1,000, 10,000 and
 // 60,000 atoms.

@@ -18,7 +18,7 @@ void BM_calculate(benchmark::State& state)
   for (auto _ : state) {
     window.gl().clear();
     mainWindow.calculate(true);
-    benchmark::DoNotOptimize(mainWindow.statusPanels[2]->text());
+    benchmark::DoNotOptimize(control<QLabel>(mainWindow, QStringLiteral("statusPanel2")).text());
   }
   const double atoms = mainWindow.scene().drawnAtomCount;
   state.counters["atoms"] = atoms;

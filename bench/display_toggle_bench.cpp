@@ -36,12 +36,12 @@ void runOnTube(benchmark::State& state, const std::function<void(MainWindow&, bo
 
 void BM_toggleAtoms(benchmark::State& state)
 {
-  runOnTube(state, [](MainWindow& mainWindow, bool odd) { mainWindow.displayBoxes[0]->setChecked(!odd); });
+  runOnTube(state, [](MainWindow& mainWindow, bool odd) { control<QCheckBox>(mainWindow, QStringLiteral("displayBox0")).setChecked(!odd); });
 }
 
 void BM_atomRadius(benchmark::State& state)
 {
-  runOnTube(state, [](MainWindow& mainWindow, bool odd) { mainWindow.sizeLists[0]->setCurrentIndex(odd ? 5 : 4); });
+  runOnTube(state, [](MainWindow& mainWindow, bool odd) { control<QComboBox>(mainWindow, QStringLiteral("sizeList0")).setCurrentIndex(odd ? 5 : 4); });
 }
 
 BENCHMARK(BM_toggleAtoms)->Apply(windowTubeRows)->Unit(benchmark::kMicrosecond);

@@ -5,10 +5,12 @@
 // adds beyond the model (peak_beyond_model_MiB, measured in a forked child);
 // the cold rows time one read into a new model, the others read once
 // untimed first and then time reads of the file again, as a user who
-// reloads it meets them.
+// reloads it meets them. The line rows time finding the lines alone, with
+// each kind of line end.
 
 #include "bench_support.h"
 #include "support/process_status.h"
+#include "formats/structure_lines.h"
 #include "formats/structure_readers.h"
 #include "runtime/big_buffer.h"
 #include "runtime/number_format.h"
@@ -126,6 +128,38 @@ BENCHMARK(BM_ImportXMOL)->Apply(bench::decadeSizes)->Unit(benchmark::kMillisecon
 
 void BM_ImportXMOLCold(benchmark::State& state) { importRows(state, "sheet.xmol", false, readXMOL); }
 BENCHMARK(BM_ImportXMOLCold)->Apply(bench::coldDecadeSizes);
+
+// The lines of a sheet of 10^6 atoms, ended by end (0: LF, 1: CR LF, 2: CR).
+void BM_StructureLines(benchmark::State& state)
+{
+  static constexpr const char* kEnds[] = {"\n", "\r\n", "\r"};
+  const std::string crlfPath = sheetFile(1'000'000, "lines.xyz");
+  std::string bytes;
+  {
+    std::ifstream in(crlfPath, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::remove(crlfPath);
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t cr = bytes.find('\r', at);
+    text.append(bytes, at, cr - at).append(kEnds[state.range(0)]);
+    at = cr + 2;
+  }
+  const auto path = bench::scratchFile("lines.xyz");
+  std::ofstream(path, std::ios::binary) << text;
+  for (auto _ : state) {
+    std::size_t lines = 0;
+    StructureLines reader(path.string(), nullptr);
+    for (std::string_view line; reader.next(line);)
+      lines += line.size() > 0 ? 1 : 0;
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_StructureLines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Every atom of the flat sheet lies in the slab, so the nearest-pair search
 // sees them all.

@@ -40,7 +40,8 @@ public:
   void rebuildScene() override {}
   void setTubeLengthField(const std::string&) override {}
   void showHelp(std::int32_t) override {}
-  void setStatusPanel(int, const std::string&) override {}
+  void showMessage(const std::string&) override {}
+  void showBondCount(std::int64_t) override {}
   void setVirusMode(int, const std::string&) override {}
 };
 

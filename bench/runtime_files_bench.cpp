@@ -1,6 +1,7 @@
-// Text files at scene-file sizes: writing and reading back lines, and the two
-// fix-ups. Time per line should stay flat from 10^4 to 10^6 lines, time per
-// MB flat from 1 to 100 MB. Wall time: the saves wait for fsync.
+// Text files at scene-file sizes: writing and reading back lines, reading
+// lines alone with each kind of line end, and the two fix-ups. Time per line
+// should stay flat from 10^4 to 10^6 lines, time per MB flat from 1 to
+// 100 MB. Wall time: the saves wait for fsync.
 
 #include "bench_support.h"
 #include "platform/temp_folder.h"
@@ -63,6 +64,31 @@ void BM_WriteAndReadSceneLines(benchmark::State& state)
   state.counters["per_line"] = bench::timePer(static_cast<double>(count));
 }
 BENCHMARK(BM_WriteAndReadSceneLines)->Apply(bench::decadeSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A file of 16 MiB of coordinate lines ended by end (0: LF, 1: CR LF, 2: CR),
+// read line by line: the cost of finding the line ends alone.
+void BM_ReadLines(benchmark::State& state)
+{
+  static constexpr const char* kEnds[] = {"\n", "\r\n", "\r"};
+  const std::string end = kEnds[state.range(0)];
+  const auto pool = sceneLines();
+  std::string bytes;
+  for (std::size_t i = 0; bytes.size() < std::size_t{16} << 20; ++i)
+    bytes += pool[i % pool.size()] + end;
+  TempFolder folder;
+  const std::string path = folder.path("lines.dat");
+  if (!writeFileAtomic(path, bytes))
+    state.SkipWithError("cannot write the input file");
+  for (auto _ : state) {
+    std::size_t lines = 0;
+    LineReader reader(path);
+    for (std::string_view line; reader.next(line);)
+      lines += line.size() > 0 ? 1 : 0;
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_ReadLines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each round needs a file that still has something to fix.
 template <FileStatus (*Fixup)(const std::string&, bool)>

@@ -19,9 +19,9 @@ void BM_multiWallTube(benchmark::State& state)
 {
   BenchWindow window(state);
   MainWindow& mainWindow = window.mainWindow();
-  mainWindow.parameterFields[4]->setText(QString::number(state.range(3)));
-  mainWindow.parameterFields[5]->setText(QStringLiteral("5"));
-  mainWindow.parameterFields[13]->setText(QStringLiteral("0"));
+  control<QLineEdit>(mainWindow, QStringLiteral("parameterField4")).setText(QString::number(state.range(3)));
+  control<QLineEdit>(mainWindow, QStringLiteral("parameterField5")).setText(QStringLiteral("5"));
+  control<QLineEdit>(mainWindow, QStringLiteral("parameterField13")).setText(QStringLiteral("0"));
   for (auto _ : state) {
     window.gl().clear();
     mainWindow.calculate(true);

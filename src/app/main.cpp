@@ -1,5 +1,6 @@
 // The program entry: numeric locale, quit signals, start-up and the event loop.
 #include "platform/qt_prompts.h"
+#include "platform/qt_user_folders.h"
 #include "platform/quit_signals.h"
 #include "platform/surface_format.h"
 #include "runtime/heap_policy.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
 {
   tarvek::keepFreedHeapMemory();
   tarvek::setDefaultSurfaceFormat();
+  tarvek::keepQtFilesInTheUsersFolders();
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("tarvek"));
   QCoreApplication::setApplicationName(QStringLiteral("tarvek"));

@@ -6,7 +6,6 @@
 #include "runtime/file_util.h"
 #include "runtime/runtime_error.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -96,8 +95,6 @@ bool StructureLines::readMore()
   m_offset += m_pos;
   m_pos = 0;
   m_end = kept;
-  m_lfValid = false;
-  m_crValid = false;
   for (;;) {
     const ssize_t n = ::read(m_fd, m_block + m_end, kBlockBytes - m_end);
     if (n < 0 && errno == EINTR)
@@ -115,27 +112,13 @@ bool StructureLines::readMore()
   }
 }
 
-std::size_t StructureLines::nextOf(char c, std::size_t& cache, bool& valid)
-{
-  if (!valid || cache < m_pos) {
-    const void* hit = std::memchr(m_data + m_pos, c, m_end - m_pos);
-    cache = hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_data)
-                           : m_end;
-    valid = true;
-  }
-  return cache;
-}
-
 void StructureLines::skipRest()
 {
   m_skipping = false;
   for (;;) {
-    const std::size_t hit =
-        std::min(nextOf('\n', m_nextLf, m_lfValid), nextOf('\r', m_nextCr, m_crValid));
+    const std::size_t hit = LineSplitter::findEnd(m_data, m_pos, m_end);
     if (hit < m_end) {
-      m_pos = hit + 1;
-      if (m_data[hit] == '\r')
-        m_pendingLf = true;
+      m_pos = m_splitter.pastEnd(m_data, hit);
       return;
     }
     m_pos = m_end;
@@ -156,16 +139,11 @@ bool StructureLines::next(std::string_view& line)
   }
   if (m_skipping)
     skipRest();
-  if (m_pendingLf) {
-    m_pendingLf = false;
-    if (m_pos == m_end)
-      readMore();
-    if (m_pos < m_end && m_data[m_pos] == '\n')
-      ++m_pos;
-  }
+  if (m_splitter.needsMore(m_pos, m_end))
+    readMore();
+  m_pos = m_splitter.lineStart(m_data, m_pos, m_end);
   for (;;) {
-    const std::size_t hit =
-        std::min(nextOf('\n', m_nextLf, m_lfValid), nextOf('\r', m_nextCr, m_crValid));
+    const std::size_t hit = LineSplitter::findEnd(m_data, m_pos, m_end);
     // Refused as soon as the bytes read show the line too long.
     checkLineBytes(hit - m_pos);
     if (hit - m_pos > kBlockBytes || (hit == m_end && m_end - m_pos >= kBlockBytes)) {
@@ -177,9 +155,7 @@ bool StructureLines::next(std::string_view& line)
     }
     if (hit < m_end) {
       line = std::string_view(m_data + m_pos, hit - m_pos);
-      m_pos = hit + 1;
-      if (m_data[hit] == '\r')
-        m_pendingLf = true;
+      m_pos = m_splitter.pastEnd(m_data, hit);
       ++m_lineNumber;
       return true;
     }

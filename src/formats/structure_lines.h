@@ -1,6 +1,8 @@
 // The lines of a coordinate file, read in blocks of a few MiB.
 #pragma once
 
+#include "runtime/line_splitter.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -64,9 +66,6 @@ private:
   // Keeps the bytes from m_pos on, moved to the block's start, and reads
   // more after them; false at the end of the file.
   bool readMore();
-  // Where the next c lies in [m_pos, m_end), or m_end; kept in cache (valid
-  // until more is read), so a file without that byte is searched once a block.
-  std::size_t nextOf(char c, std::size_t& cache, bool& valid);
   // Reads past the rest of an over-long line and its end.
   void skipRest();
   // Throws the refusal of a file of `bytes` bytes when they pass the limit.
@@ -85,12 +84,8 @@ private:
   std::uint64_t m_offset = 0;
   std::size_t m_pos = 0;
   std::size_t m_end = 0;
-  std::size_t m_nextLf = 0;
-  std::size_t m_nextCr = 0;
-  bool m_lfValid = false;
-  bool m_crValid = false;
+  LineSplitter m_splitter;
   bool m_eof = false;
-  bool m_pendingLf = false;
   bool m_skipping = false;
   bool m_started = false;
   std::uint64_t m_lineNumber = 0;

@@ -4,6 +4,7 @@
 #include "imaging/dib_section.h"
 #include "runtime/atomic_file.h"
 #include "runtime/file_util.h"
+#include "runtime/jpeg_errors.h"
 #include "runtime/picture_budget.h"
 
 #include <algorithm>
@@ -17,30 +18,6 @@
 namespace tarvek {
 
 namespace {
-
-// libjpeg reports errors by longjmp. The functions that call setjmp below
-// hold only plain data, so no C++ object is skipped by a jump; the C++ side
-// reads what they left in their job record after they return.
-struct JumpingErrors {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-};
-
-void jumpOnError(j_common_ptr cinfo)
-{
-  std::longjmp(reinterpret_cast<JumpingErrors*>(cinfo->err)->jump, 1);
-}
-
-// Warnings are counted by libjpeg itself; nothing goes to stderr.
-void stayQuiet(j_common_ptr) {}
-
-jpeg_error_mgr* jumpingErrors(JumpingErrors& errors)
-{
-  jpeg_std_error(&errors.pub);
-  errors.pub.error_exit = jumpOnError;
-  errors.pub.output_message = stayQuiet;
-  return &errors.pub;
-}
 
 void keepMessage(j_common_ptr cinfo, char (&message)[JMSG_LENGTH_MAX])
 {
@@ -103,18 +80,19 @@ struct EncodeJob {
 };
 
 // Fills job.sink; feeds the memory rows from the last (the image's top row)
-// down, so the file is upright.
+// down, so the file is upright. Like decode(), it holds only plain data
+// across libjpeg's error jump and leaves what it learns in its job record.
 EncodeOutcome encode(EncodeJob& job)
 {
   jpeg_compress_struct cinfo;
-  JumpingErrors errors;
-  cinfo.err = jumpingErrors(errors);
+  JpegErrorJump errors;
+  cinfo.err = jumpOnJpegErrors(errors);
   // Set before the create call, so a jump from inside it finds them empty.
   cinfo.global_state = 0;
   cinfo.mem = nullptr;
   if (setjmp(errors.jump)) {
     keepMessage(reinterpret_cast<j_common_ptr>(&cinfo), job.message);
-    job.errorCode = errors.pub.msg_code;
+    job.errorCode = errors.manager.msg_code;
     const bool created = cinfo.global_state != 0;
     jpeg_destroy_compress(&cinfo);
     return created ? EncodeOutcome::Failed : EncodeOutcome::SetupFailed;
@@ -184,11 +162,11 @@ long scanMarkers(const unsigned char* data, unsigned long size)
 bool decode(DecodeJob& job)
 {
   jpeg_decompress_struct cinfo;
-  JumpingErrors errors;
-  cinfo.err = jumpingErrors(errors);
+  JpegErrorJump errors;
+  cinfo.err = jumpOnJpegErrors(errors);
   if (setjmp(errors.jump)) {
     keepMessage(reinterpret_cast<j_common_ptr>(&cinfo), job.message);
-    job.tooLarge = errors.pub.msg_code == JERR_NO_BACKING_STORE;
+    job.tooLarge = errors.manager.msg_code == JERR_NO_BACKING_STORE;
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -231,7 +209,7 @@ bool decode(DecodeJob& job)
   const std::size_t stride = std::size_t{3} * static_cast<std::size_t>(job.outWidth);
   const std::size_t total = stride * static_cast<std::size_t>(job.outHeight);
   std::size_t capacity = 0;
-  while (cinfo.output_scanline < cinfo.output_height && errors.pub.num_warnings == 0) {
+  while (cinfo.output_scanline < cinfo.output_height && errors.manager.num_warnings == 0) {
     const std::size_t need = stride * (cinfo.output_scanline + 1);
     if (need > capacity) {
       const std::size_t grown = std::min(total, std::max(need, capacity * 2));
@@ -246,7 +224,7 @@ bool decode(DecodeJob& job)
   }
   if (cinfo.output_scanline == cinfo.output_height)
     jpeg_finish_decompress(&cinfo);
-  job.warnings = static_cast<int>(errors.pub.num_warnings);
+  job.warnings = static_cast<int>(errors.manager.num_warnings);
   jpeg_destroy_decompress(&cinfo);
   return true;
 }

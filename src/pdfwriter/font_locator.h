@@ -39,14 +39,15 @@ public:
 
   // The font the system would use for the family: the family itself when it
   // is installed, a substitute otherwise. nullopt when there is none at all or
-  // its file cannot be read.
+  // its file cannot be read; std::bad_alloc when memory ran out.
   virtual std::optional<LocatedFont> locate(const std::string& family) const = 0;
 };
 
 // Asks fontconfig, with its own copy of the system's configuration (which
 // honours FONTCONFIG_FILE at construction). The family is matched literally:
-// "-" or ":" in it are part of the name, never properties. Safe to share
-// between threads.
+// "-" or ":" in it are part of the name, never properties. Each family's
+// file is found once; a look-up that ran out of memory is not kept. Safe to
+// share between threads.
 class FontconfigLocator final : public FontLocator {
 public:
   FontconfigLocator();

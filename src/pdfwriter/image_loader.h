@@ -7,7 +7,7 @@
 // IFF through the readers of image_readers.h.
 
 #include "pdfwriter/jpeg_memory.h"
-#include "pdfwriter/pdf_picture_budget.h"
+#include "runtime/picture_budget.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -63,8 +63,14 @@ struct RasterRecord {
   std::int32_t swapRedBlue = 0;
 };
 
-// Pictures beyond the picture budget (pdf_picture_budget.h) are refused as soon
-// as their header is read, with kImageOverBudget. The memory a reader may
+// The program's picture budget holds for a document's pictures too.
+using tarvek::kLargestPicturePixels;
+using tarvek::kLargestPictureSide;
+using tarvek::pictureBudgetRefusal;
+using tarvek::pictureFileName;
+
+// Pictures beyond the picture budget are refused as soon as their header is
+// read, with kImageOverBudget. The memory a reader may
 // hold besides is bounded by the largest picture at 32 bits plus its 24-bit
 // copy. The readers also refuse, as a short file, a size the file's bytes
 // cannot hold even at their format's best compression, and grow rows only as

@@ -1,6 +1,8 @@
 // JPEG compression into a growing memory buffer, with libjpeg's errors turned into an empty result.
 #include "pdfwriter/jpeg_memory.h"
 
+#include "runtime/jpeg_errors.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -10,20 +12,6 @@
 
 namespace quillet {
 namespace {
-
-// libjpeg's own error exit ends the process; this one jumps back to
-// encode(), whose frames hold no C++ objects.
-struct JumpingErrors {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-};
-
-void jumpOnError(j_common_ptr cinfo)
-{
-  std::longjmp(reinterpret_cast<JumpingErrors*>(cinfo->err)->jump, 1);
-}
-
-void stayQuiet(j_common_ptr) {}
 
 // A growing malloc'd buffer; it stays valid however compression ends, so the
 // caller can always free it.
@@ -73,10 +61,9 @@ void sinkTerm(j_compress_ptr cinfo)
 bool encode(const JpegSource& source, MemorySink& sink)
 {
   jpeg_compress_struct cinfo;
-  JumpingErrors errors;
-  cinfo.err = jpeg_std_error(&errors.pub);
-  errors.pub.error_exit = jumpOnError;
-  errors.pub.output_message = stayQuiet;
+  // A libjpeg error jumps back here; this frame holds no C++ objects.
+  tarvek::JpegErrorJump errors;
+  cinfo.err = tarvek::jumpOnJpegErrors(errors);
   if (setjmp(errors.jump)) {
     jpeg_destroy_compress(&cinfo);
     return false;

@@ -2,6 +2,7 @@
 #include "pdfwriter/jpeg_reader.h"
 
 #include "pdfwriter/image_loader.h"
+#include "runtime/jpeg_errors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -57,19 +58,13 @@ constexpr std::uint64_t kJpegMaxPixelsPerByte = 8 * 64;
 // decoder go over the whole picture for each of them.
 constexpr long kJpegMostScans = 100;
 
+// The error jump and what the reader learns besides; libjpeg's err points
+// at its start.
 struct JpegError {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
+  tarvek::JpegErrorJump jump;
   bool dataEnded = false;
   bool tooManyScans = false;
 };
-
-void jpegErrorExit(j_common_ptr info)
-{
-  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
-}
-
-void jpegSilent(j_common_ptr) {}
 
 // libjpeg pads an image whose data ends early (at the end of the file or at
 // a marker) with gray; the reader stops there instead, so a header claiming
@@ -78,7 +73,8 @@ void jpegMessage(j_common_ptr info, int level)
 {
   auto* error = reinterpret_cast<JpegError*>(info->err);
   if (level < 0 &&
-      (error->manager.msg_code == JWRN_JPEG_EOF || error->manager.msg_code == JWRN_HIT_MARKER))
+      (error->jump.manager.msg_code == JWRN_JPEG_EOF ||
+       error->jump.manager.msg_code == JWRN_HIT_MARKER))
     error->dataEnded = true;
 }
 
@@ -248,11 +244,9 @@ int decode(Board& board)
 {
   jpeg_decompress_struct info;
   JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = jpegErrorExit;
-  error.manager.output_message = jpegSilent;
-  error.manager.emit_message = jpegMessage;
-  if (setjmp(error.jump)) {
+  info.err = tarvek::jumpOnJpegErrors(error.jump);
+  error.jump.manager.emit_message = jpegMessage;
+  if (setjmp(error.jump.jump)) {
     jpeg_destroy_decompress(&info);
     return error.tooManyScans ? kImageCorrupt : kImageLibraryFailed;
   }

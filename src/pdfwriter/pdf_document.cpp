@@ -14,7 +14,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <memory>
+#include <new>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,18 +47,6 @@ std::size_t writeToFile(PdfDocument& doc, const unsigned char* bytes, std::size_
     done += static_cast<std::size_t>(n);
   }
   return done;
-}
-
-// The pending file is made 0600; a saved document gets the mode an ordinary create
-// would give it. The mask is read, not set, so other threads are unaffected.
-mode_t creationMask()
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("Umask:", 0) == 0)
-      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-  return 022;
 }
 
 std::tm systemLocalTime()
@@ -271,15 +260,14 @@ PdfDocument* openDocument(const std::string& path, int version, const OpenOption
   // The rename at Close would replace a write-protected file without asking.
   if (exists && ::access(replaced.c_str(), W_OK) != 0)
     return refuse(errno);
-  auto* doc = new PdfDocument;
-  if (const int error = doc->pending.open(replaced)) {
-    delete doc;
+  // Freed with its pending file should building the tables run out of memory.
+  auto doc = std::make_unique<PdfDocument>();
+  if (const int error = doc->pending.open(replaced))
     return refuse(error);
-  }
   doc->fd = doc->pending.fd();
-  // A replaced file keeps its permissions; a new one gets those of an
-  // ordinary create.
-  ::fchmod(doc->fd, exists ? info.st_mode & 07777 : 0666 & ~creationMask());
+  // The pending file is made 0600: a replaced file keeps its permissions, a
+  // new one gets those of an ordinary create.
+  doc->pending.takeModeOf(replaced);
   doc->targetPath = path;
   doc->replacedPath = replaced;
   doc->creationDate = dateDigits(options.localTime ? options.localTime() : systemLocalTime());
@@ -293,26 +281,27 @@ PdfDocument* openDocument(const std::string& path, int version, const OpenOption
   doc->compressionLevel = options.compressionLevel;
 
   doc->contentStreams.reserve(kInitialListCapacity);
-  doc->pages.push(-1);
+  if (!doc->pages.push(-1))
+    throw std::bad_alloc();
   doc->leaves.reserve(kInitialListCapacity);
-  doc->leaves.push_back(reserveObject(doc));
-  doc->catalog = reserveObject(doc);
-  doc->info.objectNumber = reserveObject(doc);
+  doc->leaves.push_back(reserveObject(doc.get()));
+  doc->catalog = reserveObject(doc.get());
+  doc->info.objectNumber = reserveObject(doc.get());
   doc->images.resize(kInitialImageSlots);
-  resetXObjectTable(doc);
-  initFontTable(doc);
-  initBorderDefaults(doc);
-  clearTransition(doc);
-  clearOutlines(doc);
-  initColorSpaceTable(doc);
-  initPatternTable(doc);
+  resetXObjectTable(doc.get());
+  initFontTable(doc.get());
+  initBorderDefaults(doc.get());
+  clearTransition(doc.get());
+  clearOutlines(doc.get());
+  initColorSpaceTable(doc.get());
+  initPatternTable(doc.get());
   doc->fontLocator = options.fontLocator;
   doc->buffer.reset(new unsigned char[PdfDocument::kInitialBuffer]);
   doc->bufferSize = PdfDocument::kInitialBuffer;
 
   doc->state = kOpen;
-  writeHeader(doc);
-  return doc;
+  writeHeader(doc.get());
+  return doc.release();
 }
 
 std::string* infoEntry(DocumentInfo& info, std::string_view name)

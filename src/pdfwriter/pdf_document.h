@@ -446,7 +446,8 @@ struct PdfDocument {
 // the temporary cannot be created, `path` is a folder or an existing file
 // there may not be written; an existing file stays untouched until
 // closeDocument succeeds, and then keeps its permissions. A symbolic link at
-// `path` stays a link to the new file.
+// `path` stays a link to the new file. Throws std::bad_alloc, with nothing
+// left behind, when memory runs out.
 PdfDocument* openDocument(const std::string& path, int version);
 PdfDocument* openDocument(const std::string& path, int version, const OpenOptions& options,
                           int* reason = nullptr);

@@ -260,9 +260,9 @@ std::int32_t reserveObject(PdfDocument* doc)
 {
   if (!doc)
     return 0;
-  ++doc->objectCount;
-  doc->offsets.reserve(doc->objectCount);
-  return doc->objectCount;
+  // The table grows first, so a failed growth leaves the count as it was.
+  doc->offsets.reserve(doc->objectCount + 1);
+  return ++doc->objectCount;
 }
 
 std::int32_t writeObjectHeader(PdfDocument* doc, std::int32_t n)

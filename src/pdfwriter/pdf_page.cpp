@@ -8,9 +8,10 @@
 #include "pdfwriter/pdf_output.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
+#include <new>
 
 namespace quillet {
 namespace {
@@ -109,9 +110,12 @@ void beginPage(PdfDocument* doc, float width, float height)
   if (!doc || doc->state != kOpen || !sizeAccepted(doc->version, width)
       || !sizeAccepted(doc->version, height))
     return;
+  const std::int32_t page = reserveObject(doc);
+  // A page missing from the list would leave the page tree without a kid.
+  if (!doc->pages.push(page))
+    throw std::bad_alloc();
   ++doc->pageCount;
-  doc->pageObject = reserveObject(doc);
-  doc->pages.push(doc->pageObject);
+  doc->pageObject = page;
   doc->mediaWidth = width;
   doc->mediaHeight = height;
   doc->contentStreams.clear();

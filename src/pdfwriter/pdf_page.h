@@ -21,6 +21,7 @@ PageSideRange pageSideRange(int version);
 
 // Begins a page of width x height points. Refused (no page) for a side of 0
 // or less; for PDF 1.3 and 1.4 outside 3..14400, for PDF 1.2 outside 72..3240.
+// Throws std::bad_alloc when the page cannot be listed.
 void beginPage(PdfDocument* doc, float width, float height);
 // Ends the page: its page object and resources. Nothing while a save is open.
 void writePageObject(PdfDocument* doc);

@@ -11,12 +11,13 @@
 #include "pdfwriter/pdf_page.h"
 #include "pdfwriter/pdf_security.h"
 #include "pdfwriter/pdf_text.h"
-#include "pdfwriter/pdf_picture_budget.h"
 #include "pdfwriter/text_encoding.h"
+#include "runtime/picture_budget.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace quillet {
@@ -434,6 +435,10 @@ HRESULT Quillet::get_Open(const char* filename, std::int32_t* result)
     if (!result)
       return refuseNullOut("get_Open", "result");
     *result = -1;
+    // A document without a page has nothing to write: it is dropped and its
+    // path stays as it was. One with pages is written as Close writes it.
+    if (m_doc && !m_pageOpen && m_doc->pageCount == 0 && !m_abandonedBy)
+      discardDocument();
     if (m_doc) {
       const HRESULT closed = Close();
       if (FAILED(closed))
@@ -546,8 +551,16 @@ HRESULT Quillet::get_InitFont(const char* fontname, std::int32_t* result)
     *result = -1;
     if (const HRESULT refused = refuseAbandoned("get_InitFont"); FAILED(refused))
       return refused;
-    if (m_doc && fontname)
+    if (!m_doc || !fontname)
+      return S_OK;
+    try {
       *result = addFont(m_doc, fontname, m_fontEmbed != VARIANT_FALSE);
+    } catch (const std::bad_alloc&) {
+      // The font joins the document last, so the document is as it was, at
+      // most with an object number reserved for nothing.
+      return raiseFixed(E_OUTOFMEMORY, kClsid, kIid, "get_InitFont",
+                        "out of memory while looking for the font; try again");
+    }
     return S_OK;
   });
 }
@@ -902,9 +915,13 @@ HRESULT Quillet::placeScaled(const char* member, float x, float y, int width, in
           member, {double(m_imageScaleX) * width, double(m_imageScaleY) * height});
       FAILED(refused))
     return refused;
+  // The sides and the source were checked before, so a picture that could
+  // not be compressed ran out of memory; nothing of it was written.
   const int slot = add();
-  if (slot >= 0)
-    placeImage(m_doc, slot, x, y, m_imageScaleX, m_imageScaleY, m_imageRotation);
+  if (slot < 0)
+    return raiseFixed(E_OUTOFMEMORY, kClsid, kIid, member,
+                      "out of memory while compressing the picture; nothing of it was written");
+  placeImage(m_doc, slot, x, y, m_imageScaleX, m_imageScaleY, m_imageRotation);
   return S_OK;
 }
 

@@ -6,15 +6,18 @@
 
 #include "pdfwriter/class_file.h"
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace quillet {
 namespace {
 
-// The last failure of the calling thread, as error info would hold it:
-// either a description, or when memory ran out the two fixed texts of one.
+// The last failure of a thread, as error info would hold it: either a
+// description, or when memory ran out the two fixed texts of one.
 struct ErrorInfo {
   bool set = false;
   std::string description;
@@ -24,17 +27,126 @@ struct ErrorInfo {
   GUID iid{};
 };
 
-thread_local ErrorInfo t_error;
-
-HRESULT record(HRESULT hr, const GUID& source, const GUID& iid) noexcept
+void destroyRecord(void* record)
 {
-  t_error.set = true;
-  t_error.source = source;
-  t_error.iid = iid;
+  delete static_cast<ErrorInfo*>(record);
+}
+
+// Each thread's record hangs off a key made when the library loads and is
+// freed when the thread ends; unlike a thread_local whose destructor is
+// registered at its first use, nothing here can end the process when memory
+// has run out. Without a key (all the process's keys taken) every thread
+// uses the spare record.
+class RecordKey {
+public:
+  RecordKey() : m_made(::pthread_key_create(&m_key, destroyRecord) == 0) {}
+  // The library may be unloaded while threads live on: their records stay,
+  // but no thread's end calls into code that is gone.
+  ~RecordKey()
+  {
+    if (!m_made)
+      return;
+    destroyRecord(::pthread_getspecific(m_key));
+    ::pthread_key_delete(m_key);
+  }
+  RecordKey(const RecordKey&) = delete;
+  RecordKey& operator=(const RecordKey&) = delete;
+
+  bool made() const { return m_made; }
+  pthread_key_t key() const { return m_key; }
+
+private:
+  pthread_key_t m_key{};
+  bool m_made;
+};
+
+const RecordKey& recordKey()
+{
+  static const RecordKey key;
+  return key;
+}
+
+// The key is made while the library loads, before threads can race for it.
+[[maybe_unused]] const RecordKey& g_keyAtLoad = recordKey();
+
+// For a thread that has no record of its own and cannot allocate one: the
+// last such failure, which belongs to one thread at a time. Moving a
+// description in allocates nothing.
+struct SpareRecord {
+  std::atomic_flag busy = ATOMIC_FLAG_INIT;
+  bool set = false;
+  pthread_t owner{};
+  ErrorInfo error;
+};
+
+SpareRecord g_spare;
+
+class SpareLock {
+public:
+  SpareLock()
+  {
+    while (g_spare.busy.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  ~SpareLock() { g_spare.busy.clear(std::memory_order_release); }
+  SpareLock(const SpareLock&) = delete;
+  SpareLock& operator=(const SpareLock&) = delete;
+};
+
+bool spareIsMine()
+{
+  return g_spare.set && ::pthread_equal(g_spare.owner, ::pthread_self());
+}
+
+ErrorInfo* threadRecord() noexcept
+{
+  const RecordKey& key = recordKey();
+  return key.made() ? static_cast<ErrorInfo*>(::pthread_getspecific(key.key())) : nullptr;
+}
+
+ErrorInfo* ensureThreadRecord() noexcept
+{
+  if (ErrorInfo* record = threadRecord())
+    return record;
+  const RecordKey& key = recordKey();
+  if (!key.made())
+    return nullptr;
+  auto* record = new (std::nothrow) ErrorInfo;
+  if (record && ::pthread_setspecific(key.key(), record) != 0) {
+    delete record;
+    record = nullptr;
+  }
+  return record;
+}
+
+// Fills the calling thread's record, or the spare one when it has none.
+template <typename Fill>
+HRESULT record(HRESULT hr, const GUID& source, const GUID& iid, Fill fill) noexcept
+{
+  ErrorInfo* own = ensureThreadRecord();
+  const SpareLock lock;
+  ErrorInfo& error = own ? *own : g_spare.error;
+  fill(error);
+  error.set = true;
+  error.source = source;
+  error.iid = iid;
+  // The spare record speaks for this thread only while it holds the
+  // thread's newest failure.
+  if (!own) {
+    g_spare.set = true;
+    g_spare.owner = ::pthread_self();
+  } else if (spareIsMine()) {
+    g_spare.set = false;
+  }
   return hr;
 }
 
 } // namespace
+
+void prepareErrorRecord() noexcept
+{
+  ensureThreadRecord();
+}
 
 std::atomic<long>& serverReferences()
 {
@@ -44,18 +156,20 @@ std::atomic<long>& serverReferences()
 
 HRESULT raise(HRESULT hr, const GUID& source, const GUID& iid, std::string description) noexcept
 {
-  t_error.description = std::move(description);
-  t_error.fixedCall = t_error.fixedReason = nullptr;
-  return record(hr, source, iid);
+  return record(hr, source, iid, [&](ErrorInfo& error) noexcept {
+    error.description = std::move(description);
+    error.fixedCall = error.fixedReason = nullptr;
+  });
 }
 
 HRESULT raiseFixed(HRESULT hr, const GUID& source, const GUID& iid, const char* call,
                    const char* reason) noexcept
 {
-  t_error.description.clear();
-  t_error.fixedCall = call;
-  t_error.fixedReason = reason;
-  return record(hr, source, iid);
+  return record(hr, source, iid, [&](ErrorInfo& error) noexcept {
+    error.description.clear();
+    error.fixedCall = call;
+    error.fixedReason = reason;
+  });
 }
 
 HRESULT raiseInternalError(const GUID& source, const GUID& iid, const char* call,
@@ -110,24 +224,29 @@ QUILLET_EXPORT void QuilletFreeString(char* text)
 
 QUILLET_EXPORT HRESULT QuilletGetErrorDescription(char** description, GUID* source, GUID* iid)
 {
-  if (description) {
-    *description = nullptr;
-    if (t_error.set && t_error.fixedCall) {
-      const std::size_t call = std::strlen(t_error.fixedCall);
-      const std::size_t reason = std::strlen(t_error.fixedReason);
-      *description = static_cast<char*>(std::malloc(call + 2 + reason + 1));
-      if (*description) {
-        std::memcpy(*description, t_error.fixedCall, call);
-        std::memcpy(*description + call, ": ", 2);
-        std::memcpy(*description + call + 2, t_error.fixedReason, reason + 1);
-      }
-    } else if (t_error.set) {
-      *description = copyString(t_error.description);
-    }
-  }
+  const SpareLock lock;
+  const ErrorInfo* mine = threadRecord();
+  const ErrorInfo* error = spareIsMine() ? &g_spare.error : mine && mine->set ? mine : nullptr;
   if (source)
-    *source = t_error.source;
+    *source = error ? error->source : GUID{};
   if (iid)
-    *iid = t_error.iid;
-  return t_error.set ? S_OK : S_FALSE;
+    *iid = error ? error->iid : GUID{};
+  if (!description)
+    return error ? S_OK : S_FALSE;
+  *description = nullptr;
+  if (!error)
+    return S_FALSE;
+  if (error->fixedCall) {
+    const std::size_t call = std::strlen(error->fixedCall);
+    const std::size_t reason = std::strlen(error->fixedReason);
+    *description = static_cast<char*>(std::malloc(call + 2 + reason + 1));
+    if (*description) {
+      std::memcpy(*description, error->fixedCall, call);
+      std::memcpy(*description + call, ": ", 2);
+      std::memcpy(*description + call + 2, error->fixedReason, reason + 1);
+    }
+  } else {
+    *description = copyString(error->description);
+  }
+  return *description ? S_OK : E_OUTOFMEMORY;
 }

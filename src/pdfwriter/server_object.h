@@ -20,6 +20,10 @@ namespace quillet {
 // one piece of process-wide state the server needs.
 std::atomic<long>& serverReferences();
 
+// Makes the calling thread's error record now, while memory is at hand, so
+// that a later failure on the thread needs no allocation to be recorded.
+void prepareErrorRecord() noexcept;
+
 // Records the calling thread's error info and returns hr.
 HRESULT raise(HRESULT hr, const GUID& source, const GUID& iid, std::string description) noexcept;
 
@@ -79,7 +83,12 @@ HRESULT guarded(const GUID& source, const GUID& iid, const char* call, Body body
 template <typename Derived, typename Interface, typename... Extra>
 class ServerObject : public Interface, public Extra..., public ISupportErrorInfo {
 public:
-  ServerObject() { ++serverReferences(); }
+  // An object is used on the thread that makes it.
+  ServerObject()
+  {
+    prepareErrorRecord();
+    ++serverReferences();
+  }
 
   std::uint32_t AddRef() override { return ++m_references; }
 

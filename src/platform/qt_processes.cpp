@@ -1,11 +1,13 @@
 // Outside programs run through QProcess: detached, watched for errors, or waited for with Cancel.
 #include "platform/qt_processes.h"
 
+#include "platform/byte_launch.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QEventLoop>
 #include <QProcess>
 #include <QProgressDialog>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <memory>
@@ -14,26 +16,37 @@ namespace tarvek {
 
 namespace {
 
-QStringList toQt(const std::vector<std::string>& args)
+QString fromBytes(const std::string& bytes)
 {
-  QStringList list;
+  return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// QProcess hands its program, arguments and working folder on as UTF-8,
+// which changes a name that is no valid UTF-8: the child enters the folder
+// and runs the program from launch instead, its bytes kept. QProcess keeps
+// the names as shown in its messages.
+void prepare(QProcess& process, const ByteLaunch& launch, const std::string& program,
+             const std::vector<std::string>& args)
+{
+  process.setProgram(fromBytes(program));
+  QStringList shown;
   for (const auto& a : args)
-    list << QString::fromStdString(a);
-  return list;
+    shown << fromBytes(a);
+  process.setArguments(shown);
+  process.setChildProcessModifier([&launch] { launch.runInChild(); });
 }
 
 } // namespace
 
 std::string QtProcesses::findExecutable(const std::string& name)
 {
-  return QStandardPaths::findExecutable(QString::fromStdString(name)).toStdString();
+  return findOnPath(name);
 }
 
 bool QtProcesses::startDetached(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& folder)
 {
-  return QProcess::startDetached(QString::fromStdString(program), toQt(args),
-                                 QString::fromStdString(folder));
+  return ByteLaunch(program, args, folder).startDetached();
 }
 
 bool QtProcesses::startWatched(const std::string& program, const std::vector<std::string>& args,
@@ -42,11 +55,11 @@ bool QtProcesses::startWatched(const std::string& program, const std::vector<std
 {
   // Owned by nothing: it goes when the program ends, and a program still
   // running when we quit is left to run, as a detached one would.
+  const ByteLaunch launch(program, args, folder);
+  if (!launch.problem().empty())
+    return false;
   auto* process = new QProcess;
-  process->setProgram(QString::fromStdString(program));
-  process->setArguments(toQt(args));
-  if (!folder.empty())
-    process->setWorkingDirectory(QString::fromStdString(folder));
+  prepare(*process, launch, program, args);
   process->setStandardInputFile(QProcess::nullDevice());
   process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
   // The error output is kept to its last few lines, however much it writes.
@@ -70,7 +83,9 @@ bool QtProcesses::startWatched(const std::string& program, const std::vector<std
                      onError(text.toStdString());
                    });
   process->start();
-  if (!process->waitForStarted(-1)) {
+  const bool started = process->waitForStarted(-1);
+  process->setChildProcessModifier({});
+  if (!started) {
     delete process;
     return false;
   }
@@ -80,14 +95,15 @@ bool QtProcesses::startWatched(const std::string& program, const std::vector<std
 ProcessResult QtProcesses::run(const std::string& program, const std::vector<std::string>& args,
                                const std::string& folder, const std::string& waitText)
 {
+  const ByteLaunch launch(program, args, folder);
+  if (!launch.problem().empty())
+    return ProcessResult::failedToStart("Cannot start " + program + ": " + launch.problem());
   QProcess process;
-  process.setProgram(QString::fromStdString(program));
-  process.setArguments(toQt(args));
-  if (!folder.empty())
-    process.setWorkingDirectory(QString::fromStdString(folder));
+  prepare(process, launch, program, args);
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.setStandardInputFile(QProcess::nullDevice());
   process.start();
+  process.setChildProcessModifier({});
   if (!process.waitForStarted(-1))
     return ProcessResult::failedToStart("Cannot start " + program + ": "
                                         + process.errorString().toStdString());

@@ -2,11 +2,9 @@
 #include "runtime/atomic_file.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvek {
@@ -17,31 +15,6 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // Written data is handed to the disk in steps of this size while the caller
 // goes on producing, so the sync at commit waits only for the last step.
 constexpr std::uint64_t kWritebackStep = 4 * 1024 * 1024;
-
-// umask() can only be read by setting it, which races with other threads;
-// the kernel also reports it in /proc.
-mode_t currentUmask()
-{
-  int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    char text[4096];
-    ssize_t n = ::read(fd, text, sizeof text);
-    ::close(fd);
-    std::string_view status(text, n > 0 ? static_cast<std::size_t>(n) : 0);
-    constexpr std::string_view key = "\nUmask:\t";
-    auto at = status.find(key);
-    if (at != std::string_view::npos) {
-      const char* first = status.data() + at + key.size();
-      unsigned value = 0;
-      auto [end, ec] = std::from_chars(first, status.data() + status.size(), value, 8);
-      if (ec == std::errc() && end != first)
-        return static_cast<mode_t>(value & 0777);
-    }
-  }
-  mode_t mask = ::umask(022);
-  ::umask(mask);
-  return mask;
-}
 
 int writeAll(int fd, const char* data, std::size_t size)
 {
@@ -143,10 +116,9 @@ FileStatus AtomicFile::commit()
 
 void AtomicFile::finish()
 {
-  struct stat old {};
-  mode_t mode = ::stat(m_target.c_str(), &old) == 0 ? old.st_mode & 07777
-                                                    : 0666 & ~currentUmask();
-  if (::fchmod(m_file.fd(), mode) != 0 || ::fsync(m_file.fd()) != 0)
+  if (int err = m_file.takeModeOf(m_target))
+    return fail(err);
+  if (::fsync(m_file.fd()) != 0)
     return fail(errno);
   if (int err = m_file.commitTo(m_target))
     fail(err);

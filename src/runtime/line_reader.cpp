@@ -1,7 +1,7 @@
 // Splitting text held in memory into lines, and reading a file line by line through a buffer.
 #include "runtime/line_reader.h"
 
-#include "runtime/byte_scan.h"
+#include "runtime/line_splitter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,17 +28,16 @@ BigVector<std::string_view> splitLines(std::string_view bytes)
   if (ends == 0)
     ends = std::count(bytes.begin(), bytes.end(), '\r');
   lines.reserve(static_cast<std::size_t>(ends) + 1);
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    const std::size_t hit = bytes.find_first_of("\r\n", start);
-    if (hit == std::string_view::npos) {
-      lines.push_back(bytes.substr(start));
+  LineSplitter splitter;
+  for (std::size_t start = 0;;) {
+    start = splitter.lineStart(bytes.data(), start, bytes.size());
+    if (start >= bytes.size())
       break;
-    }
+    const std::size_t hit = LineSplitter::findEnd(bytes.data(), start, bytes.size());
     lines.push_back(bytes.substr(start, hit - start));
-    start = hit + 1;
-    if (bytes[hit] == '\r' && start < bytes.size() && bytes[start] == '\n')
-      ++start;
+    if (hit == bytes.size())
+      break;
+    start = splitter.pastEnd(bytes.data(), hit);
   }
   return lines;
 }
@@ -106,27 +105,17 @@ bool LineReader::next(std::string& line)
 bool LineReader::next(std::string_view& line)
 {
   line = {};
-  if (m_pendingLf) {
-    m_pendingLf = false;
-    if (m_pos == m_end)
-      readMore();
-    if (m_pos < m_end && m_buffer[m_pos] == '\n')
-      ++m_pos;
-  }
+  if (m_splitter.needsMore(m_pos, m_end))
+    readMore();
+  m_pos = m_splitter.lineStart(m_buffer.data(), m_pos, m_end);
   const std::uint64_t start = m_bufferOffset + m_pos;
   std::size_t scan = m_pos;
   for (;;) {
-    const std::size_t hit = findEither(m_buffer.data(), scan, m_end, '\r', '\n');
+    const std::size_t hit = LineSplitter::findEnd(m_buffer.data(), scan, m_end);
     if (hit < m_end) {
       m_lineStart = start;
       line = std::string_view(m_buffer.data() + m_pos, hit - m_pos);
-      m_pos = hit + 1;
-      if (m_buffer[hit] == '\r') {
-        if (m_pos == m_end)
-          m_pendingLf = true;
-        else if (m_buffer[m_pos] == '\n')
-          ++m_pos;
-      }
+      m_pos = m_splitter.pastEnd(m_buffer.data(), hit);
       return true;
     }
     const std::size_t kept = m_end - m_pos;

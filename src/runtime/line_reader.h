@@ -3,6 +3,7 @@
 
 #include "runtime/big_buffer.h"
 #include "runtime/file_status.h"
+#include "runtime/line_splitter.h"
 
 #include <cstdint>
 #include <string>
@@ -55,9 +56,7 @@ private:
   std::size_t m_pos = 0;
   std::size_t m_end = 0;
   bool m_eof = false;
-  // The last line ended in a CR that ended the bytes read so far: an LF that
-  // starts the next bytes belongs to it.
-  bool m_pendingLf = false;
+  LineSplitter m_splitter;
 };
 
 } // namespace tarvek

@@ -2,11 +2,13 @@
 #include "runtime/pending_file.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -43,6 +45,31 @@ std::string folderOf(const std::string& file)
   if (slash == std::string::npos)
     return ".";
   return slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+// umask() can only be read by setting it, which races with other threads;
+// the kernel also reports it in /proc.
+mode_t currentUmask()
+{
+  int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char text[4096];
+    ssize_t n = ::read(fd, text, sizeof text);
+    ::close(fd);
+    std::string_view status(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+    constexpr std::string_view key = "\nUmask:\t";
+    auto at = status.find(key);
+    if (at != std::string_view::npos) {
+      const char* first = status.data() + at + key.size();
+      unsigned value = 0;
+      auto [end, ec] = std::from_chars(first, status.data() + status.size(), value, 8);
+      if (ec == std::errc() && end != first)
+        return static_cast<mode_t>(value & 0777);
+    }
+  }
+  mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b)
@@ -120,6 +147,14 @@ int PendingFile::open(const std::string& target)
       return errno;
   }
   return openNamed(m_folder, m_fd, m_name);
+}
+
+int PendingFile::takeModeOf(const std::string& target)
+{
+  struct stat old {};
+  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? old.st_mode & 07777
+                                                        : 0666 & ~currentUmask();
+  return ::fchmod(m_fd, mode) == 0 ? 0 : errno;
 }
 
 int PendingFile::commitTo(const std::string& target, FolderSync folderSync)

@@ -29,6 +29,10 @@ public:
   int open(const std::string& target);
   // The descriptor to write into and sync, or -1.
   int fd() const { return m_fd; }
+  // Gives the file the permissions of target, the file it will replace, or
+  // when there is none those an ordinary create would give (0666 less the
+  // umask), so a save changes no file's mode; 0 or the system's error number.
+  int takeModeOf(const std::string& target);
   // Whether commitTo() syncs the folder after the rename. The data is synced
   // before it either way, so a power cut leaves the old or the new file
   // whole; the folder sync only makes sure it is the new one.

@@ -6,7 +6,11 @@
 #include "platform/qt_colour.h"
 #include "runtime/text_align.h"
 #include "scene/scene_object.h"
-#include "shell/main_window.h"
+#include "platform/platform.h"
+#include "scene/scene_object.h"
+#include "shell/command_context.h"
+#include "shell/shown_structure.h"
+#include "shell/startup.h"
 #include "shell/themed_buttons.h"
 
 #include <QFontDatabase>
@@ -42,8 +46,8 @@ public:
 
 } // namespace
 
-AtomColourDialog::AtomColourDialog(MainWindow& mainWindow, const Model& model, ColourChooser& chooser, QWidget* owner)
-    : QDialog(owner), m_mainWindow(mainWindow), m_chooser(chooser)
+AtomColourDialog::AtomColourDialog(CommandContext& context, QWidget* owner)
+    : QDialog(owner), m_context(context), m_chooser(context.platform.colourChooser)
 {
   setWindowTitle(QStringLiteral(" Atom Colors"));
   setModal(true);
@@ -54,7 +58,7 @@ AtomColourDialog::AtomColourDialog(MainWindow& mainWindow, const Model& model, C
   table->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   for (int row = 0; row < kRows; ++row) {
     const std::string text =
-        alignRight(std::to_string(row + 1), 3) + "   " + model.elementSymbols[row];
+        alignRight(std::to_string(row + 1), 3) + "   " + m_context.model.elementSymbols[row];
     table->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(text)));
     table->setItem(row, 1, new QTableWidgetItem);
   }
@@ -69,9 +73,9 @@ AtomColourDialog::AtomColourDialog(MainWindow& mainWindow, const Model& model, C
     applyCloseButtons[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
     buttons->addWidget(applyCloseButtons[i]);
   }
-  connect(applyCloseButtons[0], &QPushButton::clicked, this, [this] { m_mainWindow.applyPreferences(); });
+  connect(applyCloseButtons[0], &QPushButton::clicked, this, [this] { m_context.shown.applyPreferences(); });
   connect(applyCloseButtons[1], &QPushButton::clicked, this, &QDialog::accept);
-  if (m_mainWindow.startup().styledButtons)
+  if (m_context.startup.styledButtons)
     enableButtonHover(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table);
@@ -88,17 +92,17 @@ void AtomColourDialog::showEvent(QShowEvent* event)
 void AtomColourDialog::showColours()
 {
   for (int row = 0; row < kRows; ++row)
-    table->item(row, 1)->setBackground(toQColor(m_mainWindow.scene().getAtomColor(static_cast<std::int16_t>(row))));
+    table->item(row, 1)->setBackground(toQColor(m_context.scene.getAtomColor(static_cast<std::int16_t>(row))));
 }
 
 void AtomColourDialog::cellClicked(int row, int column)
 {
   const auto element = static_cast<std::int16_t>(row);
-  const auto chosen = m_chooser.choose(m_mainWindow.scene().getAtomColor(element), {});
+  const auto chosen = m_chooser.choose(m_context.scene.getAtomColor(element), {});
   if (!chosen)
     return;
-  m_mainWindow.scene().setAtomColor(element, *chosen);
-  table->item(row, column)->setBackground(toQColor(m_mainWindow.scene().getAtomColor(element)));
+  m_context.scene.setAtomColor(element, *chosen);
+  table->item(row, column)->setBackground(toQColor(m_context.scene.getAtomColor(element)));
 }
 
 } // namespace tarvek

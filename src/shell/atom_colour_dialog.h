@@ -11,14 +11,13 @@ class QTableWidget;
 namespace tarvek {
 
 class ColourChooser;
-class MainWindow;
-struct Model;
+struct CommandContext;
 
 // The display colour of every element up to actinium, picked in the colour
 // chooser. The colours live in the scene for the run.
 class AtomColourDialog : public QDialog {
 public:
-  AtomColourDialog(MainWindow& mainWindow, const Model& model, ColourChooser& chooser, QWidget* owner);
+  AtomColourDialog(CommandContext& context, QWidget* owner);
 
   static constexpr int kRows = 89;
   QTableWidget* table = nullptr;
@@ -33,7 +32,7 @@ private:
   void showColours();
   void cellClicked(int row, int column);
 
-  MainWindow& m_mainWindow;
+  CommandContext& m_context;
   ColourChooser& m_chooser;
 };
 

@@ -4,7 +4,12 @@
 #include "model/display_settings.h"
 #include "platform/platform.h"
 #include "scene/scene_object.h"
-#include "shell/main_window.h"
+#include "shell/file_naming.h"
+#include "shell/parameter_panel.h"
+#include "shell/shown_structure.h"
+#include "shell/startup.h"
+#include "shell/user_settings.h"
+#include "model/model.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -45,6 +50,14 @@ void CommandContext::setData(bool noFill) const
   if (!noFill)
     scene.setFillData();
   scene.scheduleRepaint();
+}
+
+std::string CommandContext::defaultExportName() const
+{
+  return tarvek::defaultExportName({parameters.materialName(), model.structureKind, model.tubeVariant,
+                                    state.importedTitle, state.virusTitle, shown.title(),
+                                    state.shownFrom == StructureSource::Junction,
+                                    state.junctionTitle});
 }
 
 void CommandContext::applyBackgroundColor() const

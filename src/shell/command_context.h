@@ -1,27 +1,96 @@
-// What the commands files work with: the program's state and two narrow views of the main window.
+// What the commands files work with: the program's state, the window's state and seams, and narrow views of the main window.
 #pragma once
 
 #include "formats/export_context.h"
+#include "model/structure_codes.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tarvek {
 
 class ParameterPanel;
+class ShownStructure;
 class RandomSource;
 class Scene;
 class StatusBar;
 class ViewHost;
 struct DisplaySettings;
-struct MainWindowSeams;
-struct MainWindowState;
 struct Platform;
 struct Preferences;
 struct StartupState;
 
-// The state a command reads and changes, and the window's status bar and
-// parameter fields. The main window makes one over its own members; a test
-// may make one over fresh objects and fakes of the two views.
+// How saving the coordinates of an oversized structure ended.
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// How saving the view as a picture ended: the file written, or why not.
+struct PictureSave {
+  SaveOutcome outcome = SaveOutcome::Cancelled;
+  std::string path;
+  std::string reason;
+};
+
+// Calls into commands of other parts of the window. An empty seam of the
+// first group gets the window's own command at construction, so a test can
+// put a recorder in. In the last group the image and PDF seams get the
+// window's own commands too; the others stay empty until their commands
+// exist: their menu items are created disabled and an empty seam is never
+// called.
+struct MainWindowSeams {
+  std::function<void(int)> fillXyzList;
+  std::function<void(const std::string&, bool quiet)> openXMOL;
+  std::function<SaveOutcome()> saveCoordinatesAs;
+  std::function<void()> buildMultiWallTube;
+  std::function<void()> buildStackedCones;
+  std::function<void()> makeTubeBundle;
+  std::function<void()> buildCustomMultiWall;
+
+  std::function<void()> savePicture;
+  std::function<void()> copyImage;
+  // True when the page was written.
+  std::function<bool(const std::string&)> exportPdfPage;
+  std::function<void()> browseImageFolder;
+};
+
+// Where the shown structure came from, and what the window keeps beside
+// the model.
+struct MainWindowState {
+  // Set through ShownStructure::setSource only.
+  StructureSource shownFrom = StructureSource::Built;
+  bool xmolIsTube = false;
+  std::string lastXmolFile;
+  std::string xmolComment;
+  std::string importedTitle;
+  std::string lastFullereneFile;
+  std::string captionOverride;
+  std::string junctionTitle;
+  std::string xyFileName;
+  // The file of the shown imported part or atom table, and its elements as
+  // "C H O ".
+  std::string partFile;
+  std::string importedElements;
+  std::string virusTitle;
+  // Virus mode hid the parameter panels; leaving it shows them again.
+  bool virusHidControls = false;
+  // Walls (or stacked cones) and their index steps, for the variant builders.
+  std::int32_t wallCount = 0;
+  float wallIncrementN = 0.0f;
+  float wallIncrementM = 0.0f;
+  bool appClosing = false;
+  bool optionsWindowOpen = false;
+  std::string atomTypeLabel1;
+  std::string atomTypeLabel2;
+  // What a click on the title opens, and the hint (tooltip and status text)
+  // that names it.
+  std::string titleLink;
+  std::string titleHint;
+};
+
+// The state a command reads and changes, and the window's status bar,
+// parameter fields and shown structure. The main window makes one over its
+// own members; a test may make one over fresh objects and fakes of the three
+// views.
 struct CommandContext {
   Platform& platform;
   Model& model;
@@ -36,6 +105,7 @@ struct CommandContext {
   RandomSource& random;
   StatusBar& status;
   ParameterPanel& parameters;
+  ShownStructure& shown;
 
   // What every structure writer reads, from the model, the Preferences, the
   // scene and the clock.
@@ -48,6 +118,8 @@ struct CommandContext {
   void setData(bool noFill) const;
   // The scene's clear colour from the background colour of the Preferences.
   void applyBackgroundColor() const;
+  // The suggested name of an export (no folder, no extension).
+  std::string defaultExportName() const;
 };
 
 } // namespace tarvek

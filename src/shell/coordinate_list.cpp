@@ -7,7 +7,15 @@
 #include "scene/scene_object.h"
 #include "shell/file_commands.h"
 #include "shell/file_naming.h"
-#include "shell/main_window.h"
+#include "model/display_settings.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "shell/command_context.h"
+#include "shell/parameter_panel.h"
+#include "shell/shown_structure.h"
+#include "shell/startup.h"
+#include "shell/status_bar.h"
+#include "shell/user_settings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -97,10 +105,12 @@ void XyzTableModel::setRows(XyzRows rows)
   endResetModel();
 }
 
-CoordinateList::CoordinateList(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext())
+CoordinateList::CoordinateList(CommandContext& context, QTableView& table,
+                               std::function<void(int)> fitPanels, QObject* owner)
+    : QObject(owner), m_context(context), m_table(table), m_fitPanels(std::move(fitPanels))
 {
   m_model = new XyzTableModel(this);
-  QTableView* list = mainWindow.coordinateTable;
+  QTableView* list = &m_table;
   list->setModel(m_model);
   list->setSortingEnabled(false);
   list->setWordWrap(false);
@@ -110,8 +120,7 @@ CoordinateList::CoordinateList(MainWindow& mainWindow) : QObject(&mainWindow), m
 
 void CoordinateList::fillXyzList(int emptyOnly)
 {
-  MainWindow& mainWindow = m_mainWindow;
-  QTableView* list = mainWindow.coordinateTable;
+  QTableView* list = &m_table;
   m_model->setRows(XyzRows{});
   m_context.platform.pump.pumpEvents();
   list->hide();
@@ -121,7 +130,8 @@ void CoordinateList::fillXyzList(int emptyOnly)
     return;
   }
   list->horizontalHeader()->show();
-  const bool importShown = mainWindow.refreshTitle(false);
+  const bool importShown = isImportMode(m_context.state.shownFrom);
+  m_context.shown.setTitleAndStatus();
   m_model->setRows(buildXyzRows({m_context.model, m_context.state.atomTypeLabel1,
                                  m_context.state.atomTypeLabel2, m_context.scene.atomListCount(),
                                  importShown, m_context.display.sceneAtomFilePath}));
@@ -133,7 +143,7 @@ void CoordinateList::fillXyzList(int emptyOnly)
 // row is measured. Rows get the height of one line of text.
 void CoordinateList::sizeColumns()
 {
-  QTableView* list = m_mainWindow.coordinateTable;
+  QTableView* list = &m_table;
   QHeaderView* header = list->horizontalHeader();
   // The style may give item views a font of their own when it polishes them.
   list->ensurePolished();
@@ -160,7 +170,7 @@ void CoordinateList::sizeColumns()
       width = std::max(width, textWidth(text));
     header->resizeSection(c, width);
   }
-  m_mainWindow.fitPanelsToList(listWidth);
+  m_fitPanels(listWidth);
 }
 
 void CoordinateList::copyXyzTable()
@@ -177,7 +187,7 @@ void CoordinateList::saveXyzTable()
   const auto choice =
       askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {},
                   m_context.startup.exportFolder, kXyzTableFilter,
-                  m_mainWindow.fileCommands().defaultExportName(), 1,
+                  m_context.defaultExportName(), 1,
                   [this] { m_context.status.showNotSaved(); });
   if (!choice)
     return;
@@ -187,12 +197,11 @@ void CoordinateList::saveXyzTable()
 
 SaveOutcome CoordinateList::saveCoordinatesAs()
 {
-  MainWindow& mainWindow = m_mainWindow;
   Platform& platform = m_context.platform;
   const std::string length = m_context.parameters.tubeLengthText();
   const auto choice = askSavePath(platform.fileDialogs, platform.prompts, platform.pump, {},
                                   m_context.startup.exportFolder, kCoordinatesFilter,
-                                  mainWindow.fileCommands().defaultExportName() + "_" + length, 1,
+                                  m_context.defaultExportName() + "_" + length, 1,
                                   [this] { m_context.status.showNotSaved(); });
   if (!choice)
     return SaveOutcome::Cancelled;

@@ -5,9 +5,12 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
+class QTableView;
+
 namespace tarvek {
 
-class MainWindow;
 struct CommandContext;
 enum class SaveOutcome;
 
@@ -37,7 +40,10 @@ private:
 // structure. Built with the window's controls; the window owns it.
 class CoordinateList : public QObject {
 public:
-  explicit CoordinateList(MainWindow& mainWindow);
+  // The rows are shown in table; fitPanels gets the width in pixels the
+  // table needs to show its columns.
+  CoordinateList(CommandContext& context, QTableView& table, std::function<void(int)> fitPanels,
+                 QObject* owner);
 
   // Refills the list from the shown structure; emptyOnly only empties it
   // and hides the headers. Lets window events run once while it is empty.
@@ -56,8 +62,9 @@ public:
 private:
   void sizeColumns();
 
-  MainWindow& m_mainWindow;
   CommandContext& m_context;
+  QTableView& m_table;
+  std::function<void(int)> m_fitPanels;
   XyzTableModel* m_model = nullptr;
 };
 

@@ -4,6 +4,9 @@
 #include "formats/structure_readers.h"
 #include "formats/structure_writers.h"
 #include "model/bond_search.h"
+#include "model/display_settings.h"
+#include "model/model.h"
+#include "platform/platform.h"
 #include "platform/run_command.h"
 #include "platform/save_dialog.h"
 #include "runtime/file_util.h"
@@ -14,13 +17,14 @@
 #include "scene/scene_object.h"
 #include "shell/coordinate_list.h"
 #include "shell/file_naming.h"
-#include "shell/main_window.h"
+#include "shell/command_context.h"
+#include "shell/parameter_panel.h"
+#include "shell/shown_structure.h"
+#include "shell/startup.h"
+#include "shell/status_bar.h"
 #include "shell/xy_import.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -28,10 +32,12 @@
 
 namespace tarvek {
 
-FileCommands::FileCommands(MainWindow& mainWindow, std::string programFolder)
-    : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext()), m_programFolder(std::move(programFolder))
+FileCommands::FileCommands(CommandContext& context, CoordinateList& list, QMenuBar& bar,
+                           QAction* before, QWidget& window, std::string programFolder)
+    : QObject(&window), m_context(context), m_list(list), m_window(window),
+      m_programFolder(std::move(programFolder))
 {
-  buildMenu();
+  buildMenu(bar, before);
 }
 
 QAction* FileCommands::addCommand(QMenu* menu, const char* caption, std::function<void()> command)
@@ -43,10 +49,10 @@ QAction* FileCommands::addCommand(QMenu* menu, const char* caption, std::functio
   return action;
 }
 
-void FileCommands::buildMenu()
+void FileCommands::buildMenu(QMenuBar& bar, QAction* before)
 {
-  fileMenu = new QMenu(QStringLiteral("&File"), m_mainWindow.menuBar());
-  m_mainWindow.menuBar()->insertMenu(m_mainWindow.viewMenu->menuAction(), fileMenu);
+  fileMenu = new QMenu(QStringLiteral("&File"), &bar);
+  bar.insertMenu(before, fileMenu);
   const MainWindowSeams& seams = m_context.seams;
 
   exportMenu = fileMenu->addMenu(QStringLiteral("Export Structure"));
@@ -72,7 +78,7 @@ void FileCommands::buildMenu()
   importXyAction = addCommand(i, "Import XY Data", [this] { importXYData(); });
   fileMenu->addSeparator();
 
-  CoordinateList& list = m_mainWindow.coordinateList();
+  CoordinateList& list = m_list;
   saveImageAction = addCommand(fileMenu, "&Save Image", [this] {
     if (m_context.seams.savePicture)
       m_context.seams.savePicture();
@@ -98,16 +104,6 @@ void FileCommands::buildMenu()
   exitAction = addCommand(fileMenu, "E&xit", [this] { exit(); });
 }
 
-std::string FileCommands::defaultExportName() const
-{
-  return tarvek::defaultExportName({m_mainWindow.materialList->currentText().toStdString(),
-                                    m_context.model.structureKind, m_context.model.tubeVariant,
-                                    m_context.state.importedTitle, m_context.state.virusTitle,
-                                    m_mainWindow.titleText().toStdString(),
-                                    m_context.state.shownFrom == StructureSource::Junction,
-                                    m_context.state.junctionTitle});
-}
-
 std::string FileCommands::askExportPath(const std::string& folder, const char* filter,
                                         const std::string& name, int* filterIndex)
 {
@@ -124,7 +120,7 @@ std::string FileCommands::askExportPath(const std::string& folder, const char* f
 
 std::string FileCommands::exportPath(const char* filter, int* filterIndex)
 {
-  return askExportPath(m_context.startup.exportFolder, filter, defaultExportName(), filterIndex);
+  return askExportPath(m_context.startup.exportFolder, filter, m_context.defaultExportName(), filterIndex);
 }
 
 void FileCommands::exportMOL()
@@ -181,7 +177,7 @@ void FileCommands::exportPDF()
   if (!m_context.seams.exportPdfPage)
     return;
   const std::string path =
-      askExportPath(m_context.startup.pdfFolder, kPdfFilter, defaultExportName());
+      askExportPath(m_context.startup.pdfFolder, kPdfFilter, m_context.defaultExportName());
   if (path.empty())
     return;
   if (m_context.seams.exportPdfPage(path))
@@ -191,7 +187,7 @@ void FileCommands::exportPDF()
 void FileCommands::exportBonds()
 {
   if (const std::string path = askExportPath(m_context.startup.exportFolder, kBondsFilter,
-                                             defaultExportName() + "_Bonds");
+                                             m_context.defaultExportName() + "_Bonds");
       !path.empty()) {
     tarvek::exportBonds(m_context.exportContext(), path);
     m_context.status.showSaved(path);
@@ -208,7 +204,6 @@ void FileCommands::exportMLM()
 
 bool FileCommands::importFullerene()
 {
-  MainWindow& mainWindow = m_mainWindow;
   MainWindowState& state = m_context.state;
   const std::string folder = state.lastFullereneFile.empty()
                                  ? fullereneLibraryFolder(m_programFolder)
@@ -222,11 +217,11 @@ bool FileCommands::importFullerene()
   const ImportedStructure read =
       choice->filterIndex == 2 ? importXYZ(m_context.model, path, &m_context.platform.abort)
                                : openCC1(m_context.model, path, &m_context.platform.abort);
-  mainWindow.setShownFrom(StructureSource::FullereneLibrary);
-  enableTypeList(typeEntryOfKind(StructureKind::Fullerene));
+  m_context.shown.setSource(StructureSource::FullereneLibrary);
+  m_context.shown.selectType(typeEntryOfKind(StructureKind::Fullerene));
   state.lastFullereneFile = path;
   state.importedTitle = read.title;
-  mainWindow.showImportedStructure();
+  m_context.shown.showImported();
   m_context.seams.fillXyzList(0);
   m_context.status.showMessage(m_context.escapeNote(stopsBefore, path));
   return true;
@@ -234,12 +229,11 @@ bool FileCommands::importFullerene()
 
 void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSource source)
 {
-  MainWindow& mainWindow = m_mainWindow;
   MainWindowState& state = m_context.state;
   Model& model = m_context.model;
   Platform& platform = m_context.platform;
-  mainWindow.setShownFrom(StructureSource::Built);
-  enableTypeList(typeEntryOfKind(StructureKind::CoordinateImport));
+  m_context.shown.setSource(StructureSource::Built);
+  m_context.shown.selectType(typeEntryOfKind(StructureKind::CoordinateImport));
   state.lastXmolFile = fileName;
   if (!fileName.empty()) {
     const long stopsBefore = platform.abort.stops();
@@ -263,7 +257,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSo
     scene.setBackground();
     m_context.setData(false);
     scene.frameStructure();
-    mainWindow.setShownFrom(source);
+    m_context.shown.setSource(source);
     m_context.seams.fillXyzList(0);
     std::string panel1 = fileName;
     if (model.tubeDiameter != 0.0f)
@@ -275,25 +269,17 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSo
     m_context.status.showBondCount(scene.drawnBondCount);
     m_context.status.showAtomRadius();
   }
-  mainWindow.showPanelsForType();
+  m_context.shown.showPanelsForType();
 }
 
 void FileCommands::openCIF(const std::string& fileName)
 {
   if (!isNonEmptyFile(fileName))
     return;
-  MainWindow& mainWindow = m_mainWindow;
   MainWindowState& state = m_context.state;
   Model& model = m_context.model;
   Scene& scene = m_context.scene;
   const ImportedStructure read = importAtomTable(model, fileName, scene, m_context.random);
-  mainWindow.setShownFrom(StructureSource::AtomTable);
-  state.partFile = fileName;
-  state.importedElements = read.elements;
-  state.importedTitle = read.title;
-  state.captionOverride = " (CIF)";
-  mainWindow.setTitleAndStatus();
-  mainWindow.updateDisplayControls();
   // Element table index = atomic number - 1.
   const std::pair<std::int16_t, std::uint32_t> colours[] = {
       {0, packColor(255, 255, 255)}, {5, packColor(103, 103, 103)},
@@ -301,14 +287,12 @@ void FileCommands::openCIF(const std::string& fileName)
       {15, packColor(255, 229, 82)}, {14, packColor(255, 142, 17)}};
   for (const auto& [element, colour] : colours)
     scene.setAtomColor(element, colour);
-  scene.clearScene();
-  m_context.applyBackgroundColor();
-  m_context.setData(false);
-  model.placementX = model.placementY = model.placementZ = 0.0f;
-  scene.frameStructure();
-  m_context.status.showAtomCount(model.atomCount);
-  m_context.status.showBondText(state.importedElements);
-  m_context.status.showAtomRadius();
+  m_context.shown.setSource(StructureSource::AtomTable);
+  state.partFile = fileName;
+  state.importedElements = read.elements;
+  state.importedTitle = read.title;
+  state.captionOverride = " (CIF)";
+  m_context.shown.showLoaded();
   m_context.status.showMessage({});
   m_context.platform.pump.pumpEvents();
   m_context.seams.fillXyzList(0);
@@ -317,7 +301,6 @@ void FileCommands::openCIF(const std::string& fileName)
 
 void FileCommands::importXYData()
 {
-  MainWindow& mainWindow = m_mainWindow;
   MainWindowState& state = m_context.state;
   Model& model = m_context.model;
   Platform& platform = m_context.platform;
@@ -335,32 +318,20 @@ void FileCommands::importXYData()
   const XYSheet sheet = sheetOf(read.points);
   const XYScale scale = checkXYSheet(path, sheet);
 
-  // The type list's handler does nothing while the list is disabled.
-  QComboBox* types = mainWindow.structureTypeList;
-  types->setEnabled(false);
   const bool roll = platform.prompts.yesNo("Do you want to roll this XY-sheet into a tube?", {},
                                            MessageIcon::Question);
   model.structureKind = roll ? StructureKind::Tube : StructureKind::TubeSheet;
-  types->setCurrentIndex(typeEntryOfKind(model.structureKind));
-  types->setEnabled(true);
-  // Likewise the display boxes': both ticked without a redraw.
-  for (QCheckBox* box : mainWindow.displayBoxes) {
-    box->setEnabled(false);
-    box->setChecked(true);
-  }
-  m_context.display.atomsShown = true;
-  m_context.display.bondsShown = true;
-  for (QCheckBox* box : mainWindow.displayBoxes)
-    box->setEnabled(true);
+  m_context.shown.selectType(typeEntryOfKind(model.structureKind));
+  m_context.shown.showAtomsAndBonds();
 
   m_context.parameters.checkFields();
   const XYBuildFields fields{roundToInt16(m_context.parameters.chiralityN()), roundToInt16(m_context.parameters.chiralityM()),
                              static_cast<float>(m_context.parameters.tubeLength()),
                              static_cast<float>(m_context.parameters.bondLength())};
-  mainWindow.setShownFrom(StructureSource::XyImport);
+  m_context.shown.setSource(StructureSource::XyImport);
   state.xyFileName = path;
-  mainWindow.setTitleAndStatus();
-  mainWindow.updateDisplayControls();
+  m_context.shown.setTitleAndStatus();
+  m_context.shown.updateDisplayControls();
   const long stopsBefore = platform.abort.stops();
   const XYBuild build =
       buildFromXYData(model, sheet, scale, fields, platform.prompts, platform.abort);
@@ -383,20 +354,12 @@ void FileCommands::importXYData()
   platform.pump.pumpEvents();
 }
 
-void FileCommands::enableTypeList(int index)
-{
-  QComboBox* list = m_mainWindow.structureTypeList;
-  list->setEnabled(false);
-  list->setCurrentIndex(index);
-  list->setEnabled(true);
-}
-
 void FileCommands::handleImportError()
 {
-  enableTypeList(typeEntryOfKind(StructureKind::Tube));
+  m_context.shown.selectType(typeEntryOfKind(StructureKind::Tube));
   m_context.model.tubeVariant = TubeVariant::Single;
   m_context.model.structureKind = StructureKind::Tube;
-  m_mainWindow.calculate(true);
+  m_context.shown.calculate(true);
 }
 
 std::string FileCommands::importFolderOr(const std::string& lastFile) const
@@ -437,7 +400,7 @@ void FileCommands::viewFolder(int which)
 void FileCommands::exit()
 {
   m_context.state.appClosing = true;
-  m_mainWindow.close();
+  m_window.close();
 }
 
 } // namespace tarvek

@@ -11,10 +11,12 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
+class QWidget;
 
 namespace tarvek {
 
-class MainWindow;
+class CoordinateList;
 struct CommandContext;
 
 // The File menu and its commands. Each command runs behind the window's
@@ -23,8 +25,11 @@ struct CommandContext;
 // the window's other menus exist; the window owns it.
 class FileCommands : public QObject {
 public:
-  // programFolder ends in "/" and holds DATA/Fullerene.
-  FileCommands(MainWindow& mainWindow, std::string programFolder);
+  // The File menu goes into bar before the menu of before; list holds the
+  // coordinates the table items save and copy; Exit closes window, which
+  // owns the commands. programFolder ends in "/" and holds DATA/Fullerene.
+  FileCommands(CommandContext& context, CoordinateList& list, QMenuBar& bar, QAction* before,
+               QWidget& window, std::string programFolder);
 
   // The exports: save dialog, overwrite question, writer, and the saved
   // path in status panel 1.
@@ -53,11 +58,6 @@ public:
   void openCIF(const std::string& fileName);
   // After a failed XMOL import: the nanotube of the parameter fields.
   void handleImportError();
-  // Selects a type-list entry without a rebuild.
-  void enableTypeList(int index);
-
-  // The suggested name of an export (no folder, no extension).
-  std::string defaultExportName() const;
 
   // Opens one of the four per-user folders (0 Export .. 3 PDF) in the file
   // manager when it exists.
@@ -87,7 +87,7 @@ public:
   QAction* exitAction = nullptr;
 
 private:
-  void buildMenu();
+  void buildMenu(QMenuBar& bar, QAction* before);
   QAction* addCommand(QMenu* menu, const char* caption, std::function<void()> command);
   // The save dialog of an export in folder with the suggested name, and the
   // overwrite question; "" on Cancel or No, else the path with the filter's
@@ -98,8 +98,9 @@ private:
   std::string exportPath(const char* filter, int* filterIndex = nullptr);
   std::string importFolderOr(const std::string& lastFile) const;
 
-  MainWindow& m_mainWindow;
   CommandContext& m_context;
+  CoordinateList& m_list;
+  QWidget& m_window;
   std::string m_programFolder;
 };
 

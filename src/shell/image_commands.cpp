@@ -5,6 +5,8 @@
 #include "imaging/jpeg_file.h"
 #include "imaging/ui/dib_section_qt.h"
 #include "imaging/ui/image_browser_window.h"
+#include "model/display_settings.h"
+#include "platform/platform.h"
 #include "platform/run_command.h"
 #include "platform/save_dialog.h"
 #include "runtime/path_util.h"
@@ -15,7 +17,10 @@
 #include "shell/image_sequence.h"
 #include "shell/options_window.h"
 #include "shell/outside_programs.h"
+#include "shell/startup.h"
+#include "shell/status_bar.h"
 #include "shell/tools_menu.h"
+#include "shell/user_settings.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -42,24 +47,24 @@ const std::vector<std::string> kPictureExtensions{".jpg", ".jpeg", ".jpe", ".jfi
 // clears optionsWindowOpen, so whether to show it again is noted first.
 class OptionsHidden {
 public:
-  OptionsHidden(MainWindow& mainWindow, EventPump& pump)
-      : m_mainWindow(mainWindow), m_wasOpen(mainWindow.state().optionsWindowOpen)
+  OptionsHidden(const CommandContext& context, const OptionsShown& options)
+      : m_options(options), m_wasOpen(context.state.optionsWindowOpen)
   {
     if (!m_wasOpen)
       return;
-    m_mainWindow.optionsWindow()->hide();
-    pump.pumpEvents();
+    m_options.hide();
+    context.platform.pump.pumpEvents();
   }
   ~OptionsHidden()
   {
     if (m_wasOpen)
-      m_mainWindow.showPreferences();
+      m_options.show();
   }
   OptionsHidden(const OptionsHidden&) = delete;
   OptionsHidden& operator=(const OptionsHidden&) = delete;
 
 private:
-  MainWindow& m_mainWindow;
+  const OptionsShown& m_options;
   bool m_wasOpen;
 };
 
@@ -94,14 +99,15 @@ PictureSave failed(std::string reason)
 
 } // namespace
 
-ImageCommands::ImageCommands(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext())
+ImageCommands::ImageCommands(CommandContext& context, QMenu& toolsMenu, QWidget& window, OptionsShown options)
+    : QObject(&window), m_context(context), m_window(window), m_options(std::move(options))
 {
-  imageSequenceAction = addToolItem(*m_mainWindow.toolsMenu, ToolItem::SaveImageSequence, QStringLiteral("Save Image Sequence"));
+  imageSequenceAction = addToolItem(toolsMenu, ToolItem::SaveImageSequence, QStringLiteral("Save Image Sequence"));
   connect(imageSequenceAction, &QAction::triggered, this, [this] {
     runCommand(m_context.platform,
-               [this] { saveImageSequence(m_mainWindow, m_context.platform, m_context.model); });
+               [this] { saveImageSequence(m_context, *this, &m_window); });
   });
-  browseImagesAction = addToolItem(*m_mainWindow.toolsMenu, ToolItem::BrowseImageFolder, QStringLiteral("Browse Image Folder"));
+  browseImagesAction = addToolItem(toolsMenu, ToolItem::BrowseImageFolder, QStringLiteral("Browse Image Folder"));
   browseImagesAction->setEnabled(static_cast<bool>(m_context.seams.browseImageFolder));
   connect(browseImagesAction, &QAction::triggered, this, [this] {
     if (m_context.seams.browseImageFolder)
@@ -119,8 +125,8 @@ void ImageCommands::browseImageFolder()
     m_context.platform.pump.pumpEvents();
   }
   m_browser = std::make_unique<ImageBrowserWindow>(m_context.platform);
-  m_browser->setGeometry(m_mainWindow.geometry());
-  m_browser->setWindowIcon(m_mainWindow.windowIcon());
+  m_browser->setGeometry(m_window.geometry());
+  m_browser->setWindowIcon(m_window.windowIcon());
   m_browser->setPath(m_context.startup.imagesFolder);
   m_browser->showAndMakeThumbnails();
 }
@@ -139,7 +145,7 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
         askSavePath(platform.fileDialogs, platform.prompts, platform.pump, "Save Image",
                     m_context.startup.imagesFolder,
                     "JPEG Image (*.jpg)|*.jpg|Windows Bitmap Image (*.bmp)|*.bmp",
-                    m_mainWindow.fileCommands().defaultExportName(), 1,
+                    m_context.defaultExportName(), 1,
                     [this] { m_context.status.showNotSaved(); }, kPictureExtensions);
     if (!choice)
       return {SaveOutcome::Cancelled, {}, {}};
@@ -149,7 +155,7 @@ PictureSave ImageCommands::writeViewPicture(const std::string& mode, const std::
   } else {
     target = withoutExtension(target) + ".jpg";
   }
-  const OptionsHidden hidden(m_mainWindow, m_context.platform.pump);
+  const OptionsHidden hidden(m_context, m_options);
   if (jpeg) {
     const std::string bitmap = platform.tempFolder.path("tmp.bmp");
     const RemovedAtEnd removed(bitmap);
@@ -182,7 +188,7 @@ void ImageCommands::copyImageToClipboard()
 {
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  const OptionsHidden hidden(m_mainWindow, m_context.platform.pump);
+  const OptionsHidden hidden(m_context, m_options);
   const std::string name = m_context.platform.tempFolder.path("clipboard.bmp");
   const RemovedAtEnd removed(name);
   if (const std::string why = m_context.view.whyNotDrawn(); !why.empty())

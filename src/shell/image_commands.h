@@ -1,18 +1,28 @@
 // The view as a picture: image files, the clipboard, and the image folder.
 #pragma once
 
-#include "shell/main_window.h"
+#include "shell/command_context.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class QAction;
+class QMenu;
+class QWidget;
 
 namespace tarvek {
 
 class ImageBrowserWindow;
+
+// The options window as the grabs see it: hidden for a grab while it is
+// open, and shown again afterwards.
+struct OptionsShown {
+  std::function<void()> hide;
+  std::function<void()> show;
+};
 
 // Saves the 3-D view as a JPEG or bitmap file and copies it to the
 // clipboard; holds Tools › Save Image Sequence and Browse Image Folder. The
@@ -21,10 +31,19 @@ class ImageBrowserWindow;
 // launchers exist; the window owns it.
 class ImageCommands : public QObject {
 public:
-  explicit ImageCommands(MainWindow& mainWindow);
+  // The items go into toolsMenu; window owns the commands and places the
+  // image browser; options hides and shows the options window.
+  ImageCommands(CommandContext& context, QMenu& toolsMenu, QWidget& window, OptionsShown options);
   ~ImageCommands() override;
 
-  // See MainWindow::writeViewPicture.
+  // The view as a JPEG or bitmap file. An empty mode shows the save dialog
+  // ("Save Image", the Images folder) whose file type chooses JPEG or
+  // bitmap; any other mode saves a JPEG without it. An empty fileName means
+  // the temporary folder's "tmp.jpg". Without the dialog the extension of
+  // the last path component is replaced by ".jpg"; a name from the dialog is
+  // written exactly as the overwrite question named it (askSaveName).
+  // quality 1..100, 0 for 100. Beeps when the file is written; shows nothing
+  // else, so the caller decides what to tell.
   PictureSave writeViewPicture(const std::string& mode, const std::string& fileName, float quality);
   // Lets events run, then draws the view and writes it to target as a
   // 24-bit bitmap, whole or not at all; false when nothing was written.
@@ -45,8 +64,9 @@ public:
   QAction* browseImagesAction = nullptr;
 
 private:
-  MainWindow& m_mainWindow;
   CommandContext& m_context;
+  QWidget& m_window;
+  OptionsShown m_options;
   std::unique_ptr<ImageBrowserWindow> m_browser;
 };
 

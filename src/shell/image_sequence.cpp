@@ -15,7 +15,10 @@
 #include "scene/gl_host.h"
 #include "scene/scene_object.h"
 #include "shell/command_context.h"
-#include "shell/main_window.h"
+#include "shell/image_commands.h"
+#include "shell/parameter_panel.h"
+#include "shell/startup.h"
+#include "shell/status_bar.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -45,18 +48,19 @@ std::string removeAll(std::string text, const std::string& part)
 
 // The grabbed view as a PNG with every pixel of the clear colour fully
 // transparent, whole or not at all; the reason when it fails.
-std::string savePngFrame(MainWindow& mainWindow, Platform& platform, const std::string& path)
+std::string savePngFrame(ImageCommands& images, const ViewHost& view, const Scene& scene, Platform& platform,
+                         const std::string& path)
 {
   const std::string bitmap = platform.tempFolder.path("tmp.bmp");
-  const bool grabbed = mainWindow.saveViewBitmap(bitmap);
+  const bool grabbed = images.saveViewBitmap(bitmap);
   QImage frame = grabbed ? QImage(QString::fromStdString(bitmap)) : QImage();
   std::error_code ignored;
   std::filesystem::remove(bitmap, ignored);
   if (frame.isNull()) {
-    const std::string why = mainWindow.commandContext().view.whyNotDrawn();
+    const std::string why = view.whyNotDrawn();
     return why.empty() ? "The view could not be captured." : why;
   }
-  const auto& clear = mainWindow.scene().getFogColor();
+  const auto& clear = scene.getFogColor();
   const QRgb background = qRgb(static_cast<int>(std::lround(clear[0] * 255.0f)),
                                static_cast<int>(std::lround(clear[1] * 255.0f)),
                                static_cast<int>(std::lround(clear[2] * 255.0f)));
@@ -79,8 +83,9 @@ std::string savePngFrame(MainWindow& mainWindow, Platform& platform, const std::
 
 } // namespace
 
-std::optional<std::string> sequenceTitle(MainWindow& mainWindow, Platform& platform, const Model& model)
+std::optional<std::string> sequenceTitle(const CommandContext& context)
 {
+  const Model& model = context.model;
   std::string title;
   switch (model.structureKind) {
   case StructureKind::Tube:
@@ -98,13 +103,13 @@ std::optional<std::string> sequenceTitle(MainWindow& mainWindow, Platform& platf
   default:
     break;
   }
-  if (mainWindow.materialList->currentIndex() > 0)
-    title = removeAll(mainWindow.materialList->currentText().toStdString(), " - ") + " " + title;
+  if (context.parameters.materialEntry() > 0)
+    title = removeAll(context.parameters.materialName(), " - ") + " " + title;
   else
     title = "Carbon " + title;
   if (model.tubeVariant == TubeVariant::Bundle)
     title += " Bundle";
-  const MainWindowState& state = mainWindow.state();
+  const MainWindowState& state = context.state;
   if (model.structureKind == StructureKind::BuckyBall)
     title = "Bucky Ball C60";
   else if (model.structureKind == StructureKind::Fullerene)
@@ -115,7 +120,7 @@ std::optional<std::string> sequenceTitle(MainWindow& mainWindow, Platform& platf
     title = "Virus Geometry";
   if (state.shownFrom == StructureSource::XyImport) {
     const std::optional<std::string> answer =
-        platform.prompts.input("Please enter a title", "PDF Caption", "XY-Data Import");
+        context.platform.prompts.input("Please enter a title", "PDF Caption", "XY-Data Import");
     if (!answer)
       return std::nullopt;
     title = *answer;
@@ -127,20 +132,22 @@ std::optional<std::string> sequenceTitle(MainWindow& mainWindow, Platform& platf
   return title;
 }
 
-void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& model)
+void saveImageSequence(CommandContext& context, ImageCommands& images, QWidget* owner)
 {
-  const std::optional<std::string> title = sequenceTitle(mainWindow, platform, model);
+  Platform& platform = context.platform;
+  StatusBar& status = context.status;
+  const std::optional<std::string> title = sequenceTitle(context);
   if (!title)
     return;
   const std::optional<FileChoice> choice =
       askSaveName(platform.fileDialogs, platform.pump, "Save Animation",
-                  mainWindow.startup().imagesFolder, kSequenceFilter, *title + "_sequence");
+                  context.startup.imagesFolder, kSequenceFilter, *title + "_sequence");
   if (!choice)
     return;
   const auto type = static_cast<SequenceType>(
       choice->filterIndex >= 1 && choice->filterIndex <= 3 ? choice->filterIndex : 1);
 
-  MovieOptionsDialog dialog(&mainWindow, platform.prompts);
+  MovieOptionsDialog dialog(owner, platform.prompts);
   dialog.exec();
   const MovieOptions options = dialog.options();
   if (options.frameCount < 0)
@@ -160,42 +167,42 @@ void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& 
   if (type == SequenceType::Gif)
     written.push_back(gif);
   if (!confirmOverwrite(written, platform.prompts)) {
-    mainWindow.showNotSaved();
+    status.showNotSaved();
     return;
   }
   // No stale frame of an older, longer run may join this one.
   for (const std::string& frame : frames)
     deleteFile(frame);
 
-  Scene& scene = mainWindow.scene();
+  Scene& scene = context.scene;
   for (std::int32_t i = 1; i <= options.frameCount; ++i) {
     const std::string& frame = frames[static_cast<std::size_t>(i - 1)];
-    mainWindow.showMessageNow("Frame " + std::to_string(i));
+    status.showMessageNow("Frame " + std::to_string(i));
     std::string failure;
     if (type == SequenceType::Png) {
-      failure = savePngFrame(mainWindow, platform, frame);
+      failure = savePngFrame(images, context.view, scene, platform, frame);
     } else {
-      const PictureSave saved = mainWindow.writeViewPicture("1", frame, static_cast<float>(options.jpegQuality));
+      const PictureSave saved = images.writeViewPicture("1", frame, static_cast<float>(options.jpegQuality));
       if (saved.outcome != SaveOutcome::Saved)
         failure = saved.reason;
     }
     if (!failure.empty()) {
-      mainWindow.showMessageNow("");
+      status.showMessageNow("");
       platform.prompts.message("The frame " + frame + " could not be written.\r\n" + failure, "",
                                MessageIcon::Exclamation);
       return;
     }
     scene.keyRotate(turn.axis, static_cast<float>(turn.sign) * angle, 0);
   }
-  mainWindow.showMessageNow("");
+  status.showMessageNow("");
   scene.keyRotate(turn.axis, -static_cast<float>(turn.sign) * angle
                                  * static_cast<float>(options.frameCount),
                   0);
   if (type == SequenceType::Gif) {
     if (makeAnimatedGIF(frames, gif, options.frameDelay, platform.prompts))
-      mainWindow.showSaved(gif);
+      status.showSaved(gif);
   } else if (!frames.empty()) {
-    mainWindow.showSaved(frames.front() + " - " + fileNamePart(frames.back()));
+    status.showSaved(frames.front() + " - " + fileNamePart(frames.back()));
   }
 }
 

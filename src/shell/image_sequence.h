@@ -5,17 +5,18 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
 namespace tarvek {
 
-class MainWindow;
-struct Model;
-struct Platform;
+class ImageCommands;
+struct CommandContext;
 
 // The title proposed for the sequence's file name: the structure shown, by
 // kind and material, or the title of what was imported. For a structure
 // built from XY data the user is asked for it; nothing when the user
 // cancels that question.
-std::optional<std::string> sequenceTitle(MainWindow& mainWindow, Platform& platform, const Model& model);
+std::optional<std::string> sequenceTitle(const CommandContext& context);
 
 // Asks for the file name and type, then for the animation options, and
 // saves one frame per step while turning the view in the chosen direction:
@@ -24,7 +25,8 @@ std::optional<std::string> sequenceTitle(MainWindow& mainWindow, Platform& platf
 // extension. The view is turned back to where it began. For the GIF type
 // the frames become base.gif and are deleted once it is written. A frame
 // that cannot be written ends the sequence with a message; the frames
-// written so far stay and the view stays where it stopped.
-void saveImageSequence(MainWindow& mainWindow, Platform& platform, const Model& model);
+// written so far stay and the view stays where it stopped. The frames are
+// taken through images; owner holds the options dialog.
+void saveImageSequence(CommandContext& context, ImageCommands& images, QWidget* owner);
 
 } // namespace tarvek

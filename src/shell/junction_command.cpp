@@ -6,7 +6,12 @@
 #include "runtime/file_util.h"
 #include "runtime/runtime_error.h"
 #include "scene/scene_object.h"
-#include "shell/main_window.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "shell/command_context.h"
+#include "shell/shown_structure.h"
+#include "shell/startup.h"
+#include "shell/status_bar.h"
 #include "shell/junction_rules.h"
 #include "shell/view_commands.h"
 #include "tools/builder_dialogs.h"
@@ -52,8 +57,10 @@ std::string notFound(const std::string& xyzFile, const std::string& reason)
 
 } // namespace
 
-JunctionCommand::JunctionCommand(MainWindow& mainWindow, std::string programFolder)
-    : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext()), m_programFolder(std::move(programFolder))
+JunctionCommand::JunctionCommand(CommandContext& context, QWidget& window, std::string address,
+                                 std::string programFolder)
+    : QObject(&window), m_context(context), m_window(window), m_address(std::move(address)),
+      m_programFolder(std::move(programFolder))
 {
 }
 
@@ -64,12 +71,11 @@ bool JunctionCommand::archiveInstalled() const
 
 void JunctionCommand::buildHeteroJunction()
 {
-  MainWindow& mainWindow = m_mainWindow;
   Prompts& prompts = m_context.platform.prompts;
   Processes& processes = m_context.platform.processes;
   JunctionValues values;
   {
-    JunctionDialog dialog(prompts, mainWindow.viewCommands().address("junction"), &mainWindow);
+    JunctionDialog dialog(prompts, m_address, &m_window);
     dialog.exec();
     if (dialog.okPressed == 0)
       return;
@@ -127,29 +133,17 @@ void JunctionCommand::buildHeteroJunction()
 
 void JunctionCommand::showJunction(const std::string& xyzFile, const std::string& title)
 {
-  MainWindow& mainWindow = m_mainWindow;
   Model& model = m_context.model;
   MainWindowState& state = m_context.state;
   const ImportedStructure read = importXYZ(model, xyzFile);
   state.importedTitle = read.title;
   // Set before the search: the bond search leaves a part's list alone.
-  mainWindow.setShownFrom(StructureSource::Junction);
+  m_context.shown.setSource(StructureSource::Junction);
   const long stopsBefore = m_context.platform.abort.stops();
   createBonds(model, 0.9f, 1.9f, m_context.platform.prompts, m_context.platform.abort);
   state.junctionTitle = title;
   state.xyFileName = xyzFile;
-  model.placementX = model.placementY = model.placementZ = 0.0f;
-  mainWindow.setTitleAndStatus();
-  mainWindow.updateDisplayControls();
-
-  Scene& scene = m_context.scene;
-  scene.clearScene();
-  m_context.applyBackgroundColor();
-  m_context.setData(false);
-  scene.frameStructure();
-  m_context.status.showAtomCount(scene.drawnAtomCount);
-  m_context.status.showBondCount(scene.drawnBondCount);
-  m_context.status.showAtomRadius();
+  m_context.shown.showLoaded();
   m_context.status.showMessage(m_context.escapeNote(stopsBefore, {}));
   m_context.seams.fillXyzList(0);
 }

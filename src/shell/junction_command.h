@@ -5,9 +5,10 @@
 
 #include <string>
 
+class QWidget;
+
 namespace tarvek {
 
-class MainWindow;
 struct CommandContext;
 
 // Asks for two tubes, runs the tube-joining archive lib/contub.jar of the
@@ -16,8 +17,10 @@ struct CommandContext;
 // installed. Built with the Special menu; the window owns it.
 class JunctionCommand : public QObject {
 public:
-  // programFolder ends in "/".
-  JunctionCommand(MainWindow& mainWindow, std::string programFolder);
+  // window owns the command and its dialog; address is the dialog's link to
+  // the joining program's page. programFolder ends in "/".
+  JunctionCommand(CommandContext& context, QWidget& window, std::string address,
+                  std::string programFolder);
 
   // The archive of the program folder holds at least one byte.
   bool archiveInstalled() const;
@@ -31,8 +34,9 @@ public:
 private:
   void showJunction(const std::string& xyzFile, const std::string& title);
 
-  MainWindow& m_mainWindow;
   CommandContext& m_context;
+  QWidget& m_window;
+  std::string m_address;
   std::string m_programFolder;
 };
 

@@ -50,11 +50,13 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace tarvek {
 
@@ -138,7 +140,7 @@ MainWindow::MainWindow(Platform& platform, Model& model, DisplaySettings& displa
   m_scene->frameNote = [this](const std::string& note) { showMessage(note); };
   m_context = std::make_unique<CommandContext>(CommandContext{m_platform, m_model, m_display, m_preferences,
                                                               *m_scene, m_view, m_state, m_startup,
-                                                              m_seams, m_random, *this, *this});
+                                                              m_seams, m_random, *this, *this, *this});
   m_view.setScene(m_scene.get());
   // Before the File menu is built: it enables the items whose seam is set.
   if (!m_seams.savePicture)
@@ -147,7 +149,6 @@ MainWindow::MainWindow(Platform& platform, Model& model, DisplaySettings& displa
     m_seams.copyImage = [this] { m_imageCommands->copyImageToClipboard(); };
   if (!m_seams.browseImageFolder)
     m_seams.browseImageFolder = [this] { m_imageCommands->browseImageFolder(); };
-  m_pdfExport = new PdfExport(*this);
   if (!m_seams.exportPdfPage)
     m_seams.exportPdfPage = [this](const std::string& path) { return m_pdfExport->exportPdfPage(path); };
   buildControls();
@@ -326,7 +327,8 @@ void MainWindow::buildControls()
   coordinateTable = new QTableView(coordinatesPanel);
   coordinateTable->setGeometry(8, 20, 184, 160);
   coordinateTable->verticalHeader()->hide();
-  m_coordinateList = new CoordinateList(*this);
+  m_coordinateList = new CoordinateList(*m_context, *coordinateTable,
+                                        [this](int listWidth) { fitPanelsToList(listWidth); }, this);
 
   for (auto*& line : separatorLines) {
     line = new QFrame(m_client);
@@ -377,19 +379,76 @@ void MainWindow::buildControls()
   connect(structureTypeList, &QComboBox::currentIndexChanged, this, [this] {
     const int previous = m_shownTypeEntry;
     m_shownTypeEntry = structureTypeList->currentIndex();
-    if (structureTypeList->isEnabled())
-      runCommand(m_platform, [this, previous] { onStructureTypeChosen(previous); });
+    if (!structureTypeList->isEnabled())
+      return;
+    runCommand(m_platform, [this, previous] { onStructureTypeChosen(previous); });
+    // The user's choice is followed at once by its activation; a change made
+    // by a command is not, and its mark goes with the next turn of the loop.
+    m_typeChoiceHandled = true;
+    QTimer::singleShot(0, this, [this] { m_typeChoiceHandled = false; });
+  });
+  // Choosing the entry the list already shows changes nothing in the list:
+  // an import's entry then opens its import once more.
+  connect(structureTypeList, &QComboBox::activated, this, [this](int entry) {
+    if (std::exchange(m_typeChoiceHandled, false) || !structureTypeList->isEnabled())
+      return;
+    const StructureKind kind = kindOfTypeEntry(entry);
+    if (kind == StructureKind::Fullerene || kind == StructureKind::CoordinateImport)
+      runCommand(m_platform, [this, entry] { onStructureTypeChosen(entry); });
   });
   new BusyInputGuard(m_platform.pump, m_platform.prompts,
                      {structureTypeList, materialList, coneAngleList, autoCapBox, displayBoxes[0], displayBoxes[1], sizeLists[0], sizeLists[1]}, this);
-  m_viewCommands = new ViewCommands(*this, m_programFolder);
-  m_fileCommands = new FileCommands(*this, m_programFolder);
-  m_specialCommands = new SpecialCommands(*this, m_programFolder);
+  nameControls();
+  m_viewCommands = new ViewCommands(*m_context,
+                                    {menuBar(), viewMenu, mainToolBar, runCalculationButton, displayBoxes,
+                                     sizeLists, titleLabel, tubePanel, statusFrame, statusPanels},
+                                    *m_coordinateList, [this] { showPreferences(); }, *this, m_programFolder);
+  m_fileCommands = new FileCommands(*m_context, *m_coordinateList, *menuBar(), viewMenu->menuAction(),
+                                    *this, m_programFolder);
+  m_specialCommands = new SpecialCommands(*m_context, *this, *menuBar(), *toolsMenu, *this,
+                                          m_viewCommands->address("junction"), m_programFolder);
   m_outsidePrograms = new OutsidePrograms(*m_context, *toolsMenu, m_viewCommands->links(), *this);
-  m_imageCommands = new ImageCommands(*this);
+  m_imageCommands = new ImageCommands(*m_context, *toolsMenu, *this,
+                                      {[this] { m_options->hide(); }, [this] { showPreferences(); }});
+  m_pdfExport = new PdfExport(*m_context, *m_imageCommands, m_viewCommands->address("home"),
+                              m_viewCommands->address("junction"), this);
   m_helpCommands =
       new HelpCommands(*m_context, *helpMenu, m_viewCommands->links(), *this, m_programFolder);
-  m_toolCommands = new ToolCommands(*this);
+  m_toolCommands = new ToolCommands(*m_context, *this, *toolsMenu, *this, m_viewCommands->address("virus"));
+}
+
+void MainWindow::nameControls()
+{
+  const auto name = [](QObject* control, const char* text) { control->setObjectName(QLatin1String(text)); };
+  const auto names = [](const auto& controls, const char* stem) {
+    for (std::size_t i = 0; i < controls.size(); ++i)
+      controls[i]->setObjectName(QLatin1String(stem) + QString::number(i));
+  };
+  name(mainToolBar, "mainToolBar");
+  name(typePanel, "typePanel");
+  name(tubePanel, "tubePanel");
+  name(conePanel, "conePanel");
+  name(coordinatesPanel, "coordinatesPanel");
+  name(distortionsPanel, "distortionsPanel");
+  name(structureTypeList, "structureTypeList");
+  name(materialList, "materialList");
+  name(coneAngleList, "coneAngleList");
+  names(sizeLists, "sizeList");
+  names(displayBoxes, "displayBox");
+  name(bondControls, "bondControls");
+  name(autoCapBox, "autoCapBox");
+  names(parameterFields, "parameterField");
+  names(fieldCaptions, "fieldCaption");
+  name(distortionsResetLabel, "distortionsResetLabel");
+  name(titleLabel, "titleLabel");
+  name(coordinateTable, "coordinateTable");
+  names(statusPanels, "statusPanel");
+  name(statusFrame, "statusFrame");
+  names(separatorLines, "separatorLine");
+  name(runCalculationButton, "runCalculationButton");
+  name(viewMenu, "viewMenu");
+  name(toolsMenu, "toolsMenu");
+  name(helpMenu, "helpMenu");
 }
 
 void MainWindow::buildSettingsMenus()
@@ -406,7 +465,7 @@ void MainWindow::buildSettingsMenus()
 void MainWindow::loadPreferences()
 {
   m_preferences = blankPreferences();
-  m_options = new OptionsWindow(*this, m_platform, m_preferences, m_model);
+  m_options = new OptionsWindow(*m_context, [this] { saveSettings(); }, this);
   m_preferences.protrudeDz = optionNumber(m_options->generalFields[2]->text().toStdString());
   m_settings = std::make_unique<SettingsContext>(
       SettingsContext{m_preferences, m_platform.settings, *m_options, m_startup.styledButtonsMarker,
@@ -515,7 +574,7 @@ void MainWindow::setUpControls()
   structureTypeList->setEnabled(true);
   m_typePanelTop = mainToolBar->sizeHint().height() + 4;
   layOutControls();
-  m_specialCommands->buildPartLibraryMenu();
+  m_specialCommands->buildPartLibraryMenu(*m_fileCommands->importMenu);
   runCalculation();
 }
 
@@ -554,10 +613,25 @@ void MainWindow::onMaterialChosen()
     calculate(false);
 }
 
-void MainWindow::selectTypeForSpecialBuild(int index)
+void MainWindow::selectTypeForBuild(int entry)
 {
   const QScopedValueRollback keepVariant(m_typeForSpecialBuild, true);
-  structureTypeList->setCurrentIndex(index);
+  structureTypeList->setCurrentIndex(entry);
+}
+
+int MainWindow::typeEntry() const
+{
+  return structureTypeList->currentIndex();
+}
+
+void MainWindow::chooseType(int entry)
+{
+  structureTypeList->setCurrentIndex(entry);
+}
+
+void MainWindow::setTitle(const std::string& text)
+{
+  showTitle(toQString(text));
 }
 
 void MainWindow::onStructureTypeChosen(int previousEntry)
@@ -582,7 +656,7 @@ void MainWindow::onStructureTypeChosen(int previousEntry)
       selectTypeQuietly(previousEntry);
       return;
     }
-    setShownFrom(StructureSource::Built);
+    setSource(StructureSource::Built);
   }
   // The chosen type is built on its own: a bundle, a wall list, stacked
   // cones or a capped preset of the type before ends here.
@@ -605,7 +679,7 @@ void MainWindow::selectTypeQuietly(int entry)
   m_shownTypeEntry = entry;
 }
 
-void MainWindow::setShownFrom(StructureSource source)
+void MainWindow::setSource(StructureSource source)
 {
   m_state.shownFrom = source;
   m_model.partsFlag = typesAreElements(source);
@@ -615,8 +689,10 @@ void MainWindow::setShownFrom(StructureSource source)
 
 void MainWindow::leaveImport()
 {
-  setShownFrom(StructureSource::Built);
-  if (kindOfTypeEntry(structureTypeList->currentIndex()) >= StructureKind::Fullerene) {
+  setSource(StructureSource::Built);
+  // A shown part names itself in the list, no entry.
+  const StructureKind listed = kindOfTypeEntry(structureTypeList->currentIndex());
+  if (listed == StructureKind::None || listed >= StructureKind::Fullerene) {
     selectTypeQuietly(typeEntryOfKind(StructureKind::Tube));
     showPanelsForType();
   }
@@ -753,7 +829,7 @@ void MainWindow::calculate(bool resetView)
     if (!prompts.yesNo("Leave Xmol Import Mode?", {}, MessageIcon::Question)) {
       m_seams.openXMOL(m_state.lastXmolFile, true);
       if (isCoordinateImport(m_state.shownFrom))
-        setShownFrom(source);
+        setSource(source);
       return;
     }
     m_model.tubeVariant = TubeVariant::Single;
@@ -771,7 +847,7 @@ void MainWindow::calculate(bool resetView)
   resetImportMode();
   const StructureKind listed = kindOfTypeEntry(structureTypeList->currentIndex());
   if (!resetView && isFilledFromOutside(listed)) {
-    showImportedStructure();
+    showImported();
     return;
   }
 
@@ -926,7 +1002,7 @@ void MainWindow::rebuildScene()
   setData(true);
 }
 
-void MainWindow::showImportedStructure()
+void MainWindow::showImported()
 {
   WaitCursor wait(m_platform.prompts);
   const long stopsBefore = m_platform.abort.stops();
@@ -935,21 +1011,14 @@ void MainWindow::showImportedStructure()
       !m_platform.prompts.yesNo("Leave Import Mode?", {}, MessageIcon::Question))
     return;
   if (source == StructureSource::Junction || typesAreElements(source))
-    setShownFrom(StructureSource::Built);
+    setSource(StructureSource::Built);
   updateDisplayControls();
   // A virus cage keeps the bonds its builder made: a search over all atoms
   // would also bond the twelve icosahedron corners to the cage and move the
   // edge rods onto the wrong bonds.
   if (!isCoordinateImport(source) && m_model.structureKind != StructureKind::VirusCage)
     findImportedBonds(m_model, m_platform.prompts, m_platform.abort);
-  m_scene->clearScene();
-  applyBackgroundColor();
-  setData(false);
-  m_model.placementX = m_model.placementY = m_model.placementZ = 0.0f;
-  m_scene->frameStructure();
-  showAtomCount(m_model.atomCount);
-  showBondCount(m_model.bondCount);
-  showAtomRadius();
+  drawLoaded();
   std::string description;
   if (m_model.structureKind == StructureKind::Tube)
     description = "Tube Diameter " + formatWithMask(m_model.lastTubeDiameter, "0.0##") + " A";
@@ -957,6 +1026,77 @@ void MainWindow::showImportedStructure()
     description = "Sheet Width " + formatWithMask(m_model.lastSheetWidth, "0.0##") + " A";
   showMessage(escapeNote(stopsBefore, description));
   m_platform.pump.pumpEvents();
+}
+
+void MainWindow::showLoaded()
+{
+  setTitleAndStatus();
+  updateDisplayControls();
+  // A part or atom table has no entry of its own: the list names it as the
+  // title does, and any entry chosen then is a change.
+  if (typesAreElements(m_state.shownFrom)) {
+    structureTypeList->setPlaceholderText(titleText());
+    selectTypeQuietly(-1);
+  }
+  drawLoaded();
+}
+
+void MainWindow::drawLoaded()
+{
+  // Shown where it was read, not moved like a further wall.
+  m_model.placementX = m_model.placementY = m_model.placementZ = 0.0f;
+  m_scene->clearScene();
+  applyBackgroundColor();
+  setData(false);
+  m_scene->frameStructure();
+  const StructureSource source = m_state.shownFrom;
+  if (source == StructureSource::Junction) {
+    showAtomCount(m_scene->drawnAtomCount);
+    showBondCount(m_scene->drawnBondCount);
+  } else {
+    showAtomCount(m_model.atomCount);
+    if (typesAreElements(source))
+      showBondText(m_state.importedElements);
+    else
+      showBondCount(m_model.bondCount);
+  }
+  showAtomRadius();
+}
+
+void MainWindow::showAtomsAndBonds()
+{
+  // The boxes' handlers do nothing while the boxes are disabled.
+  for (QCheckBox* box : displayBoxes) {
+    box->setEnabled(false);
+    box->setChecked(true);
+  }
+  m_display.atomsShown = true;
+  m_display.bondsShown = true;
+  for (QCheckBox* box : displayBoxes)
+    box->setEnabled(true);
+}
+
+std::string MainWindow::title() const
+{
+  return titleText().toStdString();
+}
+
+std::string MainWindow::materialName() const
+{
+  return materialList->currentText().toStdString();
+}
+
+int MainWindow::materialEntry() const
+{
+  return materialList->currentIndex();
+}
+
+void MainWindow::selectType(int entry)
+{
+  // The list's handler does nothing while the list is disabled.
+  structureTypeList->setEnabled(false);
+  structureTypeList->setCurrentIndex(entry);
+  structureTypeList->setEnabled(true);
 }
 
 std::string MainWindow::escapeNote(long stopsBefore, const std::string& description) const
@@ -1012,10 +1152,10 @@ void MainWindow::setTitleAndStatus()
   }
   if (title.empty())
     title = typeText().toStdString();
-  titleHint = toQString(hint);
+  m_state.titleHint = hint;
   showTitle(toQString(title));
   titleLabel->unsetCursor();
-  titleLink = link;
+  m_state.titleLink = link;
   if (refreshTitle(true))
     showMessage(title);
 }
@@ -1046,7 +1186,7 @@ void MainWindow::resetImportMode()
   const bool cageListed =
       kindOfTypeEntry(structureTypeList->currentIndex()) == StructureKind::VirusCage;
   if (m_state.shownFrom != StructureSource::VirusCage || !cageListed)
-    setShownFrom(StructureSource::Built);
+    setSource(StructureSource::Built);
   updateDisplayControls();
 }
 
@@ -1068,7 +1208,7 @@ void MainWindow::toggleProjection()
 
 void MainWindow::showTitle(const QString& title)
 {
-  showElided(*titleLabel, title, titleHint);
+  showElided(*titleLabel, title, toQString(m_state.titleHint));
 }
 
 QString MainWindow::titleText() const
@@ -1145,7 +1285,7 @@ void MainWindow::applyPreferences()
   }
   setLengthCaptions();
   if (isFilledFromOutside(m_model.structureKind))
-    showImportedStructure();
+    showImported();
   else
     calculate(false);
 }
@@ -1153,12 +1293,6 @@ void MainWindow::applyPreferences()
 void MainWindow::setTubeLengthField(const std::string& text)
 {
   parameterFields[kTubeLengthField]->setText(toQString(text));
-}
-
-void MainWindow::setStatusPanel(int panel, const std::string& text)
-{
-  if (panel >= 1 && panel <= static_cast<int>(statusPanels.size()))
-    statusPanels[static_cast<std::size_t>(panel - 1)]->setText(toQString(text));
 }
 
 void MainWindow::setVirusMode(int mode, const std::string& title)
@@ -1208,6 +1342,11 @@ void MainWindow::showPanelsForType()
       frame->setCaption(frame->caption().replace(QStringLiteral(">>"), QStringLiteral("<<")));
   }
   layOutControls();
+}
+
+bool MainWindow::controlsShown() const
+{
+  return !typePanel->isHidden();
 }
 
 void MainWindow::toggleControls()

@@ -10,6 +10,7 @@
 #include "shell/main_window_slots.h"
 #include "shell/material_list.h"
 #include "shell/parameter_panel.h"
+#include "shell/shown_structure.h"
 #include "shell/startup.h"
 #include "shell/status_bar.h"
 #include "shell/user_settings.h"
@@ -47,75 +48,14 @@ class ViewCommands;
 class ViewHost;
 class OptionsWindow;
 
-// How saving the coordinates of an oversized structure ended.
-enum class SaveOutcome { Saved, Cancelled, Failed };
-
-// How saving the view as a picture ended: the file written, or why not.
-struct PictureSave {
-  SaveOutcome outcome = SaveOutcome::Cancelled;
-  std::string path;
-  std::string reason;
-};
-
-// Calls into commands of other parts of the window. An empty seam of the
-// first group gets the window's own command at construction, so a test can
-// put a recorder in. In the last group the image and PDF seams get the
-// window's own commands too; the others stay empty until their commands
-// exist: their menu items are created disabled and an empty seam is never
-// called.
-struct MainWindowSeams {
-  std::function<void(int)> fillXyzList;
-  std::function<void(const std::string&, bool quiet)> openXMOL;
-  std::function<SaveOutcome()> saveCoordinatesAs;
-  std::function<void()> buildMultiWallTube;
-  std::function<void()> buildStackedCones;
-  std::function<void()> makeTubeBundle;
-  std::function<void()> buildCustomMultiWall;
-
-  std::function<void()> savePicture;
-  std::function<void()> copyImage;
-  // True when the page was written.
-  std::function<bool(const std::string&)> exportPdfPage;
-  std::function<void()> browseImageFolder;
-};
-
-// Where the shown structure came from, and what the window keeps beside
-// the model.
-struct MainWindowState {
-  // Set through MainWindow::setShownFrom only.
-  StructureSource shownFrom = StructureSource::Built;
-  bool xmolIsTube = false;
-  std::string lastXmolFile;
-  std::string xmolComment;
-  std::string importedTitle;
-  std::string lastFullereneFile;
-  std::string captionOverride;
-  std::string junctionTitle;
-  std::string xyFileName;
-  // The file of the shown imported part or atom table, and its elements as
-  // "C H O ".
-  std::string partFile;
-  std::string importedElements;
-  std::string virusTitle;
-  // Virus mode hid the parameter panels; leaving it shows them again.
-  bool virusHidControls = false;
-  // Walls (or stacked cones) and their index steps, for the variant builders.
-  std::int32_t wallCount = 0;
-  float wallIncrementN = 0.0f;
-  float wallIncrementM = 0.0f;
-  bool appClosing = false;
-  bool optionsWindowOpen = false;
-  std::string atomTypeLabel1;
-  std::string atomTypeLabel2;
-};
-
 // The main window: the parameter column, the toolbar with the title, the
 // 3-D view and the status bar. The commands see the status bar and the
 // parameter fields through the two narrow views it implements.
 class MainWindow : public QMainWindow,
                    public MainWindowSlots,
                    public StatusBar,
-                   public ParameterPanel {
+                   public ParameterPanel,
+                   public ShownStructure {
 public:
   // The view is placed in the window and owned by it; the scene is built
   // over gl and drawn in the view. programFolder ends in "/".
@@ -131,33 +71,32 @@ public:
   void toggleProjection() override;
   void applyPreferences() override;
   void setTubeLengthField(const std::string& text) override;
-  void setStatusPanel(int panel, const std::string& text) override;
   void setVirusMode(int mode, const std::string& title) override;
 
   // User commands: calculate behind the error guard.
   void runCalculation();
-  void showImportedStructure();
   bool refreshTitle(bool skipTitle);
-  void setTitleAndStatus();
-  void updateDisplayControls();
-  void showPanelsForType();
   void setLengthCaptions();
-  // Selects a type-list entry for a Special build: the type's handler keeps
-  // the build's variant.
-  void selectTypeForSpecialBuild(int index);
+  void selectTypeForBuild(int entry) override;
   // Widens the panel column when the coordinate list needs more than the
   // design's width to show its columns (listWidth in pixels); never narrower
   // than the design.
   void fitPanelsToList(int listWidth);
-  void resetImportMode();
-  // Where the shown structure came from: every import, the end of an import
-  // mode and a type change set it here, which keeps the model's partsFlag
-  // and the virus mode in step.
-  void setShownFrom(StructureSource source);
-  // Ends an import mode without a question: the structure counts as built,
-  // and a type list entry that names an import gives way to "Nano - Tube",
-  // the type a build then makes.
-  void leaveImport();
+  void resetImportMode() override;
+  // The shown structure.
+  void setSource(StructureSource source) override;
+  void showLoaded() override;
+  void showImported() override;
+  void selectType(int entry) override;
+  void setTitleAndStatus() override;
+  void updateDisplayControls() override;
+  void showPanelsForType() override;
+  void showAtomsAndBonds() override;
+  std::string title() const override;
+  void setTitle(const std::string& text) override;
+  int typeEntry() const override;
+  void chooseType(int entry) override;
+  void leaveImport() override;
   // Selects a type list entry without running its handler.
   void selectTypeQuietly(int entry);
   // The status line after a build: the description, or word that Escape
@@ -188,6 +127,8 @@ public:
   double coneHeight() const override;
   double stackedConeCount() const override;
   double coneTranslation() const override;
+  std::string materialName() const override;
+  int materialEntry() const override;
   void setChirality(int n, int m) override;
   void setWallIncrementN(int increment) override;
   // The toolbar title, shortened with "…" to the toolbar's room; the whole
@@ -199,7 +140,8 @@ public:
   // What every structure writer reads, from the model, the Preferences, the
   // scene and the clock.
   ExportContext exportContext() const;
-  void toggleControls();
+  bool controlsShown() const override;
+  void toggleControls() override;
   void resetDistortions();
   void panelClick(CollapsibleFrame* frame);
   // Tools › Preferences: the options window, modeless.
@@ -224,40 +166,11 @@ public:
   bool saveViewBitmap(const std::string& target);
   void saveSettings();
 
-  // Controls, for the tests and the later parts of the window.
+  // The window's parts, for the composition root and the tests.
   Scene& scene() { return *m_scene; }
   MainWindowState& state() { return m_state; }
   const StartupState& startup() const { return m_startup; }
   QWidget* client() const { return m_client; }
-  QToolBar* mainToolBar = nullptr;
-  CollapsibleFrame* typePanel = nullptr;
-  CollapsibleFrame* tubePanel = nullptr;
-  CollapsibleFrame* conePanel = nullptr;
-  CollapsibleFrame* coordinatesPanel = nullptr;
-  CollapsibleFrame* distortionsPanel = nullptr;
-  QComboBox* structureTypeList = nullptr;
-  QComboBox* materialList = nullptr;
-  QComboBox* coneAngleList = nullptr;
-  std::array<QComboBox*, 2> sizeLists{};
-  std::array<QCheckBox*, 2> displayBoxes{};
-  // The toolbar's place of the Bonds box and the bond-width list.
-  QAction* bondControls = nullptr;
-  QCheckBox* autoCapBox = nullptr;
-  std::array<QLineEdit*, 14> parameterFields{};
-  std::array<QLabel*, 11> fieldCaptions{};
-  QLabel* distortionsResetLabel = nullptr;
-  QLabel* titleLabel = nullptr;
-  std::string titleLink;
-  // What a click on the title opens, shown as its tooltip and status text.
-  QString titleHint;
-  QTableView* coordinateTable = nullptr;
-  std::array<QLabel*, 4> statusPanels{};
-  QFrame* statusFrame = nullptr;
-  std::array<QFrame*, 2> separatorLines{};
-  QAction* runCalculationButton = nullptr;
-  QMenu* viewMenu = nullptr;
-  QMenu* toolsMenu = nullptr;
-  QMenu* helpMenu = nullptr;
   ViewCommands& viewCommands() { return *m_viewCommands; }
   FileCommands& fileCommands() { return *m_fileCommands; }
   CoordinateList& coordinateList() { return *m_coordinateList; }
@@ -282,6 +195,7 @@ private:
   void setUpControls();
   void layOutControls();
   void buildSettingsMenus();
+  void nameControls();
   void loadPreferences();
   void loadMaterialList();
   void onMaterialChosen();
@@ -291,10 +205,42 @@ private:
   void buildStructure();
   // The user wants the oversized structure saved before it is dropped.
   void saveOverlongStructure();
+  // The scene cleared and framed over the model, and the status bar's
+  // counts for the source shown.
+  void drawLoaded();
   bool keyDown(QKeyEvent* event);
   bool keyUp(QKeyEvent* event);
   double field(int index) const;
   QString typeText() const;
+
+  // The controls; each has its member's name as its object name (the
+  // arrays' members end in their index: statusPanel0 ..).
+  QToolBar* mainToolBar = nullptr;
+  CollapsibleFrame* typePanel = nullptr;
+  CollapsibleFrame* tubePanel = nullptr;
+  CollapsibleFrame* conePanel = nullptr;
+  CollapsibleFrame* coordinatesPanel = nullptr;
+  CollapsibleFrame* distortionsPanel = nullptr;
+  QComboBox* structureTypeList = nullptr;
+  QComboBox* materialList = nullptr;
+  QComboBox* coneAngleList = nullptr;
+  std::array<QComboBox*, 2> sizeLists{};
+  std::array<QCheckBox*, 2> displayBoxes{};
+  // The toolbar's place of the Bonds box and the bond-width list.
+  QAction* bondControls = nullptr;
+  QCheckBox* autoCapBox = nullptr;
+  std::array<QLineEdit*, 14> parameterFields{};
+  std::array<QLabel*, 11> fieldCaptions{};
+  QLabel* distortionsResetLabel = nullptr;
+  QLabel* titleLabel = nullptr;
+  QTableView* coordinateTable = nullptr;
+  std::array<QLabel*, 4> statusPanels{};
+  QFrame* statusFrame = nullptr;
+  std::array<QFrame*, 2> separatorLines{};
+  QAction* runCalculationButton = nullptr;
+  QMenu* viewMenu = nullptr;
+  QMenu* toolsMenu = nullptr;
+  QMenu* helpMenu = nullptr;
 
   Platform& m_platform;
   Model& m_model;
@@ -317,6 +263,9 @@ private:
   // The type list's entry before the latest choice: a choice that ends
   // without changing the structure goes back to it.
   int m_shownTypeEntry = 0;
+  // True from a choice that changed the type list's entry until the list's
+  // activation that follows it: that choice has been handled.
+  bool m_typeChoiceHandled = false;
   ViewCommands* m_viewCommands = nullptr;
   FileCommands* m_fileCommands = nullptr;
   CoordinateList* m_coordinateList = nullptr;

@@ -1,7 +1,7 @@
 // The main window's calls that other windows and the scene make, as an interface.
 #pragma once
 
-#include "model/main_window_services.h"
+#include "tools/main_window_services.h"
 
 namespace tarvek {
 

@@ -6,7 +6,11 @@
 #include "runtime/split.h"
 #include "scene/scene_object.h"
 #include "shell/atom_colour_dialog.h"
-#include "shell/main_window.h"
+#include "platform/platform.h"
+#include "scene/scene_object.h"
+#include "shell/command_context.h"
+#include "shell/shown_structure.h"
+#include "shell/startup.h"
 #include "shell/startup.h"
 #include "shell/themed_buttons.h"
 
@@ -93,9 +97,9 @@ std::string keyShortcutText()
   return text;
 }
 
-OptionsWindow::OptionsWindow(MainWindow& mainWindow, Platform& platform, Preferences& preferences,
-                       const Model& model)
-    : QDialog(&mainWindow), m_mainWindow(mainWindow), m_platform(platform), m_preferences(preferences), m_model(model)
+OptionsWindow::OptionsWindow(CommandContext& context, std::function<void()> saveSettings, QWidget* owner)
+    : QDialog(owner), m_context(context), m_saveSettings(std::move(saveSettings)), m_platform(context.platform),
+      m_preferences(context.preferences)
 {
   setWindowTitle(QStringLiteral(" Preferences"));
   pages = new QTabWidget(this);
@@ -122,7 +126,7 @@ OptionsWindow::OptionsWindow(MainWindow& mainWindow, Platform& platform, Prefere
   layout->addWidget(pages);
   layout->addLayout(buttons);
 
-  if (m_mainWindow.startup().styledButtons)
+  if (m_context.startup.styledButtons)
     enableButtonHover(this);
   adjustSize();
   if (const QScreen* screen = this->screen()) {
@@ -283,12 +287,12 @@ void OptionsWindow::applyOptions()
     p.cifPadding[i] = optionNumber(parts[i]);
   for (std::size_t i = 0; i < kOptionFlagCount; ++i)
     p.setOption(static_cast<OptionFlag>(i), optionBoxes[i]->isChecked());
-  m_mainWindow.saveSettings();
+  m_saveSettings();
   // A user must not believe a setting was kept when it was not.
   if (!m_platform.settings.sync())
     m_platform.prompts.message(settingsNotSavedMessage(m_platform.settings.location()), {},
                                MessageIcon::Exclamation);
-  m_mainWindow.applyPreferences();
+  m_context.shown.applyPreferences();
 }
 
 void OptionsWindow::chooseViewer(int index)
@@ -304,7 +308,7 @@ void OptionsWindow::optionBoxClicked(int index)
     m_preferences.setOption(static_cast<OptionFlag>(i), optionBoxes[i]->isChecked());
   if (static_cast<OptionFlag>(index) != OptionFlag::PlainButtons)
     return;
-  const std::string& marker = m_mainWindow.startup().styledButtonsMarker;
+  const std::string& marker = m_context.startup.styledButtonsMarker;
   if (m_preferences.option(OptionFlag::PlainButtons))
     deleteStyledButtonsMarker(marker);
   else
@@ -317,18 +321,18 @@ void OptionsWindow::axisChanged(int position)
     return;
   m_preferences.defaultAxis = static_cast<std::int16_t>(2 - position);
   if (isVisible())
-    m_mainWindow.scene().zoomReset(0);
+    m_context.scene.zoomReset(0);
 }
 
 void OptionsWindow::showAtomColours()
 {
-  AtomColourDialog dialog(m_mainWindow, m_model, m_platform.colourChooser, this);
+  AtomColourDialog dialog(m_context, this);
   dialog.exec();
 }
 
 void OptionsWindow::closeEvent(QCloseEvent* event)
 {
-  if (m_mainWindow.state().appClosing) {
+  if (m_context.state.appClosing) {
     event->accept();
     return;
   }
@@ -338,7 +342,7 @@ void OptionsWindow::closeEvent(QCloseEvent* event)
 
 void OptionsWindow::hideEvent(QHideEvent* event)
 {
-  m_mainWindow.state().optionsWindowOpen = false;
+  m_context.state.optionsWindowOpen = false;
   QDialog::hideEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,7 @@ class QTabWidget;
 
 namespace tarvek {
 
-class MainWindow;
+struct CommandContext;
 struct Model;
 struct Platform;
 
@@ -29,7 +30,8 @@ std::string keyShortcutText();
 // only hides it, until the main window closes.
 class OptionsWindow : public QDialog, public OptionSetters {
 public:
-  OptionsWindow(MainWindow& mainWindow, Platform& platform, Preferences& preferences, const Model& model);
+  // saveSettings stores the Preferences; owner is the main window.
+  OptionsWindow(CommandContext& context, std::function<void()> saveSettings, QWidget* owner);
 
   void setColorOption(int index, std::uint32_t colour) override;
   void setToolPath(int index, const std::string& path) override;
@@ -71,10 +73,10 @@ private:
   void axisChanged(int position);
   void showAtomColours();
 
-  MainWindow& m_mainWindow;
+  CommandContext& m_context;
+  std::function<void()> m_saveSettings;
   Platform& m_platform;
   Preferences& m_preferences;
-  const Model& m_model;
   std::array<std::uint32_t, 5> m_colours{};
 };
 

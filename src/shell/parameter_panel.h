@@ -28,6 +28,14 @@ public:
   virtual double stackedConeCount() const = 0;
   virtual double coneTranslation() const = 0;
 
+  // The material list's entry, as shown, and its place (0 the first).
+  virtual std::string materialName() const = 0;
+  virtual int materialEntry() const = 0;
+
+  // The parameter column is shown; toggleControls hides or shows it.
+  virtual bool controlsShown() const = 0;
+  virtual void toggleControls() = 0;
+
   virtual void setChirality(int n, int m) = 0;
   virtual void setWallIncrementN(int increment) = 0;
 };

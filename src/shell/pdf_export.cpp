@@ -3,7 +3,14 @@
 
 #include "imaging/jpeg_file.h"
 #include "scene/scene_object.h"
-#include "shell/main_window.h"
+#include "model/display_settings.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "platform/temp_folder.h"
+#include "shell/command_context.h"
+#include "shell/image_commands.h"
+#include "shell/shown_structure.h"
+#include "shell/user_settings.h"
 #include "shell/view_commands.h"
 
 #include <QComboBox>
@@ -32,8 +39,10 @@ private:
 
 } // namespace
 
-PdfExport::PdfExport(MainWindow& mainWindow)
-    : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext()),
+PdfExport::PdfExport(CommandContext& context, ImageCommands& images, std::string homeAddress,
+                     std::string junctionAddress, QObject* owner)
+    : QObject(owner), m_context(context), m_images(images), m_homeAddress(std::move(homeAddress)),
+      m_junctionAddress(std::move(junctionAddress)),
       m_report(std::make_unique<PdfReport>(m_context.platform.prompts, m_context.platform.desktopOpener))
 {
 }
@@ -49,7 +58,7 @@ bool PdfExport::exportPdfPage(const std::string& fileName)
   const std::string image = m_context.platform.tempFolder.path("tmp.jpg");
   if (!capture(image))
     return false;
-  const StructureKind listed = kindOfTypeEntry(m_mainWindow.structureTypeList->currentIndex());
+  const StructureKind listed = kindOfTypeEntry(m_context.shown.typeEntry());
   m_report->context() = reportContext(image);
   return m_report->openPDF(fileName, listed) && m_report->writePDF(listed);
 }
@@ -67,18 +76,18 @@ bool PdfExport::capture(const std::string& image)
       // Flat inserts take the background colour when they are built.
       const KeptBackground kept(m_context.preferences.backgroundColor);
       m_context.preferences.backgroundColor = 0xFFFFFF;
-      m_mainWindow.calculate(false);
+      m_context.shown.calculate(false);
       scene.scheduleRepaint();
     }
     {
       const WhitePicture white(scene, true);
-      saved = m_mainWindow.writeViewPicture("screenshot", "", 0.0f);
+      saved = m_images.writeViewPicture("screenshot", "", 0.0f);
     }
     if (inserts)
-      m_mainWindow.calculate(false);
+      m_context.shown.calculate(false);
     scene.scheduleRepaint();
   } else {
-    saved = m_mainWindow.writeViewPicture("screenshot", "", 0.0f);
+    saved = m_images.writeViewPicture("screenshot", "", 0.0f);
   }
   if (saved.outcome == SaveOutcome::Saved && std::filesystem::file_size(image, ignored) > 0 &&
       !ignored)
@@ -122,8 +131,8 @@ ReportContext PdfExport::reportContext(const std::string& image) const
     c.imageWidth = size->width;
     c.imageHeight = size->height;
   }
-  c.homeAddress = m_mainWindow.viewCommands().address("home");
-  c.junctionAddress = m_mainWindow.viewCommands().address("junction");
+  c.homeAddress = m_homeAddress;
+  c.junctionAddress = m_junctionAddress;
   return c;
 }
 

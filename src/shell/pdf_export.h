@@ -11,7 +11,7 @@
 
 namespace tarvek {
 
-class MainWindow;
+class ImageCommands;
 struct CommandContext;
 
 // Captures the view (on white when the Preferences ask for it) and writes
@@ -19,7 +19,9 @@ struct CommandContext;
 // library object until the next report.
 class PdfExport : public QObject {
 public:
-  explicit PdfExport(MainWindow& mainWindow);
+  // The view is taken through images; the report links the two addresses.
+  PdfExport(CommandContext& context, ImageCommands& images, std::string homeAddress,
+            std::string junctionAddress, QObject* owner);
 
   // Writes the report to fileName; true when the file was written. A
   // capture that fails ends the command with a message, before any file is
@@ -35,8 +37,10 @@ private:
   bool capture(const std::string& image);
   ReportContext reportContext(const std::string& image) const;
 
-  MainWindow& m_mainWindow;
   CommandContext& m_context;
+  ImageCommands& m_images;
+  std::string m_homeAddress;
+  std::string m_junctionAddress;
   std::unique_ptr<PdfReport> m_report;
 };
 

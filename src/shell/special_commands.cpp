@@ -4,7 +4,7 @@
 #include "formats/crc32.h"
 #include "formats/structure_readers.h"
 #include "model/bond_search.h"
-#include "model/mwnt_definition.h"
+#include "tools/mwnt_definition.h"
 #include "model/tube_builder.h"
 #include "platform/run_command.h"
 #include "platform/save_dialog.h"
@@ -17,7 +17,16 @@
 #include "shell/atom_colour_dialog.h"
 #include "shell/colour_ramp.h"
 #include "shell/file_commands.h"
-#include "shell/main_window.h"
+#include "shell/command_context.h"
+#include "shell/shown_structure.h"
+#include "shell/status_bar.h"
+#include "shell/parameter_panel.h"
+#include "shell/startup.h"
+#include "shell/user_settings.h"
+#include "model/display_settings.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "scene/gl_host.h"
 #include "shell/junction_command.h"
 #include "shell/multilayer_graphene.h"
 #include "shell/tools_menu.h"
@@ -85,18 +94,21 @@ private:
 
 } // namespace
 
-SpecialCommands::SpecialCommands(MainWindow& mainWindow, std::string programFolder)
-    : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext()), m_programFolder(std::move(programFolder))
+SpecialCommands::SpecialCommands(CommandContext& context, MainWindowServices& services, QMenuBar& bar,
+                                 QMenu& toolsMenu, QWidget& window, std::string junctionAddress,
+                                 std::string programFolder)
+    : QObject(&window), m_context(context), m_services(services), m_window(window),
+      m_programFolder(std::move(programFolder))
 {
   capChooser = [this] { return showCapsDialog(); };
   handOver = [this](bool noFill) { m_context.setData(noFill); };
-  buildSpecialMenu();
-  addGrapheneItem();
+  buildSpecialMenu(bar, std::move(junctionAddress));
+  addGrapheneItem(toolsMenu);
 }
 
-void SpecialCommands::buildSpecialMenu()
+void SpecialCommands::buildSpecialMenu(QMenuBar& menuBar, std::string junctionAddress)
 {
-  QMenuBar* bar = m_mainWindow.menuBar();
+  QMenuBar* bar = &menuBar;
   QAction* help = nullptr;
   for (QAction* action : bar->actions()) {
     if (action->text() == QStringLiteral("&Help"))
@@ -121,7 +133,7 @@ void SpecialCommands::buildSpecialMenu()
   specialActions[2] = specialMenu->addSeparator();
   specialActions[3] = specialMenu->addAction(QStringLiteral("Bucky Ball"), this, command(3));
   specialActions[4] = specialMenu->addAction(QStringLiteral("Insert Cylinder/Ball"), this, command(4));
-  m_junction = new JunctionCommand(m_mainWindow, m_programFolder);
+  m_junction = new JunctionCommand(m_context, m_window, std::move(junctionAddress), m_programFolder);
   specialActions[5] = specialMenu->addAction(QStringLiteral("Hetero-Junction"), this, [this] {
     runCommand(m_context.platform, [this] { m_junction->buildHeteroJunction(); });
   });
@@ -129,10 +141,10 @@ void SpecialCommands::buildSpecialMenu()
   specialActions[6] = specialMenu->addAction(QStringLiteral("Custom MWNT"), this, command(6));
 }
 
-void SpecialCommands::addGrapheneItem()
+void SpecialCommands::addGrapheneItem(QMenu& toolsMenu)
 {
   grapheneLayersAction =
-      addToolItem(*m_mainWindow.toolsMenu, ToolItem::MultiLayerGraphene, QString::fromLatin1(kGrapheneTitle));
+      addToolItem(toolsMenu, ToolItem::MultiLayerGraphene, QString::fromLatin1(kGrapheneTitle));
   connect(grapheneLayersAction, &QAction::triggered, this, [this] {
     runCommand(m_context.platform, [this] { buildGrapheneLayers(); });
   });
@@ -140,7 +152,7 @@ void SpecialCommands::addGrapheneItem()
 
 void SpecialCommands::selectTypeForBuild(int index)
 {
-  m_mainWindow.selectTypeForSpecialBuild(index);
+  m_context.shown.selectTypeForBuild(index);
 }
 
 void SpecialCommands::runSpecialCommand(int index)
@@ -162,7 +174,7 @@ void SpecialCommands::runSpecialCommand(int index)
     if (model.structureKind == StructureKind::Tube || model.structureKind == StructureKind::BuckyBall) {
       DisplaySettings& display = m_context.display;
       display.insertFlag = !display.insertFlag;
-      m_mainWindow.applyPreferences();
+      m_context.shown.applyPreferences();
       specialActions[4]->setText(display.insertFlag ? QStringLiteral("Remove Cylinder/Ball")
                                            : QStringLiteral("Insert Cylinder/Ball"));
     }
@@ -170,7 +182,7 @@ void SpecialCommands::runSpecialCommand(int index)
   case 6: {
     model.tubeVariant = TubeVariant::WallList;
     std::string text;
-    manualMWNT(model, text, m_context.display, m_context.platform.prompts, m_mainWindow);
+    manualMWNT(model, text, m_context.display, m_context.platform.prompts, m_services);
     break;
   }
   default:
@@ -196,22 +208,22 @@ void SpecialCommands::leaveImportForBuild()
 {
   const StructureSource source = m_context.state.shownFrom;
   if (isImportMode(source) || source == StructureSource::FullereneLibrary)
-    m_mainWindow.leaveImport();
+    m_context.shown.leaveImport();
 }
 
 void SpecialCommands::buildTubeType()
 {
   const int tubeEntry = typeEntryOfKind(StructureKind::Tube);
-  if (m_mainWindow.structureTypeList->currentIndex() == tubeEntry)
-    m_mainWindow.calculate(false);
+  if (m_context.shown.typeEntry() == tubeEntry)
+    m_context.shown.calculate(false);
   else
     selectTypeForBuild(tubeEntry);
 }
 
 std::int16_t SpecialCommands::showCapsDialog()
 {
-  CapChoiceDialog dialog(&m_mainWindow);
-  dialog.move(m_mainWindow.viewWidget()->mapToGlobal(QPoint(0, 0)));
+  CapChoiceDialog dialog(&m_window);
+  dialog.move(m_context.view.widget()->mapToGlobal(QPoint(0, 0)));
   dialog.exec();
   return dialog.capChoice;
 }
@@ -327,13 +339,12 @@ void SpecialCommands::makeTubeBundle()
 
 void SpecialCommands::buildGrapheneLayers()
 {
-  MainWindow& mainWindow = m_mainWindow;
   Model& model = m_context.model;
   Prompts& prompts = m_context.platform.prompts;
   EventPump& pump = m_context.platform.pump;
   GrapheneLayers layers;
   {
-    GrapheneLayersDialog dialog(&mainWindow);
+    GrapheneLayersDialog dialog(&m_window);
     dialog.exec();
     if (dialog.okPressed == 0)
       return;
@@ -345,11 +356,11 @@ void SpecialCommands::buildGrapheneLayers()
   checkGrapheneLayers(layers);
   m_context.parameters.checkFields();
   const int sheetEntry = typeEntryOfKind(StructureKind::TubeSheet);
-  if (mainWindow.structureTypeList->currentIndex() != sheetEntry)
-    mainWindow.structureTypeList->setCurrentIndex(sheetEntry);
+  if (m_context.shown.typeEntry() != sheetEntry)
+    m_context.shown.chooseType(sheetEntry);
   // A part or import shown over the selected sheet would otherwise keep the
   // view and take the bonds.
-  mainWindow.resetImportMode();
+  m_context.shown.resetImportMode();
   model.structureKind = StructureKind::TubeSheet;
   const float a = model.bondLength;
 
@@ -365,7 +376,7 @@ void SpecialCommands::buildGrapheneLayers()
     if (proceed && !write)
       m_context.status.showNotSaved();
     if (write) {
-      mainWindow.showTitle(QString::fromLatin1(kPleaseWait));
+      m_context.shown.setTitle(kPleaseWait);
       pump.pumpEvents();
       std::optional<std::int64_t> written;
       std::string failure;
@@ -378,7 +389,7 @@ void SpecialCommands::buildGrapheneLayers()
           failure = error.what();
         }
       }
-      mainWindow.showTitle(QString::fromLatin1(kGrapheneTitle));
+      m_context.shown.setTitle(kGrapheneTitle);
       pump.pumpEvents();
       if (!failure.empty())
         prompts.message(failure, kGrapheneTitle, MessageIcon::Exclamation);
@@ -395,7 +406,7 @@ void SpecialCommands::buildGrapheneLayers()
   }
 
   WaitCursor wait(prompts);
-  mainWindow.showTitle(QString::fromLatin1(kPleaseWait));
+  m_context.shown.setTitle(kPleaseWait);
   pump.pumpEvents();
   buildGrapheneLayer(model.atomSet(AtomSetId::Work), layers, a);
   stackGrapheneLayers(model.atomSet(AtomSetId::Work), model.atomSet(AtomSetId::Sheet), layers, a);
@@ -409,24 +420,24 @@ void SpecialCommands::buildGrapheneLayers()
   scene.setBackground();
   m_context.setData(false);
   scene.frameStructure();
-  mainWindow.showTitle(QString::fromLatin1(kPleaseWait));
+  m_context.shown.setTitle(kPleaseWait);
   pump.pumpEvents();
   m_context.status.showMessage({});
   m_context.status.showAtomCount(scene.drawnAtomCount);
   m_context.status.showBondCount(scene.drawnBondCount);
   if (!m_context.display.orthoProjection) {
-    mainWindow.toggleProjection();
+    m_context.shown.toggleProjection();
     pump.pumpEvents();
   }
   m_context.seams.fillXyzList(0);
   pump.pumpEvents();
-  mainWindow.showTitle(QString::fromLatin1(kGrapheneTitle));
+  m_context.shown.setTitle(kGrapheneTitle);
   pump.pumpEvents();
 }
 
-void SpecialCommands::buildPartLibraryMenu()
+void SpecialCommands::buildPartLibraryMenu(QMenu& importMenu)
 {
-  partLibraryMenu = m_mainWindow.fileCommands().importMenu->addMenu(QStringLiteral("Import IMM PDB"));
+  partLibraryMenu = importMenu.addMenu(QStringLiteral("Import IMM PDB"));
   m_parts = vetPartLibrary(m_programFolder, Crc32{});
   partLibraryMenu->menuAction()->setVisible(m_parts.shown);
   if (!m_parts.shown)
@@ -451,7 +462,7 @@ void SpecialCommands::importLibraryPart(int index)
 {
   if (index == m_parts.recordCount + 1) {
     if (m_colourDialog == nullptr)
-      m_colourDialog = new AtomColourDialog(m_mainWindow, m_context.model, m_context.platform.colourChooser, &m_mainWindow);
+      m_colourDialog = new AtomColourDialog(m_context, &m_window);
     m_colourDialog->exec();
     return;
   }
@@ -464,19 +475,10 @@ void SpecialCommands::importLibraryPart(int index)
 
 void SpecialCommands::showPart(const PartItem& part)
 {
-  MainWindow& mainWindow = m_mainWindow;
   Model& model = m_context.model;
   MainWindowState& state = m_context.state;
   Scene& scene = m_context.scene;
   const ImportedStructure read = importPDB(model, part.path, scene, m_context.random);
-  state.importedElements = read.elements;
-  state.importedTitle = read.title;
-  mainWindow.setShownFrom(StructureSource::StructurePart);
-  state.partFile = part.path;
-  state.captionOverride = part.caption + " (IMM)";
-  mainWindow.setTitleAndStatus();
-  mainWindow.updateDisplayControls();
-
   const auto paint = [&scene](const PartColour& c) {
     scene.setAtomColor(c.element, packColor(c.red, c.green, c.blue));
   };
@@ -489,16 +491,12 @@ void SpecialCommands::showPart(const PartItem& part)
     for (const PartColour& c : kFluorineColours)
       paint(c);
   }
-
-  scene.clearScene();
-  m_context.applyBackgroundColor();
-  m_context.setData(false);
-  model.placementX = model.placementY = model.placementZ = 0.0f;
-  scene.frameStructure();
-
-  m_context.status.showAtomCount(model.atomCount);
-  m_context.status.showBondText(state.importedElements);
-  m_context.status.showAtomRadius();
+  state.importedElements = read.elements;
+  state.importedTitle = read.title;
+  m_context.shown.setSource(StructureSource::StructurePart);
+  state.partFile = part.path;
+  state.captionOverride = part.caption + " (IMM)";
+  m_context.shown.showLoaded();
   m_context.status.showMessage({});
   m_context.platform.pump.pumpEvents();
   m_context.seams.fillXyzList(0);

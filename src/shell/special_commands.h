@@ -13,10 +13,12 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
+class QWidget;
 
 namespace tarvek {
 
-class MainWindow;
+class MainWindowServices;
 struct CommandContext;
 class JunctionCommand;
 class AtomColourDialog;
@@ -29,8 +31,13 @@ class AtomColourDialog;
 // owns it.
 class SpecialCommands : public QObject {
 public:
+  // The Special menu goes into bar before Help, the graphene item into
+  // toolsMenu; window owns the commands and their dialogs; services takes
+  // the wall list's calls; junctionAddress is the junction dialog's link.
   // programFolder ends in "/" and holds lib/.
-  SpecialCommands(MainWindow& mainWindow, std::string programFolder);
+  SpecialCommands(CommandContext& context, MainWindowServices& services, QMenuBar& bar,
+                  QMenu& toolsMenu, QWidget& window, std::string junctionAddress,
+                  std::string programFolder);
 
   void runSpecialCommand(int index);
   void buildCappedTube(int index);
@@ -51,7 +58,7 @@ public:
 
   // The "Import IMM PDB" submenu from the vetted part library: once, before
   // the first calculation. Hidden when the library does not pass.
-  void buildPartLibraryMenu();
+  void buildPartLibraryMenu(QMenu& importMenu);
   // Item index of the submenu: "Edit Colors" opens the atom colours;
   // a part replaces the shown structure (a part that cannot be read changes
   // nothing and throws RuntimeError with the reader's sentence).
@@ -77,8 +84,8 @@ public:
   std::vector<QAction*> partLibraryActions;
 
 private:
-  void buildSpecialMenu();
-  void addGrapheneItem();
+  void buildSpecialMenu(QMenuBar& bar, std::string junctionAddress);
+  void addGrapheneItem(QMenu& toolsMenu);
   // Ends an import mode before a build, without a question.
   void leaveImportForBuild();
   // Builds the tube type with the variant just set, selecting it first.
@@ -95,8 +102,9 @@ private:
 
   void showPart(const PartItem& part);
 
-  MainWindow& m_mainWindow;
   CommandContext& m_context;
+  MainWindowServices& m_services;
+  QWidget& m_window;
   std::string m_programFolder;
   PartLibrary m_parts;
   AtomColourDialog* m_colourDialog = nullptr;

@@ -3,7 +3,14 @@
 
 #include "imaging/ui/digitiser_window.h"
 #include "scene/scene_object.h"
-#include "shell/main_window.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "scene/scene_object.h"
+#include "shell/command_context.h"
+#include "shell/parameter_panel.h"
+#include "shell/shown_structure.h"
+#include "shell/startup.h"
+#include "shell/status_bar.h"
 #include "shell/collapsible_frame.h"
 #include "shell/tools_menu.h"
 #include "tools/nano_hole_window.h"
@@ -19,17 +26,20 @@
 
 namespace tarvek {
 
-ToolCommands::ToolCommands(MainWindow& mainWindow) : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext())
+ToolCommands::ToolCommands(CommandContext& context, MainWindowServices& services, QMenu& toolsMenu,
+                           QWidget& window, std::string virusAddress)
+    : QObject(&window), m_context(context), m_services(services), m_window(window),
+      m_virusAddress(std::move(virusAddress))
 {
-  xySheetAction = addToolItem(*mainWindow.toolsMenu, ToolItem::XySheetGenerator, QStringLiteral("XY-Sheet Generator"));
+  xySheetAction = addToolItem(toolsMenu, ToolItem::XySheetGenerator, QStringLiteral("XY-Sheet Generator"));
   connect(xySheetAction, &QAction::triggered, this, [this] { showDigitiser(); });
-  nanoHoleAction = addToolItem(*mainWindow.toolsMenu, ToolItem::NanoHoleArray, QStringLiteral("Nano-Hole Array"));
+  nanoHoleAction = addToolItem(toolsMenu, ToolItem::NanoHoleArray, QStringLiteral("Nano-Hole Array"));
   connect(nanoHoleAction, &QAction::triggered, this, [this] { showNanoHoles(); });
-  radiusCalculatorAction = addToolItem(*mainWindow.toolsMenu, ToolItem::RadiusCalculator, QStringLiteral("Radius-Calculator"));
+  radiusCalculatorAction = addToolItem(toolsMenu, ToolItem::RadiusCalculator, QStringLiteral("Radius-Calculator"));
   connect(radiusCalculatorAction, &QAction::triggered, this, [this] { showRadiusCalculator(); });
-  recalculateBondsAction = addToolItem(*mainWindow.toolsMenu, ToolItem::RecalculateBonds, QStringLiteral("Recalculate Bonds "));
+  recalculateBondsAction = addToolItem(toolsMenu, ToolItem::RecalculateBonds, QStringLiteral("Recalculate Bonds "));
   connect(recalculateBondsAction, &QAction::triggered, this, [this] { showBondRange(); });
-  virusAction = addToolItem(*mainWindow.toolsMenu, ToolItem::VirusGeometries, QStringLiteral("Virus Geometries"));
+  virusAction = addToolItem(toolsMenu, ToolItem::VirusGeometries, QStringLiteral("Virus Geometries"));
   connect(virusAction, &QAction::triggered, this, [this] { showVirusWindow(); });
 }
 
@@ -51,7 +61,7 @@ void ToolCommands::showDigitiser()
   if (!m_digitiser) {
     m_digitiser = std::make_unique<DigitiserWindow>(m_context.platform, m_context.model, m_context.preferences,
                                           m_context.startup.importFolder, m_context.random);
-    m_digitiser->setGeometry(m_mainWindow.geometry());
+    m_digitiser->setGeometry(m_window.geometry());
   }
   bringUp(*m_digitiser);
 }
@@ -60,7 +70,7 @@ void ToolCommands::showRadiusCalculator()
 {
   if (m_radiusCalculator == nullptr)
     m_radiusCalculator = new RadiusCalculatorWindow(m_context.model, m_context.display, m_context.platform.prompts,
-                                      m_context.platform.pump, m_mainWindow, &m_mainWindow);
+                                      m_context.platform.pump, m_services, &m_window);
   bringUp(*m_radiusCalculator);
 }
 
@@ -68,19 +78,19 @@ void ToolCommands::showBondRange()
 {
   if (m_bondRange == nullptr)
     m_bondRange = new BondRangeWindow(m_context.model, m_context.scene, m_context.platform.prompts,
-                                  m_context.platform.abort, m_context.platform.pump, m_mainWindow,
-                                  &m_mainWindow);
+                                  m_context.platform.abort, m_context.platform.pump, m_services,
+                                  &m_window);
   bringUp(*m_bondRange);
 }
 
 void ToolCommands::showNanoHoles()
 {
-  m_mainWindow.setWindowState(m_mainWindow.windowState() | Qt::WindowMinimized);
+  m_window.setWindowState(m_window.windowState() | Qt::WindowMinimized);
   if (!m_nanoHoles)
     m_nanoHoles = std::make_unique<NanoHoleWindow>(m_context.platform.prompts, m_context.platform.fileDialogs,
-                                                 m_mainWindow, m_context.preferences,
+                                                 m_services, m_context.preferences,
                                                  m_context.startup.exportFolder, m_context.random,
-                                                 &m_mainWindow);
+                                                 &m_window);
   m_nanoHoles->show();
   m_nanoHoles->raise();
   m_nanoHoles->activateWindow();
@@ -89,8 +99,8 @@ void ToolCommands::showNanoHoles()
 void ToolCommands::showVirusWindow()
 {
   if (!m_virus) {
-    m_virus = new VirusWindow(m_context.model, m_context.scene, m_mainWindow, m_context.platform,
-                           m_mainWindow.viewCommands().address("virus"), &m_mainWindow);
+    m_virus = new VirusWindow(m_context.model, m_context.scene, m_services, m_context.platform,
+                           m_virusAddress, &m_window);
   }
   m_virus->show();
   m_virus->raise();
@@ -102,30 +112,30 @@ void ToolCommands::leaveVirusMode()
   if (!m_context.state.virusHidControls)
     return;
   m_context.state.virusHidControls = false;
-  if (m_mainWindow.typePanel->isHidden())
-    m_mainWindow.toggleControls();
+  if (!m_context.parameters.controlsShown())
+    m_context.parameters.toggleControls();
 }
 
 void ToolCommands::setVirusMode(int mode, const std::string& title)
 {
   const QString caption = QString::fromStdString(title);
   if (mode == 1) {
-    m_mainWindow.structureTypeList->setCurrentIndex(typeEntryOfKind(StructureKind::VirusCage));
+    m_context.shown.chooseType(typeEntryOfKind(StructureKind::VirusCage));
     m_context.model.structureKind = StructureKind::VirusCage;
-    m_mainWindow.setShownFrom(StructureSource::VirusCage);
+    m_context.shown.setSource(StructureSource::VirusCage);
   } else {
     m_context.seams.fillXyzList(0);
     m_context.status.showSiteCount(m_context.scene.drawnAtomCount);
     m_context.status.showBondCount(m_context.scene.drawnBondCount);
     m_context.status.showAtomRadius();
     m_context.status.showMessage(caption.toStdString());
-    if (!m_mainWindow.typePanel->isHidden()) {
-      m_mainWindow.toggleControls();
+    if (m_context.parameters.controlsShown()) {
+      m_context.parameters.toggleControls();
       m_context.state.virusHidControls = true;
     }
   }
   m_context.state.virusTitle = title;
-  m_mainWindow.showTitle(caption);
+  m_context.shown.setTitle(title);
 }
 
 } // namespace tarvek

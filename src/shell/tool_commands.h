@@ -7,10 +7,12 @@
 #include <string>
 
 class QAction;
+class QMenu;
+class QWidget;
 
 namespace tarvek {
 
-class MainWindow;
+class MainWindowServices;
 struct CommandContext;
 class NanoHoleWindow;
 class BondRangeWindow;
@@ -22,7 +24,10 @@ class DigitiserWindow;
 // they open. Built once the window's menus exist; the window owns it.
 class ToolCommands : public QObject {
 public:
-  explicit ToolCommands(MainWindow& mainWindow);
+  // The items go into toolsMenu; window owns the commands and the tool
+  // windows, which call services; virusAddress is the virus window's link.
+  ToolCommands(CommandContext& context, MainWindowServices& services, QMenu& toolsMenu, QWidget& window,
+               std::string virusAddress);
   ~ToolCommands() override;
 
   // Tools › XY-Sheet Generator: the digitiser, made at first use over the
@@ -63,8 +68,10 @@ public:
   QAction* virusAction = nullptr;
 
 private:
-  MainWindow& m_mainWindow;
   CommandContext& m_context;
+  MainWindowServices& m_services;
+  QWidget& m_window;
+  std::string m_virusAddress;
   std::unique_ptr<DigitiserWindow> m_digitiser;
   std::unique_ptr<NanoHoleWindow> m_nanoHoles;
   RadiusCalculatorWindow* m_radiusCalculator = nullptr;

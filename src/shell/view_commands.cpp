@@ -9,12 +9,19 @@
 #include "scene/scene_object.h"
 #include "shell/collapsible_frame.h"
 #include "shell/coordinate_list.h"
-#include "shell/main_window.h"
+#include "model/display_settings.h"
+#include "model/model.h"
+#include "platform/platform.h"
+#include "shell/command_context.h"
+#include "shell/parameter_panel.h"
+#include "shell/shown_structure.h"
+#include "shell/status_bar.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -69,17 +76,21 @@ QCursor dragCursor(const char* name)
 
 } // namespace
 
-ViewCommands::ViewCommands(MainWindow& mainWindow, const std::string& programFolder)
-    : QObject(&mainWindow), m_mainWindow(mainWindow), m_context(mainWindow.commandContext()), m_links(loadLinkTable(programFolder + "links.dat"))
+ViewCommands::ViewCommands(CommandContext& context, const ViewControls& controls, CoordinateList& list,
+                           std::function<void()> showPreferences, QWidget& window,
+                           const std::string& programFolder)
+    : QObject(&window), m_context(context), m_controls(controls), m_list(list),
+      m_showPreferences(std::move(showPreferences)), m_window(window),
+      m_links(loadLinkTable(programFolder + "links.dat"))
 {
-  messageAction = mainWindow.menuBar()->addAction(QString());
+  messageAction = m_controls.menuBar->addAction(QString());
   connect(messageAction, &QAction::triggered, this, [this] { messageAction->setText(QString()); });
   buildToolbar();
   buildViewMenu();
   connectDisplayControls();
   buildTitleAndLogo();
   watchStatusBar();
-  QWidget* view = mainWindow.viewWidget();
+  QWidget* view = m_context.view.widget();
   view->setMouseTracking(true);
   view->installEventFilter(this);
 }
@@ -101,8 +112,8 @@ void ViewCommands::showMessage(std::string text)
 
 void ViewCommands::buildToolbar()
 {
-  QToolBar* bar = m_mainWindow.mainToolBar;
-  QAction* run = m_mainWindow.runCalculationButton;
+  QToolBar* bar = m_controls.toolBar;
+  QAction* run = m_controls.runButton;
   const QList<QAction*> existing = bar->actions();
   const qsizetype runAt = existing.indexOf(run);
   QAction* afterRun = runAt + 1 < existing.size() ? existing[runAt + 1] : nullptr;
@@ -135,7 +146,7 @@ void ViewCommands::buildToolbar()
 
 void ViewCommands::buildViewMenu()
 {
-  QMenu* menu = m_mainWindow.viewMenu;
+  QMenu* menu = m_controls.viewMenu;
   QAction* controls = menu->actions().value(0);
   const auto insert = [&](const char* caption, QAction* before, std::function<void()> handler) {
     auto* action = new QAction(QString::fromLatin1(caption), menu);
@@ -148,7 +159,7 @@ void ViewCommands::buildViewMenu()
   toggleBondsAction = insert("Toggle &Bonds", controls, [this] { toggleDisplayBox(1); });
   toggleFogAction = insert("Toggle &Fog", nullptr, [this] { m_context.scene.toggleFog(); });
   toggleRainbowAction = insert("Toggle &Rainbow", nullptr, [this] { toggleRainbow(); });
-  toggleProjectionAction = insert("Toggle Projection", nullptr, [this] { m_mainWindow.toggleProjection(); });
+  toggleProjectionAction = insert("Toggle Projection", nullptr, [this] { m_context.shown.toggleProjection(); });
   menu->addSeparator();
   modelActions[0] = insert("Wire-Frame Model", nullptr, [this] { chooseModel(1); });
   modelActions[1] = insert("Ball-Stick Model", nullptr, [this] { chooseModel(2); });
@@ -160,10 +171,10 @@ void ViewCommands::connectDisplayControls()
   // toggled, not clicked: the handler must also follow changes made by code
   // (the model menu, the calculation).
   for (int i = 0; i < 2; ++i) {
-    connect(m_mainWindow.displayBoxes[i], &QCheckBox::toggled, this, [this, i] {
+    connect(m_controls.displayBoxes[i], &QCheckBox::toggled, this, [this, i] {
       runCommand(m_context.platform, [this, i] { displayBoxClicked(i); });
     });
-    connect(m_mainWindow.sizeLists[i], &QComboBox::currentIndexChanged, this, [this, i] {
+    connect(m_controls.sizeLists[i], &QComboBox::currentIndexChanged, this, [this, i] {
       runCommand(m_context.platform, [this, i] { sizeChosen(i); });
     });
   }
@@ -171,9 +182,9 @@ void ViewCommands::connectDisplayControls()
 
 void ViewCommands::buildTitleAndLogo()
 {
-  m_mainWindow.titleLabel->setMouseTracking(true);
-  m_mainWindow.titleLabel->installEventFilter(this);
-  logoLabel = new QLabel(m_mainWindow.tubePanel);
+  m_controls.title->setMouseTracking(true);
+  m_controls.title->installEventFilter(this);
+  logoLabel = new QLabel(m_controls.logoPanel);
   logoLabel->setPixmap(QPixmap(QStringLiteral(":/shell/logo.png")));
   logoLabel->setGeometry(157, 43, 32, 32);
   logoLabel->setCursor(Qt::PointingHandCursor);
@@ -184,9 +195,9 @@ void ViewCommands::buildTitleAndLogo()
 
 void ViewCommands::watchStatusBar()
 {
-  m_mainWindow.statusFrame->setMouseTracking(true);
-  m_mainWindow.statusFrame->installEventFilter(this);
-  for (QLabel* panel : m_mainWindow.statusPanels) {
+  m_controls.statusFrame->setMouseTracking(true);
+  m_controls.statusFrame->installEventFilter(this);
+  for (QLabel* panel : m_controls.statusPanels) {
     panel->setMouseTracking(true);
     panel->installEventFilter(this);
   }
@@ -194,7 +205,7 @@ void ViewCommands::watchStatusBar()
 
 void ViewCommands::displayBoxClicked(int index)
 {
-  auto& boxes = m_mainWindow.displayBoxes;
+  auto& boxes = m_controls.displayBoxes;
   if (!boxes[index]->isEnabled())
     return;
   DisplaySettings& display = m_context.display;
@@ -209,28 +220,28 @@ void ViewCommands::displayBoxClicked(int index)
 
 void ViewCommands::sizeChosen(int index)
 {
-  if (!m_mainWindow.isVisible())
+  if (!m_window.isVisible())
     return;
-  m_mainWindow.viewWidget()->setFocus();
+  m_context.view.widget()->setFocus();
   DisplaySettings& display = m_context.display;
   float& scale = index == 0 ? display.atomRadiusScale : display.bondWidthScale;
-  const auto s = static_cast<float>((m_mainWindow.sizeLists[index]->currentIndex() + 1) * 0.1);
+  const auto s = static_cast<float>((m_controls.sizeLists[index]->currentIndex() + 1) * 0.1);
   if (s == scale)
     return;
   scale = s;
-  m_mainWindow.refreshTitle(false);
+  m_context.shown.setTitleAndStatus();
   m_context.scene.clearScene();
   m_context.setData(false);
   m_context.status.showAtomRadius();
   if (m_context.model.tubeVariant != TubeVariant::Single)
-    m_mainWindow.applyPreferences();
+    m_context.shown.applyPreferences();
   m_context.platform.pump.pumpEvents();
 }
 
 void ViewCommands::chooseModel(int model)
 {
-  auto& boxes = m_mainWindow.displayBoxes;
-  auto& lists = m_mainWindow.sizeLists;
+  auto& boxes = m_controls.displayBoxes;
+  auto& lists = m_controls.sizeLists;
   switch (model) {
   case 1:
     boxes[0]->setChecked(false);
@@ -257,7 +268,7 @@ void ViewCommands::toggleDisplayBox(int index)
 {
   // A disabled box (structure parts) would otherwise show a state that is
   // not drawn.
-  QCheckBox* box = m_mainWindow.displayBoxes[index];
+  QCheckBox* box = m_controls.displayBoxes[index];
   if (box->isEnabled())
     box->setChecked(!box->isChecked());
 }
@@ -265,7 +276,7 @@ void ViewCommands::toggleDisplayBox(int index)
 void ViewCommands::toggleRainbow()
 {
   m_context.display.rainbowMode = !m_context.display.rainbowMode;
-  m_mainWindow.applyPreferences();
+  m_context.shown.applyPreferences();
 }
 
 void ViewCommands::stereoModeName()
@@ -280,15 +291,15 @@ void ViewCommands::toolbarClick(int slot)
   Scene& scene = m_context.scene;
   switch (slot) {
   case 2:
-    m_mainWindow.coordinateList().saveXyzTable();
+    m_list.saveXyzTable();
     break;
   case 3:
-    m_mainWindow.coordinateList().copyXyzTable();
+    m_list.copyXyzTable();
     break;
   case 5:
     // The calculation reports its own errors.
     m_context.model.tubeVariant = TubeVariant::Single;
-    m_mainWindow.runCalculation();
+    runCommand(m_context.platform, [this] { m_context.shown.calculate(true); });
     break;
   case 7:
   case 8:
@@ -301,10 +312,10 @@ void ViewCommands::toolbarClick(int slot)
     scene.zoomReset(0);
     break;
   case 12:
-    m_mainWindow.toggleControls();
+    m_context.parameters.toggleControls();
     break;
   case 13:
-    m_mainWindow.toggleProjection();
+    m_context.shown.toggleProjection();
     break;
   case 14:
     scene.toggleStereo(1);
@@ -321,7 +332,7 @@ void ViewCommands::toolbarClick(int slot)
 
 void ViewCommands::toolbarRightPress(int x)
 {
-  QToolBar* bar = m_mainWindow.mainToolBar;
+  QToolBar* bar = m_controls.toolBar;
   int hit = 0;
   for (int slot = 1; slot < static_cast<int>(toolbarSlots.size()) && hit == 0; ++slot) {
     const QWidget* button = bar->widgetForAction(toolbarSlots[slot]);
@@ -348,8 +359,8 @@ void ViewCommands::openTitleLink()
   } else if (state.shownFrom == StructureSource::XyImport) {
     openFile(state.xyFileName);
   } else if (state.shownFrom != StructureSource::FullereneLibrary) {
-    if (m_mainWindow.titleLink.find("://") != std::string::npos)
-      openWithDesktop(m_mainWindow.titleLink, m_context.platform.desktopOpener);
+    if (m_context.state.titleLink.find("://") != std::string::npos)
+      openWithDesktop(m_context.state.titleLink, m_context.platform.desktopOpener);
   } else {
     openFile(state.lastFullereneFile);
   }
@@ -368,11 +379,11 @@ void ViewCommands::openFile(const std::string& path)
 
 void ViewCommands::statusPanelPressed(std::int16_t button, int x)
 {
-  const int panel = statusPanelAt(x, m_mainWindow.statusPanels[1]->x(), m_mainWindow.statusPanels[3]->x());
+  const int panel = statusPanelAt(x, m_controls.statusPanels[1]->x(), m_controls.statusPanels[3]->x());
   const int step = button == 2 ? -1 : 1;
   if (panel == 1) {
     if (button == 1) {
-      m_mainWindow.showPreferences();
+      m_showPreferences();
     } else if (button == 2) {
       showBondStatistics(m_context.exportContext(),
                          [this](const std::string& text) { m_context.status.showMessageNow(text); });
@@ -381,7 +392,7 @@ void ViewCommands::statusPanelPressed(std::int16_t button, int x)
   }
   if (panel == 0 || (button != 1 && button != 2 && button != 4))
     return;
-  QComboBox* list = m_mainWindow.sizeLists[panel == 2 ? 0 : 1];
+  QComboBox* list = m_controls.sizeLists[panel == 2 ? 0 : 1];
   const int by = panel == 2 ? step : 2 * step;
   list->setCurrentIndex(stepListIndex(list->currentIndex(), by, list->count()));
 }
@@ -389,13 +400,13 @@ void ViewCommands::statusPanelPressed(std::int16_t button, int x)
 void ViewCommands::statusPanelHovered(int x)
 {
   // On an edge the hint is the first panel's.
-  const int panel = statusPanelAt(x, m_mainWindow.statusPanels[1]->x(), m_mainWindow.statusPanels[3]->x());
-  showMessage(m_mainWindow.statusPanels[panel == 0 ? 0 : panel - 1]->toolTip().toStdString());
+  const int panel = statusPanelAt(x, m_controls.statusPanels[1]->x(), m_controls.statusPanels[3]->x());
+  showMessage(m_controls.statusPanels[panel == 0 ? 0 : panel - 1]->toolTip().toStdString());
 }
 
 void ViewCommands::viewMousePress(QMouseEvent* event)
 {
-  QWidget* view = m_mainWindow.viewWidget();
+  QWidget* view = m_context.view.widget();
   m_context.scene.animating = false;
   view->unsetCursor();
   const std::int16_t button = sceneButtons(event->button());
@@ -413,7 +424,7 @@ void ViewCommands::viewMouseMove(QMouseEvent* event)
 {
   if (event->buttons() != Qt::NoButton)
     return;
-  QWidget* view = m_mainWindow.viewWidget();
+  QWidget* view = m_context.view.widget();
   const double x = event->position().x() * view->devicePixelRatioF();
   showMessage(x >= m_context.view.viewWidth() / 2.0 ? "Right Mouse Button Drag for <Zoom>"
                                                    : "Right Mouse Button Drag for <Rotate>");
@@ -423,8 +434,8 @@ bool ViewCommands::statusBarMouseEvent(QObject* watched, QEvent* event)
 {
   auto* mouse = static_cast<QMouseEvent*>(event);
   QPoint at = mouse->position().toPoint();
-  if (watched != m_mainWindow.statusFrame)
-    at = static_cast<QWidget*>(watched)->mapTo(m_mainWindow.statusFrame, at);
+  if (watched != m_controls.statusFrame)
+    at = static_cast<QWidget*>(watched)->mapTo(m_controls.statusFrame, at);
   if (event->type() == QEvent::MouseButtonPress)
     runCommand(m_context.platform,
                [this, mouse, at] { statusPanelPressed(sceneButtons(mouse->button()), at.x()); });
@@ -442,31 +453,31 @@ bool ViewCommands::eventFilter(QObject* watched, QEvent* event)
   if (!press && !move && !release)
     return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
-  if (watched == m_mainWindow.viewWidget()) {
+  if (watched == m_context.view.widget()) {
     // The host's own navigation runs after these rules.
     if (press)
       viewMousePress(mouse);
     else if (move)
       viewMouseMove(mouse);
     else
-      m_mainWindow.viewWidget()->unsetCursor();
+      m_context.view.widget()->unsetCursor();
     return false;
   }
-  if (watched == m_mainWindow.mainToolBar) {
+  if (watched == m_controls.toolBar) {
     if (press && mouse->button() == Qt::RightButton)
       toolbarRightPress(mouse->position().toPoint().x());
     return false;
   }
-  if (watched == m_mainWindow.titleLabel || watched == logoLabel) {
+  if (watched == m_controls.title || watched == logoLabel) {
     const auto* label = static_cast<QLabel*>(watched);
     if (move) {
-      const QString hint = watched == m_mainWindow.titleLabel ? m_mainWindow.titleHint : plainToolTip(label);
+      const QString hint = watched == m_controls.title ? toQString(m_context.state.titleHint) : plainToolTip(label);
       showMessage(hint.toStdString());
-      if (watched == m_mainWindow.titleLabel) {
+      if (watched == m_controls.title) {
         if (hint.isEmpty())
-          m_mainWindow.titleLabel->unsetCursor();
+          m_controls.title->unsetCursor();
         else
-          m_mainWindow.titleLabel->setCursor(Qt::PointingHandCursor);
+          m_controls.title->setCursor(Qt::PointingHandCursor);
       }
     } else if (release && mouse->button() == Qt::LeftButton) {
       if (watched == logoLabel)
@@ -476,8 +487,8 @@ bool ViewCommands::eventFilter(QObject* watched, QEvent* event)
     }
     return false;
   }
-  if (watched == m_mainWindow.statusFrame || m_mainWindow.statusPanels.end() != std::find(m_mainWindow.statusPanels.begin(),
-                                                                  m_mainWindow.statusPanels.end(), watched)) {
+  if (watched == m_controls.statusFrame || m_controls.statusPanels.end() != std::find(m_controls.statusPanels.begin(),
+                                                                  m_controls.statusPanels.end(), watched)) {
     if (press || move)
       return statusBarMouseEvent(watched, event);
   }

@@ -8,16 +8,39 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QMouseEvent;
+class QToolBar;
+class QWidget;
 
 namespace tarvek {
 
-class MainWindow;
+class CoordinateList;
 struct CommandContext;
+
+// The main window's controls that the view commands drive.
+struct ViewControls {
+  QMenuBar* menuBar = nullptr;
+  QMenu* viewMenu = nullptr;
+  QToolBar* toolBar = nullptr;
+  QAction* runButton = nullptr;
+  std::array<QCheckBox*, 2> displayBoxes{};
+  std::array<QComboBox*, 2> sizeLists{};
+  QLabel* title = nullptr;
+  // The panel the logo sits in.
+  QWidget* logoPanel = nullptr;
+  QFrame* statusFrame = nullptr;
+  std::array<QLabel*, 4> statusPanels{};
+};
 
 // The main window's view commands: the toolbar's view buttons, the View
 // menu's toggles and models, the display boxes and percent lists, the
@@ -26,8 +49,11 @@ struct CommandContext;
 // window's controls exist; the window owns it.
 class ViewCommands : public QObject, public CaptionField {
 public:
+  // list holds the coordinates the toolbar saves and copies;
+  // showPreferences opens the options window; window owns the commands.
   // programFolder ends in "/" and holds the link table.
-  ViewCommands(MainWindow& mainWindow, const std::string& programFolder);
+  ViewCommands(CommandContext& context, const ViewControls& controls, CoordinateList& list,
+               std::function<void()> showPreferences, QWidget& window, const std::string& programFolder);
 
   // The menu-bar message field.
   std::string caption() const override;
@@ -80,8 +106,11 @@ private:
   bool statusBarMouseEvent(QObject* watched, QEvent* event);
   void openFile(const std::string& path);
 
-  MainWindow& m_mainWindow;
   CommandContext& m_context;
+  ViewControls m_controls;
+  CoordinateList& m_list;
+  std::function<void()> m_showPreferences;
+  QWidget& m_window;
   LinkTable m_links;
 };
 

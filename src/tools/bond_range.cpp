@@ -2,7 +2,7 @@
 #include "tools/bond_range.h"
 
 #include "model/bond_search.h"
-#include "model/main_window_services.h"
+#include "tools/main_window_services.h"
 #include "model/model.h"
 #include "runtime/number_parse.h"
 #include "runtime/runtime_error.h"

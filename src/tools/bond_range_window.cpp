@@ -1,7 +1,7 @@
 // The bond range window: two limits and a new bond search of the shown structure.
 #include "tools/bond_range_window.h"
 
-#include "model/main_window_services.h"
+#include "tools/main_window_services.h"
 #include "model/model.h"
 #include "platform/prompts.h"
 #include "platform/run_command.h"
@@ -69,9 +69,9 @@ void BondRangeWindow::applyRange()
       recalculateBonds(m_model, range, m_prompts, m_abort);
       m_window.rebuildScene();
     }
-    m_window.setStatusPanel(4, std::to_string(m_scene.drawnBondCount) + " Bonds");
+    m_window.showBondCount(m_scene.drawnBondCount);
     if (m_abort.stops() != stopsBefore)
-      m_window.setStatusPanel(1, kStoppedByEscapeNote);
+      m_window.showMessage(kStoppedByEscapeNote);
   });
 }
 

@@ -2,7 +2,7 @@
 #include "tools/icosahedral_cage_window.h"
 
 #include "model/colour_helpers.h"
-#include "model/main_window_services.h"
+#include "tools/main_window_services.h"
 #include "model/model.h"
 #include "platform/open_with_desktop.h"
 #include "platform/platform.h"
@@ -291,7 +291,7 @@ void VirusWindow::createCage()
   create3D();
   m_mainWindow.setVirusMode(2, title);
   if (m_platform.abort.stops() != stopsBefore)
-    m_mainWindow.setStatusPanel(1, kStoppedByEscapeNote);
+    m_mainWindow.showMessage(kStoppedByEscapeNote);
   rollWindow();
 }
 

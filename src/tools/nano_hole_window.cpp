@@ -1,7 +1,7 @@
 // The nano-hole array window "Nano-Hole Array Generator (Multi-Grid Method)".
 #include "tools/nano_hole_window.h"
 
-#include "model/main_window_services.h"
+#include "tools/main_window_services.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompts.h"
 #include "platform/qt_colour.h"

@@ -1,7 +1,7 @@
 // The tube radius table, its partition sort, the multi-wall finder and the list and copy texts.
 #include "tools/radius_calculator.h"
 
-#include "model/mwnt_definition.h"
+#include "tools/mwnt_definition.h"
 #include "model/model.h"
 #include "model/tube_builder.h"
 #include "runtime/int_convert.h"

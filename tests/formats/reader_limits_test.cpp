@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sys/resource.h>
@@ -331,6 +332,107 @@ TEST(ReaderLimitsTest, sizeAndLineLimitsNameTheFileAndTheLimit)
       answer = error.what();
     }
     EXPECT_EQ(answer, c.refusal) << c.name;
+  }
+}
+
+// The line and file limits hold at their exact edge in every reader that has
+// them, from a file and from bytes: a line of 64 KiB and a file of 32 MiB
+// are read, one byte more is refused. Each file holds two records, the
+// second padded with blanks to the line length or followed by lines the
+// reader passes over up to the file size.
+TEST(ReaderLimitsTest, limitsHoldAtTheirExactEdge)
+{
+  constexpr std::size_t kLongestLine = std::size_t{64} << 10;
+  constexpr std::size_t kMostBytes = std::size_t{32} << 20;
+  const auto pdbRecord = [](int i) {
+    char row[64];
+    std::snprintf(row, sizeof row, "ATOM  %5d  C%16s%8.3f%8.3f%8.3f", i, "", 1.42 * i, 0.0, 0.0);
+    return std::string(row);
+  };
+  const auto tableRecord = [](int i) { return "a" + std::to_string(i) + " C " + std::to_string(i) + " 0 0"; };
+  const auto xyRecord = [](int i) { return std::to_string(i) + " 0"; };
+  const auto fromFile = [](auto import) {
+    return [import](const std::string& path) {
+      Model model;
+      NoDisplay display;
+      RandomSource random;
+      import(model, path, display, random);
+      return std::to_string(model.atomCount);
+    };
+  };
+  const auto fromBytes = [](auto parse) {
+    return [parse](const std::string& path) {
+      return std::to_string(parse(readBytes(path), path).x.size());
+    };
+  };
+  const auto xyPoints = [](const std::string& path) {
+    const XYReadResult read = readXYPoints(path);
+    return read.ok() ? std::to_string(read.points.size()) : read.error;
+  };
+  const struct {
+    const char* name;
+    std::function<std::string(int)> record;
+    // A line the reader passes over, to fill the file.
+    std::string filler;
+    const char* holder;
+    std::function<std::string(const std::string&)> read;
+  } readers[] = {
+      {"PDB part", pdbRecord, "REMARK", "a PDB part", fromFile(importPDB)},
+      {"PDB part from bytes", pdbRecord, "REMARK", "a PDB part", fromBytes(parsePDB)},
+      {"atom table", tableRecord, "", "an atom table", fromFile(importAtomTable)},
+      {"atom table from bytes", tableRecord, "", "an atom table", fromBytes(parseAtomTable)},
+      // A blank line ends the points; the size is refused before any is read.
+      {"XY file", xyRecord, "", "an XY file", xyPoints},
+  };
+  ScratchDir dir;
+  for (const auto& r : readers) {
+    const auto quoted = [](const std::filesystem::path& path) { return "\"" + path.string() + "\""; };
+    const auto withLine = [&](std::size_t length) {
+      std::string second = r.record(2);
+      second.resize(length, ' ');
+      return dir.write("line.txt", r.record(1) + "\n" + second + "\n");
+    };
+    const auto ofSize = [&](std::size_t size) {
+      std::string bytes = r.record(1) + "\r\n" + r.record(2) + "\r\n";
+      constexpr std::size_t kFillerLine = 60'000;
+      while (bytes.size() < size) {
+        const std::size_t length = std::min(kFillerLine, size - bytes.size());
+        std::string line = r.filler;
+        line.resize(length - 1, ' ');
+        bytes += line + "\n";
+      }
+      return dir.write("size.txt", bytes);
+    };
+    const auto refusedLine = [&](const std::filesystem::path& path) {
+      return quoted(path) + ", line 2 is longer than 64 KiB, the longest line " + r.holder
+             + " may hold.";
+    };
+    const auto refusedSize = [&](const std::filesystem::path& path) {
+      return quoted(path) + " is 33554433 bytes long, more than the 32 MiB " + r.holder
+             + " may hold.";
+    };
+    const struct {
+      const char* edge;
+      std::function<std::filesystem::path()> file;
+      std::function<std::string(const std::filesystem::path&)> answer;
+    } edges[] = {
+        {"line of 65,536 bytes", [&] { return withLine(kLongestLine); },
+         [](const std::filesystem::path&) { return std::string("2"); }},
+        {"line of 65,537 bytes", [&] { return withLine(kLongestLine + 1); }, refusedLine},
+        {"file of 32 MiB", [&] { return ofSize(kMostBytes); },
+         [](const std::filesystem::path&) { return std::string("2"); }},
+        {"file of 32 MiB and a byte", [&] { return ofSize(kMostBytes + 1); }, refusedSize},
+    };
+    for (const auto& e : edges) {
+      const std::filesystem::path file = e.file();
+      std::string answer;
+      try {
+        answer = r.read(file.string());
+      } catch (const RuntimeError& error) {
+        answer = error.what();
+      }
+      EXPECT_EQ(answer, e.answer(file)) << r.name << ", " << e.edge;
+    }
   }
 }
 

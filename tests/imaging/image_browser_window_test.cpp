@@ -541,7 +541,10 @@ TEST(ImageBrowserWindowTest, closingDuringARunStopsIt)
   EXPECT_EQ(r.strip().thumbnailCount(), 0);
 }
 
-TEST(ImageBrowserWindowTest, hostileFilesAreListedAndLeaveViewAndPanelsAlone)
+// A file that cannot be shown is listed; chosen, it shows in the view why
+// it is refused, naming the file, with no particulars of another file
+// beside it. The next good file shows again.
+TEST(ImageBrowserWindowTest, hostileFilesAreListedAndTheViewSaysWhyEachIsRefused)
 {
   BrowserRig r;
   const fs::path folder = r.folder("hostile");
@@ -561,18 +564,33 @@ TEST(ImageBrowserWindowTest, hostileFilesAreListedAndLeaveViewAndPanelsAlone)
     EXPECT_EQ(r.strip().thumbnail(i).pixelColor(50, 50), r.stripBackground()) << i;
     EXPECT_EQ(r.strip().thumbnail(i).pixelColor(0, 0), Qt::white) << i;
   }
+  EXPECT_TRUE(r.window->refusal().isEmpty());
 
-  const QImage view = r.view();
-  std::vector<std::string> panels;
-  for (int i = 0; i < 6; ++i)
-    panels.push_back(r.panel(i));
+  const QColor background = r.window->pictureView->palette().color(QPalette::Window);
+  const QColor text = r.window->pictureView->palette().color(QPalette::WindowText);
   for (int row = 1; row <= 3; ++row) {
+    SCOPED_TRACE(row);
     r.window->fileList->setCurrentRow(row);
-    EXPECT_EQ(r.view(), view) << row;
-    for (int i = 0; i < 6; ++i)
-      EXPECT_EQ(r.panel(i), panels[static_cast<std::size_t>(i)]) << row << ", panel " << i + 1;
+    const std::string name = r.files()[static_cast<std::size_t>(row)];
+    const std::string path = folderOf(folder) + name;
+    const std::string why = r.window->refusal().toStdString();
+    EXPECT_NE(why.find(name), std::string::npos) << why;
+    EXPECT_EQ(r.window->currentFile(), "");
+    EXPECT_EQ(r.panel(0), path);
+    for (int i = 1; i < 6; ++i)
+      EXPECT_EQ(r.panel(i), "") << "panel " << i + 1;
+    // The reason is drawn: the view is no longer its background alone.
+    const QImage view = r.view();
+    int written = 0;
+    for (int y = 0; y < view.height(); y += 2)
+      for (int x = 0; x < view.width(); x += 2)
+        written += view.pixelColor(x, y) != background && near(view.pixelColor(x, y), text, 100);
+    EXPECT_GT(written, 20);
   }
+  r.window->fileList->setCurrentRow(0);
+  EXPECT_TRUE(r.window->refusal().isEmpty());
   EXPECT_EQ(fs::path(r.window->currentFile()).filename(), "a.png");
+  EXPECT_EQ(r.panel(3), "20 x 20");
 }
 
 TEST(ImageBrowserWindowTest, driveListShowsNearTheFolderListTopAndOpensAVolume)

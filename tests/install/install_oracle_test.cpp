@@ -90,10 +90,10 @@ TEST_F(InstallOracleTest, desktopEntryAndIconAreWhatTheMenuNeeds)
       << format.out;
 }
 
-// Another program compiles against the installed header and library with
-// the flags pkg-config gives, loads the library by its SONAME and writes a
-// one-page PDF that qpdf accepts.
-TEST_F(InstallOracleTest, anotherProgramLinksTheLibraryThroughPkgConfig)
+// Other programs, one in C++ and one in C, compile against the installed
+// header and library with only the flags pkg-config gives, load the library
+// by its SONAME and each write a one-page PDF that qpdf accepts.
+TEST_F(InstallOracleTest, otherProgramsLinkTheLibraryThroughPkgConfig)
 {
   if (!requireTool("pkg-config", "pkg-config") || !requireTool("qpdf", "qpdf"))
     return;
@@ -115,26 +115,46 @@ TEST_F(InstallOracleTest, anotherProgramLinksTheLibraryThroughPkgConfig)
   }
   EXPECT_NE(std::find(flags.begin(), flags.end(), "-lquillet"), flags.end()) << flags.size();
 
-  test::ScratchDir work;
-  const std::string client = (work.path() / "quillet_client").string();
-  std::vector<std::string> compile = splitWords(TARVEK_CLIENT_FLAGS);
-  compile.insert(compile.end(), {"-std=c++20", TARVEK_CLIENT_SOURCE, "-o", client});
-  compile.insert(compile.end(), flags.begin(), flags.end());
-  const auto built = runTool(TARVEK_CXX_COMPILER, compile);
-  ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
-  const auto needed = runTool("readelf", {"-d", client});
-  EXPECT_NE(needed.out.find("Shared library: [libquillet.so.1]"), std::string::npos) << needed.out;
+  struct Client {
+    const char* compiler;
+    const char* sanitizerFlags;
+    std::vector<std::string> standard;
+    const char* source;
+    const char* sanitizerLibs;
+  };
+  const Client clients[] = {
+      {TARVEK_CXX_COMPILER, TARVEK_CLIENT_FLAGS, {"-std=c++20"}, TARVEK_CLIENT_SOURCE, ""},
+      {TARVEK_C_COMPILER, TARVEK_C_CLIENT_FLAGS,
+       {"-std=c11", "-pedantic", "-Wall", "-Wextra", "-Werror"}, TARVEK_C_CLIENT_SOURCE,
+       TARVEK_C_CLIENT_LIBS},
+  };
+  for (const Client& c : clients) {
+    SCOPED_TRACE(c.source);
+    test::ScratchDir work;
+    const std::string client = (work.path() / "quillet_client").string();
+    std::vector<std::string> compile = splitWords(c.sanitizerFlags);
+    compile.insert(compile.end(), c.standard.begin(), c.standard.end());
+    compile.insert(compile.end(), {c.source, "-o", client});
+    compile.insert(compile.end(), flags.begin(), flags.end());
+    for (const std::string& lib : splitWords(c.sanitizerLibs))
+      compile.push_back(lib);
+    const auto built = runTool(c.compiler, compile);
+    ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
+    const auto needed = runTool("readelf", {"-d", client});
+    EXPECT_NE(needed.out.find("Shared library: [libquillet.so.1]"), std::string::npos)
+        << needed.out;
 
-  const std::string pdf = (work.path() / "page.pdf").string();
-  {
-    test::ScopedEnv loader("LD_LIBRARY_PATH", lib.string());
-    const auto ran = runTool(client, {pdf});
-    ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+    const std::string pdf = (work.path() / "page.pdf").string();
+    {
+      test::ScopedEnv loader("LD_LIBRARY_PATH", lib.string());
+      const auto ran = runTool(client, {pdf});
+      ASSERT_EQ(ran.exitCode, 0) << ran.out << ran.err;
+    }
+    const auto check = runTool("qpdf", {"--check", pdf});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    const auto pages = runTool("qpdf", {"--show-npages", pdf});
+    EXPECT_EQ(splitWords(pages.out), std::vector<std::string>{"1"}) << pages.out << pages.err;
   }
-  const auto check = runTool("qpdf", {"--check", pdf});
-  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
-  const auto pages = runTool("qpdf", {"--show-npages", pdf});
-  EXPECT_EQ(splitWords(pages.out), std::vector<std::string>{"1"}) << pages.out << pages.err;
 }
 
 // The installed program, started with no TARVEK_DATA_DIR, reads the

@@ -1,7 +1,6 @@
 // Tests of the structure model's atom sets and start values, and of the main window recorder.
 #include "model/display_settings.h"
 #include "model/model.h"
-#include "support/fake_main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -53,22 +52,6 @@ TEST(StructureModelTest, startValues)
   EXPECT_EQ(preferences.carbonColor, 193u + 256u * 193 + 65536u * 193);
   EXPECT_EQ(preferences.bondColor, 0xFFFFFFu);
   EXPECT_EQ(preferences.rotationStep, 1.0f);
-}
-
-TEST(StructureModelTest, mainWindowRecorderKeepsCallsInOrder)
-{
-  test::FakeMainWindow window;
-  MainWindowServices& services = window;
-  services.setTubeLengthField("5");
-  services.toggleProjection();
-  services.calculate(true);
-  services.setData(false);
-  services.rebuildScene();
-  services.setStatusPanel(4, "12 Bonds");
-  EXPECT_EQ(window.calls, (std::vector<std::string>{"tubeLength 5", "toggleProjection",
-                                                    "calculate 1", "setData 0",
-                                                    "rebuildScene", "status 4 12 Bonds"}));
-  EXPECT_EQ(window.tubeLengthField, "5");
 }
 
 } // namespace

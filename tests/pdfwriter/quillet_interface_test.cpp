@@ -1,4 +1,5 @@
 // Tests of the PDF writer interface: member slots, properties, pages, colours, texts, images, failures.
+#include "pdfwriter/c_interface_slots.h"
 #include "pdfwriter/image_fixtures.h"
 #include "pdfwriter/image_format_fixtures.h"
 #include "pdfwriter/pdf_test_support.h"
@@ -51,89 +52,11 @@ std::size_t slotOf(Member member)
 // Callers reach every member by its slot: the order is the contract.
 TEST(QuilletInterfaceTest, membersSitInTheirSlots)
 {
-#define SLOT(member)                                                                               \
-  {                                                                                                \
-#member, slotOf(&IQuillet::member)                                                             \
-  }
+#define QUILLET_MEMBER(member) {#member, slotOf(&IQuillet::member)},
   const std::vector<std::pair<const char*, std::size_t>> slots = {
-      SLOT(get_Author),
-      SLOT(put_Author),
-      SLOT(get_Title),
-      SLOT(put_Title),
-      SLOT(get_Keywords),
-      SLOT(put_Keywords),
-      SLOT(get_Subject),
-      SLOT(put_Subject),
-      SLOT(get_Creator),
-      SLOT(put_Creator),
-      SLOT(get_CharSpace),
-      SLOT(put_CharSpace),
-      SLOT(get_WordSpace),
-      SLOT(put_WordSpace),
-      SLOT(get_LineWidth),
-      SLOT(put_LineWidth),
-      SLOT(get_PaperWidth),
-      SLOT(put_PaperWidth),
-      SLOT(get_PaperHeight),
-      SLOT(put_PaperHeight),
-      SLOT(get_TextRise),
-      SLOT(put_TextRise),
-      SLOT(get_TextLeading),
-      SLOT(put_TextLeading),
-      SLOT(get_FontID),
-      SLOT(put_FontID),
-      SLOT(get_FontSize),
-      SLOT(put_FontSize),
-      SLOT(get_FontBold),
-      SLOT(put_FontBold),
-      SLOT(get_FontItalicAngle),
-      SLOT(put_FontItalicAngle),
-      SLOT(get_TextColor),
-      SLOT(put_TextColor),
-      SLOT(get_StrokeColor),
-      SLOT(put_StrokeColor),
-      SLOT(get_FillColor),
-      SLOT(put_FillColor),
-      SLOT(get_LineCap),
-      SLOT(put_LineCap),
-      SLOT(get_LineJoin),
-      SLOT(put_LineJoin),
-      SLOT(get_TextRotation),
-      SLOT(put_TextRotation),
-      SLOT(get_LineMiterLength),
-      SLOT(put_LineMiterLength),
-      SLOT(get_TextUnderLine),
-      SLOT(put_TextUnderLine),
-      SLOT(get_ImageScaleX),
-      SLOT(put_ImageScaleX),
-      SLOT(get_ImageScaleY),
-      SLOT(put_ImageScaleY),
-      SLOT(get_ImageRotation),
-      SLOT(put_ImageRotation),
-      SLOT(get_ImageQuality),
-      SLOT(put_ImageQuality),
-      SLOT(get_FontEmbed),
-      SLOT(put_FontEmbed),
-      SLOT(NewPage),
-      SLOT(EndPage),
-      SLOT(get_Open),
-      SLOT(Close),
-      SLOT(TextOut),
-      SLOT(MoveTo),
-      SLOT(LineTo),
-      SLOT(CurveTo),
-      SLOT(Stroke),
-      SLOT(Fill),
-      SLOT(StrokeAndFill),
-      SLOT(get_InitFont),
-      SLOT(SetRect),
-      SLOT(TextOutXY),
-      SLOT(ImageOut),
-      SLOT(ImageOutMem),
-      SLOT(Encrypt),
-      SLOT(get_StringWidth),
+#include "pdfwriter/quillet_member_list.h"
   };
-#undef SLOT
+#undef QUILLET_MEMBER
   ASSERT_EQ(slots.size(), 76u);
   for (std::size_t i = 0; i < slots.size(); ++i)
     EXPECT_EQ(slots[i].second, 7 + i) << slots[i].first;
@@ -152,6 +75,22 @@ TEST(QuilletInterfaceTest, membersSitInTheirSlots)
   }
   EXPECT_EQ(slotOf(&IResetDefaults::resetDefaults), 3u);
   EXPECT_EQ(slotOf(&IQuilletFactory::CreateQuillet), 7u);
+
+  // C programs reach the same slots through the header's C tables.
+  EXPECT_EQ(quilletCSlotCount(), 7 + 76);
+  for (const auto& [name, slot] : slots)
+    EXPECT_EQ(quilletCSlot(name), long(slot)) << name;
+  const std::pair<const char*, std::size_t> inherited[] = {
+      {"QueryInterface", slotOf(&IQuillet::QueryInterface)},
+      {"Release", slotOf(&IQuillet::Release)},
+      {"GetTypeInfoCount", slotOf(&IQuillet::GetTypeInfoCount)},
+      {"Invoke", slotOf(&IQuillet::Invoke)}};
+  for (const auto& [name, slot] : inherited)
+    EXPECT_EQ(quilletCSlot(name), long(slot)) << name;
+  EXPECT_EQ(resetDefaultsCSlot(), long(slotOf(&IResetDefaults::resetDefaults)));
+  EXPECT_EQ(factoryCSlot(), long(slotOf(&IQuilletFactory::CreateQuillet)));
+  EXPECT_EQ(classFactoryCSlot("CreateInstance"), long(slotOf(&IClassFactory::CreateInstance)));
+  EXPECT_EQ(classFactoryCSlot("LockServer"), long(slotOf(&IClassFactory::LockServer)));
 }
 
 void expectDefaults(IQuillet* q, const std::string& context)
@@ -361,6 +300,25 @@ TEST(QuilletInterfaceTest, pagesFollowNewPageEndPageAndClose)
   const PdfBytes none(readBytes(dir.file("none.pdf")));
   ASSERT_EQ(none.pageObjects().size(), 1u);
   EXPECT_NE(none.bytes().find("/MediaBox [0 0 595 842]"), std::string::npos);
+}
+
+// Open over an open document closes it first: one without a page is
+// dropped, its path left as it was, and the new file opens; one with a
+// page is written.
+TEST(QuilletInterfaceTest, openOverAnOpenDocumentClosesItFirst)
+{
+  ScratchDir dir;
+  const auto empty = dir.write("empty.pdf", "the file before\n");
+  Ref<IQuillet> q = makeQuillet();
+  ASSERT_EQ(open(q.get(), empty), 1);
+  ASSERT_EQ(open(q.get(), dir.file("paged.pdf")), 1);
+  EXPECT_EQ(readBytes(empty), "the file before\n");
+  EXPECT_EQ(q->NewPage(), S_OK);
+  ASSERT_EQ(open(q.get(), dir.file("last.pdf")), 1);
+  EXPECT_EQ(PdfBytes(readBytes(dir.file("paged.pdf"))).pageObjects().size(), 1u);
+  EXPECT_EQ(q->NewPage(), S_OK);
+  EXPECT_EQ(q->Close(), S_OK);
+  EXPECT_EQ(PdfBytes(readBytes(dir.file("last.pdf"))).pageObjects().size(), 1u);
 }
 
 TEST(QuilletInterfaceTest, openThatCannotCreateGivesMinusOne)

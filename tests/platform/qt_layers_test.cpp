@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -29,8 +30,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -369,6 +372,54 @@ TEST(QtFileDialogsTest, saveSelectsFilterByIndexAndReportsTheChosenOne)
   EXPECT_EQ(dialogs.open("Import", dir.path().string(), "XYZ-File|*.xyz", "", 1), std::nullopt);
 }
 
+// A folder whose name is no valid UTF-8 opens in Qt's dialog, and a file
+// chosen in it comes back by its bytes. A path the dialog can only show
+// with a replacement character is refused with one message naming it.
+TEST(QtFileDialogsTest, aFolderNamedInBytesThatAreNoUtf8IsReachedOrPlainlyRefused)
+{
+  test::ScratchDir dir;
+  const fs::path folder = dir.path() / "i\xFFmport";
+  fs::create_directories(folder);
+  std::ofstream(folder / "a.xyz") << "1\n\nC 0 0 0\n";
+  QtFileDialogs dialogs;
+  // The name is typed and accepted again until the dialog takes it (it
+  // may not before it has listed its folder); message boxes are noted and
+  // closed. The dialog's folder is checked while it shows: it may name the
+  // folder by a handle that lives as long as the dialog.
+  QString typed = QStringLiteral("a.xyz");
+  bool shownThere = false;
+  QStringList messages;
+  QTimer answer;
+  answer.setInterval(20);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages << box->text();
+      box->accept();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      std::error_code error;
+      shownThere = fs::equivalent(QFile::encodeName(dialog->directory().absolutePath()).toStdString(),
+                                  folder, error);
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(typed);
+      static_cast<QDialog*>(dialog)->accept();
+    }
+  });
+  answer.start();
+  auto choice = dialogs.open("Import", folder.string() + "/", "XYZ-File|*.xyz", "", 1);
+  EXPECT_TRUE(shownThere);
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->path, (folder / "a.xyz").string());
+
+  const QString lookAlike = QFile::decodeName(QByteArray::fromStdString(folder.string()));
+  ASSERT_TRUE(lookAlike.contains(QChar::ReplacementCharacter));
+  typed = lookAlike + QStringLiteral("/b.xyz");
+  EXPECT_EQ(dialogs.save("Export", dir.path().string(), "XYZ-File|*.xyz", "", 1), std::nullopt);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(lookAlike)) << messages[0].toStdString();
+  EXPECT_EQ(test::folderEntries(dir.path()), std::vector<fs::path>{folder});
+}
+
 bool processGone(pid_t pid)
 {
   return ::kill(pid, 0) == -1 && errno == ESRCH;
@@ -457,6 +508,45 @@ TEST(QtProcessesTest, startDetachedReturnsAtOnceInTheFolder)
                                       dir.path().string()));
   while (!fs::exists(dir.file("started")))
     QTest::qWait(20);
+}
+
+// Every way of starting a program hands over its working folder and its
+// arguments as bytes, names that are no valid UTF-8 included; a folder
+// that cannot be entered stops the start, naming the folder.
+TEST(QtProcessesTest, foldersAndArgumentsKeepTheirBytes)
+{
+  test::ScratchDir dir;
+  const fs::path folder = dir.path() / "f\xFFolder";
+  fs::create_directories(folder);
+  const std::string argument = "a\xFE b";
+  const std::string script = "pwd -P > noted.tmp; printf '%s' \"$0\" >> noted.tmp; mv noted.tmp noted";
+  const std::string expected = folder.string() + "\n" + argument;
+  QtProcesses processes;
+  const fs::path noted = folder / "noted";
+
+  EXPECT_TRUE(processes.run("sh", {"-c", script, argument}, folder.string(), "Working").succeeded());
+  EXPECT_EQ(test::readBytes(noted), expected);
+  fs::remove(noted);
+
+  std::string error;
+  ASSERT_TRUE(processes.startWatched("sh", {"-c", script, argument}, folder.string(),
+                                     [&](const std::string& why) { error = why; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(noted); }));
+  EXPECT_EQ(test::readBytes(noted), expected);
+  fs::remove(noted);
+
+  ASSERT_TRUE(processes.startDetached("sh", {"-c", script, argument}, folder.string()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(noted); }));
+  EXPECT_EQ(test::readBytes(noted), expected);
+  QTest::qWait(50);
+  EXPECT_EQ(error, "");
+
+  const std::string missing = (dir.path() / "gone\xFF").string();
+  const ProcessResult result = processes.run("sh", {"-c", "exit 0"}, missing, "Working");
+  EXPECT_EQ(result.outcome, ProcessResult::Outcome::FailedToStart);
+  EXPECT_NE(result.message.find(missing), std::string::npos) << result.message;
+  EXPECT_FALSE(processes.startWatched("sh", {"-c", "exit 0"}, missing, [](const std::string&) {}));
+  EXPECT_FALSE(processes.startDetached("sh", {"-c", "exit 0"}, missing));
 }
 
 } // namespace

@@ -27,12 +27,15 @@ TEST(PictureBudgetTest, refusesBySideFirstThenByMegapixels)
       {6000, 6000, "a.png is 36 megapixels; pictures up to 32 megapixels can be read."},
       {7000, 6000, "a.png is 42 megapixels; pictures up to 32 megapixels can be read."},
       {32767, 32767, "a.png is 1074 megapixels; pictures up to 32 megapixels can be read."},
+      {2, 1LL << 40, "a.png is 2 \u00D7 1099511627776 pixels; pictures up to 32767 pixels on a side can be read."},
       // Half a megapixel rounds up.
       {5000, 6500, "a.png is 33 megapixels; pictures up to 32 megapixels can be read."},
       // Just over the limit never reads "32".
       {8000, 4001, "a.png is 32.1 megapixels; pictures up to 32 megapixels can be read."},
       {32000001, 1, "a.png is 32000001 \u00D7 1 pixels; pictures up to 32767 pixels on a side can be read."},
       {6499, 5000, "a.png is 32.5 megapixels; pictures up to 32 megapixels can be read."},
+      // 32.5056 rounds to whole megapixels again.
+      {6400, 5079, "a.png is 33 megapixels; pictures up to 32 megapixels can be read."},
   };
   for (const auto& c : cases)
     EXPECT_EQ(pictureBudgetRefusal("a.png", c.width, c.height), c.refusal)

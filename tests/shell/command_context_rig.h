@@ -12,12 +12,14 @@
 #include "shell/command_context.h"
 #include "shell/main_window.h"
 #include "shell/parameter_panel.h"
+#include "shell/shown_structure.h"
 #include "shell/status_bar.h"
 #include "support/fake_platform.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarvek::test {
 
@@ -52,6 +54,10 @@ public:
   double coneHeight() const override { return coneHigh; }
   double stackedConeCount() const override { return cones; }
   double coneTranslation() const override { return coneStep; }
+  std::string materialName() const override { return material; }
+  int materialEntry() const override { return 0; }
+  bool controlsShown() const override { return shownControls; }
+  void toggleControls() override { shownControls = !shownControls; }
   void setChirality(int newN, int newM) override
   {
     n = newN;
@@ -62,7 +68,58 @@ public:
   double n = 10, m = 0, length = 25, bond = 1.41, walls = 1, incrementN = 2, incrementM = 0;
   double coneHigh = 20, cones = 1, coneStep = 5;
   std::string lengthText = "25";
+  std::string material = "Carbon";
+  bool shownControls = true;
   int checks = 0;
+};
+
+// The shown structure's calls as lines of text ("source 3", "showLoaded",
+// "type 6" ...); setSource also keeps the state's source, as the window does.
+class RecordingShownStructure : public ShownStructure {
+public:
+  explicit RecordingShownStructure(MainWindowState& state) : m_state(state) {}
+  void setSource(StructureSource source) override
+  {
+    m_state.shownFrom = source;
+    calls.push_back("source " + std::to_string(static_cast<int>(source)));
+  }
+  void showLoaded() override { calls.emplace_back("showLoaded"); }
+  void showImported() override { calls.emplace_back("showImported"); }
+  void selectType(int chosen) override
+  {
+    entry = chosen;
+    calls.push_back("type " + std::to_string(chosen));
+  }
+  void setTitleAndStatus() override { calls.emplace_back("setTitleAndStatus"); }
+  void updateDisplayControls() override { calls.emplace_back("updateDisplayControls"); }
+  void showPanelsForType() override { calls.emplace_back("showPanelsForType"); }
+  void showAtomsAndBonds() override { calls.emplace_back("showAtomsAndBonds"); }
+  std::string title() const override { return shownTitle; }
+  void calculate(bool resetView) override { calls.push_back(resetView ? "calculate 1" : "calculate 0"); }
+
+  void applyPreferences() override { calls.emplace_back("applyPreferences"); }
+  void toggleProjection() override { calls.emplace_back("toggleProjection"); }
+  void setTitle(const std::string& text) override { shownTitle = text; }
+  int typeEntry() const override { return entry; }
+  void chooseType(int chosen) override
+  {
+    entry = chosen;
+    calls.push_back("choose " + std::to_string(chosen));
+  }
+  void selectTypeForBuild(int chosen) override
+  {
+    entry = chosen;
+    calls.push_back("build type " + std::to_string(chosen));
+  }
+  void leaveImport() override { calls.emplace_back("leaveImport"); }
+  void resetImportMode() override { calls.emplace_back("resetImportMode"); }
+
+  std::string shownTitle = "Nano - Tube";
+  int entry = 0;
+  std::vector<std::string> calls;
+
+private:
+  MainWindowState& m_state;
 };
 
 // Everything a command's context refers to, without a main window.
@@ -80,8 +137,9 @@ struct CommandContextRig : FakePlatform {
   RandomSource random;
   RecordingStatusBar status;
   FakeParameterPanel parameters;
-  CommandContext context{platform, model,   display, preferences, scene,  view,
-                         state,    startup, seams,   random,      status, parameters};
+  RecordingShownStructure shown{state};
+  CommandContext context{platform, model,  display, preferences, scene,      view, state,
+                         startup,  seams,  random,  status,      parameters, shown};
 };
 
 } // namespace tarvek::test

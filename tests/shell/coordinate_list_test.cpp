@@ -28,13 +28,13 @@ using test::UserFolders;
 
 std::string cell(const MainWindow& mainWindow, int row, int column)
 {
-  const QAbstractItemModel* model = mainWindow.coordinateTable->model();
+  const QAbstractItemModel* model = test::coordinateTable(mainWindow)->model();
   return model->data(model->index(row, column)).toString().toStdString();
 }
 
 int rows(const MainWindow& mainWindow)
 {
-  return mainWindow.coordinateTable->model()->rowCount();
+  return test::coordinateTable(mainWindow)->model()->rowCount();
 }
 
 // Empties every set and the bond list.
@@ -74,16 +74,16 @@ TEST(CoordinateListTest, defaultTubeListsItsAtomsFromTheModel)
               formatWithMask(rig.model.atomX[static_cast<std::size_t>(r)], "0.0000"))
         << r;
   }
-  EXPECT_EQ(qobject_cast<QStandardItemModel*>(mainWindow.coordinateTable->model()), nullptr);
-  EXPECT_EQ(mainWindow.coordinateTable->model(), mainWindow.coordinateList().model());
-  EXPECT_FALSE(mainWindow.coordinateTable->isHidden());
-  EXPECT_FALSE(mainWindow.coordinateTable->horizontalHeader()->isHidden());
-  EXPECT_FALSE(mainWindow.coordinateTable->isSortingEnabled());
+  EXPECT_EQ(qobject_cast<QStandardItemModel*>(test::coordinateTable(mainWindow)->model()), nullptr);
+  EXPECT_EQ(test::coordinateTable(mainWindow)->model(), mainWindow.coordinateList().model());
+  EXPECT_FALSE(test::coordinateTable(mainWindow)->isHidden());
+  EXPECT_FALSE(test::coordinateTable(mainWindow)->horizontalHeader()->isHidden());
+  EXPECT_FALSE(test::coordinateTable(mainWindow)->isSortingEnabled());
   // Every column fits its widest text.
-  const QFontMetrics metrics(mainWindow.coordinateTable->font());
+  const QFontMetrics metrics(test::coordinateTable(mainWindow)->font());
   for (int c = 1; c <= 3; ++c)
     for (int r = 0; r < 240; ++r)
-      EXPECT_GE(mainWindow.coordinateTable->columnWidth(c),
+      EXPECT_GE(test::coordinateTable(mainWindow)->columnWidth(c),
                 metrics.horizontalAdvance(QString::fromStdString(cell(mainWindow, r, c))))
           << c << " " << r;
 }
@@ -154,12 +154,12 @@ TEST(CoordinateListTest, fillsFollowTheKindOfTheModel)
   model.structureKind = StructureKind::Tube;
   list.fillXyzList(0);
   EXPECT_EQ(rows(mainWindow), 0);
-  EXPECT_FALSE(mainWindow.coordinateTable->horizontalHeader()->isHidden());
+  EXPECT_FALSE(test::coordinateTable(mainWindow)->horizontalHeader()->isHidden());
 
   list.fillXyzList(1);
   EXPECT_EQ(rows(mainWindow), 0);
-  EXPECT_TRUE(mainWindow.coordinateTable->horizontalHeader()->isHidden());
-  EXPECT_FALSE(mainWindow.coordinateTable->isHidden());
+  EXPECT_TRUE(test::coordinateTable(mainWindow)->horizontalHeader()->isHidden());
+  EXPECT_FALSE(test::coordinateTable(mainWindow)->isHidden());
 }
 
 TEST(CoordinateListTest, textsUseAPointInACommaLocale)
@@ -180,7 +180,7 @@ TEST(CoordinateListTest, textsUseAPointInACommaLocale)
 // The two-atom B-N model of the table tests.
 void twoAtoms(MainWindowRig& rig)
 {
-  rig.mainWindow->materialList->setCurrentIndex(1);
+  test::materialList(*rig.mainWindow)->setCurrentIndex(1);
   Model& model = rig.model;
   clearSets(model);
   model.structureKind = StructureKind::Tube;
@@ -243,8 +243,8 @@ TEST(CoordinateListTest, coordinatesOfAnOversizedTubeGoToTheChosenFormat)
                                   kRow2.substr(0, 13) + kRow2.substr(14));
 
   {
-    const QSignalBlocker block(rig.mainWindow->materialList);
-    rig.mainWindow->materialList->setCurrentIndex(0);
+    const QSignalBlocker block(test::materialList(*rig.mainWindow));
+    test::materialList(*rig.mainWindow)->setCurrentIndex(0);
   }
   rig.setField(2, "600");
   rig.dialogs.answer(std::nullopt);
@@ -299,13 +299,13 @@ TEST(CoordinateListTest, aMillionRowsFillAndScroll)
   MainWindow& mainWindow = *rig.mainWindow;
   mainWindow.coordinateList().fillXyzList(0);
   ASSERT_EQ(rows(mainWindow), kRows);
-  mainWindow.coordinateTable->scrollToBottom();
+  test::coordinateTable(mainWindow)->scrollToBottom();
   QApplication::processEvents();
   const QModelIndex last =
-      mainWindow.coordinateTable->indexAt(QPoint(2, mainWindow.coordinateTable->viewport()->height() - 2));
+      test::coordinateTable(mainWindow)->indexAt(QPoint(2, test::coordinateTable(mainWindow)->viewport()->height() - 2));
   ASSERT_TRUE(last.isValid());
-  EXPECT_EQ(mainWindow.coordinateTable->model()->data(last.siblingAtColumn(0)).toString(), "1000000");
-  EXPECT_EQ(qobject_cast<QStandardItemModel*>(mainWindow.coordinateTable->model()), nullptr);
+  EXPECT_EQ(test::coordinateTable(mainWindow)->model()->data(last.siblingAtColumn(0)).toString(), "1000000");
+  EXPECT_EQ(qobject_cast<QStandardItemModel*>(test::coordinateTable(mainWindow)->model()), nullptr);
 }
 
 } // namespace

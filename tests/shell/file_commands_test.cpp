@@ -1,13 +1,16 @@
 // Tests of the File menu: its tree, exports of the shown tube, overwrite questions, folders and Exit.
+#include "command_context_rig.h"
 #include "main_window_rig.h"
 #include "user_folders.h"
 
 #include "runtime/file_util.h"
+#include "shell/coordinate_list.h"
 #include "shell/file_commands.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -351,6 +354,62 @@ TEST(FileCommandsTest, exitClosesTheWindowAndRemovesTheSceneFiles)
   EXPECT_TRUE(f.rig.mainWindow->state().appClosing);
   EXPECT_FALSE(fs::exists(f.rig.display.sceneAtomFilePath));
   EXPECT_FALSE(fs::exists(f.rig.display.sceneBondFilePath));
+}
+
+std::string shownSource(StructureSource source)
+{
+  return "source " + std::to_string(static_cast<int>(source));
+}
+
+// The imports built over a context of fakes, without a window: each read
+// sets its source and has the shown structure show it once, and a refused
+// file falls back to the tube of the fields.
+TEST(FileCommandsTest, importsHandTheirStructureToTheShownStructure)
+{
+  test::CommandContextRig rig;
+  QWidget window;
+  QMenuBar bar(&window);
+  QTableView table(&window);
+  CoordinateList list(rig.context, table, [](int) {}, &window);
+  std::vector<int> fills;
+  rig.seams.fillXyzList = [&fills](int emptyOnly) { fills.push_back(emptyOnly); };
+  const std::string data = std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/";
+  FileCommands file(rig.context, list, bar, nullptr, window, data);
+
+  const std::string atomTable = rig.temp.path("table.cif");
+  std::ofstream(atomTable, std::ios::binary) << "h1 H 0 0 0\r\nc1 C 1.1 0 0\r\no1 O 0 0 1.3\r\n";
+  file.openCIF(atomTable);
+  EXPECT_EQ(rig.shown.calls, (std::vector<std::string>{shownSource(StructureSource::AtomTable), "showLoaded"}));
+  EXPECT_EQ(rig.model.atomCount, 3);
+  EXPECT_EQ(rig.state.partFile, atomTable);
+  EXPECT_EQ(rig.state.captionOverride, " (CIF)");
+  EXPECT_EQ(rig.status.panels[0], atomTable);
+  EXPECT_EQ(fills, std::vector<int>{0});
+
+  rig.shown.calls.clear();
+  const std::string c60 = data + "DATA/Fullerene/C60.cc1";
+  rig.dialogs.answer(FileChoice{c60, 1});
+  EXPECT_TRUE(file.importFullerene());
+  EXPECT_EQ(rig.shown.calls,
+            (std::vector<std::string>{shownSource(StructureSource::FullereneLibrary),
+                                      "type " + std::to_string(typeEntryOfKind(StructureKind::Fullerene)),
+                                      "showImported"}));
+  EXPECT_EQ(rig.model.atomCount, 60);
+  EXPECT_EQ(rig.state.lastFullereneFile, c60);
+  EXPECT_EQ(rig.status.panels[0], c60);
+
+  rig.shown.calls.clear();
+  const std::string refused = rig.temp.path("refused.xmol");
+  std::ofstream(refused, std::ios::binary) << "abc\r\n\r\nC 0 0 0\r\n";
+  rig.dialogs.answer(FileChoice{refused, 1});
+  file.importXmolData();
+  EXPECT_EQ(rig.shown.calls,
+            (std::vector<std::string>{shownSource(StructureSource::Built),
+                                      "type " + std::to_string(typeEntryOfKind(StructureKind::CoordinateImport)),
+                                      "type " + std::to_string(typeEntryOfKind(StructureKind::Tube)),
+                                      "calculate 1"}));
+  EXPECT_EQ(rig.model.structureKind, StructureKind::Tube);
+  EXPECT_EQ(rig.prompts.messages().size(), 1u);
 }
 
 } // namespace

@@ -68,11 +68,11 @@ TEST(HelpManualTest, manualNamesWhatTheWindowShows)
       texts.insert(shownText(top->text()));
       collectMenu(top->menu(), texts);
     }
-  for (const QAction* action : mainWindow.mainToolBar->actions())
+  for (const QAction* action : test::mainToolBar(mainWindow)->actions())
     if (!action->isSeparator() && !action->toolTip().isEmpty())
       texts.insert(action->toolTip().toStdString());
-  for (int i = 0; i < mainWindow.structureTypeList->count(); ++i)
-    texts.insert(mainWindow.structureTypeList->itemText(i).toStdString());
+  for (int i = 0; i < test::structureTypeList(mainWindow)->count(); ++i)
+    texts.insert(test::structureTypeList(mainWindow)->itemText(i).toStdString());
 
   // The file dialogs' filters, recorded as the commands open them.
   for (QPushButton* button : mainWindow.optionsWindow()->browseButtons) {

@@ -7,6 +7,8 @@
 #include "imaging/ui/image_browser_window.h"
 #include "shell/file_commands.h"
 #include "shell/options_window.h"
+#include "imaging/ui/thumbnail_strip.h"
+#include "support/click_menu.h"
 #include "support/grab_view_stub.h"
 #include "support/scratch_dir.h"
 
@@ -15,7 +17,10 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 namespace tarvek {
@@ -234,7 +239,7 @@ TEST(ImageCommandsTest, browseImageFolderOpensOneFreshBrowserOverTheMainWindow)
   QAction* item = r.mainWindow().imageCommands().browseImagesAction;
   EXPECT_EQ(item->text(), "Browse Image Folder");
   ASSERT_TRUE(item->isEnabled());
-  const QList<QAction*> tools = r.mainWindow().toolsMenu->actions();
+  const QList<QAction*> tools = test::toolsMenu(r.mainWindow())->actions();
   const auto at = tools.indexOf(item);
   ASSERT_GT(at, 0);
   EXPECT_TRUE(tools[at + 1]->isSeparator());
@@ -262,6 +267,42 @@ TEST(ImageCommandsTest, browseImageFolderOpensOneFreshBrowserOverTheMainWindow)
   for (QWidget* window : QApplication::topLevelWidgets())
     browsers += dynamic_cast<ImageBrowserWindow*>(window) != nullptr;
   EXPECT_EQ(browsers, 1);
+}
+
+// Processor time of the whole process, all its threads, in seconds.
+double processorSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// An open browser costs nothing while the user looks at it: opened ten
+// times from the Tools menu on the sample folder, each opening, once its
+// thumbnail is in, uses under 0.2 s of processor time in five idle seconds.
+TEST(ImageCommandsTest, anOpenBrowserIdlesWithoutProcessorTime)
+{
+  ImageRig r;
+  const char* data = std::getenv("TARVEK_DATA_DIR");
+  ASSERT_NE(data, nullptr);
+  fs::copy_file(fs::path(data) / "IMAGES/lattice_10_0.jpg", r.images() + "lattice_10_0.jpg");
+  r.mainWindow().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.mainWindow()));
+  for (int opening = 1; opening <= 10; ++opening) {
+    SCOPED_TRACE(opening);
+    ASSERT_TRUE(test::clickMenuPath(r.mainWindow(), {"&Tools", "Browse Image Folder"}));
+    ImageBrowserWindow* browser = r.mainWindow().imageCommands().imageBrowser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+    ThumbnailStrip& strip = *browser->thumbnailStrip;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !strip.run().running() && strip.thumbnailCount() == 1; }));
+    EXPECT_EQ(browser->currentFile(), r.images() + "lattice_10_0.jpg");
+    // The folder list's first loads come in meanwhile.
+    QTest::qWait(500);
+    const double before = processorSeconds();
+    QTest::qWait(5000);
+    EXPECT_LT(processorSeconds() - before, 0.2);
+  }
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST(ImageSequenceTest, gifChoiceLeavesOneLoopingGifAndTheViewWhereItBegan)
   for (const char* frame : {"movie_001.jpg", "movie_002.jpg", "movie_003.jpg"})
     EXPECT_FALSE(fs::exists(r.images() + frame)) << frame;
   EXPECT_EQ(r.grab->grabs, 3);
-  EXPECT_EQ(r.mainWindow().statusPanels[0]->text().toStdString(), "Saved " + r.images() + "movie.gif");
+  EXPECT_EQ(test::statusPanels(r.mainWindow())[0]->text().toStdString(), "Saved " + r.images() + "movie.gif");
   expectSamePose(r.pose(), start, "after the sequence");
   EXPECT_TRUE(r.rig->prompts.messages().empty());
 }
@@ -273,7 +273,7 @@ TEST(ImageSequenceTest, gifIsWrittenUnderTheTypedName)
   EXPECT_TRUE(r.rig->prompts.calls.empty());
   EXPECT_EQ(QImageReader(QString::fromStdString(r.images() + "movie.GIF")).imageCount(), 2);
   EXPECT_EQ(test::readBytes(r.images() + "movie.gif"), "older");
-  EXPECT_EQ(r.mainWindow().statusPanels[0]->text().toStdString(), "Saved " + r.images() + "movie.GIF");
+  EXPECT_EQ(test::statusPanels(r.mainWindow())[0]->text().toStdString(), "Saved " + r.images() + "movie.GIF");
 
   r.rig->prompts.answerYesNo(false);
   r.run(FileChoice{r.images() + "movie.GIF", 3}, frames(2));
@@ -309,15 +309,15 @@ TEST(ImageSequenceTest, proposedNameFollowsTheStructureShown)
   }
   r.rig->model.structureKind = StructureKind::Cone;
   r.rig->model.tubeVariant = TubeVariant::Single;
-  ASSERT_GT(mainWindow.materialList->count(), 1);
-  mainWindow.materialList->blockSignals(true);
-  mainWindow.materialList->setCurrentIndex(1);
-  mainWindow.materialList->blockSignals(false);
-  std::string material = mainWindow.materialList->currentText().toStdString();
+  ASSERT_GT(test::materialList(mainWindow)->count(), 1);
+  test::materialList(mainWindow)->blockSignals(true);
+  test::materialList(mainWindow)->setCurrentIndex(1);
+  test::materialList(mainWindow)->blockSignals(false);
+  std::string material = test::materialList(mainWindow)->currentText().toStdString();
   material.erase(material.find(" - "), 3);
   EXPECT_EQ(proposed(), material + " Nanocone_sequence");
 
-  mainWindow.setShownFrom(StructureSource::XyImport);
+  mainWindow.setSource(StructureSource::XyImport);
   r.rig->prompts.answerInput("My Sheet");
   EXPECT_EQ(proposed(), "My Sheet_sequence");
   const auto& question = r.rig->prompts.calls.back();
@@ -340,7 +340,7 @@ TEST(ImageSequenceTest, baseKeepsFoldersWithDotsAndNamesWithoutExtension)
   for (const char* frame : {"my.dir/clip_001.jpg", "my.dir/clip_002.jpg", "plain_001.jpg",
                             "plain_002.jpg"})
     EXPECT_TRUE(fs::exists(r.images() + frame)) << frame;
-  EXPECT_EQ(r.mainWindow().statusPanels[0]->text().toStdString(),
+  EXPECT_EQ(test::statusPanels(r.mainWindow())[0]->text().toStdString(),
             "Saved " + r.images() + "plain_001.jpg - plain_002.jpg");
 }
 

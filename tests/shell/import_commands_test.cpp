@@ -49,7 +49,7 @@ struct ImportRig {
   {
     rig.dialogs.answer(FileChoice{path, filterIndex});
   }
-  int rows() const { return mainWindow.coordinateTable->model()->rowCount(); }
+  int rows() const { return test::coordinateTable(mainWindow)->model()->rowCount(); }
   std::string status(int panel) const { return rig.status(panel); }
 };
 
@@ -74,7 +74,7 @@ TEST(ImportCommandsTest, fullereneLibraryFileIsShownWithItsBonds)
   EXPECT_EQ(r.mainWindow.titleText(), "Fullerene Library - C60");
   EXPECT_EQ(r.rig.model.atomCount, 60);
   EXPECT_EQ(r.rig.model.bondCount, 90);
-  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Fullerene Library");
+  EXPECT_EQ(test::structureTypeList(r.mainWindow)->currentText(), "Fullerene Library");
   EXPECT_EQ(r.rig.model.structureKind, StructureKind::Fullerene);
   EXPECT_EQ(r.rows(), 60);
   EXPECT_EQ(r.status(0), c60);
@@ -111,7 +111,7 @@ TEST(ImportCommandsTest, refusedFullereneFileChangesNothing)
   ASSERT_EQ(r.rig.prompts.messages().size(), 1u);
   EXPECT_NE(r.rig.prompts.messages()[0].text.find(bad.string()), std::string::npos);
   EXPECT_TRUE(r.rig.model == before);
-  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Nano - Tube");
+  EXPECT_EQ(test::structureTypeList(r.mainWindow)->currentText(), "Nano - Tube");
   EXPECT_NE(r.mainWindow.state().shownFrom, StructureSource::FullereneLibrary);
   EXPECT_EQ(r.rows(), 240);
 }
@@ -131,7 +131,7 @@ TEST(ImportCommandsTest, exportedXmolTubeImportsAsATube)
   EXPECT_EQ(call.kind, FakeFileDialogs::Kind::Open);
   EXPECT_EQ(call.folder, r.folders.startup.importFolder);
   EXPECT_EQ(call.filter, "Xmol File (*.xmol)|*.xmol|XYZ (*.xyz)|*.xyz");
-  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "XYZ - Import");
+  EXPECT_EQ(test::structureTypeList(r.mainWindow)->currentText(), "XYZ - Import");
   EXPECT_EQ(r.mainWindow.state().shownFrom, StructureSource::XmolImport);
   EXPECT_EQ(r.mainWindow.state().lastXmolFile, xmol);
   EXPECT_EQ(r.status(0).rfind("Xmol: Nanotube, Length ", 0), 0u) << r.status(0);
@@ -181,7 +181,7 @@ TEST(ImportCommandsTest, refusedXmolFileFallsBackToTheFieldTube)
   r.file.importXmolAction->trigger();
   ASSERT_EQ(r.rig.prompts.messages().size(), 1u);
   EXPECT_EQ(r.rig.prompts.messages()[0].text, "Wrong File Format");
-  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Nano - Tube");
+  EXPECT_EQ(test::structureTypeList(r.mainWindow)->currentText(), "Nano - Tube");
   EXPECT_EQ(r.rig.model.structureKind, StructureKind::Tube);
   EXPECT_NE(r.mainWindow.state().shownFrom, StructureSource::XmolImport);
   EXPECT_EQ(r.status(0), "(5,5) Tube Diameter 6.785 A");
@@ -207,7 +207,7 @@ TEST(ImportCommandsTest, xmolCommentLooksLikeMarkupAndIsShownLiterally)
     const std::string title = "XMOL: " + comment;
     EXPECT_EQ(r.mainWindow.titleText().toStdString(), title);
     EXPECT_EQ(r.status(0), file.string());
-    for (const QLabel* label : {r.mainWindow.titleLabel, r.mainWindow.statusPanels[0]}) {
+    for (const QLabel* label : {test::titleLabel(r.mainWindow), test::statusPanels(r.mainWindow)[0]}) {
       const QSize size = label->sizeHint();
       EXPECT_GE(size.width(), label->fontMetrics().horizontalAdvance(label->text())) << comment;
       EXPECT_LT(size.height(), picture.height()) << comment;

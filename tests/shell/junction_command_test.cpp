@@ -157,7 +157,7 @@ TEST(JunctionCommandTest, joinedStructureFromTheProgramsFile)
   EXPECT_EQ(rig.mainWindow->titleText(), QStringLiteral("CoNTub: (5,5)-(10,10) Hetero-Junction"));
   EXPECT_EQ(rig.mainWindow->state().xyFileName, j.xyz());
   EXPECT_EQ(rig.mainWindow->state().shownFrom, StructureSource::Junction);
-  EXPECT_EQ(rig.mainWindow->fileCommands().defaultExportName(), "(5,5)-(10,10) Hetero-Junction");
+  EXPECT_EQ(rig.mainWindow->commandContext().defaultExportName(), "(5,5)-(10,10) Hetero-Junction");
   EXPECT_FALSE(j.copyLeft());
   EXPECT_EQ(rig.prompts.waitDepth, 0);
 }

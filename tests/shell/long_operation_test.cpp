@@ -111,7 +111,7 @@ TEST(LongOperationTest, aToolWindowSearchStoppedByEscapeSaysSo)
   for (const Case& c : cases) {
     MainWindowRig rig;
     QAction* item = nullptr;
-    for (QAction* action : rig.mainWindow->toolsMenu->actions())
+    for (QAction* action : test::toolsMenu(*rig.mainWindow)->actions())
       if (action->text() == QString::fromLatin1(c.item))
         item = action;
     ASSERT_NE(item, nullptr) << c.name;
@@ -144,14 +144,14 @@ TEST(LongOperationTest, aSecondBuildFromInsideARunningOneStartsNothing)
   };
   const Case cases[] = {
       {"Run", [](MainWindowRig& rig) { rig.pressCalculate(); }},
-      {"Enter", [](MainWindowRig& rig) { QTest::keyClick(rig.mainWindow->parameterFields[0], Qt::Key_Return); }},
-      {"type list", [](MainWindowRig& rig) { QTest::keyClick(rig.mainWindow->structureTypeList, Qt::Key_Down); }},
+      {"Enter", [](MainWindowRig& rig) { QTest::keyClick(test::parameterFields(*rig.mainWindow)[0], Qt::Key_Return); }},
+      {"type list", [](MainWindowRig& rig) { QTest::keyClick(test::structureTypeList(*rig.mainWindow), Qt::Key_Down); }},
   };
   for (const Case& c : cases) {
     MainWindowRig rig;
     rig.mainWindow->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(rig.mainWindow.get()));
-    rig.mainWindow->parameterFields[0]->setFocus();
+    test::parameterFields(*rig.mainWindow)[0]->setFocus();
     rig.setField(4, "2");
     const long clearsBefore = rig.abort.clears;
     rig.pressCalculate();
@@ -177,7 +177,7 @@ TEST(LongOperationTest, aSecondBuildFromInsideARunningOneStartsNothing)
     EXPECT_EQ(rig.status(2), atoms) << c.name;
     EXPECT_EQ(rig.status(3), bonds) << c.name;
     EXPECT_EQ(rig.prompts.waitDepth, 0) << c.name;
-    EXPECT_EQ(rig.mainWindow->structureTypeList->currentIndex(), 0) << c.name;
+    EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentIndex(), 0) << c.name;
 
     rig.abort.onPump = nullptr;
     c.start(rig);

@@ -9,6 +9,7 @@
 #include "scene/gl_recording.h"
 #include "shell/main_window.h"
 #include "support/click_drawn.h"
+#include "window_controls.h"
 #include "support/fake_abort.h"
 #include "support/fake_clock.h"
 #include "support/fake_colour_chooser.h"
@@ -86,11 +87,11 @@ struct MainWindowRig {
 
   // Text files with CR LF line ends: the LF option unticked after the first start.
   void useCrLf() { preferences.optionFlags[7] = false; }
-  void pressCalculate() { clickDrawn(*mainWindow->mainToolBar, *mainWindow->runCalculationButton); }
-  std::string status(int panel) const { return mainWindow->statusPanels[panel]->text().toStdString(); }
+  void pressCalculate() { clickDrawn(*test::mainToolBar(*mainWindow), *test::runCalculationButton(*mainWindow)); }
+  std::string status(int panel) const { return test::statusPanels(*mainWindow)[panel]->text().toStdString(); }
   void setField(int index, const char* text)
   {
-    mainWindow->parameterFields[index]->setText(QString::fromLatin1(text));
+    test::parameterFields(*mainWindow)[index]->setText(QString::fromLatin1(text));
   }
 };
 

@@ -34,7 +34,7 @@ using test::MainWindowRig;
 
 void enableType(MainWindow& mainWindow, int index)
 {
-  qobject_cast<QStandardItemModel*>(mainWindow.structureTypeList->model())->item(index)->setEnabled(true);
+  qobject_cast<QStandardItemModel*>(test::structureTypeList(mainWindow)->model())->item(index)->setEnabled(true);
 }
 
 TEST(MainWindowTest, loadShowsTheDefaultTube)
@@ -42,25 +42,25 @@ TEST(MainWindowTest, loadShowsTheDefaultTube)
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
   EXPECT_EQ(mainWindow.client()->size(), QSize(848, 637));
-  EXPECT_EQ(mainWindow.structureTypeList->currentText(), "Nano - Tube");
-  EXPECT_EQ(mainWindow.structureTypeList->count(), 8);
-  EXPECT_EQ(mainWindow.materialList->currentText(), "C - C");
-  EXPECT_EQ(mainWindow.materialList->count(), 4);
-  EXPECT_EQ(mainWindow.coneAngleList->currentText(), "240");
+  EXPECT_EQ(test::structureTypeList(mainWindow)->currentText(), "Nano - Tube");
+  EXPECT_EQ(test::structureTypeList(mainWindow)->count(), 8);
+  EXPECT_EQ(test::materialList(mainWindow)->currentText(), "C - C");
+  EXPECT_EQ(test::materialList(mainWindow)->count(), 4);
+  EXPECT_EQ(test::coneAngleList(mainWindow)->currentText(), "240");
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(mainWindow.sizeLists[i]->currentText(), "50%") << i;
-    EXPECT_EQ(mainWindow.sizeLists[i]->count(), 20) << i;
-    EXPECT_TRUE(mainWindow.displayBoxes[i]->isChecked()) << i;
+    EXPECT_EQ(test::sizeLists(mainWindow)[i]->currentText(), "50%") << i;
+    EXPECT_EQ(test::sizeLists(mainWindow)[i]->count(), 20) << i;
+    EXPECT_TRUE(test::displayBoxes(mainWindow)[i]->isChecked()) << i;
   }
-  EXPECT_EQ(mainWindow.parameterFields[3]->text(), "1.421");
-  EXPECT_TRUE(mainWindow.typePanel->caption().startsWith("<<  Select Type"));
-  EXPECT_TRUE(mainWindow.tubePanel->caption().startsWith("<<  Nano - Tube"));
-  EXPECT_EQ(mainWindow.distortionsPanel->caption(), ">>  Tube Distortions");
-  EXPECT_EQ(mainWindow.distortionsPanel->height(), 18);
-  EXPECT_TRUE(mainWindow.conePanel->isHidden());
-  EXPECT_EQ(mainWindow.conePanel->height(), 0);
+  EXPECT_EQ(test::parameterFields(mainWindow)[3]->text(), "1.421");
+  EXPECT_TRUE(test::typePanel(mainWindow)->caption().startsWith("<<  Select Type"));
+  EXPECT_TRUE(test::tubePanel(mainWindow)->caption().startsWith("<<  Nano - Tube"));
+  EXPECT_EQ(test::distortionsPanel(mainWindow)->caption(), ">>  Tube Distortions");
+  EXPECT_EQ(test::distortionsPanel(mainWindow)->height(), 18);
+  EXPECT_TRUE(test::conePanel(mainWindow)->isHidden());
+  EXPECT_EQ(test::conePanel(mainWindow)->height(), 0);
   EXPECT_EQ(mainWindow.titleText(), "Nano - Tube");
-  const auto* headers = mainWindow.coordinateTable->model();
+  const auto* headers = test::coordinateTable(mainWindow)->model();
   const char* const names[] = {"#", "X", "Y", "Z", ""};
   for (int c = 0; c < 5; ++c) {
     EXPECT_EQ(headers->headerData(c, Qt::Horizontal).toString(), names[c]) << c;
@@ -80,54 +80,54 @@ TEST(MainWindowTest, panelsStackDownTheLeftColumn)
 {
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
-  const int H = mainWindow.mainToolBar->height();
-  const int T = mainWindow.typePanel->y();
+  const int H = test::mainToolBar(mainWindow)->height();
+  const int T = test::typePanel(mainWindow)->y();
   // The column is the design's 200 pixels wide, or wider where the
   // coordinate list needs more to show its Z column.
-  const int W = mainWindow.typePanel->width();
+  const int W = test::typePanel(mainWindow)->width();
   EXPECT_GE(W, 200);
   EXPECT_EQ(T, H + 4);
-  EXPECT_EQ(mainWindow.typePanel->geometry(), QRect(8, T, W, 47));
-  EXPECT_EQ(mainWindow.tubePanel->geometry(), QRect(8, T + 52, W, 109));
-  EXPECT_EQ(mainWindow.conePanel->y(), T + 166);
-  EXPECT_EQ(mainWindow.distortionsPanel->geometry(), QRect(8, T + 171, W, 18));
-  EXPECT_EQ(mainWindow.coordinatesPanel->y(), T + 194);
-  EXPECT_EQ(mainWindow.coordinatesPanel->width(), W);
-  EXPECT_EQ(mainWindow.coordinatesPanel->y() + mainWindow.coordinatesPanel->height(), mainWindow.statusFrame->y() - 3);
-  EXPECT_EQ(mainWindow.viewWidget()->geometry(), QRect(8 + W + 3, H, 848 - W - 13, mainWindow.statusFrame->y() - H));
-  EXPECT_TRUE(mainWindow.distortionsResetLabel->isHidden());
+  EXPECT_EQ(test::typePanel(mainWindow)->geometry(), QRect(8, T, W, 47));
+  EXPECT_EQ(test::tubePanel(mainWindow)->geometry(), QRect(8, T + 52, W, 109));
+  EXPECT_EQ(test::conePanel(mainWindow)->y(), T + 166);
+  EXPECT_EQ(test::distortionsPanel(mainWindow)->geometry(), QRect(8, T + 171, W, 18));
+  EXPECT_EQ(test::coordinatesPanel(mainWindow)->y(), T + 194);
+  EXPECT_EQ(test::coordinatesPanel(mainWindow)->width(), W);
+  EXPECT_EQ(test::coordinatesPanel(mainWindow)->y() + test::coordinatesPanel(mainWindow)->height(), test::statusFrame(mainWindow)->y() - 3);
+  EXPECT_EQ(mainWindow.viewWidget()->geometry(), QRect(8 + W + 3, H, 848 - W - 13, test::statusFrame(mainWindow)->y() - H));
+  EXPECT_TRUE(test::distortionsResetLabel(mainWindow)->isHidden());
 
-  mainWindow.panelClick(mainWindow.distortionsPanel);
-  EXPECT_EQ(mainWindow.distortionsPanel->height(), 111);
-  EXPECT_FALSE(mainWindow.distortionsResetLabel->isHidden());
-  EXPECT_EQ(mainWindow.coordinatesPanel->y(), T + 171 + 111 + 5);
-  mainWindow.panelClick(mainWindow.distortionsPanel);
-  EXPECT_EQ(mainWindow.distortionsPanel->height(), 18);
-  EXPECT_TRUE(mainWindow.distortionsResetLabel->isHidden());
+  mainWindow.panelClick(test::distortionsPanel(mainWindow));
+  EXPECT_EQ(test::distortionsPanel(mainWindow)->height(), 111);
+  EXPECT_FALSE(test::distortionsResetLabel(mainWindow)->isHidden());
+  EXPECT_EQ(test::coordinatesPanel(mainWindow)->y(), T + 171 + 111 + 5);
+  mainWindow.panelClick(test::distortionsPanel(mainWindow));
+  EXPECT_EQ(test::distortionsPanel(mainWindow)->height(), 18);
+  EXPECT_TRUE(test::distortionsResetLabel(mainWindow)->isHidden());
 
-  mainWindow.panelClick(mainWindow.coordinatesPanel);
-  EXPECT_EQ(mainWindow.coordinatesPanel->height(), 18);
+  mainWindow.panelClick(test::coordinatesPanel(mainWindow));
+  EXPECT_EQ(test::coordinatesPanel(mainWindow)->height(), 18);
   mainWindow.resize(mainWindow.width(), mainWindow.height() + 40);
   QApplication::processEvents();
-  EXPECT_EQ(mainWindow.coordinatesPanel->height(), 18);
-  mainWindow.panelClick(mainWindow.coordinatesPanel);
-  EXPECT_EQ(mainWindow.coordinatesPanel->y() + mainWindow.coordinatesPanel->height(), mainWindow.statusFrame->y() - 3);
+  EXPECT_EQ(test::coordinatesPanel(mainWindow)->height(), 18);
+  mainWindow.panelClick(test::coordinatesPanel(mainWindow));
+  EXPECT_EQ(test::coordinatesPanel(mainWindow)->y() + test::coordinatesPanel(mainWindow)->height(), test::statusFrame(mainWindow)->y() - 3);
 
   mainWindow.toggleControls();
   EXPECT_EQ(mainWindow.viewWidget()->x(), 0);
   EXPECT_EQ(mainWindow.viewWidget()->width(), mainWindow.client()->width());
   mainWindow.toggleControls();
-  EXPECT_FALSE(mainWindow.tubePanel->isHidden());
-  EXPECT_TRUE(mainWindow.conePanel->isHidden());
+  EXPECT_FALSE(test::tubePanel(mainWindow)->isHidden());
+  EXPECT_TRUE(test::conePanel(mainWindow)->isHidden());
   EXPECT_EQ(mainWindow.viewWidget()->x(), 8 + W + 3);
 
-  mainWindow.structureTypeList->setCurrentIndex(2);
+  test::structureTypeList(mainWindow)->setCurrentIndex(2);
   mainWindow.toggleControls();
   mainWindow.toggleControls();
-  EXPECT_TRUE(mainWindow.tubePanel->isHidden());
-  EXPECT_TRUE(mainWindow.distortionsPanel->isHidden());
-  EXPECT_FALSE(mainWindow.conePanel->isHidden());
-  EXPECT_EQ(mainWindow.conePanel->height(), 91);
+  EXPECT_TRUE(test::tubePanel(mainWindow)->isHidden());
+  EXPECT_TRUE(test::distortionsPanel(mainWindow)->isHidden());
+  EXPECT_FALSE(test::conePanel(mainWindow)->isHidden());
+  EXPECT_EQ(test::conePanel(mainWindow)->height(), 91);
 }
 
 // The column of panels keeps one width from one structure to the next, so
@@ -142,7 +142,7 @@ TEST(MainWindowTest, columnKeepsOneWidthForEveryStructure)
   MainWindow& mainWindow = *rig.mainWindow;
   mainWindow.resize(1280, 800);
   QApplication::processEvents();
-  const int width = mainWindow.typePanel->width();
+  const int width = test::typePanel(mainWindow)->width();
   const int viewLeft = mainWindow.viewWidget()->x();
   const fs::path far =
       dir.write("far.xmol", "3\r\nfar apart\r\nC -512.25 0 0\r\nC 0 733.5 0\r\nC 0 0 -999.75\r\n");
@@ -153,13 +153,13 @@ TEST(MainWindowTest, columnKeepsOneWidthForEveryStructure)
     std::function<void()> show;
   } structures[] = {
       {"tube", [] {}},
-      {"sheet", [&] { test::clickListEntry(*mainWindow.structureTypeList, QStringLiteral("Graphene Sheet")); }},
-      {"cone", [&] { test::clickListEntry(*mainWindow.structureTypeList, QStringLiteral("Nano - Cone")); }},
-      {"cone_sheet", [&] { test::clickListEntry(*mainWindow.structureTypeList, QStringLiteral("Cone - Sheet")); }},
-      {"ball", [&] { test::clickListEntry(*mainWindow.structureTypeList, QStringLiteral("Bucky - Ball")); }},
+      {"sheet", [&] { test::clickListEntry(*test::structureTypeList(mainWindow), QStringLiteral("Graphene Sheet")); }},
+      {"cone", [&] { test::clickListEntry(*test::structureTypeList(mainWindow), QStringLiteral("Nano - Cone")); }},
+      {"cone_sheet", [&] { test::clickListEntry(*test::structureTypeList(mainWindow), QStringLiteral("Cone - Sheet")); }},
+      {"ball", [&] { test::clickListEntry(*test::structureTypeList(mainWindow), QStringLiteral("Bucky - Ball")); }},
       {"long_tube",
        [&] {
-         test::clickListEntry(*mainWindow.structureTypeList, QStringLiteral("Nano - Tube"));
+         test::clickListEntry(*test::structureTypeList(mainWindow), QStringLiteral("Nano - Tube"));
          rig.setField(2, "400");
          rig.prompts.answerYesNo(true);
          rig.pressCalculate();
@@ -179,9 +179,9 @@ TEST(MainWindowTest, columnKeepsOneWidthForEveryStructure)
     SCOPED_TRACE(s.name);
     s.show();
     QApplication::processEvents();
-    EXPECT_GT(mainWindow.coordinateTable->model()->rowCount(), 0);
-    EXPECT_EQ(mainWindow.typePanel->width(), width);
-    EXPECT_EQ(mainWindow.coordinatesPanel->width(), width);
+    EXPECT_GT(test::coordinateTable(mainWindow)->model()->rowCount(), 0);
+    EXPECT_EQ(test::typePanel(mainWindow)->width(), width);
+    EXPECT_EQ(test::coordinatesPanel(mainWindow)->width(), width);
     EXPECT_EQ(mainWindow.viewWidget()->x(), viewLeft);
     EXPECT_TRUE(mainWindow.grab().save(QString::fromStdString((out / (std::string("column_") + s.name + ".png")).string())));
   }
@@ -195,14 +195,14 @@ TEST(MainWindowTest, smallAndMinimisedWindowsKeepSizesValid)
   mainWindow.resize(848, 200);
   QApplication::processEvents();
   for (QWidget* w :
-       {static_cast<QWidget*>(mainWindow.coordinatesPanel), static_cast<QWidget*>(mainWindow.coordinateTable), mainWindow.viewWidget()})
+       {static_cast<QWidget*>(test::coordinatesPanel(mainWindow)), static_cast<QWidget*>(test::coordinateTable(mainWindow)), mainWindow.viewWidget()})
     EXPECT_GE(w->height(), 0);
   mainWindow.showMinimized();
   QApplication::processEvents();
   mainWindow.showNormal();
   mainWindow.resize(848, 637 + mainWindow.menuBar()->height());
   QApplication::processEvents();
-  EXPECT_EQ(mainWindow.coordinatesPanel->y() + mainWindow.coordinatesPanel->height(), mainWindow.statusFrame->y() - 3);
+  EXPECT_EQ(test::coordinatesPanel(mainWindow)->y() + test::coordinatesPanel(mainWindow)->height(), test::statusFrame(mainWindow)->y() - 3);
 }
 
 // The window opens at the stored place and size when that place lies on a
@@ -253,7 +253,7 @@ TEST(MainWindowTest, calculateWritesTheStatusBar)
   };
   for (const auto& c : cases) {
     MainWindowRig rig;
-    rig.mainWindow->structureTypeList->setCurrentIndex(c.type);
+    test::structureTypeList(*rig.mainWindow)->setCurrentIndex(c.type);
     for (const auto& [i, text] : c.fields)
       rig.setField(i, text);
     rig.pressCalculate();
@@ -288,8 +288,8 @@ TEST(MainWindowTest, aBuildStoppedByEscapeSaysSo)
 TEST(MainWindowTest, coneTakesItsAngleFromTheList)
 {
   MainWindowRig rig;
-  rig.mainWindow->structureTypeList->setCurrentIndex(2);
-  rig.mainWindow->coneAngleList->setCurrentIndex(3);
+  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(2);
+  test::coneAngleList(*rig.mainWindow)->setCurrentIndex(3);
   rig.pressCalculate();
   EXPECT_FLOAT_EQ(rig.model.coneDisclination, 240.0f);
   EXPECT_EQ(rig.status(0), "");
@@ -299,15 +299,15 @@ TEST(MainWindowTest, coneTakesItsAngleFromTheList)
 TEST(MainWindowTest, largeSheetTurnsOrthographicAndShowsAtoms)
 {
   MainWindowRig rig;
-  rig.mainWindow->structureTypeList->setCurrentIndex(1);
-  rig.mainWindow->displayBoxes[0]->setChecked(false);
+  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(1);
+  test::displayBoxes(*rig.mainWindow)[0]->setChecked(false);
   rig.setField(0, "20");
   rig.setField(1, "20");
   rig.setField(2, "200");
   rig.prompts.answerYesNo(false);
   rig.pressCalculate();
   EXPECT_TRUE(rig.display.orthoProjection);
-  EXPECT_TRUE(rig.mainWindow->displayBoxes[0]->isChecked());
+  EXPECT_TRUE(test::displayBoxes(*rig.mainWindow)[0]->isChecked());
   EXPECT_TRUE(rig.display.atomsShown);
   EXPECT_GT(rig.mainWindow->scene().drawnAtomCount, 3000);
   EXPECT_EQ(rig.status(0), "Sheet Width 85.26 A");
@@ -331,7 +331,7 @@ TEST(MainWindowTest, overlongTubeAsksOnceAndFallsBackToTheDefaultLength)
     EXPECT_EQ(
         rig.prompts.calls[0].text,
         "Tube longer than 500 A (too large for display).\r\nDo you wish to save coordinates?");
-    EXPECT_EQ(rig.mainWindow->parameterFields[2]->text(), "25");
+    EXPECT_EQ(test::parameterFields(*rig.mainWindow)[2]->text(), "25");
     EXPECT_LE(rig.model.tubeLength, 30.0f);
     EXPECT_EQ(saves, save ? 1 : 0);
     EXPECT_EQ(rig.prompts.calls.size(), save ? 2u : 1u);
@@ -354,12 +354,12 @@ TEST(MainWindowTest, overlongCellCountFallsBackToOneCell)
   MainWindowRig rig(seams);
   rig.preferences.optionFlags[8] = true;
   rig.mainWindow->applyPreferences();
-  EXPECT_EQ(rig.mainWindow->fieldCaptions[1]->text(), "Unit-cells");
-  EXPECT_FALSE(rig.mainWindow->materialList->isEnabled());
+  EXPECT_EQ(test::fieldCaptions(*rig.mainWindow)[1]->text(), "Unit-cells");
+  EXPECT_FALSE(test::materialList(*rig.mainWindow)->isEnabled());
   rig.setField(2, "70000");
   rig.prompts.answerYesNo(false);
   rig.pressCalculate();
-  EXPECT_EQ(rig.mainWindow->parameterFields[2]->text(), "1");
+  EXPECT_EQ(test::parameterFields(*rig.mainWindow)[2]->text(), "1");
   EXPECT_EQ(rig.prompts.calls.size(), 1u);
   EXPECT_LT(rig.model.atomCount, 100);
   EXPECT_LT(rig.model.atomX.capacity(), 100000u);
@@ -368,7 +368,7 @@ TEST(MainWindowTest, overlongCellCountFallsBackToOneCell)
   rig.prompts.answerYesNo(true);
   rig.pressCalculate();
   EXPECT_EQ(saves, 1);
-  EXPECT_EQ(rig.mainWindow->parameterFields[2]->text(), "1");
+  EXPECT_EQ(test::parameterFields(*rig.mainWindow)[2]->text(), "1");
   EXPECT_EQ(rig.prompts.calls.size(), 2u);
 }
 
@@ -378,8 +378,8 @@ TEST(MainWindowTest, importedStructuresAreShownAgainWithoutARebuild)
   MainWindow& mainWindow = *rig.mainWindow;
   enableType(mainWindow, 6);
   {
-    const QSignalBlocker block(mainWindow.structureTypeList);
-    mainWindow.structureTypeList->setCurrentIndex(6);
+    const QSignalBlocker block(test::structureTypeList(mainWindow));
+    test::structureTypeList(mainWindow)->setCurrentIndex(6);
   }
   rig.model.structureKind = StructureKind::CoordinateImport;
   rig.model.tubeLength = 600.0f;
@@ -390,8 +390,8 @@ TEST(MainWindowTest, importedStructuresAreShownAgainWithoutARebuild)
 
   enableType(mainWindow, 7);
   {
-    const QSignalBlocker block(mainWindow.structureTypeList);
-    mainWindow.structureTypeList->setCurrentIndex(7);
+    const QSignalBlocker block(test::structureTypeList(mainWindow));
+    test::structureTypeList(mainWindow)->setCurrentIndex(7);
   }
   rig.model.structureKind = StructureKind::VirusCage;
   rig.model.atomX[0] += 0.25f;
@@ -422,10 +422,10 @@ TEST(MainWindowTest, leavingAnImportModeIsAsked)
   };
   MainWindowRig rig(seams);
   MainWindow& mainWindow = *rig.mainWindow;
-  mainWindow.structureTypeList->setCurrentIndex(1);
+  test::structureTypeList(mainWindow)->setCurrentIndex(1);
   const std::string sheetStatus = rig.status(0);
 
-  mainWindow.setShownFrom(StructureSource::XmolImport);
+  mainWindow.setSource(StructureSource::XmolImport);
   mainWindow.state().lastXmolFile = "/data/t.xyz";
   rig.prompts.answerYesNo(false);
   rig.pressCalculate();
@@ -438,10 +438,10 @@ TEST(MainWindowTest, leavingAnImportModeIsAsked)
   rig.prompts.answerYesNo(true);
   rig.pressCalculate();
   EXPECT_NE(mainWindow.state().shownFrom, StructureSource::XmolImport);
-  EXPECT_EQ(mainWindow.structureTypeList->currentIndex(), 0);
+  EXPECT_EQ(test::structureTypeList(mainWindow)->currentIndex(), 0);
   EXPECT_EQ(rig.status(0), "(10,0) Tube Diameter 7.834 A");
 
-  mainWindow.setShownFrom(StructureSource::FullereneLibrary);
+  mainWindow.setSource(StructureSource::FullereneLibrary);
   const auto atoms = mainWindow.scene().drawnAtomCount;
   const auto text = fs::file_size(rig.display.sceneAtomFilePath);
   rig.setField(0, "12");
@@ -463,8 +463,8 @@ TEST(MainWindowTest, keysRecomputeAndDriveTheView)
 
   rig.model.tubeVariant = TubeVariant::Bundle;
   rig.setField(0, "8");
-  mainWindow.parameterFields[0]->setFocus();
-  QTest::keyClick(mainWindow.parameterFields[0], Qt::Key_Return);
+  test::parameterFields(mainWindow)[0]->setFocus();
+  QTest::keyClick(test::parameterFields(mainWindow)[0], Qt::Key_Return);
   EXPECT_EQ(rig.model.tubeVariant, TubeVariant::Single);
   EXPECT_EQ(rig.model.tubeN, 8);
 
@@ -474,12 +474,12 @@ TEST(MainWindowTest, keysRecomputeAndDriveTheView)
   rig.setField(4, "1");
   mainWindow.calculate(false);
   EXPECT_EQ(rig.model.tubeVariant, TubeVariant::MultiWall);
-  QTest::keyClick(mainWindow.parameterFields[0], Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(test::parameterFields(mainWindow)[0], Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(rig.model.tubeVariant, TubeVariant::Single);
 
   const bool fog = mainWindow.scene().fogOn;
-  QTest::keyClick(mainWindow.parameterFields[0], Qt::Key_F);
-  QTest::keyClick(mainWindow.parameterFields[0], Qt::Key_S);
+  QTest::keyClick(test::parameterFields(mainWindow)[0], Qt::Key_F);
+  QTest::keyClick(test::parameterFields(mainWindow)[0], Qt::Key_S);
   EXPECT_EQ(mainWindow.scene().fogOn, fog);
   EXPECT_EQ(mainWindow.scene().stereoMode, StereoMode::None);
   mainWindow.viewWidget()->setFocus();
@@ -499,15 +499,15 @@ TEST(MainWindowTest, materialChoiceSetsTheBondLengthAndRecomputes)
 {
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
-  mainWindow.materialList->setCurrentIndex(1);
-  EXPECT_EQ(mainWindow.parameterFields[3]->text(), "1.47");
+  test::materialList(mainWindow)->setCurrentIndex(1);
+  EXPECT_EQ(test::parameterFields(mainWindow)[3]->text(), "1.47");
   EXPECT_EQ(rig.model.siteElement1, 5);
   EXPECT_EQ(rig.model.siteElement2, 7);
   EXPECT_FLOAT_EQ(rig.model.bondLength, 1.47f);
   EXPECT_EQ(rig.model.materialIndex, 1);
 
-  mainWindow.setShownFrom(StructureSource::FullereneLibrary);
-  mainWindow.materialList->setCurrentIndex(2);
+  mainWindow.setSource(StructureSource::FullereneLibrary);
+  test::materialList(mainWindow)->setCurrentIndex(2);
   EXPECT_EQ(mainWindow.state().atomTypeLabel1, "Ga");
   EXPECT_EQ(rig.model.siteElement1, 31);
   EXPECT_FLOAT_EQ(rig.model.bondLength, 1.47f);
@@ -526,7 +526,7 @@ TEST(MainWindowTest, offLabelResetsTheDistortionFieldsOnly)
   rig.mainWindow->resetDistortions();
   const char* const neutral[] = {"1", "1", "0", "0"};
   for (int k = 0; k < 4; ++k)
-    EXPECT_EQ(rig.mainWindow->parameterFields[fields[k]]->text(), neutral[k]) << fields[k];
+    EXPECT_EQ(test::parameterFields(*rig.mainWindow)[fields[k]]->text(), neutral[k]) << fields[k];
   EXPECT_EQ(rig.prompts.beeps, 1);
   EXPECT_EQ(rig.gl.calls.size(), drawn);
   EXPECT_FLOAT_EQ(rig.model.stretchFactor, 1.0f);

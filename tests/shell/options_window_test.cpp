@@ -225,18 +225,18 @@ TEST(OptionsWindowTest, checkBoxesActAtOnceAndTheMarkerFollowsBoxSix)
   EXPECT_TRUE(rig.preferences.optionFlags[8]);
   o.okButton->click();
   EXPECT_EQ(rig.settings.values["WHITE"], "00000001100");
-  EXPECT_EQ(rig.mainWindow->fieldCaptions[1]->text(), "Unit-cells");
-  EXPECT_EQ(rig.mainWindow->parameterFields[2]->text(), "5");
-  EXPECT_EQ(rig.mainWindow->materialList->currentIndex(), 0);
-  EXPECT_FALSE(rig.mainWindow->materialList->isEnabled());
+  EXPECT_EQ(test::fieldCaptions(*rig.mainWindow)[1]->text(), "Unit-cells");
+  EXPECT_EQ(test::parameterFields(*rig.mainWindow)[2]->text(), "5");
+  EXPECT_EQ(test::materialList(*rig.mainWindow)->currentIndex(), 0);
+  EXPECT_FALSE(test::materialList(*rig.mainWindow)->isEnabled());
   // Five translational cells of (10,0), 40 atoms each.
   EXPECT_EQ(rig.status(2), std::to_string(5 * 40) + " Atoms");
 
   rig.open();
   o.optionBoxes[8]->click();
   o.applyButton->click();
-  EXPECT_EQ(rig.mainWindow->fieldCaptions[1]->text(), "Tube length [A]");
-  EXPECT_EQ(rig.mainWindow->parameterFields[2]->text(), "25");
+  EXPECT_EQ(test::fieldCaptions(*rig.mainWindow)[1]->text(), "Tube length [A]");
+  EXPECT_EQ(test::parameterFields(*rig.mainWindow)[2]->text(), "25");
 }
 
 // A first start ticks the LF box, so text files leave without CR; unticking it
@@ -370,7 +370,7 @@ TEST(OptionsWindowTest, axisListResetsThePoseOnlyWhileShown)
 TEST(OptionsWindowTest, atomColourDialog)
 {
   OptionsRig rig;
-  AtomColourDialog dialog(*rig.mainWindow, rig.model, rig.colourChooser, &rig.options);
+  AtomColourDialog dialog(rig.mainWindow->commandContext(), &rig.options);
   EXPECT_EQ(dialog.windowTitle(), " Atom Colors");
   QTableWidget& table = *dialog.table;
   ASSERT_EQ(table.rowCount(), 89);

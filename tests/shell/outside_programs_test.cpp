@@ -56,7 +56,7 @@ struct LauncherRig {
 TEST(OutsideProgramsTest, povRayItemHeadsTheToolsMenu)
 {
   LauncherRig r;
-  const QList<QAction*> items = r.rig->mainWindow->toolsMenu->actions();
+  const QList<QAction*> items = test::toolsMenu(*r.rig->mainWindow)->actions();
   ASSERT_GE(items.size(), 3);
   EXPECT_EQ(items.front()->text(), "Launch &POV-Ray");
   EXPECT_EQ(items.front(), r.programs().launchPovRayAction);
@@ -256,7 +256,7 @@ int lineCount(const std::string& text, const std::string& start)
 TEST(OutsideProgramsTest, viewerItemsFollowPovRayInTheirOrder)
 {
   LauncherRig r;
-  const QList<QAction*> items = r.rig->mainWindow->toolsMenu->actions();
+  const QList<QAction*> items = test::toolsMenu(*r.rig->mainWindow)->actions();
   const char* const captions[] = {"Launch &POV-Ray",    "Launch &MOL Viewer", "Launch &PDB Viewer",
                                   "Launch &CIF Viewer", "Launch &VRML Viewer"};
   ASSERT_GE(items.size(), 6);

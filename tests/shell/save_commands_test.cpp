@@ -186,7 +186,7 @@ TEST(SaveCommandsTest, aLongSavedPathKeepsItsFileNameInView)
   r.rig.dialogs.answer(FileChoice{folder + "shot.jpg", 2});
   test::clickMenuItem(*mainWindow.menuBar(), *mainWindow.fileCommands().saveImageAction);
 
-  auto* panel = dynamic_cast<PathLabel*>(mainWindow.statusPanels[0]);
+  auto* panel = dynamic_cast<PathLabel*>(test::statusPanels(mainWindow)[0]);
   ASSERT_NE(panel, nullptr);
   const QString whole = QString::fromStdString("Saved " + folder + "shot.bmp");
   EXPECT_EQ(panel->text(), whole);
@@ -199,7 +199,7 @@ TEST(SaveCommandsTest, aLongSavedPathKeepsItsFileNameInView)
   // The status bar's picture stays in out/ for a reviewer.
   const fs::path out = fs::path(TARVEK_TEST_BINARY_DIR) / "out";
   fs::create_directories(out);
-  EXPECT_TRUE(mainWindow.statusFrame->grab().save(QString::fromStdString((out / "long_saved_path.png").string())));
+  EXPECT_TRUE(test::statusFrame(mainWindow)->grab().save(QString::fromStdString((out / "long_saved_path.png").string())));
 
   const QPoint centre = panel->rect().center();
   QHelpEvent rest(QEvent::ToolTip, centre, panel->mapToGlobal(centre));

@@ -130,7 +130,7 @@ TEST(SpecialCommandsTest, menusHoldTheSpecialTreeAndTheGrapheneItem)
   EXPECT_FALSE(special.specialActions[5]->isVisible());
   for (int i : {0, 1, 3, 4, 6})
     EXPECT_TRUE(special.specialActions[i]->isVisible()) << i;
-  const QStringList tools = menuTexts(rig.mainWindow->toolsMenu->actions());
+  const QStringList tools = menuTexts(test::toolsMenu(*rig.mainWindow)->actions());
   const auto at = tools.indexOf("Multi-Layer Graphene");
   ASSERT_GE(at, 0);
   EXPECT_EQ(tools.mid(at, 2).join("|"), "Multi-Layer Graphene|Virus Geometries");
@@ -270,7 +270,7 @@ TEST(SpecialCommandsTest, multiWallBuilderMendsItsSteps)
   ASSERT_EQ(passes.size(), 2u);
   EXPECT_EQ(passes[0].n, 12);
   EXPECT_EQ(passes[1].n, 14);
-  EXPECT_EQ(rig.mainWindow->parameterFields[5]->text(), "2");
+  EXPECT_EQ(test::parameterFields(*rig.mainWindow)[5]->text(), "2");
   EXPECT_EQ(state.wallIncrementN, 2.0f);
 
   rig.setField(0, "10");
@@ -309,7 +309,7 @@ TEST(SpecialCommandsTest, stackedConesMoveAlongZ)
   auto& passes = recordPasses(rig);
   rig.setField(8, "3");
   rig.setField(9, "2.5");
-  rig.mainWindow->structureTypeList->setCurrentIndex(2);
+  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(2);
   ASSERT_EQ(passes.size(), 2u);
   EXPECT_EQ(passes[0].z, 2.5f);
   EXPECT_EQ(passes[1].z, 5.0f);
@@ -344,19 +344,19 @@ TEST(SpecialCommandsTest, capPresetsSetTheirCodes)
     EXPECT_EQ(rig.model.tubeVariant, TubeVariant::CappedPreset) << i;
     EXPECT_EQ(rig.model.capCode, codes[i]) << i;
     EXPECT_EQ(rig.model.capEnds, 2) << i;
-    EXPECT_EQ(rig.mainWindow->parameterFields[0]->text().toStdString(), indices[i][0]) << i;
-    EXPECT_EQ(rig.mainWindow->parameterFields[1]->text().toStdString(), indices[i][1]) << i;
+    EXPECT_EQ(test::parameterFields(*rig.mainWindow)[0]->text().toStdString(), indices[i][0]) << i;
+    EXPECT_EQ(test::parameterFields(*rig.mainWindow)[1]->text().toStdString(), indices[i][1]) << i;
   }
   special.cappedTubeActions[1]->trigger();
   EXPECT_EQ(rig.model.tubeN, 5);
   EXPECT_EQ(rig.model.tubeM, 5);
 
   // From a coordinate import the preset goes back to the nano-tube.
-  rig.mainWindow->fileCommands().enableTypeList(6);
-  rig.mainWindow->setShownFrom(StructureSource::XmolImport);
+  rig.mainWindow->selectType(6);
+  rig.mainWindow->setSource(StructureSource::XmolImport);
   special.cappedTubeActions[1]->trigger();
   EXPECT_NE(rig.mainWindow->state().shownFrom, StructureSource::XmolImport);
-  EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
+  EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentText(), "Nano - Tube");
   EXPECT_EQ(rig.model.tubeVariant, TubeVariant::CappedPreset);
   EXPECT_EQ(rig.model.capCode, 55);
 }
@@ -403,9 +403,9 @@ TEST(SpecialCommandsTest, buckyBallAndTheInsertedObject)
   EXPECT_EQ(rig.model.structureKind, StructureKind::BuckyBall);
   EXPECT_EQ(rig.model.tubeVariant, TubeVariant::BuckyBall);
   EXPECT_EQ(rig.model.atomCount, 60);
-  EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Bucky - Ball");
+  EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentText(), "Bucky - Ball");
 
-  rig.mainWindow->structureTypeList->setCurrentIndex(2);
+  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(2);
   special.specialActions[4]->trigger();
   EXPECT_FALSE(rig.display.insertFlag);
   EXPECT_EQ(special.specialActions[4]->text(), "Insert Cylinder/Ball");
@@ -483,10 +483,10 @@ TEST(SpecialCommandsTest, multiLayerGrapheneShowsTheStack)
   EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 256);
   EXPECT_EQ(rig.status(2), "256 Atoms");
   EXPECT_EQ(rig.status(3), "344 Bonds");
-  EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Graphene Sheet");
+  EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentText(), "Graphene Sheet");
   EXPECT_TRUE(rig.display.orthoProjection);
   EXPECT_EQ(rig.mainWindow->titleText(), "Multi-Layer Graphene");
-  EXPECT_EQ(rig.mainWindow->coordinateTable->model()->rowCount(), 256);
+  EXPECT_EQ(test::coordinateTable(*rig.mainWindow)->model()->rowCount(), 256);
   for (int p = 0; p < 128; ++p) {
     EXPECT_EQ(rig.model.sheetX[128 + p], rig.model.sheetX[p]);
     EXPECT_EQ(rig.model.sheetY[128 + p], rig.model.sheetY[p]);

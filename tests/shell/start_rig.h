@@ -7,6 +7,7 @@
 #include "support/fake_prompts.h"
 #include "support/scoped_env.h"
 #include "support/scratch_dir.h"
+#include "window_controls.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -74,12 +74,12 @@ Shown shown(MainWindowRig& rig)
 {
   MainWindow& w = *rig.mainWindow;
   return {w.titleText().toStdString(),
-          w.structureTypeList->currentText().toStdString(),
+          test::structureTypeList(w)->currentText().toStdString(),
           w.scene().atomListCount(),
           w.scene().drawnAtomCount,
           w.scene().drawnBondCount,
           rig.status(2),
-          w.coordinateTable->model()->rowCount()};
+          test::coordinateTable(w)->model()->rowCount()};
 }
 
 int leaveQuestions(const MainWindowRig& rig)
@@ -112,9 +112,9 @@ void createCage(MainWindowRig& rig)
 void chooseType(MainWindowRig& rig, const char* type)
 {
   // A virus cage hides the panels; the user shows them first.
-  if (rig.mainWindow->typePanel->isHidden())
+  if (test::typePanel(*rig.mainWindow)->isHidden())
     clickMenuPath(*rig.mainWindow, {QStringLiteral("&View"), QStringLiteral("Toggle &Controls")});
-  ASSERT_TRUE(clickListEntry(*rig.mainWindow->structureTypeList, QString::fromLatin1(type)));
+  ASSERT_TRUE(clickListEntry(*test::structureTypeList(*rig.mainWindow), QString::fromLatin1(type)));
 }
 
 void runSpecial(MainWindowRig& rig, const QStringList& path)
@@ -279,7 +279,7 @@ Fields fieldTexts(MainWindowRig& rig)
 {
   Fields texts;
   for (std::size_t i = 0; i < texts.size(); ++i)
-    texts[i] = rig.mainWindow->parameterFields[i]->text().toStdString();
+    texts[i] = test::parameterFields(*rig.mainWindow)[i]->text().toStdString();
   return texts;
 }
 
@@ -295,7 +295,7 @@ public:
       return found->second;
     MainWindowRig rig;
     for (std::size_t i = 0; i < fields.size(); ++i)
-      rig.mainWindow->parameterFields[i]->setText(QString::fromStdString(fields[i]));
+      test::parameterFields(*rig.mainWindow)[i]->setText(QString::fromStdString(fields[i]));
     act(rig);
     const Shown result = shown(rig);
     m_known.emplace(key, result);

@@ -72,7 +72,7 @@ TEST(ToolsMenuTest, mainWindowToolsMenuReadsInItsFixedOrder)
       QStringLiteral("Multi-Layer Graphene"), QStringLiteral("Virus Geometries"),
       QStringLiteral("|"),                  QStringLiteral("&Preferences ..."),
   };
-  EXPECT_EQ(menuText(*rig.mainWindow->toolsMenu), expected.join(QLatin1Char(' ')));
+  EXPECT_EQ(menuText(*test::toolsMenu(*rig.mainWindow)), expected.join(QLatin1Char(' ')));
 }
 
 // One digitiser serves every opening: made over the main window's place
@@ -81,7 +81,7 @@ TEST(ToolCommandsTest, xySheetGeneratorOpensOneDigitiserOverTheMainWindow)
 {
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
-  QAction* item = menuItem(mainWindow.toolsMenu, "XY-Sheet Generator");
+  QAction* item = menuItem(test::toolsMenu(mainWindow), "XY-Sheet Generator");
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item, mainWindow.toolCommands().xySheetAction);
   EXPECT_EQ(mainWindow.toolCommands().digitiserWindow(), nullptr);
@@ -142,7 +142,7 @@ TEST(ToolCommandsTest, nanoHoleArrayMinimisesTheMainWindowUntilClosed)
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
   mainWindow.setWindowIcon(QIcon(QPixmap(16, 16)));
-  QAction* item = menuItem(mainWindow.toolsMenu, "Nano-Hole Array");
+  QAction* item = menuItem(test::toolsMenu(mainWindow), "Nano-Hole Array");
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item, mainWindow.toolCommands().nanoHoleAction);
   item->trigger();

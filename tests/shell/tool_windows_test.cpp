@@ -29,7 +29,7 @@ using test::MainWindowRig;
 
 QAction* toolItem(MainWindow& mainWindow, const char* caption)
 {
-  for (QAction* action : mainWindow.toolsMenu->actions()) {
+  for (QAction* action : test::toolsMenu(mainWindow)->actions()) {
     if (action->text() == QString::fromLatin1(caption))
       return action;
   }
@@ -270,7 +270,7 @@ TEST(BondRangeWindowTest, recalculatesTheShownStructure)
   EXPECT_EQ(rig.prompts.waitDepth, 0);
   EXPECT_TRUE(rig.prompts.messages().empty());
 
-  rig.mainWindow->structureTypeList->setCurrentIndex(0);
+  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(0);
   rig.model.structureKind = StructureKind::None;
   rig.model.bondLength = 1.421f;
   rig.pressCalculate();

@@ -1,10 +1,11 @@
-// Choosing a structure type after a special build: the chosen type alone is shown and built.
+// Choosing a structure type after a special build or an import: the chosen type alone is shown and built, an import's entry imports.
 #include "main_window_rig.h"
 
 #include "scene/scene_object.h"
 #include "shell/collapsible_frame.h"
 #include "shell/special_commands.h"
 #include "support/click_menu.h"
+#include "support/fake_file_dialogs.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,7 +28,7 @@ using test::MainWindowRig;
 // panel expanded first, and ends it with Enter (which recomputes).
 void enterField(MainWindowRig& rig, int index, const QString& text)
 {
-  QLineEdit& field = *rig.mainWindow->parameterFields[index];
+  QLineEdit& field = *test::parameterFields(*rig.mainWindow)[index];
   auto* panel = dynamic_cast<CollapsibleFrame*>(field.parentWidget());
   ASSERT_NE(panel, nullptr);
   if (!panel->expandedCaption())
@@ -68,7 +69,7 @@ const SpecialBuild kBuilds[] = {
     {"multi-wall", "Nano - Tube", TubeVariant::MultiWall, 3, [](MainWindowRig& rig) { enterField(rig, 4, "3"); }},
     {"stacked cones", "Nano - Cone", TubeVariant::MultiWall, 3,
      [](MainWindowRig& rig) {
-       clickListEntry(*rig.mainWindow->structureTypeList, "Nano - Cone");
+       clickListEntry(*test::structureTypeList(*rig.mainWindow), "Nano - Cone");
        enterField(rig, 8, "3");
      }},
 };
@@ -91,13 +92,13 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
       build.run(rig);
       ASSERT_EQ(rig.model.tubeVariant, build.variant) << pair;
       ASSERT_EQ(mainWindow.scene().atomListCount(), build.passes) << pair;
-      ASSERT_EQ(mainWindow.structureTypeList->currentText().toStdString(), build.shownType) << pair;
+      ASSERT_EQ(test::structureTypeList(mainWindow)->currentText().toStdString(), build.shownType) << pair;
 
       const std::size_t asked = rig.prompts.calls.size();
-      ASSERT_TRUE(clickListEntry(*mainWindow.structureTypeList, next)) << pair;
-      EXPECT_EQ(mainWindow.structureTypeList->currentText().toStdString(), next) << pair;
+      ASSERT_TRUE(clickListEntry(*test::structureTypeList(mainWindow), next)) << pair;
+      EXPECT_EQ(test::structureTypeList(mainWindow)->currentText().toStdString(), next) << pair;
       EXPECT_EQ(mainWindow.titleText().toStdString(), next) << pair;
-      EXPECT_EQ(rig.model.structureKind, kindOfTypeEntry(mainWindow.structureTypeList->findText(next))) << pair;
+      EXPECT_EQ(rig.model.structureKind, kindOfTypeEntry(test::structureTypeList(mainWindow)->findText(next))) << pair;
       EXPECT_EQ(mainWindow.scene().atomListCount(), 1) << pair;
       EXPECT_EQ(rig.prompts.calls.size(), asked) << pair;
       const std::int32_t atoms = mainWindow.scene().drawnAtomCount;
@@ -110,7 +111,7 @@ TEST(TypeChangeTest, theChosenTypeEndsTheSpecialBuild)
       }
 
       rig.pressCalculate();
-      EXPECT_EQ(mainWindow.structureTypeList->currentText().toStdString(), next) << pair;
+      EXPECT_EQ(test::structureTypeList(mainWindow)->currentText().toStdString(), next) << pair;
       EXPECT_EQ(mainWindow.scene().atomListCount(), 1) << pair;
       EXPECT_EQ(mainWindow.scene().drawnAtomCount, atoms) << pair;
       EXPECT_EQ(rig.prompts.calls.size(), asked) << pair;
@@ -125,20 +126,20 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
 {
   {
     MainWindowRig rig;
-    ASSERT_TRUE(clickListEntry(*rig.mainWindow->structureTypeList, "Nano - Cone"));
+    ASSERT_TRUE(clickListEntry(*test::structureTypeList(*rig.mainWindow), "Nano - Cone"));
     rig.prompts.answerInput("1");
     clickMenuPath(*rig.mainWindow, {"&Special", "Tube Bundle"});
-    EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
+    EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, TubeVariant::Bundle);
     EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 7);
     EXPECT_EQ(rig.mainWindow->scene().drawnAtomCount, 7 * 240);
   }
   {
     MainWindowRig rig;
-    ASSERT_TRUE(clickListEntry(*rig.mainWindow->structureTypeList, "Graphene Sheet"));
+    ASSERT_TRUE(clickListEntry(*test::structureTypeList(*rig.mainWindow), "Graphene Sheet"));
     rig.mainWindow->specialCommands().capChooser = [] { return std::int16_t(0); };
     clickMenuPath(*rig.mainWindow, {"&Special", "Capped Tube", "Capped (5,5) Tube"});
-    EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
+    EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, TubeVariant::CappedPreset);
     EXPECT_EQ(rig.model.capCode, 55);
     EXPECT_EQ(rig.model.tubeN, 5);
@@ -146,12 +147,38 @@ TEST(TypeChangeTest, specialCommandsFromAnotherTypeKeepTheirBuild)
   }
   {
     MainWindowRig rig;
-    ASSERT_TRUE(clickListEntry(*rig.mainWindow->structureTypeList, "Cone - Sheet"));
+    ASSERT_TRUE(clickListEntry(*test::structureTypeList(*rig.mainWindow), "Cone - Sheet"));
     rig.prompts.answerInput("(5,5) (10,10)");
     clickMenuPath(*rig.mainWindow, {"&Special", "Custom MWNT"});
-    EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
+    EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentText(), "Nano - Tube");
     EXPECT_EQ(rig.model.tubeVariant, TubeVariant::WallList);
     EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 2);
+  }
+}
+
+// A part names itself in the type list, so no entry claims it; the XYZ entry
+// then imports each time it is chosen, also when it is the entry shown.
+TEST(TypeChangeTest, aPartIsNamedInTheListAndTheImportEntryImportsAgain)
+{
+  MainWindowRig rig;
+  QComboBox& types = *test::structureTypeList(*rig.mainWindow);
+  const QString part = rig.mainWindow->specialCommands().partLibraryActions.at(0)->text();
+  clickMenuPath(*rig.mainWindow, {QStringLiteral("&File"), QStringLiteral("Import Structure"),
+                                  QStringLiteral("Import IMM PDB"), part});
+  EXPECT_EQ(types.currentIndex(), -1);
+  EXPECT_EQ(types.placeholderText(), part + QStringLiteral(" (IMM)"));
+  EXPECT_EQ(rig.mainWindow->titleText(), types.placeholderText());
+
+  const std::string xmol = std::string(TARVEK_TEST_SOURCE_DIR) + "/../data/IMPORT/tube_10_0.xmol";
+  const std::size_t dialogsBefore = rig.dialogs.calls.size();
+  for (int choice = 1; choice <= 2; ++choice) {
+    rig.dialogs.answer(FileChoice{xmol, 1});
+    rig.prompts.answerYesNo(false); // not read as a nanotube
+    ASSERT_TRUE(clickListEntry(types, QStringLiteral("XYZ - Import")));
+    EXPECT_EQ(rig.dialogs.calls.size(), dialogsBefore + static_cast<std::size_t>(choice)) << "choice " << choice;
+    EXPECT_EQ(types.currentText(), QStringLiteral("XYZ - Import")) << "choice " << choice;
+    EXPECT_EQ(rig.mainWindow->state().shownFrom, StructureSource::XyzImport) << "choice " << choice;
+    EXPECT_EQ(rig.mainWindow->state().lastXmolFile, xmol) << "choice " << choice;
   }
 }
 

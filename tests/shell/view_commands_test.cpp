@@ -79,7 +79,7 @@ TEST(ViewCommandsTest, toolbarSlotsShowTheirTooltipsWhenClicked)
                {15, "Toggle Flat-shading for inserts"}};
   for (int slot : {1, 4, 6, 10})
     EXPECT_TRUE(vc.toolbarSlots[slot]->isSeparator()) << slot;
-  EXPECT_EQ(mainWindow.mainToolBar->actions().indexOf(vc.toolbarSlots[15]), 14);
+  EXPECT_EQ(test::mainToolBar(mainWindow)->actions().indexOf(vc.toolbarSlots[15]), 14);
   EXPECT_TRUE(vc.toolbarSlots[2]->isEnabled());
   EXPECT_TRUE(vc.toolbarSlots[3]->isEnabled());
   // Slot 2's save dialog is cancelled.
@@ -89,7 +89,7 @@ TEST(ViewCommandsTest, toolbarSlotsShowTheirTooltipsWhenClicked)
     EXPECT_EQ(action->toolTip().toStdString(), s.tooltip) << s.slot;
     if (!action->isEnabled())
       continue;
-    QTest::mouseClick(mainWindow.mainToolBar->widgetForAction(action), Qt::LeftButton);
+    QTest::mouseClick(test::mainToolBar(mainWindow)->widgetForAction(action), Qt::LeftButton);
     EXPECT_EQ(message(mainWindow), s.tooltip + kBlanks) << s.slot;
   }
 }
@@ -174,9 +174,9 @@ TEST(ViewCommandsTest, stereoButtonStepsThroughTheModesAndBackOnRightClick)
   vc.toolbarSlots[14]->trigger();
   vc.toolbarSlots[14]->trigger();
   ASSERT_EQ(mainWindow.scene().stereoMode, StereoMode::CrossEyePair);
-  const QRect stereo = mainWindow.mainToolBar->widgetForAction(vc.toolbarSlots[14])->geometry();
-  QTest::mousePress(mainWindow.mainToolBar, Qt::RightButton, {}, stereo.center());
-  QTest::mouseRelease(mainWindow.mainToolBar, Qt::RightButton, {}, stereo.center());
+  const QRect stereo = test::mainToolBar(mainWindow)->widgetForAction(vc.toolbarSlots[14])->geometry();
+  QTest::mousePress(test::mainToolBar(mainWindow), Qt::RightButton, {}, stereo.center());
+  QTest::mouseRelease(test::mainToolBar(mainWindow), Qt::RightButton, {}, stereo.center());
   EXPECT_EQ(mainWindow.scene().stereoMode, StereoMode::RelaxedEyePair);
   EXPECT_EQ(rig.status(0), "Stereo-Pair (Relaxed-Eye)");
 }
@@ -189,7 +189,7 @@ TEST(ViewCommandsTest, toolbarRightClickTurnsByAQuarterInsideRotateButtonsOnly)
   ViewCommands& vc = mainWindow.viewCommands();
   Scene& scene = mainWindow.scene();
   const auto span = [&](int slot) {
-    return mainWindow.mainToolBar->widgetForAction(vc.toolbarSlots[slot])->geometry();
+    return test::mainToolBar(mainWindow)->widgetForAction(vc.toolbarSlots[slot])->geometry();
   };
   const int y = span(7).center().y();
   const struct {
@@ -207,8 +207,8 @@ TEST(ViewCommandsTest, toolbarRightClickTurnsByAQuarterInsideRotateButtonsOnly)
   for (const auto& c : cases) {
     scene.zoomReset(0);
     const auto before = pose(scene);
-    QTest::mousePress(mainWindow.mainToolBar, Qt::RightButton, {}, QPoint(c.x, y));
-    QTest::mouseRelease(mainWindow.mainToolBar, Qt::RightButton, {}, QPoint(c.x, y));
+    QTest::mousePress(test::mainToolBar(mainWindow), Qt::RightButton, {}, QPoint(c.x, y));
+    QTest::mouseRelease(test::mainToolBar(mainWindow), Qt::RightButton, {}, QPoint(c.x, y));
     const auto after = pose(scene);
     if (c.axis < 0) {
       EXPECT_EQ(after, before) << c.where;
@@ -229,12 +229,12 @@ TEST(ViewCommandsTest, modelMenuSetsBoxesThenLists)
   ViewCommands& vc = mainWindow.viewCommands();
   const auto expect = [&](const char* step, bool atoms, bool bonds, const char* radius,
                           const char* width) {
-    EXPECT_EQ(mainWindow.displayBoxes[0]->isChecked(), atoms) << step;
-    EXPECT_EQ(mainWindow.displayBoxes[1]->isChecked(), bonds) << step;
+    EXPECT_EQ(test::displayBoxes(mainWindow)[0]->isChecked(), atoms) << step;
+    EXPECT_EQ(test::displayBoxes(mainWindow)[1]->isChecked(), bonds) << step;
     EXPECT_EQ(rig.display.atomsShown, atoms) << step;
     EXPECT_EQ(rig.display.bondsShown, bonds) << step;
-    EXPECT_EQ(mainWindow.sizeLists[0]->currentText(), radius) << step;
-    EXPECT_EQ(mainWindow.sizeLists[1]->currentText(), width) << step;
+    EXPECT_EQ(test::sizeLists(mainWindow)[0]->currentText(), radius) << step;
+    EXPECT_EQ(test::sizeLists(mainWindow)[1]->currentText(), width) << step;
   };
   vc.modelActions[0]->trigger();
   expect("wire-frame", false, true, "50%", "10%");
@@ -250,7 +250,7 @@ TEST(ViewCommandsTest, viewMenuReadsInItsOrder)
 {
   MainWindowRig rig;
   QStringList captions;
-  for (const QAction* action : rig.mainWindow->viewMenu->actions())
+  for (const QAction* action : test::viewMenu(*rig.mainWindow)->actions())
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
   EXPECT_EQ(captions, QStringList({"Toggle &Atoms", "Toggle &Bonds", "Toggle &Controls",
                                    "Toggle &Fog", "Toggle &Rainbow", "Toggle Projection", "-",
@@ -262,7 +262,7 @@ TEST(ViewCommandsTest, boxesNeverLeaveBothHidden)
 {
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
-  auto& boxes = mainWindow.displayBoxes;
+  const auto boxes = test::displayBoxes(mainWindow);
   for (int cleared : {0, 1}) {
     const int other = 1 - cleared;
     boxes[0]->setChecked(true);
@@ -297,7 +297,7 @@ TEST(ViewCommandsTest, toggleAtomsRedrawsWithoutRebuilding)
 
   rig.gl.calls.clear();
   vc.toggleAtomsAction->trigger();
-  EXPECT_FALSE(mainWindow.displayBoxes[0]->isChecked());
+  EXPECT_FALSE(test::displayBoxes(mainWindow)[0]->isChecked());
   EXPECT_FALSE(rig.display.atomsShown);
   EXPECT_EQ(scene.drawnAtomCount, atoms);
   EXPECT_EQ(scene.drawnBondCount, bonds);
@@ -312,7 +312,7 @@ TEST(ViewCommandsTest, toggleAtomsRedrawsWithoutRebuilding)
   EXPECT_GT(drawnLists, 0);
 
   vc.toggleAtomsAction->trigger();
-  EXPECT_TRUE(mainWindow.displayBoxes[0]->isChecked());
+  EXPECT_TRUE(test::displayBoxes(mainWindow)[0]->isChecked());
   EXPECT_TRUE(rig.display.atomsShown);
 }
 
@@ -324,7 +324,7 @@ TEST(ViewCommandsTest, partsModeKeepsAtomsShown)
   mainWindow.updateDisplayControls();
   mainWindow.viewCommands().toggleAtomsAction->trigger();
   EXPECT_TRUE(rig.display.atomsShown);
-  EXPECT_TRUE(mainWindow.displayBoxes[0]->isChecked());
+  EXPECT_TRUE(test::displayBoxes(mainWindow)[0]->isChecked());
 }
 
 TEST(ViewCommandsTest, percentListsSetExactScales)
@@ -337,7 +337,7 @@ TEST(ViewCommandsTest, percentListsSetExactScales)
     float scale;
   } cases[] = {{0, 0, 0.1f}, {0, 6, 0.7f}, {0, 19, 2.0f}, {1, 2, 0.3f}, {1, 19, 2.0f}};
   for (const auto& c : cases) {
-    mainWindow.sizeLists[c.list]->setCurrentIndex(c.index);
+    test::sizeLists(mainWindow)[c.list]->setCurrentIndex(c.index);
     const float scale = c.list == 0 ? rig.display.atomRadiusScale : rig.display.bondWidthScale;
     EXPECT_EQ(scale, c.scale) << c.list << " " << c.index;
   }
@@ -348,9 +348,9 @@ TEST(ViewCommandsTest, unchangedPercentageDoesNothing)
 {
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
-  mainWindow.statusPanels[1]->setText("unchanged");
+  test::statusPanels(mainWindow)[1]->setText("unchanged");
   const auto calls = rig.gl.calls.size();
-  for (auto* list : mainWindow.sizeLists)
+  for (auto* list : test::sizeLists(mainWindow))
     list->setCurrentIndex(list->currentIndex());
   // Also when the handler runs for the selected item.
   mainWindow.viewCommands().sizeChosen(0);
@@ -366,14 +366,14 @@ TEST(ViewCommandsTest, newAtomRadiusRebuildsAtTheNewSize)
   MainWindowRig rig(seams);
   MainWindow& mainWindow = *rig.mainWindow;
   Scene& scene = mainWindow.scene();
-  mainWindow.parameterFields[0]->setFocus();
+  test::parameterFields(mainWindow)[0]->setFocus();
   const SceneRecord* before = atomRecord(scene);
   ASSERT_NE(before, nullptr);
   const auto spheres = before->spheres;
   const auto atoms = scene.drawnAtomCount;
   const auto bonds = scene.drawnBondCount;
 
-  mainWindow.sizeLists[0]->setCurrentIndex(9);
+  test::sizeLists(mainWindow)[0]->setCurrentIndex(9);
   EXPECT_EQ(mainWindow.focusWidget(), mainWindow.viewWidget());
   EXPECT_EQ(rig.status(1), "Atom Radius 100%");
   EXPECT_EQ(scene.drawnAtomCount, atoms);
@@ -384,13 +384,13 @@ TEST(ViewCommandsTest, newAtomRadiusRebuildsAtTheNewSize)
   for (std::size_t i = 0; i < spheres.size(); ++i)
     EXPECT_FLOAT_EQ(after->spheres[i].radius, 2.0f * spheres[i].radius) << i;
 
-  mainWindow.statusPanels[1]->setText("bond width next");
-  mainWindow.sizeLists[1]->setCurrentIndex(2);
+  test::statusPanels(mainWindow)[1]->setText("bond width next");
+  test::sizeLists(mainWindow)[1]->setCurrentIndex(2);
   EXPECT_EQ(rig.status(1), "Atom Radius 100%");
   EXPECT_EQ(bundles, 0);
 
   rig.model.tubeVariant = TubeVariant::Bundle;
-  mainWindow.sizeLists[1]->setCurrentIndex(3);
+  test::sizeLists(mainWindow)[1]->setCurrentIndex(3);
   EXPECT_EQ(bundles, 1);
 }
 
@@ -399,8 +399,8 @@ TEST(ViewCommandsTest, statusBarClicksStepTheLists)
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
   const auto preferencesShown = [&] { return mainWindow.optionsWindow()->isVisible(); };
-  auto& lists = mainWindow.sizeLists;
-  const auto at = [&](int panel) { return mainWindow.statusPanels[panel]->geometry().center(); };
+  const auto lists = test::sizeLists(mainWindow);
+  const auto at = [&](int panel) { return test::statusPanels(mainWindow)[panel]->geometry().center(); };
   const int y = at(0).y();
   const struct {
     const char* what;
@@ -418,14 +418,14 @@ TEST(ViewCommandsTest, statusBarClicksStepTheLists)
       {"middle on panel 2", at(1), Qt::MiddleButton, 0, 4, 5},
       {"middle on panel 3", at(2), Qt::MiddleButton, 0, 19, 0},
       {"middle on panel 4", at(3), Qt::MiddleButton, 1, 4, 6},
-      {"on panel 2's left edge", QPoint(mainWindow.statusPanels[1]->x(), y), Qt::LeftButton, 0, 4, 4},
-      {"on panel 4's left edge", QPoint(mainWindow.statusPanels[3]->x(), y), Qt::RightButton, 1, 4, 4},
+      {"on panel 2's left edge", QPoint(test::statusPanels(mainWindow)[1]->x(), y), Qt::LeftButton, 0, 4, 4},
+      {"on panel 4's left edge", QPoint(test::statusPanels(mainWindow)[3]->x(), y), Qt::RightButton, 1, 4, 4},
       {"middle on panel 1", at(0), Qt::MiddleButton, 0, 4, 4},
   };
   for (const auto& c : cases) {
     lists[c.list]->setCurrentIndex(c.from);
-    rig.mainWindow->statusPanels[0]->setText("panel 1");
-    QTest::mouseClick(mainWindow.statusFrame, c.button, {}, c.point);
+    test::statusPanels(*rig.mainWindow)[0]->setText("panel 1");
+    QTest::mouseClick(test::statusFrame(mainWindow), c.button, {}, c.point);
     EXPECT_EQ(lists[c.list]->currentIndex(), c.to) << c.what;
     EXPECT_EQ(rig.status(0), "panel 1") << c.what;
   }
@@ -433,10 +433,10 @@ TEST(ViewCommandsTest, statusBarClicksStepTheLists)
   lists[0]->setCurrentIndex(4);
   EXPECT_EQ(rig.status(1), "Atom Radius 50%");
 
-  QTest::mouseClick(mainWindow.statusFrame, Qt::RightButton, {}, at(0));
+  QTest::mouseClick(test::statusFrame(mainWindow), Qt::RightButton, {}, at(0));
   EXPECT_EQ(rig.status(0).rfind("Bond Length = 1.421, Bounding Box [", 0), 0u) << rig.status(0);
   EXPECT_FALSE(preferencesShown());
-  QTest::mouseClick(mainWindow.statusFrame, Qt::LeftButton, {}, at(0));
+  QTest::mouseClick(test::statusFrame(mainWindow), Qt::LeftButton, {}, at(0));
   EXPECT_TRUE(preferencesShown());
   EXPECT_TRUE(mainWindow.state().optionsWindowOpen);
   EXPECT_TRUE(rig.prompts.calls.empty());
@@ -451,7 +451,7 @@ TEST(ViewCommandsTest, statusBarHoverShowsThePanelHints)
                                "<L> Increase Atom Size, <R> Decrease Atom Size",
                                "<L> Increase Bond Width, <R> Decrease Bond Width"};
   for (int panel : {3, 0, 2, 1}) {
-    QTest::mouseMove(mainWindow.statusFrame, mainWindow.statusPanels[panel]->geometry().center());
+    QTest::mouseMove(test::statusFrame(mainWindow), test::statusPanels(mainWindow)[panel]->geometry().center());
     EXPECT_EQ(message(mainWindow), hints[panel] + kBlanks) << panel;
   }
   mainWindow.viewCommands().messageAction->trigger();
@@ -508,12 +508,12 @@ TEST(ViewCommandsTest, titleLinksToTheImportedSource)
     c.set();
     mainWindow.setTitleAndStatus();
     EXPECT_EQ(mainWindow.titleText().toStdString(), c.caption) << c.what;
-    EXPECT_EQ(mainWindow.titleLabel->toolTip().toStdString(), c.hint) << c.what;
-    QTest::mouseMove(mainWindow.titleLabel, inLabel);
+    EXPECT_EQ(test::titleLabel(mainWindow)->toolTip().toStdString(), c.hint) << c.what;
+    QTest::mouseMove(test::titleLabel(mainWindow), inLabel);
     EXPECT_EQ(message(mainWindow), c.hint + kBlanks) << c.what;
-    EXPECT_EQ(mainWindow.titleLabel->cursor().shape(), Qt::PointingHandCursor) << c.what;
+    EXPECT_EQ(test::titleLabel(mainWindow)->cursor().shape(), Qt::PointingHandCursor) << c.what;
     rig.desktopOpener.calls.clear();
-    QTest::mouseClick(mainWindow.titleLabel, Qt::LeftButton, {}, inLabel);
+    QTest::mouseClick(test::titleLabel(mainWindow), Qt::LeftButton, {}, inLabel);
     ASSERT_EQ(rig.desktopOpener.calls.size(), 1u) << c.what;
     EXPECT_EQ(rig.desktopOpener.calls[0].kind, c.kind) << c.what;
     EXPECT_EQ(rig.desktopOpener.calls[0].target, c.opened) << c.what;
@@ -522,19 +522,19 @@ TEST(ViewCommandsTest, titleLinksToTheImportedSource)
   mainWindow.resetImportMode();
   mainWindow.setTitleAndStatus();
   EXPECT_EQ(mainWindow.titleText(), "Nano - Tube");
-  EXPECT_TRUE(mainWindow.titleLabel->toolTip().isEmpty());
-  QTest::mouseMove(mainWindow.titleLabel, inLabel + QPoint(1, 0));
+  EXPECT_TRUE(test::titleLabel(mainWindow)->toolTip().isEmpty());
+  QTest::mouseMove(test::titleLabel(mainWindow), inLabel + QPoint(1, 0));
   inLabel += QPoint(1, 0);
   EXPECT_EQ(message(mainWindow), kBlanks);
-  EXPECT_EQ(mainWindow.titleLabel->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(test::titleLabel(mainWindow)->cursor().shape(), Qt::ArrowCursor);
   rig.desktopOpener.calls.clear();
-  QTest::mouseClick(mainWindow.titleLabel, Qt::LeftButton, {}, inLabel);
+  QTest::mouseClick(test::titleLabel(mainWindow), Qt::LeftButton, {}, inLabel);
   EXPECT_TRUE(rig.desktopOpener.calls.empty());
 
   rig.desktopOpener.succeed = false;
   cases[0].set();
   mainWindow.setTitleAndStatus();
-  QTest::mouseClick(mainWindow.titleLabel, Qt::LeftButton, {}, inLabel);
+  QTest::mouseClick(test::titleLabel(mainWindow), Qt::LeftButton, {}, inLabel);
   EXPECT_EQ(rig.desktopOpener.calls.size(), 1u);
   EXPECT_TRUE(rig.prompts.calls.empty());
 }
@@ -543,13 +543,13 @@ TEST(ViewCommandsTest, partsTitleLinksToThePartsPage)
 {
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
-  mainWindow.setShownFrom(StructureSource::StructurePart);
+  mainWindow.setSource(StructureSource::StructurePart);
   mainWindow.state().captionOverride = "Coronene";
   mainWindow.setTitleAndStatus();
   EXPECT_EQ(mainWindow.titleText(), "Coronene");
   EXPECT_EQ(rig.status(0), "Coronene");
-  EXPECT_EQ(mainWindow.titleLabel->toolTip().toStdString(), mainWindow.viewCommands().address("parts"));
-  EXPECT_EQ(mainWindow.titleLink, mainWindow.viewCommands().address("parts"));
+  EXPECT_EQ(test::titleLabel(mainWindow)->toolTip().toStdString(), mainWindow.viewCommands().address("parts"));
+  EXPECT_EQ(mainWindow.state().titleLink, mainWindow.viewCommands().address("parts"));
 }
 
 TEST(ViewCommandsTest, logoLinksToTheHomePage)
@@ -558,7 +558,7 @@ TEST(ViewCommandsTest, logoLinksToTheHomePage)
   MainWindow& mainWindow = *rig.mainWindow;
   QLabel* logo = mainWindow.viewCommands().logoLabel;
   const std::string home = mainWindow.viewCommands().address("home");
-  EXPECT_EQ(logo->parentWidget(), mainWindow.tubePanel);
+  EXPECT_EQ(logo->parentWidget(), test::tubePanel(mainWindow));
   EXPECT_EQ(logo->geometry(), QRect(157, 43, 32, 32));
   EXPECT_EQ(logo->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_FALSE(logo->pixmap().isNull());

@@ -3,6 +3,7 @@
 #include "shell/app_shell.h"
 #include "shell/view_commands.h"
 #include "support/fake_prompts.h"
+#include "window_controls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,7 +63,7 @@ TEST(ViewFrameTest, modelsFillTheViewByTheirSizes)
 
   vc.modelActions[1]->trigger();
   const MiddleFifth ballStick = middleFifth(*view);
-  mainWindow.displayBoxes[0]->setChecked(false);
+  test::displayBoxes(mainWindow)[0]->setChecked(false);
   const MiddleFifth bonds = middleFifth(*view);
   EXPECT_NE(bonds.image, ballStick.image);
   EXPECT_GT(bonds.drawn, 0) << ballStick.drawn;

@@ -69,7 +69,7 @@ QAction* menuItem(const Actions& items, const char* caption)
 
 void buildCage(MainWindowRig& rig, const char* t)
 {
-  menuItem(rig.mainWindow->toolsMenu->actions(), "Virus Geometries")->trigger();
+  menuItem(test::toolsMenu(*rig.mainWindow)->actions(), "Virus Geometries")->trigger();
   VirusWindow& w = *rig.mainWindow->toolCommands().virusWindow();
   const auto found = w.pairList->findItems(QString::fromLatin1(t), Qt::MatchExactly, 1);
   ASSERT_FALSE(found.isEmpty()) << t;
@@ -91,8 +91,8 @@ const std::vector<Structure>& structures()
          rig.setField(2, "500");
          rig.pressCalculate();
        }},
-      {"C60", [](MainWindowRig& rig) { rig.mainWindow->structureTypeList->setCurrentIndex(4); }},
-      {"first Nano-Cone", [](MainWindowRig& rig) { rig.mainWindow->structureTypeList->setCurrentIndex(2); }},
+      {"C60", [](MainWindowRig& rig) { test::structureTypeList(*rig.mainWindow)->setCurrentIndex(4); }},
+      {"first Nano-Cone", [](MainWindowRig& rig) { test::structureTypeList(*rig.mainWindow)->setCurrentIndex(2); }},
       {"capped (5,5) tube",
        [](MainWindowRig& rig) {
          rig.mainWindow->specialCommands().capChooser = [] { return std::int16_t(2); };
@@ -180,7 +180,7 @@ TEST(ViewFramingTest, rebuildsKeepTheViewAndImportsAreFramed)
   const double aspect = rig.view->viewWidth() / rig.view->viewHeight();
   scene.handleCharacterKey('+');
   const Extent zoomed = drawFrame(rig);
-  rig.mainWindow->sizeLists[0]->setCurrentIndex(rig.mainWindow->sizeLists[0]->currentIndex() + 1);
+  test::sizeLists(*rig.mainWindow)[0]->setCurrentIndex(test::sizeLists(*rig.mainWindow)[0]->currentIndex() + 1);
   const Extent rebuilt = drawFrame(rig);
   EXPECT_NEAR(rebuilt.width(), zoomed.width(), 0.05 * zoomed.width());
   EXPECT_NEAR(rebuilt.height(), zoomed.height(), 0.05 * zoomed.height());

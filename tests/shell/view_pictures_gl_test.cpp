@@ -96,13 +96,13 @@ const Structure kBundle{"bundle", [](MainWindowRig& rig, const test::ScratchDir&
                           rig.mainWindow->specialCommands().specialActions[0]->trigger();
                         }};
 const Structure kC60{"c60", [](MainWindowRig& rig, const test::ScratchDir&) {
-                       rig.mainWindow->structureTypeList->setCurrentIndex(4);
+                       test::structureTypeList(*rig.mainWindow)->setCurrentIndex(4);
                      }};
 const Structure kCone{"cone", [](MainWindowRig& rig, const test::ScratchDir&) {
-                        rig.mainWindow->structureTypeList->setCurrentIndex(2);
+                        test::structureTypeList(*rig.mainWindow)->setCurrentIndex(2);
                       }};
 const Structure kCage{"cage", [](MainWindowRig& rig, const test::ScratchDir&) {
-                        menuItem(rig.mainWindow->toolsMenu->actions(), "Virus Geometries")->trigger();
+                        menuItem(test::toolsMenu(*rig.mainWindow)->actions(), "Virus Geometries")->trigger();
                         VirusWindow& w = *rig.mainWindow->toolCommands().virusWindow();
                         const auto found = w.pairList->findItems(QStringLiteral("T=3"), Qt::MatchExactly, 1);
                         ASSERT_FALSE(found.isEmpty());

@@ -35,7 +35,7 @@ TEST(VirusCageOracleTest, openBabelReadsTheExportedCage)
   test::UserFolders folders;
   test::MainWindowRig rig({}, nullptr, folders.startup);
   MainWindow& mainWindow = *rig.mainWindow;
-  for (QAction* action : mainWindow.toolsMenu->actions()) {
+  for (QAction* action : test::toolsMenu(mainWindow)->actions()) {
     if (action->text() == QStringLiteral("Virus Geometries"))
       action->trigger();
   }

@@ -25,7 +25,7 @@ TEST(VirusWindowGlTest, createDrawsTheCage)
   MainWindow& mainWindow = *rig.mainWindow;
   rig.preferences.backgroundColor = packColor(0, 0, 0);
   mainWindow.applyBackgroundColor();
-  for (QAction* action : mainWindow.toolsMenu->actions()) {
+  for (QAction* action : test::toolsMenu(mainWindow)->actions()) {
     if (action->text() == QStringLiteral("Virus Geometries"))
       action->trigger();
   }

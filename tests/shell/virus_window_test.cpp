@@ -33,7 +33,7 @@ using test::MainWindowRig;
 
 QAction* toolItem(MainWindow& mainWindow, const char* caption)
 {
-  for (QAction* action : mainWindow.toolsMenu->actions()) {
+  for (QAction* action : test::toolsMenu(mainWindow)->actions()) {
     if (action->text() == QString::fromLatin1(caption))
       return action;
   }
@@ -119,7 +119,7 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
   VirusWindow& w = openVirusWindow(rig);
   QTest::mouseClick(w.createButton, Qt::LeftButton);
   const std::string title = "Virus Geometry #6, T=9, (h,k) = (3,0)";
-  EXPECT_EQ(mainWindow.structureTypeList->currentText(), QStringLiteral("Virus Geometry"));
+  EXPECT_EQ(test::structureTypeList(mainWindow)->currentText(), QStringLiteral("Virus Geometry"));
   EXPECT_EQ(rig.model.structureKind, StructureKind::VirusCage);
   EXPECT_EQ(rig.model.atomCount, 192);
   EXPECT_EQ(rig.status(2), "180 Sites");
@@ -128,8 +128,8 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
   EXPECT_EQ(rig.status(0), title);
   EXPECT_EQ(mainWindow.titleText().toStdString(), title);
   EXPECT_EQ(mainWindow.state().virusTitle, title);
-  EXPECT_TRUE(mainWindow.typePanel->isHidden());
-  EXPECT_EQ(mainWindow.coordinateTable->model()->rowCount(), 180);
+  EXPECT_TRUE(test::typePanel(mainWindow)->isHidden());
+  EXPECT_EQ(test::coordinateTable(mainWindow)->model()->rowCount(), 180);
   std::ifstream atoms(rig.display.sceneAtomFilePath);
   std::string first;
   std::getline(atoms, first);
@@ -144,7 +144,7 @@ TEST(VirusWindowTest, createShowsTheCageInVirusMode)
 
   QTest::mouseClick(w.createButton, Qt::LeftButton);
   EXPECT_EQ(w.height(), VirusWindow::kClientHeight);
-  EXPECT_TRUE(mainWindow.typePanel->isHidden());
+  EXPECT_TRUE(test::typePanel(mainWindow)->isHidden());
 
   w.pairList->setCurrentItem(w.pairList->topLevelItem(0));
   QTest::mouseClick(w.createButton, Qt::LeftButton);
@@ -226,7 +226,7 @@ TEST(VirusWindowTest, viewButtonsFaceTheirAxes)
 TEST(VirusWindowTest, heightColourRollLinkAndTypeList)
 {
   MainWindowRig rig;
-  rig.mainWindow->structureTypeList->setCurrentIndex(7);
+  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(7);
   VirusWindow* opened = rig.mainWindow->toolCommands().virusWindow();
   ASSERT_NE(opened, nullptr);
   VirusWindow& w = *opened;
@@ -304,14 +304,14 @@ TEST(VirusModeTest, modesWriteTitleCountsAndPanels)
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
   const std::vector<std::string> statusBefore{rig.status(0), rig.status(1), rig.status(2), rig.status(3)};
-  const int rowsBefore = mainWindow.coordinateTable->model()->rowCount();
+  const int rowsBefore = test::coordinateTable(mainWindow)->model()->rowCount();
   mainWindow.setVirusMode(1, "X");
   EXPECT_EQ(mainWindow.titleText(), QStringLiteral("X"));
   EXPECT_EQ(mainWindow.state().virusTitle, "X");
   EXPECT_EQ(rig.model.structureKind, StructureKind::VirusCage);
-  EXPECT_EQ(mainWindow.structureTypeList->currentIndex(), 7);
+  EXPECT_EQ(test::structureTypeList(mainWindow)->currentIndex(), 7);
   EXPECT_EQ((std::vector<std::string>{rig.status(0), rig.status(1), rig.status(2), rig.status(3)}), statusBefore);
-  EXPECT_EQ(mainWindow.coordinateTable->model()->rowCount(), rowsBefore);
+  EXPECT_EQ(test::coordinateTable(mainWindow)->model()->rowCount(), rowsBefore);
 
   mainWindow.scene().drawnAtomCount = 72;
   mainWindow.scene().drawnBondCount = 120;
@@ -319,9 +319,9 @@ TEST(VirusModeTest, modesWriteTitleCountsAndPanels)
   EXPECT_EQ(rig.status(2), "72 Sites");
   EXPECT_EQ(rig.status(3), "120 Bonds");
   EXPECT_EQ(rig.status(0), "Y");
-  EXPECT_TRUE(mainWindow.typePanel->isHidden());
+  EXPECT_TRUE(test::typePanel(mainWindow)->isHidden());
   mainWindow.setVirusMode(2, "Y");
-  EXPECT_TRUE(mainWindow.typePanel->isHidden());
+  EXPECT_TRUE(test::typePanel(mainWindow)->isHidden());
   EXPECT_EQ(mainWindow.titleText(), QStringLiteral("Y"));
 }
 

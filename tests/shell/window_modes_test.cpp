@@ -30,7 +30,7 @@ using test::MainWindowRig;
 
 QAction* toolItem(MainWindow& mainWindow, const char* caption)
 {
-  for (QAction* action : mainWindow.toolsMenu->actions()) {
+  for (QAction* action : test::toolsMenu(mainWindow)->actions()) {
     if (action->text().trimmed() == QLatin1String(caption))
       return action;
   }
@@ -51,7 +51,7 @@ void showCage(MainWindowRig& rig)
   toolItem(*rig.mainWindow, "Virus Geometries")->trigger();
   QTest::mouseClick(rig.mainWindow->toolCommands().virusWindow()->createButton, Qt::LeftButton);
   ASSERT_EQ(rig.model.structureKind, StructureKind::VirusCage);
-  ASSERT_TRUE(rig.mainWindow->typePanel->isHidden());
+  ASSERT_TRUE(test::typePanel(*rig.mainWindow)->isHidden());
 }
 
 std::size_t questionsAsked(const MainWindowRig& rig, const std::string& text)
@@ -65,7 +65,7 @@ std::size_t questionsAsked(const MainWindowRig& rig, const std::string& text)
 // The toolbar action's widget as the user sees it: its place in the toolbar.
 bool bondControlsShown(MainWindow& mainWindow)
 {
-  return mainWindow.bondControls->isVisible() && mainWindow.displayBoxes[1]->isVisibleTo(mainWindow.mainToolBar);
+  return test::bondControls(mainWindow)->isVisible() && test::displayBoxes(mainWindow)[1]->isVisibleTo(test::mainToolBar(mainWindow));
 }
 
 // A part shown over an XMOL import is a part: its title, the part question
@@ -110,9 +110,9 @@ TEST(WindowModesTest, leavingVirusMode)
   {
     MainWindowRig rig;
     showCage(rig);
-    rig.mainWindow->structureTypeList->setCurrentIndex(0);
-    EXPECT_FALSE(rig.mainWindow->typePanel->isHidden());
-    EXPECT_FALSE(rig.mainWindow->tubePanel->isHidden());
+    test::structureTypeList(*rig.mainWindow)->setCurrentIndex(0);
+    EXPECT_FALSE(test::typePanel(*rig.mainWindow)->isHidden());
+    EXPECT_FALSE(test::tubePanel(*rig.mainWindow)->isHidden());
     EXPECT_EQ(rig.model.structureKind, StructureKind::Tube);
   }
   MainWindowRig rig;
@@ -124,9 +124,9 @@ TEST(WindowModesTest, leavingVirusMode)
   QTest::mouseClick(calculator.commandButtons[2], Qt::LeftButton);
   EXPECT_TRUE(rig.prompts.calls.empty()) << rig.prompts.calls.front().text;
   EXPECT_EQ(rig.model.structureKind, StructureKind::Tube);
-  EXPECT_EQ(rig.mainWindow->structureTypeList->currentText(), "Nano - Tube");
+  EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentText(), "Nano - Tube");
   EXPECT_EQ(rig.mainWindow->scene().atomListCount(), 2);
-  EXPECT_FALSE(rig.mainWindow->typePanel->isHidden());
+  EXPECT_FALSE(test::typePanel(*rig.mainWindow)->isHidden());
 }
 
 // Capped (10,10) shows (10,10) in the panel; Multi-Layer Graphene leaves no
@@ -137,12 +137,12 @@ TEST(WindowModesTest, panelsShowWhatWasBuilt)
   SpecialCommands& special = rig.mainWindow->specialCommands();
   special.capChooser = [] { return std::int16_t(2); };
   special.cappedTubeActions[4]->trigger();
-  EXPECT_EQ(rig.mainWindow->parameterFields[0]->text(), "10");
-  EXPECT_EQ(rig.mainWindow->parameterFields[1]->text(), "10");
+  EXPECT_EQ(test::parameterFields(*rig.mainWindow)[0]->text(), "10");
+  EXPECT_EQ(test::parameterFields(*rig.mainWindow)[1]->text(), "10");
   EXPECT_EQ(rig.model.tubeN, 10);
   EXPECT_EQ(rig.model.tubeM, 10);
 
-  rig.mainWindow->structureTypeList->setCurrentIndex(1);
+  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(1);
   ASSERT_EQ(rig.status(0).rfind("Sheet Width", 0), 0u) << rig.status(0);
   rig.display.orthoProjection = true;
   test::whenShown<GrapheneLayersDialog>([](GrapheneLayersDialog& d) {
@@ -207,7 +207,7 @@ TEST(WindowModesTest, theShortenedTubeAsksAboutBondsOnce)
   EXPECT_EQ(questionsAsked(rig, "Tube longer than 500 A (too large for display).\r\n"
                                 "Do you wish to save coordinates?"),
             1u);
-  EXPECT_EQ(rig.mainWindow->parameterFields[2]->text().toStdString(), "25");
+  EXPECT_EQ(test::parameterFields(*rig.mainWindow)[2]->text().toStdString(), "25");
   const Scene& scene = rig.mainWindow->scene();
   EXPECT_GT(scene.drawnAtomCount, 3000);
   EXPECT_GT(scene.drawnBondCount, scene.drawnAtomCount);

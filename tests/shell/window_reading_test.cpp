@@ -292,10 +292,10 @@ TEST(WindowReadingTest, everyWindowTheMenusReachReadsWholeAtItsDefaultSize)
   ReadingRig r;
   r.read(r.mainWindow());
   MainWindow& mainWindow = r.mainWindow();
-  mainWindow.structureTypeList->setCurrentIndex(2);
-  mainWindow.distortionsPanel->onCaptionClick();
+  test::structureTypeList(mainWindow)->setCurrentIndex(2);
+  test::distortionsPanel(mainWindow)->onCaptionClick();
   r.read(mainWindow);
-  mainWindow.structureTypeList->setCurrentIndex(0);
+  test::structureTypeList(mainWindow)->setCurrentIndex(0);
   r.readMenuItem("&Preferences ...", [&r](QWidget& window) { readTabs(r, window); });
   r.readMenuItem("Edit Colors");
   r.readMenuItem("Capped (9,0) Tube");
@@ -344,8 +344,8 @@ TEST(WindowReadingTest, virusModeWithTheWidestEntryReadsWhole)
   const QString whole = mainWindow.titleText();
   EXPECT_TRUE(whole.startsWith(QStringLiteral("Virus Geometry #"))) << whole.toStdString();
   EXPECT_TRUE(whole.contains(QStringLiteral("T=100"))) << whole.toStdString();
-  EXPECT_TRUE(mainWindow.titleLabel->text().contains(QChar(0x2026))) << mainWindow.titleLabel->text().toStdString();
-  EXPECT_EQ(mainWindow.titleLabel->toolTip().toStdString(), whole.toStdString());
+  EXPECT_TRUE(test::titleLabel(mainWindow)->text().contains(QChar(0x2026))) << test::titleLabel(mainWindow)->text().toStdString();
+  EXPECT_EQ(test::titleLabel(mainWindow)->toolTip().toStdString(), whole.toStdString());
 }
 
 // A tube of 500 A, built at the window's first size: the status bar's
@@ -358,8 +358,8 @@ TEST(WindowReadingTest, aLongTubeExplainsItsMissingBondsWhole)
   r.rig->pressCalculate();
   r.read(mainWindow);
   EXPECT_EQ(joined(r.faults), "");
-  EXPECT_TRUE(mainWindow.statusPanels[0]->text().contains(QStringLiteral("Recalculate Bonds")))
-      << mainWindow.statusPanels[0]->text().toStdString();
+  EXPECT_TRUE(test::statusPanels(mainWindow)[0]->text().contains(QStringLiteral("Recalculate Bonds")))
+      << test::statusPanels(mainWindow)[0]->text().toStdString();
 }
 
 // An XMOL comment far longer than the toolbar: the title is shortened, and
@@ -382,8 +382,8 @@ TEST(WindowReadingTest, aLongImportedTitleIsShortenedAndWholeInItsTooltip)
 
   const QString whole = QString::fromStdString("XMOL: " + comment);
   EXPECT_EQ(mainWindow.titleText().toStdString(), whole.toStdString());
-  EXPECT_TRUE(mainWindow.titleLabel->text().contains(QChar(0x2026))) << mainWindow.titleLabel->text().toStdString();
-  EXPECT_EQ(mainWindow.titleLabel->toolTip().toStdString(), whole.toStdString() + "\nView " + file.string());
+  EXPECT_TRUE(test::titleLabel(mainWindow)->text().contains(QChar(0x2026))) << test::titleLabel(mainWindow)->text().toStdString();
+  EXPECT_EQ(test::titleLabel(mainWindow)->toolTip().toStdString(), whole.toStdString() + "\nView " + file.string());
 }
 
 // The image browser over an Images folder eight folders deep, opened twice:

@@ -46,7 +46,7 @@ struct XYRig {
       rig.prompts.answerYesNo(true);
     mainWindow.fileCommands().importXyAction->trigger();
   }
-  int rows() const { return mainWindow.coordinateTable->model()->rowCount(); }
+  int rows() const { return test::coordinateTable(mainWindow)->model()->rowCount(); }
 };
 
 // The three points 2 apart at a bond length of 1.42, flat and rolled.
@@ -55,7 +55,7 @@ TEST(XYImportCommandTest, threePointsBuildASheetOrATube)
   XYRig r;
   Model& model = r.rig.model;
   r.rig.setField(3, "1.42");
-  r.mainWindow.displayBoxes[1]->setChecked(false);
+  test::displayBoxes(r.mainWindow)[1]->setChecked(false);
   const std::string path = fixture("three_points.xy");
   r.import(path, false);
   const auto& call = r.rig.dialogs.calls.back();
@@ -63,8 +63,8 @@ TEST(XYImportCommandTest, threePointsBuildASheetOrATube)
   EXPECT_EQ(call.filter, "XY Coordinate File (*.xy)|*.xy");
   EXPECT_EQ(r.rig.prompts.calls.at(0).text, "Do you want to roll this XY-sheet into a tube?");
   EXPECT_EQ(r.rig.prompts.calls.at(0).icon, MessageIcon::Question);
-  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Graphene Sheet");
-  EXPECT_TRUE(r.mainWindow.structureTypeList->isEnabled());
+  EXPECT_EQ(test::structureTypeList(r.mainWindow)->currentText(), "Graphene Sheet");
+  EXPECT_TRUE(test::structureTypeList(r.mainWindow)->isEnabled());
   ASSERT_EQ(model.sheetCount, 3);
   const float xs[] = {0.0f, 1.42f, 2.84f};
   for (int i = 0; i < 3; ++i) {
@@ -78,13 +78,13 @@ TEST(XYImportCommandTest, threePointsBuildASheetOrATube)
   EXPECT_EQ(r.mainWindow.titleText(), "XY - Import");
   EXPECT_EQ(r.mainWindow.state().shownFrom, StructureSource::XyImport);
   EXPECT_EQ(r.mainWindow.state().xyFileName, path);
-  EXPECT_TRUE(r.mainWindow.displayBoxes[0]->isChecked() && r.mainWindow.displayBoxes[1]->isChecked());
+  EXPECT_TRUE(test::displayBoxes(r.mainWindow)[0]->isChecked() && test::displayBoxes(r.mainWindow)[1]->isChecked());
   EXPECT_TRUE(r.rig.display.atomsShown && r.rig.display.bondsShown);
   EXPECT_EQ(r.rows(), 3);
 
   r.import(path, true);
   EXPECT_EQ(r.rig.dialogs.calls.back().folder, fixture(""));
-  EXPECT_EQ(r.mainWindow.structureTypeList->currentText(), "Nano - Tube");
+  EXPECT_EQ(test::structureTypeList(r.mainWindow)->currentText(), "Nano - Tube");
   ASSERT_EQ(model.atomCount, 3);
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(std::hypot(model.atomX[i], model.atomY[i]), 0.6477, 1e-4) << i;
@@ -196,8 +196,8 @@ struct Shown {
 
 Shown shown(XYRig& r)
 {
-  Shown s{r.mainWindow.structureTypeList->currentIndex(), r.mainWindow.structureTypeList->isEnabled(),
-          r.mainWindow.displayBoxes[0]->isChecked(), r.mainWindow.displayBoxes[1]->isChecked(), r.rig.model,
+  Shown s{test::structureTypeList(r.mainWindow)->currentIndex(), test::structureTypeList(r.mainWindow)->isEnabled(),
+          test::displayBoxes(r.mainWindow)[0]->isChecked(), test::displayBoxes(r.mainWindow)[1]->isChecked(), r.rig.model,
           r.mainWindow.scene().drawnAtomCount, r.mainWindow.scene().drawnBondCount, {}, r.rows(),
           r.mainWindow.titleText().toStdString()};
   for (int k = 0; k < 4; ++k)
@@ -210,7 +210,7 @@ Shown shown(XYRig& r)
 TEST(XYImportCommandTest, unbuildableFilesChangeNothing)
 {
   XYRig r;
-  r.mainWindow.displayBoxes[1]->setChecked(false);
+  test::displayBoxes(r.mainWindow)[1]->setChecked(false);
   const struct {
     std::string path;
     const char* says;

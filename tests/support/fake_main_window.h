@@ -1,7 +1,7 @@
 // A stand-in for the main window's services that records each call as a line of text.
 #pragma once
 
-#include "model/main_window_services.h"
+#include "tools/main_window_services.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@ namespace tarvek::test {
 
 // Records every call to the main window's services, in order, as text:
 // "calculate 1", "toggleProjection", "setData 0", "rebuildScene",
-// "tubeLength 5", "showHelp 0", "status 4 12 Bonds",
+// "tubeLength 5", "showHelp 0", "message Stopped", "bonds 12",
 // "setVirusMode 1 Virus Geometry #6, T=9, (h,k) = (3,0)".
 class FakeMainWindow : public MainWindowServices {
 public:
@@ -31,10 +31,8 @@ public:
   }
   void showHelp(std::int32_t context) override { calls.push_back("showHelp " + std::to_string(context)); }
 
-  void setStatusPanel(int panel, const std::string& text) override
-  {
-    calls.push_back("status " + std::to_string(panel) + " " + text);
-  }
+  void showMessage(const std::string& text) override { calls.push_back("message " + text); }
+  void showBondCount(std::int64_t count) override { calls.push_back("bonds " + std::to_string(count)); }
 
   void setVirusMode(int mode, const std::string& title) override
   {

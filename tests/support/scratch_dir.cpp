@@ -1,6 +1,7 @@
 // Scratch folders made with mkdtemp under the temporary folder and removed with their contents.
 #include "support/scratch_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,15 @@ std::string readBytes(const std::filesystem::path& path)
 {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::filesystem::path> folderEntries(const std::filesystem::path& folder)
+{
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 } // namespace tarvek::test

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tarvek::test {
 
@@ -27,5 +28,8 @@ private:
 
 // The whole content of a file ("" when it cannot be read).
 std::string readBytes(const std::filesystem::path& path);
+
+// The full paths of what a folder holds, sorted.
+std::vector<std::filesystem::path> folderEntries(const std::filesystem::path& folder);
 
 } // namespace tarvek::test

@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStorageInfo>
+#include <QTextOption>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -48,6 +50,9 @@ constexpr int kButtonHeight = 26;
 // The drive list shows while the pointer is this close to the folder list's
 // top edge.
 constexpr int kDriveZone = 17;
+// Scrolling passes that bring the browsed folder into view after a folder
+// load or sort: for the rows moved, then for scroll bars that came or went.
+constexpr int kFollowPasses = 3;
 
 // The picture view: paints through the window and reports button releases.
 class PictureView : public QWidget {
@@ -83,6 +88,10 @@ ImageBrowserWindow::ImageBrowserWindow(Platform& platform, QWidget* parent) : QW
   setWindowTitle(QStringLiteral("Image Browser"));
 
   m_folders = new QFileSystemModel(this);
+  // The list shows the folders as they were when they were read, as a
+  // folder list does: other programs writing along the browsed path cost
+  // nothing while the window stands open.
+  m_folders->setOption(QFileSystemModel::DontWatchForChanges);
   m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   m_folders->setRootPath(QDir::rootPath());
   folderTree = new QTreeView(this);
@@ -102,11 +111,18 @@ ImageBrowserWindow::ImageBrowserWindow(Platform& platform, QWidget* parent) : QW
   // The folders load in the background, and each level is sorted only after
   // it has come in, which moves the rows again: after either the browsed
   // folder is brought back into view, until the user takes the list over.
-  connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this] { showCurrentFolder(); });
-  connect(m_folders, &QFileSystemModel::layoutChanged, this, [this] { showCurrentFolder(); });
+  // The passes run from the event loop, never inside the list's own
+  // layout, so no pass runs inside another.
+  m_followTimer = new QTimer(this);
+  m_followTimer->setSingleShot(true);
+  m_followTimer->setInterval(0);
+  connect(m_followTimer, &QTimer::timeout, this, [this] { showCurrentFolder(); });
+  connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this] { followCurrentFolder(kFollowPasses); });
+  connect(m_folders, &QFileSystemModel::layoutChanged, this, [this] { followCurrentFolder(kFollowPasses); });
   for (QScrollBar* bar : {folderTree->horizontalScrollBar(), folderTree->verticalScrollBar()}) {
-    // A scroll bar that comes or goes as the names widen moves the rows.
-    connect(bar, &QScrollBar::rangeChanged, this, [this] { showCurrentFolder(); });
+    // A scroll bar that comes or goes as the names widen moves the rows;
+    // it uses up a pass already asked for and asks for none of its own.
+    connect(bar, &QScrollBar::rangeChanged, this, [this] { followCurrentFolder(0); });
     // Only the user's scrolling triggers an action.
     connect(bar, &QScrollBar::actionTriggered, this, [this] { m_followCurrentFolder = false; });
   }
@@ -192,22 +208,45 @@ void ImageBrowserWindow::setPath(const std::string& folder)
     folderTree->setCurrentIndex(index);
   }
   m_followCurrentFolder = true;
-  showCurrentFolder();
+  followCurrentFolder(kFollowPasses);
   folderChange(path);
+}
+
+void ImageBrowserWindow::followCurrentFolder(int passes)
+{
+  m_followPasses = std::max(m_followPasses, passes);
+  if (m_followCurrentFolder && m_followPasses > 0)
+    m_followTimer->start();
 }
 
 void ImageBrowserWindow::showCurrentFolder()
 {
   const QModelIndex current = folderTree->currentIndex();
-  if (!m_followCurrentFolder || !current.isValid())
+  if (!m_followCurrentFolder || !current.isValid() || m_followPasses <= 0) {
+    m_followPasses = 0;
     return;
-  folderTree->scrollTo(current);
+  }
+  const QRect room = folderTree->viewport()->rect();
+  QRect row = folderTree->visualRect(current);
+  bool scrolled = false;
+  if (row.top() < 0 || row.bottom() > room.bottom()) {
+    folderTree->scrollTo(current);
+    row = folderTree->visualRect(current);
+    scrolled = true;
+  }
   // Sideways: the whole name in view when it fits, else its start.
   QScrollBar* across = folderTree->horizontalScrollBar();
-  const int start = folderTree->visualRect(current).left() + across->value();
+  const int start = row.left() + across->value();
   const int end = start + folderTree->sizeHintForIndex(current).width();
-  const int room = folderTree->viewport()->width();
-  across->setValue(std::clamp(end - room, 0, std::max(0, start)));
+  const int wanted = std::clamp(end - room.width(), 0, std::max(0, start));
+  if (across->value() != wanted) {
+    across->setValue(wanted);
+    scrolled = true;
+  }
+  // Only a pass that scrolled uses one up; one that found the name shown
+  // did nothing that could ask for another.
+  if (scrolled)
+    --m_followPasses;
 }
 
 void ImageBrowserWindow::setFilter(const std::string& pattern)
@@ -232,6 +271,7 @@ void ImageBrowserWindow::folderChange(const QString& path)
   m_picture = QImage();
   m_scaledPicture = QImage();
   m_currentFile.clear();
+  m_refusal.clear();
   pictureView->update();
   m_folderListPath = path;
   m_folder = path.endsWith(QLatin1Char('/')) ? path.toStdString() : path.toStdString() + "/";
@@ -298,11 +338,22 @@ void ImageBrowserWindow::showFileInfo(const std::string& path)
   if (isPngPath(path))
     wait.emplace(m_platform.prompts);
   std::optional<QImage> picture = m_toolkit.read(path);
-  if (!picture)
+  m_scaledPicture = QImage();
+  if (!picture) {
+    // The view says why instead of showing nothing, and no particulars of
+    // another file stay beside it.
+    m_picture = QImage();
+    m_currentFile.clear();
+    m_refusal = QString::fromStdString(m_toolkit.lastErrorText());
+    setStatus(path, 1, QFileInfo(QString::fromStdString(path)).fileName().toStdString());
+    for (int panel = 2; panel <= 6; ++panel)
+      setStatus("", panel, "");
+    pictureView->update();
     return;
+  }
+  m_refusal.clear();
   m_currentFile = path;
   m_picture = std::move(*picture);
-  m_scaledPicture = QImage();
   m_imageWidth = m_picture.width();
   m_imageHeight = m_picture.height();
   const QFileInfo info(QString::fromStdString(path));
@@ -318,8 +369,17 @@ void ImageBrowserWindow::showFileInfo(const std::string& path)
 
 void ImageBrowserWindow::paintView(QPainter& painter)
 {
-  if (m_picture.isNull())
+  if (m_picture.isNull()) {
+    if (!m_refusal.isEmpty()) {
+      // Long paths break where they must, the words between blanks.
+      QTextOption place(Qt::AlignCenter);
+      place.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      painter.setPen(pictureView->palette().color(QPalette::WindowText));
+      painter.drawText(QRectF(pictureView->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin)),
+                       m_refusal, place);
+    }
     return;
+  }
   const ViewPlacement place = viewPlacement(pictureView->width(), pictureView->height(), m_imageWidth, m_imageHeight);
   if (place.drawn.width < 1 || place.drawn.height < 1)
     return;
@@ -410,7 +470,7 @@ void ImageBrowserWindow::showEvent(QShowEvent* event)
   QWidget::showEvent(event);
   // The list has its final size only now; the folders may all be loaded
   // already, so no later load brings the browsed folder into view.
-  showCurrentFolder();
+  followCurrentFolder(kFollowPasses);
 }
 
 void ImageBrowserWindow::resizeEvent(QResizeEvent* event)

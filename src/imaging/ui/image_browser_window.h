@@ -19,6 +19,7 @@ class QListWidget;
 class QPainter;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 class QTreeView;
 
 namespace tarvek {
@@ -46,6 +47,9 @@ public:
 
   ImageToolkit& toolkit() { return m_toolkit; }
   const std::string& currentFile() const { return m_currentFile; }
+  // Why the chosen file shows no picture (the view shows it too); empty
+  // when it shows one.
+  const QString& refusal() const { return m_refusal; }
   const std::string& folder() const { return m_folder; }
 
   QComboBox* driveList = nullptr;
@@ -78,8 +82,13 @@ private:
   void fillDrives();
   void driveChosen(int index);
   void layoutBrowser();
+  // Asks for up to passes runs of showCurrentFolder, each once the event
+  // loop is free; several asks before a run make one run.
+  void followCurrentFolder(int passes);
   // Scrolls the folder list to the browsed folder's name while
-  // m_followCurrentFolder holds.
+  // m_followCurrentFolder holds and a pass is left, and only where the name
+  // is not shown already: a pass that finds it shown changes nothing and
+  // uses no pass up.
   void showCurrentFolder();
 
   Platform& m_platform;
@@ -89,9 +98,17 @@ private:
   // From setPath until the user clicks, scrolls or types in the folder list,
   // the list keeps the browsed folder in view as the folders load.
   bool m_followCurrentFolder = false;
+  // The scrolling passes left. Only the folder list's loads and sorts and
+  // its showing grant them; a scroll bar's change runs a pass only while
+  // one is left, so passes cannot call up one another for ever.
+  int m_followPasses = 0;
+  QTimer* m_followTimer = nullptr;
   std::string m_folder;
   std::string m_filter;
   std::string m_currentFile;
+  // Why the chosen file shows no picture; empty when it shows one or none
+  // was chosen.
+  QString m_refusal;
   // The file's own pixels; the view draws a scaled copy, kept for its size.
   QImage m_picture;
   QImage m_scaledPicture;

@@ -1,5 +1,5 @@
 // Tests of the multi-wall tube list: accepted and refused lists, the question, the view switch.
-#include "model/mwnt_definition.h"
+#include "tools/mwnt_definition.h"
 
 #include "model/display_settings.h"
 #include "model/model.h"
@@ -165,6 +165,23 @@ TEST(MwntDefinitionTest, switchesToOrthographicViewOnlyFromPerspective)
               : std::vector<std::string>{"toggleProjection", "calculate 1"};
     EXPECT_EQ(window.calls, expected) << "ortho " << ortho;
   }
+}
+
+TEST(MwntDefinitionTest, mainWindowRecorderKeepsCallsInOrder)
+{
+  test::FakeMainWindow window;
+  MainWindowServices& services = window;
+  services.setTubeLengthField("5");
+  services.toggleProjection();
+  services.calculate(true);
+  services.setData(false);
+  services.rebuildScene();
+  services.showBondCount(12);
+  services.showMessage("Stopped");
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"tubeLength 5", "toggleProjection",
+                                                    "calculate 1", "setData 0",
+                                                    "rebuildScene", "bonds 12", "message Stopped"}));
+  EXPECT_EQ(window.tubeLengthField, "5");
 }
 
 } // namespace

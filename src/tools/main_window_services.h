@@ -1,4 +1,4 @@
-// What the model, the scene and the tools ask of the main window.
+// What the tools and the wall list ask of the main window.
 #pragma once
 
 #include <cstdint>
@@ -6,8 +6,8 @@
 
 namespace tarvek {
 
-// What the model, the scene and the tools ask of the main window. The main
-// window implements it; tests use a recorder.
+// What the tools and the wall list ask of the main window. The main window
+// implements it; tests use a recorder.
 class MainWindowServices {
 public:
   virtual ~MainWindowServices() = default;
@@ -29,8 +29,10 @@ public:
   virtual void setTubeLengthField(const std::string& text) = 0;
   // Opens the manual; the context is not read.
   virtual void showHelp(std::int32_t context) = 0;
-  // Writes status bar panel 1 .. 4.
-  virtual void setStatusPanel(int panel, const std::string& text) = 0;
+  // The status bar's message panel.
+  virtual void showMessage(const std::string& text) = 0;
+  // "<count> Bonds" in the status bar.
+  virtual void showBondCount(std::int64_t count) = 0;
   // Virus mode around a cage build: mode 1 (before) selects the virus
   // geometry type and structure kind 8; any other mode (after) fills the
   // coordinate list and the status panels with the scene's counts and hides

@@ -1,8 +1,8 @@
 // The multi-wall tube's walls read from a list of "n,m" pairs, checked, stored and calculated.
-#include "model/mwnt_definition.h"
+#include "tools/mwnt_definition.h"
 
 #include "model/display_settings.h"
-#include "model/main_window_services.h"
+#include "tools/main_window_services.h"
 #include "model/model.h"
 #include "platform/prompts.h"
 #include "runtime/int_convert.h"
