@@ -56,6 +56,9 @@ public:
   // The window depths (0 near, 1 far) of the viewport's pixels, rows
   // bottom-up; empty when the frame does not test depth.
   virtual std::vector<float> readDepth(const std::array<int, 4>& viewport) = 0;
+  // Whether readDepth is cheap: the GL draws on the processor, so the read
+  // waits for no other device. On a graphics card it stalls the pipeline.
+  virtual bool depthReadCheap() = 0;
 
   virtual void pushMatrix() = 0;
   virtual void popMatrix() = 0;

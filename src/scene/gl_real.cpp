@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <numeric>
 #include <optional>
 #include <vector>
 #include <string>
@@ -117,6 +118,13 @@ std::array<GLint, 4> intersection(const std::array<GLint, 4>& a, const std::arra
   return {left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
 }
 
+constexpr const char* kSoftwareRenderers[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"};
+
+std::size_t recordSize(GlShape shape)
+{
+  return shape == GlShape::Spheres ? sizeof(SphereRecord) : sizeof(CylinderRecord);
+}
+
 // Light 1, the light model and the front material as the GL holds them now.
 LightState lightState()
 {
@@ -160,11 +168,9 @@ void RealGl::deleteBuffer(std::uint32_t buffer)
   glDeleteBuffers(1, &name);
 }
 
-RealGl::Program& RealGl::program(GlShape shape, ShaderVariant variant)
+RealGl::Program& RealGl::program(GlShape shape, const ShaderVariant& asked)
 {
-  // Lines are the same in either projection; only spheres are points.
-  variant.parallel = variant.parallel && shape != GlShape::Lines;
-  variant.points = variant.points && shape == GlShape::Spheres;
+  const ShaderVariant variant = neededVariant(shape, asked);
   Program& p = m_programs[8 * static_cast<std::size_t>(shape) + (variant.parallel ? 4 : 0) + (variant.points ? 2 : 0)
                           + (variant.fog ? 1 : 0)];
   if (p.tried)
@@ -235,7 +241,7 @@ void RealGl::releasePrograms()
 void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
                            const ShapeExtent& extent, const std::vector<std::uint32_t>* only)
 {
-  if (count == 0)
+  if (count == 0 || (only != nullptr && only->empty() && shape != GlShape::Lines))
     return;
   std::array<GLint, 4> viewport{};
   glGetIntegerv(GL_VIEWPORT, viewport.data());
@@ -243,26 +249,49 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
   glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
   const std::optional<PixelRays> rays = pixelRays(projection, viewport);
-  const bool parallel = parallelProjection(projection);
   // Spheres small enough on screen are points: a quarter of the vertices.
   const bool points = shape == GlShape::Spheres
                       && largestSpherePixels(projection, modelView, viewport, extent) <= m_largestPoint;
-  const Program& p = program(shape, ShaderVariant{parallel, points, style.fog});
+  const Program& p = program(shape, ShaderVariant{parallelProjection(projection), points, style.fog});
   if (p.id == 0 || !rays)
     return;
+  useProgram(p, viewport, *rays, style);
+  const Draw draw{shape, buffer, count, points};
+  std::optional<Scissor> scissor;
+  if (points)
+    scissor = beginPoints(viewport);
+  if (only != nullptr && shape != GlShape::Lines)
+    drawSubset(draw, *only);
+  else
+    drawAll(draw);
+  if (scissor)
+    endPoints(*scissor);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
+  glUseProgram(0);
+}
+
+void RealGl::useProgram(const Program& p, const std::array<int, 4>& viewport, const PixelRays& rays,
+                        const ShapeStyle& style)
+{
   if (m_recordTexture == 0) {
     glGenTextures(1, &m_recordTexture);
     GLint texels = 0;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
     m_maxTexels = static_cast<std::size_t>(std::max(texels, 65536));
+    // The query comes with the texture buffer ranges the draws use; where
+    // it answers nothing, 256 bytes, the most any GL may ask.
+    GLint alignment = 0;
+    glGetIntegerv(GL_TEXTURE_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    m_offsetAlignment = alignment > 0 ? static_cast<std::size_t>(alignment) : 256;
   }
   glUseProgram(p.id);
   glUniform1i(p.records, 0);
   glUniform2f(p.viewSize, static_cast<float>(std::max(viewport[2], 1)), static_cast<float>(std::max(viewport[3], 1)));
-  glUniform4fv(p.rayOrigin, 1, rays->origin.data());
-  glUniform4fv(p.rayStepX, 1, rays->stepX.data());
-  glUniform4fv(p.rayStepY, 1, rays->stepY.data());
-  glUniform4fv(p.rayReach, 1, rays->reach.data());
+  glUniform4fv(p.rayOrigin, 1, rays.origin.data());
+  glUniform4fv(p.rayStepX, 1, rays.stepX.data());
+  glUniform4fv(p.rayStepY, 1, rays.stepY.data());
+  glUniform4fv(p.rayReach, 1, rays.reach.data());
   const ShadingTerms terms = shadingTerms(lightState(), style.lit, style.colourMaterial);
   glUniform3fv(p.lightDirection, 1, terms.lightDirection.data());
   glUniform3fv(p.halfway, 1, terms.halfway.data());
@@ -274,74 +303,61 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
   glUniform4fv(p.diffuseFactor, 1, terms.diffuseFactor.data());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_BUFFER, m_recordTexture);
-  const bool quads = shape != GlShape::Lines && !points;
-  if (quads && m_quadIndices == 0) {
-    // Two triangles over four vertices per shape, for kQuadsPerDraw shapes;
-    // each draw offsets the vertices to its own shapes.
-    std::vector<std::uint16_t> indices;
-    indices.reserve(6 * kQuadsPerDraw);
-    for (std::uint16_t q = 0; q < kQuadsPerDraw; ++q) {
-      const auto v = static_cast<std::uint16_t>(4 * q);
-      indices.insert(indices.end(), {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2),
-                                     static_cast<std::uint16_t>(v + 2), static_cast<std::uint16_t>(v + 1),
-                                     static_cast<std::uint16_t>(v + 3)});
-    }
-    glGenBuffers(1, &m_quadIndices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  }
+}
+
+RealGl::Scissor RealGl::beginPoints(const std::array<int, 4>& viewport)
+{
+  Scissor was;
+  was.enabled = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+  glGetIntegerv(GL_SCISSOR_BOX, was.box.data());
   // A point's square may stand out of the viewport where a sphere is cut
   // by its edge: the scissor keeps it in, off the other eye's half.
-  const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-  std::array<GLint, 4> scissor{};
-  if (points) {
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    glEnable(GL_POINT_SPRITE);
-    glGetIntegerv(GL_SCISSOR_BOX, scissor.data());
-    const std::array<GLint, 4> box = scissored ? intersection(scissor, viewport) : viewport;
-    glScissor(box[0], box[1], box[2], box[3]);
-    glEnable(GL_SCISSOR_TEST);
-  }
-  const bool spheres = shape == GlShape::Spheres;
-  const std::size_t recordBytes = spheres ? sizeof(SphereRecord) : sizeof(CylinderRecord);
-  const std::size_t texelBytes = spheres ? 4 : 16;
-  // A buffer texture holds at most m_maxTexels texels: larger buffers are
-  // drawn in parts, each starting at a multiple of 256 bytes.
-  const std::size_t perPart = std::max<std::size_t>(m_maxTexels * texelBytes / recordBytes / 64 * 64, 64);
+  glEnable(GL_PROGRAM_POINT_SIZE);
+  glEnable(GL_POINT_SPRITE);
+  const std::array<GLint, 4> box = was.enabled ? intersection(was.box, viewport) : viewport;
+  glScissor(box[0], box[1], box[2], box[3]);
+  glEnable(GL_SCISSOR_TEST);
+  return was;
+}
+
+void RealGl::endPoints(const Scissor& was)
+{
+  glDisable(GL_POINT_SPRITE);
+  glDisable(GL_PROGRAM_POINT_SIZE);
+  glScissor(was.box[0], was.box[1], was.box[2], was.box[3]);
+  if (!was.enabled)
+    glDisable(GL_SCISSOR_TEST);
+}
+
+std::size_t RealGl::recordsPerPart(GlShape shape) const
+{
+  // A buffer texture spans at most m_maxTexels texels, and a range of it
+  // starts at a multiple of the offset alignment: parts of a whole number
+  // of aligned steps.
+  const std::size_t recordBytes = recordSize(shape);
+  const std::size_t texelBytes = shape == GlShape::Spheres ? 4 : 16;
+  const std::size_t step = m_offsetAlignment / std::gcd(m_offsetAlignment, recordBytes);
+  return std::max(m_maxTexels * texelBytes / recordBytes / step * step, step);
+}
+
+void RealGl::bindPart(const Draw& draw, std::size_t first, std::size_t n)
+{
+  const std::size_t recordBytes = recordSize(draw.shape);
+  glTexBufferRange(GL_TEXTURE_BUFFER, draw.shape == GlShape::Spheres ? GL_R32UI : GL_RGBA32UI, draw.buffer,
+                   static_cast<GLintptr>(first * recordBytes), static_cast<GLsizeiptr>(n * recordBytes));
+}
+
+void RealGl::drawAll(const Draw& draw)
+{
+  const bool quads = draw.shape != GlShape::Lines && !draw.points;
   if (quads)
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
-  // A subset's indices, part by part, each index from the part's start.
-  std::size_t nextOnly = 0;
-  std::vector<std::uint32_t> elements;
-  for (std::size_t first = 0; first < count; first += perPart) {
-    const std::size_t n = std::min(perPart, count - first);
-    if (only != nullptr && shape != GlShape::Lines) {
-      elements.clear();
-      for (; nextOnly < only->size() && (*only)[nextOnly] < first + n; ++nextOnly) {
-        const auto k = static_cast<std::uint32_t>((*only)[nextOnly] - first);
-        if (quads)
-          elements.insert(elements.end(), {4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 2, 4 * k + 1, 4 * k + 3});
-        else
-          elements.push_back(k);
-      }
-      if (elements.empty())
-        continue;
-      glTexBufferRange(GL_TEXTURE_BUFFER, spheres ? GL_R32UI : GL_RGBA32UI, buffer,
-                       static_cast<GLintptr>(first * recordBytes), static_cast<GLsizeiptr>(n * recordBytes));
-      if (m_subsetIndices == 0)
-        glGenBuffers(1, &m_subsetIndices);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_subsetIndices);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(elements.size() * sizeof(std::uint32_t)),
-                   elements.data(), GL_STREAM_DRAW);
-      glDrawElements(quads ? GL_TRIANGLES : GL_POINTS, static_cast<GLsizei>(elements.size()), GL_UNSIGNED_INT, nullptr);
-      continue;
-    }
-    glTexBufferRange(GL_TEXTURE_BUFFER, spheres ? GL_R32UI : GL_RGBA32UI, buffer, static_cast<GLintptr>(first * recordBytes),
-                     static_cast<GLsizeiptr>(n * recordBytes));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices());
+  const std::size_t perPart = recordsPerPart(draw.shape);
+  for (std::size_t first = 0; first < draw.count; first += perPart) {
+    const std::size_t n = std::min(perPart, draw.count - first);
+    bindPart(draw, first, n);
     if (!quads) {
-      glDrawArrays(points ? GL_POINTS : GL_LINES, 0, static_cast<GLsizei>(points ? n : 2 * n));
+      glDrawArrays(draw.points ? GL_POINTS : GL_LINES, 0, static_cast<GLsizei>(draw.points ? n : 2 * n));
       continue;
     }
     for (std::size_t done = 0; done < n; done += kQuadsPerDraw) {
@@ -349,16 +365,56 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
       glDrawElementsBaseVertex(GL_TRIANGLES, 6 * quadCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(4 * done));
     }
   }
-  if (points) {
-    glDisable(GL_POINT_SPRITE);
-    glDisable(GL_PROGRAM_POINT_SIZE);
-    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
-    if (!scissored)
-      glDisable(GL_SCISSOR_TEST);
+}
+
+void RealGl::drawSubset(const Draw& draw, const std::vector<std::uint32_t>& only)
+{
+  const bool quads = !draw.points;
+  if (m_subsetIndices == 0)
+    glGenBuffers(1, &m_subsetIndices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_subsetIndices);
+  const std::size_t perPart = recordsPerPart(draw.shape);
+  // The part's shapes, each index from the part's start.
+  std::vector<std::uint32_t> elements;
+  std::size_t next = 0;
+  for (std::size_t first = 0; first < draw.count && next < only.size(); first += perPart) {
+    const std::size_t n = std::min(perPart, draw.count - first);
+    elements.clear();
+    for (; next < only.size() && only[next] < first + n; ++next) {
+      const auto k = static_cast<std::uint32_t>(only[next] - first);
+      if (quads)
+        elements.insert(elements.end(), {4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 2, 4 * k + 1, 4 * k + 3});
+      else
+        elements.push_back(k);
+    }
+    if (elements.empty())
+      continue;
+    bindPart(draw, first, n);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(elements.size() * sizeof(std::uint32_t)),
+                 elements.data(), GL_STREAM_DRAW);
+    glDrawElements(quads ? GL_TRIANGLES : GL_POINTS, static_cast<GLsizei>(elements.size()), GL_UNSIGNED_INT, nullptr);
   }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  glBindTexture(GL_TEXTURE_BUFFER, 0);
-  glUseProgram(0);
+}
+
+std::uint32_t RealGl::quadIndices()
+{
+  if (m_quadIndices != 0)
+    return m_quadIndices;
+  // Two triangles over four vertices per shape, for kQuadsPerDraw shapes;
+  // each draw offsets the vertices to its own shapes.
+  std::vector<std::uint16_t> indices;
+  indices.reserve(6 * kQuadsPerDraw);
+  for (std::uint16_t q = 0; q < kQuadsPerDraw; ++q) {
+    const auto v = static_cast<std::uint16_t>(4 * q);
+    indices.insert(indices.end(), {v, static_cast<std::uint16_t>(v + 1), static_cast<std::uint16_t>(v + 2),
+                                   static_cast<std::uint16_t>(v + 2), static_cast<std::uint16_t>(v + 1),
+                                   static_cast<std::uint16_t>(v + 3)});
+  }
+  glGenBuffers(1, &m_quadIndices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
+  return m_quadIndices;
 }
 
 std::array<float, 16> RealGl::currentMatrix(GlMatrixMode mode)
@@ -390,6 +446,15 @@ std::vector<float> RealGl::readDepth(const std::array<int, 4>& viewport)
   if (glGetError() != GL_NO_ERROR)
     return {};
   return depth;
+}
+
+bool RealGl::depthReadCheap()
+{
+  // Mesa's renderers that draw on the processor.
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer != nullptr ? renderer : "";
+  return std::any_of(std::begin(kSoftwareRenderers), std::end(kSoftwareRenderers),
+                     [&](const char* software) { return name.find(software) != std::string::npos; });
 }
 
 void RealGl::pushMatrix() { glPushMatrix(); }

@@ -3,6 +3,7 @@
 
 #include "scene/gl_api.h"
 #include "scene/shape_shaders.h"
+#include "scene/shape_uniforms.h"
 
 #include <array>
 #include <cstddef>
@@ -28,6 +29,7 @@ public:
                      const ShapeExtent& extent, const std::vector<std::uint32_t>* only) override;
   std::array<float, 16> currentMatrix(GlMatrixMode mode) override;
   std::vector<float> readDepth(const std::array<int, 4>& viewport) override;
+  bool depthReadCheap() override;
   void pushMatrix() override;
   void popMatrix() override;
   void translatef(float x, float y, float z) override;
@@ -87,7 +89,36 @@ private:
     bool tried = false;
   };
 
-  Program& program(GlShape shape, ShaderVariant variant);
+  Program& program(GlShape shape, const ShaderVariant& asked);
+  // Uses the program with the frame's viewport, rays, light and material,
+  // the records' texture bound.
+  void useProgram(const Program& p, const std::array<int, 4>& viewport, const PixelRays& rays, const ShapeStyle& style);
+  // The scissor test as it was before a draw of points.
+  struct Scissor {
+    bool enabled = false;
+    std::array<int, 4> box{};
+  };
+  // Point sprites on, scissored to the viewport (within the scissor box
+  // already set); and the state as it was again.
+  Scissor beginPoints(const std::array<int, 4>& viewport);
+  void endPoints(const Scissor& was);
+
+  // One draw of a buffer's shapes.
+  struct Draw {
+    GlShape shape;
+    std::uint32_t buffer;
+    std::size_t count;
+    bool points;
+  };
+  // Records of a shape the buffer texture reads at once.
+  std::size_t recordsPerPart(GlShape shape) const;
+  // Points the buffer texture at records first .. first + n.
+  void bindPart(const Draw& draw, std::size_t first, std::size_t n);
+  void drawAll(const Draw& draw);
+  // The shapes at the indices only (ascending), not lines.
+  void drawSubset(const Draw& draw, const std::vector<std::uint32_t>& only);
+  // The element buffer of kQuadsPerDraw quads, made on first use.
+  std::uint32_t quadIndices();
 
   // Eight slots per shape, one for each variant.
   std::array<Program, 24> m_programs{};
@@ -99,6 +130,8 @@ private:
   // most words it may span.
   std::uint32_t m_recordTexture = 0;
   std::size_t m_maxTexels = 0;
+  // The byte multiple a range of the buffer texture starts at.
+  std::size_t m_offsetAlignment = 256;
   // The indices of kQuadsPerDraw quads, shared by every draw of spheres and
   // cylinders: a shape's four vertices are shaded once each.
   static constexpr std::uint16_t kQuadsPerDraw = 16384;

@@ -135,6 +135,12 @@ std::vector<float> RecordingGl::readDepth(const std::array<int, 4>& viewport)
   return depth;
 }
 
+bool RecordingGl::depthReadCheap()
+{
+  calls.push_back("depthReadCheap()");
+  return softwareRenderer;
+}
+
 void RecordingGl::pushMatrix() { calls.push_back("pushMatrix()"); }
 void RecordingGl::popMatrix() { calls.push_back("popMatrix()"); }
 

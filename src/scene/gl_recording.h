@@ -24,6 +24,7 @@ public:
                      const ShapeExtent& extent, const std::vector<std::uint32_t>* only) override;
   std::array<float, 16> currentMatrix(GlMatrixMode mode) override;
   std::vector<float> readDepth(const std::array<int, 4>& viewport) override;
+  bool depthReadCheap() override;
   void pushMatrix() override;
   void popMatrix() override;
   void translatef(float x, float y, float z) override;
@@ -61,6 +62,8 @@ public:
   std::array<float, 16> projection{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   std::array<float, 16> modelView{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   std::vector<float> depth;
+  // What depthReadCheap answers: a software GL unless a test says not.
+  bool softwareRenderer = true;
 
   // Forgets the log and the buffers and starts names at 1 again, as a new
   // context would.

@@ -4,8 +4,10 @@
 #include "runtime/work_team.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace tarvek {
 namespace {
@@ -18,18 +20,29 @@ ScreenBounds bounds(const ScreenProjector& projector, const SphereRecord& s) { r
 ScreenBounds bounds(const ScreenProjector& projector, const CylinderRecord& c) { return projector.cylinder(c); }
 
 // Outlines of up to this many pixels are looked at pixel by pixel where
-// their rectangle alone does not tell.
+// their rectangle alone does not tell; in a parallel projection, where
+// each row's pixels that the shape may cover can be found at once, more.
+// Finding them costs a few rays' tests: not worth it for the smallest.
 constexpr double kPixelsLookedAt = 1024.0;
+constexpr double kPixelsLookedAtInRows = 65536.0;
+constexpr double kPixelsWorthRows = 16.0;
+
+// Behind the farthest depth drawn over the whole rectangle.
+bool behindRectangle(const ScreenBounds& b, const DrawnDepth& depth)
+{
+  return b.nearest > depth.pyramid.farthest(b.x0 - depth.x, b.y0 - depth.y, b.x1 - depth.x, b.y1 - depth.y) + kDepthSlack;
+}
 
 // Hidden: behind the drawn depth at every pixel the shape may cover. First
-// the farthest depth over its whole rectangle; then, for a small outline,
-// each pixel of it that is not nearer than the shape and whose ray meets it.
+// the farthest depth over its whole rectangle; then, for an outline small
+// enough, each pixel of it that is not nearer than the shape and whose ray
+// meets it.
 template <typename Shape>
 bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& projector, const DrawnDepth& depth)
 {
-  const double x0 = b.x0 - depth.x, y0 = b.y0 - depth.y, x1 = b.x1 - depth.x, y1 = b.y1 - depth.y;
-  if (b.nearest > depth.pyramid.farthest(x0, y0, x1, y1) + kDepthSlack)
+  if (behindRectangle(b, depth))
     return true;
+  const double x0 = b.x0 - depth.x, y0 = b.y0 - depth.y, x1 = b.x1 - depth.x, y1 = b.y1 - depth.y;
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
     return false;
   // The pixels whose centres lie in the rectangle, within the image.
@@ -37,49 +50,118 @@ bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& pr
   const int width = depth.pyramid.width(), height = depth.pyramid.height();
   const int firstX = std::max(pixel(x0, width), 0), lastX = std::min(pixel(x1, width) - 1, width - 1);
   const int firstY = std::max(pixel(y0, height), 0), lastY = std::min(pixel(y1, height) - 1, height - 1);
-  if (static_cast<double>(lastX - firstX + 1) * static_cast<double>(lastY - firstY + 1) > kPixelsLookedAt)
+  const double pixels = static_cast<double>(lastX - firstX + 1) * static_cast<double>(lastY - firstY + 1);
+  const bool rows = projector.parallel() && pixels > kPixelsWorthRows;
+  if (pixels > (projector.parallel() ? kPixelsLookedAtInRows : kPixelsLookedAt))
     return false;
   const ScreenProjector::EyeShape eye = projector.eyeShape(shape);
-  for (int y = firstY; y <= lastY; ++y)
+  const auto open = [&](int x, int y) { return depth.pyramid.at(x, y) + kDepthSlack >= b.nearest; };
+  const std::optional<ScreenProjector::RowSpans> spans =
+      rows ? std::optional<ScreenProjector::RowSpans>(std::in_place, projector, eye) : std::nullopt;
+  for (int y = firstY; y <= lastY; ++y) {
+    if (spans) {
+      const ScreenProjector::Span span = spans->at(depth.y + y + 0.5);
+      const int from = std::max(firstX, static_cast<int>(std::clamp(std::ceil(span.lo - depth.x - 0.5), -1.0, width + 1.0)));
+      const int to = std::min(lastX, static_cast<int>(std::clamp(std::floor(span.hi - depth.x - 0.5), -1.0, width + 1.0)));
+      for (int x = from; x <= to; ++x)
+        if (open(x, y))
+          return false;
+      continue;
+    }
     for (int x = firstX; x <= lastX; ++x)
-      if (depth.pyramid.at(x, y) + kDepthSlack >= b.nearest
-          && projector.rayMeets(eye, depth.x + x + 0.5, depth.y + y + 0.5))
+      if (open(x, y) && projector.rayMeets(eye, depth.x + x + 0.5, depth.y + y + 0.5))
         return false;
+  }
   return true;
 }
 
-// The indices (all below count, or those of among) whose shape is not
-// hidden, in order, the work split over the team.
+// The indices (all of the runs', or those of among) whose shape is not
+// hidden, in order. The team's members take chunks of runs in turn (what
+// shows gathers in a few places, so equal shares would not be equal work),
+// each chunk's findings kept apart to be joined in order.
 template <typename Shape>
-std::vector<std::uint32_t> unhidden(const BigVector<Shape>& shapes, const std::vector<std::uint32_t>* among,
-                                    const ScreenProjector& projector, const DrawnDepth& depth, WorkTeam& team)
+std::vector<std::uint32_t> unhidden(const BigVector<Shape>& shapes, const std::vector<ShapeRun>& runs,
+                                    const std::vector<std::uint32_t>* among, const ScreenProjector& projector,
+                                    const DrawnDepth& depth, WorkTeam& team)
 {
-  const std::size_t count = shapes.size();
-  const std::size_t n = among != nullptr ? among->size() : count;
-  std::vector<std::vector<std::uint32_t>> parts(team.size());
-  team.run([&](unsigned member) {
-    const std::size_t first = team.partStart(n, member), last = team.partStart(n, member + 1);
-    for (std::size_t i = first; i < last; ++i) {
-      const auto index = among != nullptr ? (*among)[i] : static_cast<std::uint32_t>(i);
-      const Shape& shape = shapes[index];
-      if (!hidden(shape, bounds(projector, shape), projector, depth))
-        parts[member].push_back(index);
+  constexpr std::size_t kRunsPerChunk = 32;
+  const std::size_t chunks = (runs.size() + kRunsPerChunk - 1) / kRunsPerChunk;
+  std::vector<std::vector<std::uint32_t>> found(chunks);
+  std::atomic<std::size_t> next{0};
+  team.run([&](unsigned) {
+    for (std::size_t chunk = next++; chunk < chunks; chunk = next++) {
+      const std::size_t last = std::min(runs.size(), (chunk + 1) * kRunsPerChunk);
+      for (std::size_t r = chunk * kRunsPerChunk; r < last; ++r) {
+        const ShapeRun& run = runs[r];
+        const auto test = [&](std::uint32_t index) {
+          const Shape& shape = shapes[index];
+          if (!hidden(shape, bounds(projector, shape), projector, depth))
+            found[chunk].push_back(index);
+        };
+        if (among == nullptr) {
+          if (behindRectangle(projector.modelBox(run.lo, run.hi, run.radius), depth))
+            continue;
+          for (std::uint32_t index = run.first; index < run.end; ++index)
+            test(index);
+          continue;
+        }
+        const auto from = std::lower_bound(among->begin(), among->end(), run.first);
+        const auto to = std::lower_bound(from, among->end(), run.end);
+        if (from == to || behindRectangle(projector.modelBox(run.lo, run.hi, run.radius), depth))
+          continue;
+        std::for_each(from, to, test);
+      }
     }
   });
   std::vector<std::uint32_t> out;
-  for (const auto& part : parts)
+  for (const auto& part : found)
     out.insert(out.end(), part.begin(), part.end());
   return out;
 }
 
+// Runs of consecutive shapes, each with the box of its centres or ends.
+template <typename Shape, typename Points>
+std::vector<ShapeRun> runsOf(const BigVector<Shape>& shapes, Points points)
+{
+  std::vector<ShapeRun> runs;
+  for (std::size_t first = 0; first < shapes.size(); first += kShapesPerRun) {
+    ShapeRun run;
+    run.first = static_cast<std::uint32_t>(first);
+    run.end = static_cast<std::uint32_t>(std::min<std::size_t>(shapes.size(), first + kShapesPerRun));
+    run.lo = run.hi = points(shapes[first]).front();
+    for (std::uint32_t i = run.first; i < run.end; ++i) {
+      for (const std::array<float, 3>& p : points(shapes[i])) {
+        for (std::size_t k = 0; k < 3; ++k) {
+          run.lo[k] = std::min(run.lo[k], p[k]);
+          run.hi[k] = std::max(run.hi[k], p[k]);
+        }
+      }
+      run.radius = std::max(run.radius, shapes[i].radius);
+    }
+    runs.push_back(run);
+  }
+  return runs;
+}
+
 } // namespace
 
-ShapeSubset unhiddenShapes(const SceneRecord& record, const ScreenProjector& projector, const DrawnDepth& depth,
-                           WorkTeam& team, const ShapeSubset* among)
+ShapeRuns shapeRuns(const SceneRecord& record)
+{
+  ShapeRuns runs;
+  using Point = std::array<float, 3>;
+  runs.spheres = runsOf(record.spheres, [](const SphereRecord& s) { return std::array<Point, 1>{s.centre}; });
+  runs.cylinders = runsOf(record.cylinders, [](const CylinderRecord& c) { return std::array<Point, 2>{c.start, c.end}; });
+  return runs;
+}
+
+ShapeSubset unhiddenShapes(const SceneRecord& record, const ShapeRuns& runs, const ScreenProjector& projector,
+                           const DrawnDepth& depth, WorkTeam& team, const ShapeSubset* among)
 {
   ShapeSubset subset;
-  subset.spheres = unhidden(record.spheres, among != nullptr ? &among->spheres : nullptr, projector, depth, team);
-  subset.cylinders = unhidden(record.cylinders, among != nullptr ? &among->cylinders : nullptr, projector, depth, team);
+  subset.spheres =
+      unhidden(record.spheres, runs.spheres, among != nullptr ? &among->spheres : nullptr, projector, depth, team);
+  subset.cylinders =
+      unhidden(record.cylinders, runs.cylinders, among != nullptr ? &among->cylinders : nullptr, projector, depth, team);
   return subset;
 }
 

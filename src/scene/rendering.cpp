@@ -160,14 +160,24 @@ void Scene::drawPass()
   std::size_t shapes = 0;
   for (const SceneList& list : m_lists)
     shapes += listShown(list) ? list.record.spheres.size() + list.record.cylinders.size() : 0;
+  using Way = HiddenShapePolicy::Way;
   const bool large = hiddenShapesSkipped && shapes >= hiddenShapeScene;
+  Way way = large ? m_hiddenShapePolicy.next(m_gl.depthReadCheap()) : Way::Whole;
+  const double started = way != Way::Whole ? m_passClock->seconds() : 0.0;
+  // Knowing nothing of what showed (a new scene, or a depth not read), a
+  // pass draws everything and learns.
+  if (way == Way::Skip
+      && std::none_of(m_lists.begin(), m_lists.end(), [&](const SceneList& list) {
+           return listShown(list) && list.shown[static_cast<std::size_t>(m_eye)].has_value();
+         }))
+    way = Way::Learn;
   std::vector<bool> partly(m_lists.size(), false);
   for (std::size_t i = 0; i < m_lists.size(); ++i) {
     const SceneList& list = m_lists[i];
     if (!listShown(list))
       continue;
     const std::optional<ShapeSubset>& shown = list.shown[static_cast<std::size_t>(m_eye)];
-    if (large && shown) {
+    if (way == Way::Skip && shown) {
       drawRecordShapes(list.record, list.buffers, m_gl, listStyle(list), *shown);
       drawRecordLines(list.record, list.buffers, m_gl, listStyle(list));
       partly[i] = true;
@@ -175,12 +185,12 @@ void Scene::drawPass()
       drawRecord(list.record, list.buffers, m_gl, listStyle(list));
     }
   }
-  if (large)
-    drawUnhiddenShapes(partly);
+  if (way != Way::Whole)
+    drawUnhiddenShapes(partly, way, started);
   m_gl.popMatrix();
 }
 
-void Scene::drawUnhiddenShapes(const std::vector<bool>& partly)
+void Scene::drawUnhiddenShapes(const std::vector<bool>& partly, HiddenShapePolicy::Way way, double started)
 {
   const auto eye = static_cast<std::size_t>(m_eye);
   const std::array<int, 4> viewport = m_gl.viewportQuery();
@@ -198,6 +208,10 @@ void Scene::drawUnhiddenShapes(const std::vector<bool>& partly)
         drawRecord(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
     return forget();
   }
+  // Reading the depth waited for the drawing: in a pass that drew
+  // everything, what that costs.
+  if (way == HiddenShapePolicy::Way::Learn)
+    m_hiddenShapePolicy.learned(m_passClock->seconds() - started);
   const ScreenProjector projector(m_gl.currentMatrix(GlMatrixMode::Projection),
                                   m_gl.currentMatrix(GlMatrixMode::ModelView), viewport);
   if (!m_hiddenShapeTeam)
@@ -212,7 +226,7 @@ void Scene::drawUnhiddenShapes(const std::vector<bool>& partly)
         continue;
       const SceneList& list = m_lists[i];
       const ShapeSubset& first = *list.shown[eye];
-      ShapeSubset more = unhiddenShapes(list.record, projector, sofar, team);
+      ShapeSubset more = unhiddenShapes(list.record, list.runs, projector, sofar, team);
       more.spheres = without(more.spheres, first.spheres);
       more.cylinders = without(more.cylinders, first.cylinders);
       if (!more.empty())
@@ -220,6 +234,8 @@ void Scene::drawUnhiddenShapes(const std::vector<bool>& partly)
       drawn[i] = {joined(first.spheres, more.spheres), joined(first.cylinders, more.cylinders)};
     }
   }
+  // What shows for the next pass: of what was drawn, what the finished
+  // depth does not hide.
   depth = m_gl.readDepth(viewport);
   if (depth.size() != pixels)
     return forget();
@@ -227,8 +243,10 @@ void Scene::drawUnhiddenShapes(const std::vector<bool>& partly)
   for (std::size_t i = 0; i < m_lists.size(); ++i) {
     SceneList& list = m_lists[i];
     if (listShown(list))
-      list.shown[eye] = unhiddenShapes(list.record, projector, finished, team, partly[i] ? &drawn[i] : nullptr);
+      list.shown[eye] = unhiddenShapes(list.record, list.runs, projector, finished, team, partly[i] ? &drawn[i] : nullptr);
   }
+  if (way == HiddenShapePolicy::Way::Skip)
+    m_hiddenShapePolicy.skipped(m_passClock->seconds() - started);
 }
 
 template <typename Volume>

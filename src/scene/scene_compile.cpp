@@ -579,7 +579,8 @@ void Scene::addList(SceneRecord record)
 {
   m_frameRadius = std::max(m_frameRadius, recordRadius(record));
   m_frame.forget();
-  m_lists.push_back({std::move(record), {}, {}});
+  ShapeRuns runs = shapeRuns(record);
+  m_lists.push_back({std::move(record), {}, {}, std::move(runs)});
   GlContextGuard context(m_context);
   if (context.current())
     uploadRecord(m_lists.back().record, m_gl, m_lists.back().buffers);

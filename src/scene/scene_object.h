@@ -7,6 +7,8 @@
 #include "scene/host_control.h"
 #include "runtime/work_team.h"
 #include "scene/gl_api.h"
+#include "scene/hidden_shape_policy.h"
+#include "scene/hidden_shapes.h"
 #include "scene/scene_records.h"
 
 #include <array>
@@ -211,13 +213,19 @@ public:
     // Per eye, the spheres and cylinders that showed at the end of its last
     // pass, drawn first in the next (large scenes only).
     std::array<std::optional<ShapeSubset>, 2> shown;
+    // The record's shapes in runs, for the hidden-shape test.
+    ShapeRuns runs;
   };
   // Large scenes (of at least hiddenShapeScene spheres and cylinders shown)
   // draw first what showed last time, then only the shapes their depth does
   // not certainly hide: the same picture. Below that size drawing them all
-  // costs less than telling them. Off, or smaller, for tests.
+  // costs less than telling them; a pass whose test cost more than drawing
+  // everything is followed by whole ones (HiddenShapePolicy). Off, or
+  // smaller, for tests.
   bool hiddenShapesSkipped = true;
   std::size_t hiddenShapeScene = 50000;
+  // The clock the passes' costs are measured by.
+  void setPassClock(ProcessorClock& clock) { m_passClock = &clock; }
   const std::vector<SceneList>& lists() const { return m_lists; }
 
   // A pass whose shapes would shade more pixels than this (see
@@ -366,8 +374,9 @@ private:
   ShapeStyle listStyle(const SceneList& list) const;
   bool listShown(const SceneList& list) const;
   // The second half of a large scene's pass: the shapes its depth does not
-  // hide, then what shows for the next pass. lists: those drawn in part.
-  void drawUnhiddenShapes(const std::vector<bool>& partly);
+  // hide, then what shows for the next pass. partly: the lists drawn in
+  // part; started: the pass clock's reading at the pass's start.
+  void drawUnhiddenShapes(const std::vector<bool>& partly, HiddenShapePolicy::Way way, double started);
   void applyProjection();
   // The perspective over the whole view.
   void loadWholePerspective();
@@ -439,6 +448,8 @@ private:
   // The eye being drawn (0 or 1), and the threads that tell hidden shapes.
   int m_eye = 0;
   std::unique_ptr<WorkTeam> m_hiddenShapeTeam;
+  HiddenShapePolicy m_hiddenShapePolicy;
+  ProcessorClock* m_passClock = &processClock();
   // A clear colour was asked for since construction (it is in m_fogColor).
   bool m_backColorSet = false;
   std::array<float, 4> m_lightColour{1.0f, 1.0f, 1.0f, 1.0f};

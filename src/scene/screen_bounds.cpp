@@ -102,6 +102,115 @@ bool ScreenProjector::rayMeets(const EyeShape& shape, double x, double y) const
   return dot(gap, gap) - along * along / dd <= shape.radius * shape.radius;
 }
 
+namespace {
+
+// Where a x^2 + b x + c <= 0 (a >= 0), widened a little for rounding; all
+// of it when a is nought and b too, none when it holds nowhere.
+ScreenProjector::Span belowZero(double a, double b, double c)
+{
+  constexpr ScreenProjector::Span kNone{1.0, -1.0}, kAll{-1e300, 1e300};
+  if (a <= 1e-300) {
+    if (std::abs(b) <= 1e-300)
+      return c <= 0.0 ? kAll : kNone;
+    const double x = -c / b;
+    return b > 0.0 ? ScreenProjector::Span{-1e300, x + 1e-6 * (1.0 + std::abs(x))}
+                   : ScreenProjector::Span{x - 1e-6 * (1.0 + std::abs(x)), 1e300};
+  }
+  const double discriminant = b * b - 4.0 * a * c;
+  if (discriminant < 0.0)
+    return kNone;
+  const double root = std::sqrt(discriminant);
+  const double lo = (-b - root) / (2.0 * a), hi = (-b + root) / (2.0 * a);
+  const double slack = 1e-6 * (1.0 + std::abs(lo) + std::abs(hi));
+  return {lo - slack, hi + slack};
+}
+
+ScreenProjector::Span intersect(const ScreenProjector::Span& a, const ScreenProjector::Span& b)
+{
+  return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
+
+ScreenProjector::Span hull(const ScreenProjector::Span& a, const ScreenProjector::Span& b)
+{
+  if (a.lo > a.hi)
+    return b;
+  if (b.lo > b.hi)
+    return a;
+  return {std::min(a.lo, b.lo), std::max(a.hi, b.hi)};
+}
+
+std::array<double, 3> cross(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+} // namespace
+
+ScreenProjector::RowSpans::RowSpans(const ScreenProjector& projector, const EyeShape& shape)
+{
+  // Row y's rays: o(x, y) = p + x s + y v, all along d.
+  std::array<double, 3> p{}, s{}, v{}, d{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    p[k] = projector.m_rays[0][k];
+    s[k] = projector.m_rays[1][k];
+    v[k] = projector.m_rays[2][k];
+    d[k] = projector.m_rays[3][k];
+  }
+  const double dd = dot(d, d);
+  const double r2 = shape.radius * shape.radius;
+  // Across d, the squared distance of a centre from the ray of (x, y) is
+  // |w + x s' + y v'|^2, w the part across d of p - centre.
+  const auto across = [&](const std::array<double, 3>& q) {
+    const double along = dot(q, d) / dd;
+    return std::array<double, 3>{q[0] - along * d[0], q[1] - along * d[1], q[2] - along * d[2]};
+  };
+  const auto sA = across(s), vA = across(v);
+  const auto ball = [&](const std::array<double, 3>& centre) {
+    const auto w = across(minus(p, centre));
+    return Ball{dot(sA, sA), 2.0 * dot(w, sA), 2.0 * dot(vA, sA), dot(w, w) - r2, 2.0 * dot(w, vA), dot(vA, vA)};
+  };
+  m_start = ball(shape.start);
+  const auto& u = shape.axis;
+  const double uu = dot(u, u);
+  m_twoEnds = uu > 0.0;
+  m_end = ball({shape.start[0] + u[0], shape.start[1] + u[1], shape.start[2] + u[2]});
+  // Rays whose nearest approach to the axis line falls on the segment:
+  // there their distance from the segment is that from the line, along
+  // the common normal n; elsewhere that from an end.
+  const auto n = cross(d, u);
+  const double nn = dot(n, n);
+  const double du = dot(d, u);
+  const double denominator = dd * uu - du * du;
+  m_segment = uu > 0.0 && nn > 1e-12 * dd * uu && denominator > 1e-12 * dd * uu;
+  if (!m_segment)
+    return;
+  const auto w0 = minus(p, shape.start);
+  m_wn0 = dot(w0, n);
+  m_wn1 = dot(s, n);
+  m_wny = dot(v, n);
+  m_bound = r2 * nn;
+  const auto t = [&](const std::array<double, 3>& q) { return (dd * dot(u, q) - du * dot(d, q)) / denominator; };
+  m_t0 = t(w0);
+  m_t1 = t(s);
+  m_ty = t(v);
+}
+
+ScreenProjector::Span ScreenProjector::RowSpans::Ball::at(double y) const
+{
+  return belowZero(a, b0 + b1 * y, c0 + y * (c1 + c2 * y));
+}
+
+ScreenProjector::Span ScreenProjector::RowSpans::at(double y) const
+{
+  const Span ends = m_twoEnds ? hull(m_start.at(y), m_end.at(y)) : m_start.at(y);
+  if (!m_segment)
+    return ends;
+  const double wn = m_wn0 + m_wny * y, t = m_t0 + m_ty * y;
+  const Span band = belowZero(m_wn1 * m_wn1, 2.0 * wn * m_wn1, wn * wn - m_bound);
+  const Span onSegment = intersect(belowZero(0.0, -m_t1, -t - 1e-9), belowZero(0.0, m_t1, t - 1.0 - 1e-9));
+  return hull(ends, intersect(band, onSegment));
+}
+
 std::array<double, 3> ScreenProjector::eyePoint(const std::array<float, 3>& p) const
 {
   const auto& m = m_modelView;
@@ -130,6 +239,27 @@ ScreenBounds ScreenProjector::cylinder(const CylinderRecord& cylinder) const
     hi[k] = std::max(a[k], b[k]) + r;
   }
   return box(lo, hi);
+}
+
+ScreenBounds ScreenProjector::modelBox(const std::array<float, 3>& lo, const std::array<float, 3>& hi,
+                                       float radius) const
+{
+  // The eye-space box round the turned box's corners holds it; each shape
+  // reaches its radius, stretched as sphere() and cylinder() stretch it,
+  // beyond.
+  const double r = radius * m_scale;
+  std::array<double, 3> eyeLo{1e300, 1e300, 1e300}, eyeHi{-1e300, -1e300, -1e300};
+  for (int corner = 0; corner < 8; ++corner) {
+    const auto e = eyePoint({(corner & 1) != 0 ? hi[0] : lo[0], (corner & 2) != 0 ? hi[1] : lo[1],
+                             (corner & 4) != 0 ? hi[2] : lo[2]});
+    for (std::size_t k = 0; k < 3; ++k) {
+      // Widened by far more than the rounding of any point between.
+      const double pad = r + 1e-9 * (1.0 + std::abs(e[k]));
+      eyeLo[k] = std::min(eyeLo[k], e[k] - pad);
+      eyeHi[k] = std::max(eyeHi[k], e[k] + pad);
+    }
+  }
+  return box(eyeLo, eyeHi);
 }
 
 ScreenBounds ScreenProjector::box(const std::array<double, 3>& lo, const std::array<double, 3>& hi) const

@@ -29,6 +29,9 @@ public:
 
   ScreenBounds sphere(const SphereRecord& sphere) const;
   ScreenBounds cylinder(const CylinderRecord& cylinder) const;
+  // Bounds holding those of every sphere and cylinder whose centre or ends
+  // lie in the model-space box lo..hi and whose radius is at most radius.
+  ScreenBounds modelBox(const std::array<float, 3>& lo, const std::array<float, 3>& hi, float radius) const;
 
   // A sphere, or the capsule round a cylinder, in eye space, a little
   // wider than drawn: the GL decides its edge pixels in single precision.
@@ -42,6 +45,43 @@ public:
   EyeShape eyeShape(const CylinderRecord& cylinder) const;
   // Whether the ray of the window pixel centred at (x, y) may meet it.
   bool rayMeets(const EyeShape& shape, double x, double y) const;
+
+  // A parallel projection: every ray has the same direction.
+  bool parallel() const { return m_raysValid && m_parallel; }
+  // For a parallel projection, the window x range [lo, hi] of the rays of
+  // row y (window y of the pixel centres) that may meet the shape: a ray
+  // meets it (rayMeets) only if its x lies within. Empty (lo > hi) when no
+  // ray of the row does. The rays meeting a sphere or capsule along a row
+  // form one range, as the distance to a convex shape is convex along
+  // parallel lines.
+  struct Span {
+    double lo;
+    double hi;
+  };
+  // The spans of one shape, row after row: what does not change from row
+  // to row is worked out once.
+  class RowSpans {
+  public:
+    RowSpans(const ScreenProjector& projector, const EyeShape& shape);
+    Span at(double y) const;
+
+  private:
+    // Where a x^2 + (b0 + b1 y) x + c0 + c1 y + c2 y^2 <= 0: the rays of
+    // row y within the radius of a sphere, or of a cylinder's end.
+    struct Ball {
+      double a, b0, b1, c0, c1, c2;
+      Span at(double y) const;
+    };
+    Ball m_start{};
+    Ball m_end{};
+    bool m_twoEnds = false;
+    bool m_segment = false;
+    // For a cylinder not seen end on: (wn0 + wn1 x + wny y)^2 <= bound
+    // (within the radius of the axis line), and the nearest point on that
+    // line t0 + t1 x + ty y within 0..1.
+    double m_wn0 = 0.0, m_wn1 = 0.0, m_wny = 0.0, m_bound = 0.0;
+    double m_t0 = 0.0, m_t1 = 0.0, m_ty = 0.0;
+  };
 
 private:
   // The bounds of the eye-space box lo..hi.

@@ -371,11 +371,16 @@ const char kLineFragment[] =
 
 } // namespace
 
-ShaderTexts shapeShaders(GlShape shape, const ShaderVariant& variant)
+ShaderVariant neededVariant(GlShape shape, const ShaderVariant& asked)
 {
-  const bool surface = shape != GlShape::Lines;
-  const char* parallel = surface && variant.parallel ? kParallel : "";
-  const char* points = shape == GlShape::Spheres && variant.points ? kPoints : "";
+  return {asked.parallel && shape != GlShape::Lines, asked.points && shape == GlShape::Spheres, asked.fog};
+}
+
+ShaderTexts shapeShaders(GlShape shape, const ShaderVariant& asked)
+{
+  const ShaderVariant variant = neededVariant(shape, asked);
+  const char* parallel = variant.parallel ? kParallel : "";
+  const char* points = variant.points ? kPoints : "";
   const char* fog = variant.fog ? kFog : "";
   switch (shape) {
   case GlShape::Spheres:

@@ -36,6 +36,11 @@ struct ShaderVariant {
   bool fog = false;
 };
 
+// The variant a draw of shape is made with, whatever was asked: parallel
+// and fog kept, except that lines ignore the projection, and points for
+// spheres only. Programs are built and chosen by it.
+ShaderVariant neededVariant(GlShape shape, const ShaderVariant& asked);
+
 ShaderTexts shapeShaders(GlShape shape, const ShaderVariant& variant);
 
 } // namespace tarvek

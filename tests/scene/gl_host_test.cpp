@@ -4,6 +4,7 @@
 #include "runtime/math_util.h"
 #include "scene/cmatrix_gl.h"
 #include "scene/gl_host.h"
+#include "scene/hidden_shape_policy.h"
 #include "scene/scene_object.h"
 #include "support/fake_abort.h"
 #include "support/fake_prompts.h"
@@ -410,14 +411,30 @@ TEST(GlHostTest, matrixAgreesWithGl)
 // side-by-side pair and as a colour anaglyph. (Deeper tubes seen end on in
 // perspective put rings closer than the depth buffer tells apart, and
 // those pixels go to whichever is drawn first.)
-TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
+// A clock that stands still: skipping hidden shapes never costs more than
+// drawing everything, so every pass of a large scene skips them.
+class StillClock : public ProcessorClock {
+public:
+  double seconds() override { return 0.0; }
+};
+
+// A view of a tube of rings of 100 atoms along z, each bonded round its
+// ring and to the next ring, large enough a scene to skip hidden shapes,
+// whatever that costs: its passes' clock (a base, to outlive the scene)
+// stands still.
+struct TubeView : StillClock, ViewFixture {
+  explicit TubeView(int rings);
+};
+
+TubeView::TubeView(int rings) : ViewFixture(420, 300)
 {
-  ViewFixture v(420, 300);
+  TubeView& v = *this;
+  v.scene->setPassClock(*this);
   v.display.atomRadiusScale = 1.0f;
   v.scene->hiddenShapeScene = 1000;
-  constexpr int kRingAtoms = 100, kRings = 40;
+  constexpr int kRingAtoms = 100;
   const double radius = kRingAtoms * 1.42 / (2 * 3.14159265358979);
-  for (int r = 0; r < kRings; ++r) {
+  for (int r = 0; r < rings; ++r) {
     for (int k = 0; k < kRingAtoms; ++k) {
       const double phi = 2 * 3.14159265358979 * k / kRingAtoms;
       v.addAtom(static_cast<float>(radius * std::cos(phi)), static_cast<float>(radius * std::sin(phi)),
@@ -425,7 +442,7 @@ TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
       const int a = r * kRingAtoms + k;
       v.model.bondAtom1.push_back(a);
       v.model.bondAtom2.push_back(k + 1 < kRingAtoms ? a + 1 : r * kRingAtoms);
-      if (r + 1 < kRings) {
+      if (r + 1 < rings) {
         v.model.bondAtom1.push_back(a);
         v.model.bondAtom2.push_back(a + kRingAtoms);
       }
@@ -433,6 +450,21 @@ TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
   }
   v.model.bondCount = static_cast<std::int32_t>(v.model.bondAtom1.size());
   v.compile();
+}
+
+// Pixels in which two pictures of the same size differ.
+long differingPixels(const QImage& a, const QImage& b)
+{
+  long differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      differing += pixel(a, x, y) != pixel(b, x, y);
+  return differing;
+}
+
+TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
+{
+  TubeView v(40);
   ASSERT_TRUE(v.show());
   for (const bool ortho : {true, false}) {
     for (const StereoMode stereo : {StereoMode::None, StereoMode::RelaxedEyePair, StereoMode::ColourAnaglyph}) {
@@ -454,13 +486,48 @@ TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
         for (int frame = 0; frame < 3; ++frame) {
           const QImage skipped = v.frame();
           ASSERT_EQ(skipped.size(), whole.size());
-          long differing = 0;
-          for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x)
-              differing += pixel(skipped, x, y) != pixel(whole, x, y);
-          EXPECT_EQ(differing, 0) << what << ", frame " << frame;
+          EXPECT_EQ(differingPixels(skipped, whole), 0) << what << ", frame " << frame;
         }
       }
+    }
+  }
+}
+
+// Turning 3 degrees a frame from each of three poses of a longer tube
+// (end on, the ring filling the view; side on, the tube fitted; oblique and
+// close), every frame that skips hidden shapes, run by run, draws the
+// picture drawn with every shape: the first learns what shows, the others
+// start from what showed a turn before.
+TEST(GlHostTest, turningFromEachPoseSkippingHiddenShapesDrawsTheSamePictures)
+{
+  TubeView v(120);
+  ASSERT_TRUE(v.show());
+  v.display.orthoProjection = true;
+  struct Pose {
+    const char* name;
+    float aboutX;
+    float aboutY;
+    // The zoom, as a share of the structure's radius.
+    float zoom;
+  };
+  for (const Pose& pose : {Pose{"end on", 0.0f, 0.0f, 0.0f}, Pose{"side on", 90.0f, 0.0f, 0.0f},
+                           Pose{"oblique, close", 60.0f, 30.0f, 0.8f}}) {
+    v.scene->zoomReset(1);
+    if (pose.aboutX != 0.0f) {
+      v.scene->rotateDeg(0, pose.aboutX, 1);
+      v.scene->rotateDeg(1, pose.aboutY, 1);
+      v.scene->frameStructure();
+    }
+    v.scene->zoom = pose.zoom * v.scene->frameRadius();
+    v.scene->zoomOrtho();
+    for (int frame = 0; frame < 20; ++frame) {
+      v.scene->rotateDeg(1, 3.0f, 1);
+      v.scene->hiddenShapesSkipped = false;
+      const QImage whole = v.frame();
+      v.scene->hiddenShapesSkipped = true;
+      const QImage skipped = v.frame();
+      ASSERT_EQ(skipped.size(), whole.size());
+      EXPECT_EQ(differingPixels(skipped, whole), 0) << pose.name << ", frame " << frame;
     }
   }
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,8 @@ TEST(HiddenShapesTest, onlyShapesWhollyBehindTheDrawnDepthAreHidden)
   record.cylinders.push_back({{-6, -6, -80}, {-4, -6, -80}, 0.3f, {}});
   record.cylinders.push_back({{-6, -6, -80}, {-6, -4, -20}, 0.3f, {}});
   WorkTeam team(3);
-  const ShapeSubset shown = unhiddenShapes(record, projector, depth, team);
+  const ShapeRuns runs = shapeRuns(record);
+  const ShapeSubset shown = unhiddenShapes(record, runs, projector, depth, team);
   std::vector<std::uint32_t> wanted;
   for (std::uint32_t i = 0; i < cases.size(); ++i)
     if (cases[i].shows)
@@ -76,9 +79,111 @@ TEST(HiddenShapesTest, onlyShapesWhollyBehindTheDrawnDepthAreHidden)
   ShapeSubset among;
   among.spheres = {0, 1, 3};
   among.cylinders = {0};
-  const ShapeSubset some = unhiddenShapes(record, projector, depth, team, &among);
+  const ShapeSubset some = unhiddenShapes(record, runs, projector, depth, team, &among);
   EXPECT_EQ(some.spheres, (std::vector<std::uint32_t>{1, 3}));
   EXPECT_TRUE(some.cylinders.empty());
+}
+
+// Runs of one shape each: every shape tested on its own.
+ShapeRuns singleRuns(const SceneRecord& record)
+{
+  ShapeRuns runs;
+  for (std::uint32_t i = 0; i < record.spheres.size(); ++i)
+    runs.spheres.push_back({i, i + 1, record.spheres[i].centre, record.spheres[i].centre, record.spheres[i].radius});
+  for (std::uint32_t i = 0; i < record.cylinders.size(); ++i) {
+    const CylinderRecord& c = record.cylinders[i];
+    ShapeRun run{i, i + 1, c.start, c.end, c.radius};
+    for (std::size_t k = 0; k < 3; ++k) {
+      run.lo[k] = std::min(c.start[k], c.end[k]);
+      run.hi[k] = std::max(c.start[k], c.end[k]);
+    }
+    runs.cylinders.push_back(run);
+  }
+  return runs;
+}
+
+// A run is tested before its shapes, and its bounds hold theirs: a run
+// whose bounds reach over the hole though none of its shapes does shows
+// none of them; a run lying behind the wall but for one shape over the
+// hole, or one before the wall, shows that shape only; a run wholly behind
+// the wall shows nothing. Turned and in perspective, scattered shapes come
+// out as tested one by one.
+TEST(HiddenShapesTest, runsOfShapesHideNothingThatShows)
+{
+  const ScreenProjector projector(parallel(), kIdentity, {0, 0, 200, 200});
+  const DrawnDepth depth = wallWithHole(0.5f);
+  SceneRecord record;
+  const auto run = [&](std::array<float, 3> start, std::array<float, 3> step) {
+    for (std::uint32_t k = 0; k < kShapesPerRun; ++k)
+      record.spheres.push_back({{start[0] + k * step[0], start[1] + k * step[1], start[2] + k * step[2]}, 0.3f, {}});
+  };
+  // Behind the wall along the hole's left edge, then round its corner.
+  run({-2.5f, -2.5f, -70}, {0, 0.3f, 0});
+  for (std::uint32_t k = 8; k < kShapesPerRun; ++k)
+    record.spheres[k].centre = {-2.5f + 0.3f * static_cast<float>(k - 7), -2.5f, -70};
+  // Behind the wall far from the hole, but shape 5 over the hole.
+  run({-8, -8, -70}, {0.2f, 0, 0});
+  record.spheres[kShapesPerRun + 5].centre = {0, 0, -90};
+  // Behind the wall, shape 3 before it.
+  run({6, 6, -70}, {0, 0.2f, 0});
+  record.spheres[2 * kShapesPerRun + 3].centre = {6, 6.6f, -20};
+  // Wholly behind the wall.
+  run({-8, 6, -60}, {0.2f, 0, 0});
+  // Bonds: a run behind the wall round the hole, one of them through it.
+  for (std::uint32_t k = 0; k < kShapesPerRun; ++k) {
+    const float x = -3.0f + 0.4f * static_cast<float>(k);
+    record.cylinders.push_back({{x, -3.0f, -70}, {x + 0.4f, -3.0f, -70}, 0.2f, {}});
+  }
+  record.cylinders[4].end = {0, 0, -75};
+  const ShapeRuns runs = shapeRuns(record);
+  ASSERT_EQ(runs.spheres.size(), 4u);
+  WorkTeam team(2);
+  const ShapeSubset shown = unhiddenShapes(record, runs, projector, depth, team);
+  EXPECT_EQ(shown.spheres, (std::vector<std::uint32_t>{kShapesPerRun + 5, 2 * kShapesPerRun + 3}));
+  EXPECT_EQ(shown.cylinders, (std::vector<std::uint32_t>{4}));
+  const ShapeSubset alone = unhiddenShapes(record, singleRuns(record), projector, depth, team);
+  EXPECT_EQ(shown.spheres, alone.spheres);
+  EXPECT_EQ(shown.cylinders, alone.cylinders);
+
+  // Shapes strewn over and round the view, so that runs hold strangers
+  // with wide bounds; seen in parallel, and turned in perspective.
+  SceneRecord strewn;
+  std::uint32_t seed = 12345;
+  const auto uniform = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const std::array<float, 3> p{uniform(-14, 14), uniform(-14, 14), uniform(-95, -5)};
+    strewn.spheres.push_back({p, uniform(0.05f, 1.5f), {}});
+    strewn.cylinders.push_back({p, {p[0] + uniform(-3, 3), p[1] + uniform(-3, 3), p[2] + uniform(-3, 3)}, uniform(0.05f, 0.8f), {}});
+  }
+  // Perspective, 90 degrees, near 1, far 100; turned 20 degrees about y.
+  const std::array<float, 16> perspective{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0f / 99, -1, 0, 0, -200.0f / 99, 0};
+  const float c = std::cos(0.35f), s = std::sin(0.35f);
+  const std::array<float, 16> turned{c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
+  // A wall about halfway in, in diagonal stripes with gaps.
+  const auto uneven = [](float wallDepth) {
+    std::vector<float> wall(200 * 200);
+    for (std::size_t i = 0; i < wall.size(); ++i)
+      wall[i] = (i / 200 + i % 200) % 37 < 30 ? wallDepth + 0.00005f * static_cast<float>(i % 200) : 1.0f;
+    return DrawnDepth{DepthPyramid(std::move(wall), 200, 200), 0, 0};
+  };
+  struct View {
+    std::array<float, 16> projection;
+    std::array<float, 16> modelView;
+    float wallDepth;
+  };
+  for (const View& v : {View{parallel(), kIdentity, 0.5f}, View{perspective, turned, 0.985f}}) {
+    const ScreenProjector view(v.projection, v.modelView, {0, 0, 200, 200});
+    const DrawnDepth depth = uneven(v.wallDepth);
+    const ShapeSubset inRuns = unhiddenShapes(strewn, shapeRuns(strewn), view, depth, team);
+    const ShapeSubset oneByOne = unhiddenShapes(strewn, singleRuns(strewn), view, depth, team);
+    EXPECT_EQ(inRuns.spheres, oneByOne.spheres);
+    EXPECT_EQ(inRuns.cylinders, oneByOne.cylinders);
+    EXPECT_GT(oneByOne.spheres.size(), 0u);
+    EXPECT_LT(oneByOne.spheres.size(), strewn.spheres.size());
+  }
 }
 
 // A sphere and a cylinder seen end on, 2 pixels in radius and behind a
@@ -113,7 +218,7 @@ TEST(HiddenShapesTest, aShapeShowingOnlyAtAnEdgeOfItsRectangleIsKept)
     for (int i = 0; i < 200; ++i)
       wall[static_cast<std::size_t>(c.column ? i * 200 + c.at : c.at * 200 + i)] = 1.0f;
     const DrawnDepth depth{DepthPyramid(std::move(wall), 200, 200), 0, 0};
-    const ShapeSubset shown = unhiddenShapes(record, projector, depth, team);
+    const ShapeSubset shown = unhiddenShapes(record, shapeRuns(record), projector, depth, team);
     const std::vector<std::uint32_t> wanted = c.shows ? std::vector<std::uint32_t>{0} : std::vector<std::uint32_t>{};
     EXPECT_EQ(shown.spheres, wanted) << c.what;
     EXPECT_EQ(shown.cylinders, wanted) << c.what;

@@ -2,6 +2,8 @@
 #include "fake_host.h"
 #include "scene_rig.h"
 
+#include "scene/hidden_shape_policy.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -332,12 +334,43 @@ TEST(RenderingTest, fogFollowsTheClearColour)
   EXPECT_EQ(matching(clear, "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0)").size(), 1u);
 }
 
+// A processor clock that the recording GL's calls move on: each shape
+// drawn costs a second, each depth read back `read` seconds (standing for
+// the read and the hidden-shape test after it).
+class CallCostClock : public ProcessorClock {
+public:
+  explicit CallCostClock(const Calls& calls) : m_calls(calls) {}
+  double seconds() override
+  {
+    if (m_calls.size() < m_seen)
+      m_seen = 0;
+    for (; m_seen < m_calls.size(); ++m_seen) {
+      const std::string& c = m_calls[m_seen];
+      if (c.rfind("readDepth(", 0) == 0)
+        m_now += read;
+      if (c.rfind("drawInstances(", 0) == 0) {
+        const std::size_t only = c.find("only=");
+        m_now += only != std::string::npos ? std::stod(c.substr(only + 5)) : std::stod(c.substr(c.find(',', c.find(',') + 1) + 1));
+      }
+    }
+    return m_now;
+  }
+  double read = 0.0;
+
+private:
+  const Calls& m_calls;
+  std::size_t m_seen = 0;
+  double m_now = 0.0;
+};
+
 // A large scene draws first what showed last time, then what the depth it
 // reads does not hide; when no depth can be read, what it drew in part is
 // drawn whole and it forgets what showed.
 TEST(RenderingTest, skippingHiddenShapesFallsBackToDrawingThemAll)
 {
   ViewRig rig;
+  CallCostClock clock(rig.gl.calls);
+  rig.scene.setPassClock(clock);
   rig.addAtom(-10, 0, 0);
   rig.addAtom(10, 0, 0);
   rig.setData(true);
@@ -367,6 +400,92 @@ TEST(RenderingTest, skippingHiddenShapesFallsBackToDrawingThemAll)
   calls = rig.draw();
   EXPECT_EQ(matching(calls, shown).size(), 0u) << "what showed is forgotten";
   EXPECT_EQ(matching(calls, whole).size(), 1u);
+}
+
+// A rig of 100 atoms in a row, a large scene to the view, whose depth
+// hides them all.
+struct HiddenRowRig : ViewRig {
+  HiddenRowRig()
+  {
+    for (int i = 0; i < 100; ++i)
+      addAtom(-10.0f + 0.2f * static_cast<float>(i), 0, 0);
+    setData(true);
+    scene.hiddenShapeScene = 1;
+    scene.setPassClock(clock);
+    gl.scriptedViewport = {0, 0, 400, 300};
+    gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
+    gl.depth.assign(400 * 300, 0.0f);
+  }
+  // How a pass drew: (W)hole, (L)earning (all, then the depth read) or
+  // (S)kipping (the depth read, nothing drawn whole).
+  char pass()
+  {
+    const Calls calls = draw();
+    const bool whole = !matching(calls, "drawInstances(SPHERES,1,100,lit=1,colours=1,fog=0)").empty();
+    const std::size_t reads = matching(calls, "readDepth(").size();
+    EXPECT_TRUE(reads == 0 || reads == 2) << joined(calls);
+    return reads == 0 ? (whole ? 'W' : '?') : (whole ? 'L' : 'S');
+  }
+  std::string passes(int n)
+  {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += pass();
+    return out;
+  }
+  CallCostClock clock{gl.calls};
+};
+
+// Skipping goes on while its passes cost no more than the drawing of
+// everything measured when it last learned; a pass whose test did not pay
+// is followed by whole passes, then by a probe (learn, skip), after a wait
+// that doubles while the probes fail. The costs come from the clock seam.
+TEST(RenderingTest, passesSkipHiddenShapesOnlyWhileItPays)
+{
+  const int wait = HiddenShapePolicy::kFirstWait;
+  {
+    // All 100 drawn cost 100 s and a read 10 s: a skipping pass, two reads
+    // and nothing drawn, costs 20 s against 110 s.
+    HiddenRowRig rig;
+    rig.clock.read = 10.0;
+    EXPECT_EQ(rig.passes(8), "LSSSSSSS");
+  }
+  {
+    // A read costs 200 s: skipping does not pay.
+    HiddenRowRig rig;
+    rig.clock.read = 200.0;
+    EXPECT_EQ(rig.passes(2 + wait + 2 + 2 * wait + 2),
+              "LS" + std::string(wait, 'W') + "LS" + std::string(2 * wait, 'W') + "LS");
+    // Once it pays again, the wait starts afresh.
+    rig.clock.read = 10.0;
+    EXPECT_EQ(rig.passes(4 * wait + 4), std::string(4 * wait, 'W') + "LSSS");
+    rig.clock.read = 200.0;
+    EXPECT_EQ(rig.passes(1 + wait + 2), "S" + std::string(wait, 'W') + "LS");
+  }
+}
+
+// A GL whose depth read-back stalls (a graphics card) never reads depth
+// back on the frame's path: the large scene is drawn whole, turning or not,
+// in either eye.
+TEST(RenderingTest, aHardwareGlNeverReadsDepthBack)
+{
+  HiddenRowRig rig;
+  rig.gl.softwareRenderer = false;
+  for (const StereoMode stereo : {StereoMode::None, StereoMode::RelaxedEyePair}) {
+    while (rig.scene.stereoMode != stereo)
+      rig.scene.toggleStereo(1);
+    for (int frame = 0; frame < 10; ++frame) {
+      rig.scene.rotateDeg(1, 3.0f, 1);
+      const Calls calls = rig.draw();
+      EXPECT_TRUE(matching(calls, "readDepth(").empty()) << joined(calls);
+      EXPECT_EQ(matching(calls, "drawInstances(SPHERES,1,100,lit=1,colours=1,fog=0)").size(),
+                stereo == StereoMode::None ? 1u : 2u);
+    }
+  }
+  while (rig.scene.stereoMode != StereoMode::None)
+    rig.scene.toggleStereo(1);
+  rig.gl.softwareRenderer = true;
+  EXPECT_EQ(rig.passes(2), "LS") << "a software GL skips";
 }
 
 // A picture background holds for every frame while it is set, and the

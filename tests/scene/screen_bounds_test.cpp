@@ -152,6 +152,61 @@ TEST(ScreenBoundsTest, everyPointOfAShapeLiesWithinItsBounds)
   }
 }
 
+// In a parallel view (turned and stretched, evenly or not, the viewport
+// off the window's corner), each row's span holds every pixel whose ray
+// meets the shape and no pixel well inside it is missed by the ray:
+// spheres, cylinders at any slant, one seen end on, and one lying along
+// the rows.
+TEST(ScreenBoundsTest, rowSpansHoldExactlyThePixelsWhoseRaysMeetTheShape)
+{
+  const std::array<int, 4> viewport{100, 40, 400, 300};
+  EXPECT_FALSE(ScreenProjector(perspective(0.4, 4.0 / 3), modelView(-30, {1, 1, 1}), viewport).parallel());
+  long inside = 0;
+  for (const std::array<double, 3>& scales : {std::array<double, 3>{1.3, 1.3, 1.3}, std::array<double, 3>{0.6, 1.1, 1.9}}) {
+    const ScreenProjector projector(ortho(8, 4.0 / 3), modelView(-30, scales), viewport);
+    ASSERT_TRUE(projector.parallel());
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> place(-6, 6), radius(0.05, 1.5);
+    std::vector<ScreenProjector::EyeShape> shapes;
+    for (int i = 0; i < 100; ++i) {
+      const std::array<float, 3> a{static_cast<float>(place(random)), static_cast<float>(place(random)),
+                                   static_cast<float>(place(random))};
+      const std::array<float, 3> b{static_cast<float>(place(random)), static_cast<float>(place(random)),
+                                   static_cast<float>(place(random))};
+      const auto r = static_cast<float>(radius(random));
+      shapes.push_back(projector.eyeShape(SphereRecord{a, r, {}}));
+      shapes.push_back(projector.eyeShape(CylinderRecord{a, b, r, {}}));
+    }
+    // Along the view (eye x nought: kx c x + kz s z = 0), and along window x
+    // (eye z nought).
+    const double c = std::cos(0.9), sn = std::sin(0.9);
+    const auto [kx, ky, kz] = scales;
+    shapes.push_back(projector.eyeShape(
+        CylinderRecord{{0, 0, 0}, {static_cast<float>(-2 * kz * sn), 0, static_cast<float>(2 * kx * c)}, 1.0f, {}}));
+    shapes.push_back(projector.eyeShape(
+        CylinderRecord{{0, 0, 0}, {static_cast<float>(2 * kz * c), 0, static_cast<float>(2 * kx * sn)}, 0.5f, {}}));
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      const ScreenProjector::RowSpans spans(projector, shapes[i]);
+      for (int py = 40; py < 340; py += 3) {
+        const double y = py + 0.5;
+        const ScreenProjector::Span span = spans.at(y);
+        for (int px = 100; px < 500; ++px) {
+          const double x = px + 0.5;
+          const bool meets = projector.rayMeets(shapes[i], x, y);
+          if (meets) {
+            EXPECT_TRUE(x >= span.lo && x <= span.hi) << "shape " << i << " at " << x << ", " << y;
+          }
+          if (x > span.lo + 0.01 && x < span.hi - 0.01) {
+            EXPECT_TRUE(meets) << "shape " << i << " at " << x << ", " << y;
+            ++inside;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(inside, 10000);
+}
+
 // A shape reaching the eye's plane may cover the whole viewport from the
 // near plane on; one cut by the near plane is as near as can be.
 TEST(ScreenBoundsTest, shapesAtTheEyeOrCutByTheNearPlaneAreBoundedByTheWholeView)
