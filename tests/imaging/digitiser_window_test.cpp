@@ -83,7 +83,7 @@ struct DigitiserRig : test::FakePlatform {
   RandomSource random;
   ScratchDir dir;
   std::unique_ptr<DigitiserWindow> window;
-  // Status panel 1's texts with the number of event pumps before each.
+  // The count panel's texts with the number of event pumps before each.
   std::vector<std::pair<std::string, long>> panel1;
 
   DigitiserRig()
@@ -92,8 +92,8 @@ struct DigitiserRig : test::FakePlatform {
     model.bondLength = 1.42f;
     window = std::make_unique<DigitiserWindow>(platform, model, preferences, dir.path().string() + "/",
                                      random);
-    window->statusChanged = [this](int panel, const std::string& text) {
-      if (panel == 1)
+    window->statusChanged = [this](DigitiserWindow::StatusPanel panel, const std::string& text) {
+      if (panel == DigitiserWindow::StatusPanel::Count)
         panel1.emplace_back(text, abort.pumps);
     };
     window->resize(848, 637);

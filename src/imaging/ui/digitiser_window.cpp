@@ -153,7 +153,7 @@ void DigitiserWindow::loadDigitiser()
   pictureViews[1]->setInstructions({QStringLiteral("1 - Click New button to create atom array"),
                            "2 - " + addRemove, QStringLiteral("3 - You may move atoms by dragging"),
                            "4 - " + save});
-  setStatusPanel(2, "Add/Remove atoms by Left/Right mouse clicking");
+  showStatus(StatusPanel::Hint, "Add/Remove atoms by Left/Right mouse clicking");
   toolButtons[1]->setEnabled(false);
   toolButtons[2]->setEnabled(false);
   toolButtons[4]->setEnabled(false);
@@ -237,13 +237,11 @@ float DigitiserWindow::atomRadius() const
   return fieldNumber(atomDiameterField->text().toStdString()) / 2.0f;
 }
 
-void DigitiserWindow::setStatusPanel(int panel, const std::string& text)
+void DigitiserWindow::showStatus(StatusPanel panel, const std::string& text)
 {
-  if (panel < 1 || panel > static_cast<int>(statusPanels.size()))
-    return;
   if (statusChanged)
     statusChanged(panel, text);
-  statusPanels[static_cast<std::size_t>(panel - 1)]->setText(QString::fromStdString(text));
+  statusPanels[static_cast<std::size_t>(panel)]->setText(QString::fromStdString(text));
 }
 
 void DigitiserWindow::updateStatus()
@@ -254,7 +252,7 @@ void DigitiserWindow::updateStatus()
   const DigitiserStatus status = m_digitiser.updateStatus(current);
   for (std::size_t i = 0; i < toolButtons.size(); ++i)
     toolButtons[i]->setEnabled(status.enabled[i]);
-  setStatusPanel(1, status.panel1);
+  showStatus(StatusPanel::Count, status.panel1);
 }
 
 void DigitiserWindow::openImageFile()
@@ -305,7 +303,7 @@ void DigitiserWindow::doHoughTransform()
     memoryLabel->adjustSize();
   }
   pictureViews[0]->clearDrawings();
-  setStatusPanel(1, std::to_string(result.peaks.size()) + " peaks");
+  showStatus(StatusPanel::Count, std::to_string(result.peaks.size()) + " peaks");
   m_platform.pump.pumpEvents();
   m_digitiser.takePeaks(result.peaks);
   redrawFound();
@@ -354,7 +352,7 @@ void DigitiserWindow::saveCoordinates()
   if (const auto saved =
           saveXYFile(m_digitiser.savePoints(), m_platform.fileDialogs, m_platform.prompts,
                      m_platform.pump, m_importFolder, m_preferences.option(OptionFlag::LfLineEnds)))
-    setStatusPanel(2, savedText(*saved));
+    showStatus(StatusPanel::Hint, savedText(*saved));
 }
 
 void DigitiserWindow::addFoundAtom(float x, float y)

@@ -65,11 +65,12 @@ public:
   QLineEdit* atomDiameterField = nullptr;
   std::array<QToolButton*, 5> toolButtons{};
   QStatusBar* statusBar = nullptr;
-  // Panel 1 (statusPanels[0]) the count of atoms, panel 2 a hint or the
+  // The status bar's two panels: the count of atoms, and a hint or the
   // saved file.
+  enum class StatusPanel { Count = 0, Hint = 1 };
   std::array<QLabel*, 2> statusPanels{};
-  // Told every text a status panel (1 or 2) gets, before the window shows it.
-  std::function<void(int, const std::string&)> statusChanged;
+  // Told every text a status panel gets, before the window shows it.
+  std::function<void(StatusPanel, const std::string&)> statusChanged;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -83,9 +84,7 @@ private:
   // Half the number in atomDiameterField: the radius of the search and of
   // the drawn circles.
   float atomRadius() const;
-  // Status panel 1 or 2, as the main window numbers its panels; any other
-  // number writes nothing.
-  void setStatusPanel(int panel, const std::string& text);
+  void showStatus(StatusPanel panel, const std::string& text);
   void searchPictureMouseDown(QMouseEvent* event);
   void searchPictureKeyDown(QKeyEvent* event);
   void assemblyMouseDown(QMouseEvent* event);
