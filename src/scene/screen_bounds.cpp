@@ -14,6 +14,8 @@ ScreenProjector::ScreenProjector(const std::array<float, 16>& projection, const 
 {
   std::copy(projection.begin(), projection.end(), m_projection.begin());
   std::copy(modelView.begin(), modelView.end(), m_modelView.begin());
+  m_modelViewAffine = m_modelView[3] == 0.0 && m_modelView[7] == 0.0 && m_modelView[11] == 0.0 && m_modelView[15] == 1.0;
+  m_affine = m_projection[3] == 0.0 && m_projection[7] == 0.0 && m_projection[11] == 0.0 && m_projection[15] == 1.0;
   m_scale = 0.0;
   for (int column = 0; column < 3; ++column)
     m_scale = std::max(m_scale, std::hypot(m_modelView[4 * column], m_modelView[4 * column + 1], m_modelView[4 * column + 2]));
@@ -214,6 +216,11 @@ ScreenProjector::Span ScreenProjector::RowSpans::at(double y) const
 std::array<double, 3> ScreenProjector::eyePoint(const std::array<float, 3>& p) const
 {
   const auto& m = m_modelView;
+  // A model-view matrix that keeps w 1 (turns, shifts, scales) needs no
+  // division.
+  if (m_modelViewAffine)
+    return {m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12], m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13],
+            m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]};
   std::array<double, 4> e{};
   for (int row = 0; row < 4; ++row)
     e[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
@@ -270,6 +277,26 @@ ScreenBounds ScreenProjector::box(const std::array<double, 3>& lo, const std::ar
                      static_cast<double>(vy) + vh, 0.0f};
   ScreenBounds bounds{1e300, 1e300, -1e300, -1e300, 1.0f};
   double nearestZ = 2.0;
+  if (m_affine) {
+    // Each clip coordinate spans its value at the centre plus or minus the
+    // half sizes weighted by the row's magnitudes, widened by far more than
+    // the rounding, so the bounds hold those of the corners.
+    const std::array<double, 3> mid{0.5 * (lo[0] + hi[0]), 0.5 * (lo[1] + hi[1]), 0.5 * (lo[2] + hi[2])};
+    const std::array<double, 3> half{0.5 * (hi[0] - lo[0]), 0.5 * (hi[1] - lo[1]), 0.5 * (hi[2] - lo[2])};
+    const auto reach = [&](int row) {
+      const double centre = p[row] * mid[0] + p[4 + row] * mid[1] + p[8 + row] * mid[2] + p[12 + row];
+      const double extent = std::abs(p[row]) * half[0] + std::abs(p[4 + row]) * half[1] + std::abs(p[8 + row]) * half[2];
+      const double pad = 1e-12 * (1.0 + std::abs(centre) + extent);
+      return std::array<double, 2>{centre - extent - pad, centre + extent + pad};
+    };
+    const auto x = reach(0), y = reach(1), z = reach(2);
+    bounds.x0 = vx + (x[0] + 1.0) * 0.5 * vw;
+    bounds.x1 = vx + (x[1] + 1.0) * 0.5 * vw;
+    bounds.y0 = vy + (y[0] + 1.0) * 0.5 * vh;
+    bounds.y1 = vy + (y[1] + 1.0) * 0.5 * vh;
+    bounds.nearest = static_cast<float>(std::clamp((z[0] + 1.0) * 0.5, 0.0, 1.0));
+    return bounds;
+  }
   for (int corner = 0; corner < 8; ++corner) {
     const double x = (corner & 1) != 0 ? hi[0] : lo[0];
     const double y = (corner & 2) != 0 ? hi[1] : lo[1];

@@ -102,6 +102,10 @@ private:
   bool m_raysValid = false;
   // Every ray of a parallel projection has the same direction, and w 1.
   bool m_parallel = false;
+  // The projection keeps w 1 (as glOrtho's): a box's bounds follow from
+  // its centre and half size, without its corners.
+  bool m_affine = false;
+  bool m_modelViewAffine = false;
 };
 
 } // namespace tarvek
