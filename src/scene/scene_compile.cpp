@@ -121,6 +121,8 @@ void Scene::clearScene()
     }
   }
   m_lists.clear();
+  // What skipping cost or saved belongs to the lists just cleared.
+  m_hiddenShapePolicy.reset();
   m_frameRadius = 0.0f;
   // The pose stays: a rebuild of the same structure (new sizes, bonds or
   // parts) is seen as before, its reach measured again over the new lists.

@@ -421,7 +421,10 @@ struct HiddenRowRig : ViewRig {
   char pass()
   {
     const Calls calls = draw();
-    const bool whole = !matching(calls, "drawInstances(SPHERES,1,100,lit=1,colours=1,fog=0)").empty();
+    // Every sphere drawn at once, whichever buffer holds them.
+    const bool whole = std::any_of(calls.begin(), calls.end(), [](const std::string& c) {
+      return c.rfind("drawInstances(SPHERES,", 0) == 0 && c.find(",100,lit=1,colours=1,fog=0)") != std::string::npos;
+    });
     const std::size_t reads = matching(calls, "readDepth(").size();
     EXPECT_TRUE(reads == 0 || reads == 2) << joined(calls);
     return reads == 0 ? (whole ? 'W' : '?') : (whole ? 'L' : 'S');
@@ -461,6 +464,17 @@ TEST(RenderingTest, passesSkipHiddenShapesOnlyWhileItPays)
     EXPECT_EQ(rig.passes(4 * wait + 4), std::string(4 * wait, 'W') + "LSSS");
     rig.clock.read = 200.0;
     EXPECT_EQ(rig.passes(1 + wait + 2), "S" + std::string(wait, 'W') + "LS");
+  }
+  {
+    // A new structure learns at once: the wait after the last structure's
+    // failed probe is not its own.
+    HiddenRowRig rig;
+    rig.clock.read = 200.0;
+    EXPECT_EQ(rig.passes(2), "LS");
+    rig.clock.read = 10.0;
+    rig.scene.clearScene();
+    rig.setData(true);
+    EXPECT_EQ(rig.passes(2), "LS");
   }
 }
 
