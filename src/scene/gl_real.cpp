@@ -204,6 +204,7 @@ std::string RealGl::prepareShapes()
   glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, aliased);
   glGetFloatv(GL_POINT_SIZE_RANGE, sprites);
   m_largestPoint = std::min(aliased[1], sprites[1]);
+  m_depthReadCheap.reset();
   m_programLog.clear();
   for (const GlShape shape : {GlShape::Spheres, GlShape::Cylinders, GlShape::Lines}) {
     bool built = true;
@@ -450,11 +451,14 @@ std::vector<float> RealGl::readDepth(const std::array<int, 4>& viewport)
 
 bool RealGl::depthReadCheap()
 {
-  // Mesa's renderers that draw on the processor.
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string name = renderer != nullptr ? renderer : "";
-  return std::any_of(std::begin(kSoftwareRenderers), std::end(kSoftwareRenderers),
-                     [&](const char* software) { return name.find(software) != std::string::npos; });
+  if (!m_depthReadCheap) {
+    // Mesa's renderers that draw on the processor.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer != nullptr ? renderer : "";
+    m_depthReadCheap = std::any_of(std::begin(kSoftwareRenderers), std::end(kSoftwareRenderers),
+                                   [&](const char* software) { return name.find(software) != std::string::npos; });
+  }
+  return *m_depthReadCheap;
 }
 
 void RealGl::pushMatrix() { glPushMatrix(); }

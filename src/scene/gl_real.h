@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,8 @@ private:
   std::array<Program, 24> m_programs{};
   // The widest point sprite the GL draws, in pixels.
   float m_largestPoint = 0.0f;
+  // Whether the GL draws on the processor, learnt once per context.
+  std::optional<bool> m_depthReadCheap;
   // Why the last program that failed could not be built.
   std::string m_programLog;
   // The buffer texture the programs read the records through, and the
