@@ -111,20 +111,18 @@ bool FramePieces::next(std::vector<ShapeSubset>& piece)
   return true;
 }
 
-bool Scene::drawCostlyPass()
+bool Scene::drawCostlyPass(std::size_t shapes)
 {
   if (framePixelBudget <= 0.0)
     return false;
-  std::size_t shapes = 0;
-  for (const SceneList& list : m_lists)
-    shapes += listShown(list) ? list.record.spheres.size() + list.record.cylinders.size() : 0;
+  // Escape stopped the first eye: the second is left as it is.
+  if (m_frameWay == FrameDrawn::Stopped)
+    return true;
   // Too few shapes to pass the budget even if each filled the view.
   const std::array<int, 4> viewport = m_passViewport;
   const double viewPixels = static_cast<double>(std::max(viewport[2], 0)) * std::max(viewport[3], 0);
-  if (static_cast<double>(shapes) * viewPixels <= framePixelBudget) {
-    noteFrame(FrameDrawn::Whole);
+  if (static_cast<double>(shapes) * viewPixels <= framePixelBudget)
     return false;
-  }
   const ScreenProjector projector(m_gl.currentMatrix(GlMatrixMode::Projection),
                                   m_gl.currentMatrix(GlMatrixMode::ModelView), viewport);
   double pixels = 0.0;
@@ -135,13 +133,13 @@ bool Scene::drawCostlyPass()
     records[i] = &m_lists[i].record;
     pixels += estimatedPixels(m_lists[i].record, projector, viewport);
   }
-  if (pixels <= framePixelBudget) {
-    noteFrame(FrameDrawn::Whole);
+  if (pixels <= framePixelBudget)
     return false;
-  }
   FramePieces pieces(frontToBack(records, projector, viewport), m_lists.size(), framePixelBudget / 32.0,
                      framePixelBudget);
-  m_abort.clearEscape();
+  // One Escape stops the frame, whichever eye it comes in.
+  if (m_eye == 0)
+    m_abort.clearEscape();
   std::vector<ShapeSubset> piece;
   // What this pass drew seeds the next pass's "shown last time", should
   // that one be drawn whole with the hidden-shape step.
@@ -169,8 +167,10 @@ bool Scene::drawCostlyPass()
     std::sort(drawn[i].cylinders.begin(), drawn[i].cylinders.end());
     m_lists[i].shown[static_cast<std::size_t>(m_eye)] = std::move(drawn[i]);
   }
-  noteFrame(stopped ? FrameDrawn::Stopped
-                    : pieces.drawn() < pieces.total() ? FrameDrawn::Simplified : FrameDrawn::Whole);
+  const FrameDrawn way = stopped                            ? FrameDrawn::Stopped
+                         : pieces.drawn() < pieces.total() ? FrameDrawn::Simplified
+                                                           : FrameDrawn::Whole;
+  m_frameWay = std::max(m_frameWay, way);
   return true;
 }
 

@@ -49,8 +49,6 @@ public:
   // The next piece as one subset per list (indices ascending); false when
   // the frame is done.
   bool next(std::vector<ShapeSubset>& piece);
-  // Shapes were left out at the limit.
-  bool cut() const { return m_cut; }
   std::size_t drawn() const { return m_at; }
   std::size_t total() const { return m_order.size(); }
 

@@ -104,10 +104,11 @@ void Scene::drawScene()
   else
     m_gl.disable(GlCapability::Fog);
 
+  m_frameWay = FrameDrawn::Whole;
   m_eye = 0;
   drawPass();
   if (stereoMode == StereoMode::None)
-    return;
+    return noteFrame(m_frameWay);
   // The second eye: background, light, material and fog stay; its turn
   // lies outside the pass's push and pop.
   if (anaglyphMode != AnaglyphMode::None) {
@@ -127,6 +128,7 @@ void Scene::drawScene()
   drawPass();
   m_gl.flush();
   m_gl.colorMask(true, true, true, true);
+  noteFrame(m_frameWay);
 }
 
 bool Scene::listShown(const SceneList& list) const
@@ -153,13 +155,13 @@ void Scene::drawPass()
   m_viewMatrix.getMatrix(m);
   m_gl.multMatrixf(m.data());
   m_gl.polygonModeFill();
-  if (drawCostlyPass()) {
-    m_gl.popMatrix();
-    return;
-  }
   std::size_t shapes = 0;
   for (const SceneList& list : m_lists)
     shapes += listShown(list) ? list.record.spheres.size() + list.record.cylinders.size() : 0;
+  if (drawCostlyPass(shapes)) {
+    m_gl.popMatrix();
+    return;
+  }
   using Way = HiddenShapePolicy::Way;
   const bool large = hiddenShapesSkipped && shapes >= hiddenShapeScene;
   Way way = large ? m_hiddenShapePolicy.next(m_gl.depthReadCheap()) : Way::Whole;

@@ -236,6 +236,7 @@ public:
   // How the last pass was drawn: whole, simplified at the budget, or
   // stopped by Escape. frameNote hears each change, with the status line's
   // text (empty for whole).
+  // In order of how much is left out.
   enum class FrameDrawn { Whole, Simplified, Stopped };
   FrameDrawn frameDrawn() const { return m_frameDrawn; }
   std::function<void(const std::string&)> frameNote;
@@ -367,9 +368,9 @@ private:
   void writePOVArrays(PovOutput& out) const;
   void writePOVBody(PovOutput& out) const;
   void drawPass();
-  // Draws the pass front to back in pieces when it would pass the frame
-  // budget, and tells so; false, nothing drawn, when it would not.
-  bool drawCostlyPass();
+  // Draws the pass of these many shown shapes front to back in pieces when
+  // it would pass the frame budget; false, nothing drawn, when it would not.
+  bool drawCostlyPass(std::size_t shapes);
   void noteFrame(FrameDrawn drawn);
   ShapeStyle listStyle(const SceneList& list) const;
   bool listShown(const SceneList& list) const;
@@ -443,6 +444,8 @@ private:
   std::optional<std::uint32_t> m_pictureBackground;
   bool m_compiling = false;
   FrameDrawn m_frameDrawn = FrameDrawn::Whole;
+  // The most cut of the frame's eyes so far.
+  FrameDrawn m_frameWay = FrameDrawn::Whole;
   // The viewport of the pass being drawn.
   std::array<int, 4> m_passViewport{};
   // The eye being drawn (0 or 1), and the threads that tell hidden shapes.

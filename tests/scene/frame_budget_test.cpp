@@ -140,5 +140,23 @@ TEST(FrameBudgetTest, aCostlyPassIsDrawnInPiecesThatEscapeStops)
   EXPECT_EQ(rig.notes.size(), 3u) << "a note only when the way of drawing changes";
 }
 
+// In a stereo frame an Escape in the first eye stops the second too, and
+// the status line says the frame was stopped.
+TEST(FrameBudgetTest, escapeInTheFirstEyeStopsTheWholeStereoFrame)
+{
+  for (const StereoMode stereo : {StereoMode::RelaxedEyePair, StereoMode::ColourAnaglyph}) {
+    CostlyRig rig;
+    // One atom a piece in either eye's viewport.
+    rig.scene.framePixelBudget = 1.0;
+    rig.scene.hiddenShapesSkipped = false;
+    while (rig.scene.stereoMode != stereo)
+      rig.scene.toggleStereo(1);
+    rig.abort.pressAfter = 1;
+    EXPECT_EQ(rig.piecesDrawn(), 1u) << static_cast<int>(stereo);
+    EXPECT_EQ(rig.scene.frameDrawn(), Scene::FrameDrawn::Stopped);
+    EXPECT_EQ(rig.notes, (std::vector<std::string>{kStoppedFrameNote}));
+  }
+}
+
 } // namespace
 } // namespace tarvek
