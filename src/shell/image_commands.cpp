@@ -186,13 +186,14 @@ bool ImageCommands::saveViewBitmap(const std::string& target)
 
 void ImageCommands::copyImageToClipboard()
 {
+  // Refused before the clipboard is touched: what it held stays.
+  if (const std::string why = m_context.view.whyNotDrawn(); !why.empty())
+    throw RuntimeError(why);
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   const OptionsHidden hidden(m_context, m_options);
   const std::string name = m_context.platform.tempFolder.path("clipboard.bmp");
   const RemovedAtEnd removed(name);
-  if (const std::string why = m_context.view.whyNotDrawn(); !why.empty())
-    throw RuntimeError(why);
   bool grabbed = false;
   {
     const WhitePicture white(m_context.scene, m_context.preferences.option(OptionFlag::WhiteCopiedImage));

@@ -5,6 +5,8 @@
 #include "support/click_menu.h"
 #include "user_folders.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenuBar>
 
 #include <cctype>
@@ -39,6 +41,13 @@ TEST(OldGlTest, saveImageRefusesWithTheReasonTheViewGave)
   EXPECT_TRUE(fs::is_empty(startup.imagesFolder));
   EXPECT_EQ(rig.status(0).find("Saved"), std::string::npos);
   EXPECT_EQ(viewPrompts.messages().size(), 1u);
+
+  // Copy Image refuses with the same reason and leaves the clipboard as it was.
+  QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+  test::clickMenuItem(*rig.mainWindow->menuBar(), *rig.mainWindow->fileCommands().copyImageAction);
+  ASSERT_EQ(rig.prompts.messages().size(), 2u);
+  EXPECT_EQ(rig.prompts.messages().at(1).text, why);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
 } // namespace
