@@ -7,7 +7,6 @@
 #include "runtime/text_align.h"
 #include "scene/scene_object.h"
 #include "platform/platform.h"
-#include "scene/scene_object.h"
 #include "shell/command_context.h"
 #include "shell/shown_structure.h"
 #include "shell/startup.h"

@@ -1091,13 +1091,7 @@ int MainWindow::materialEntry() const
   return materialList->currentIndex();
 }
 
-void MainWindow::selectType(int entry)
-{
-  // The list's handler does nothing while the list is disabled.
-  structureTypeList->setEnabled(false);
-  structureTypeList->setCurrentIndex(entry);
-  structureTypeList->setEnabled(true);
-}
+void MainWindow::selectType(int entry) { selectTypeQuietly(entry); }
 
 std::string MainWindow::escapeNote(long stopsBefore, const std::string& description) const
 {
@@ -1268,10 +1262,6 @@ void MainWindow::applyBackgroundColor()
   m_context->applyBackgroundColor();
 }
 
-ExportContext MainWindow::exportContext() const
-{
-  return m_context->exportContext();
-}
 
 void MainWindow::applyPreferences()
 {

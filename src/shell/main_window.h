@@ -137,9 +137,6 @@ public:
   QString titleText() const;
   // The scene's clear colour from the background colour of the Preferences.
   void applyBackgroundColor();
-  // What every structure writer reads, from the model, the Preferences, the
-  // scene and the clock.
-  ExportContext exportContext() const;
   bool controlsShown() const override;
   void toggleControls() override;
   void resetDistortions();

@@ -6,11 +6,8 @@
 #include "runtime/split.h"
 #include "scene/scene_object.h"
 #include "shell/atom_colour_dialog.h"
-#include "platform/platform.h"
-#include "scene/scene_object.h"
 #include "shell/command_context.h"
 #include "shell/shown_structure.h"
-#include "shell/startup.h"
 #include "shell/startup.h"
 #include "shell/themed_buttons.h"
 

@@ -5,7 +5,6 @@
 #include "scene/scene_object.h"
 #include "model/model.h"
 #include "platform/platform.h"
-#include "scene/scene_object.h"
 #include "shell/command_context.h"
 #include "shell/parameter_panel.h"
 #include "shell/shown_structure.h"
