@@ -399,7 +399,8 @@ TEST(AllocationSweepTest, aFailureIsRecordedWithNoMemoryLeft)
     std::string text;
     std::thread caller([&] {
       test::failEveryAllocation();
-      failed = factory->CreateInstance(nullptr, &IID_IQuillet, nullptr);
+      void* object = nullptr;
+      failed = factory->CreateInstance(nullptr, &IID_IQuillet, &object);
       test::pauseCounting();
       char* description = nullptr;
       described = QuilletGetErrorDescription(&description, nullptr, nullptr);
