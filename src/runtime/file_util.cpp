@@ -106,7 +106,8 @@ int readToEnd(int fd, std::size_t& got, const std::function<std::span<char>(std:
       continue;
     if (n < 0 && errno == EAGAIN) {
       pollfd ready{fd, POLLIN, 0};
-      ::poll(&ready, 1, -1);
+      if (::poll(&ready, 1, -1) < 0 && errno != EINTR)
+        return errno;
       continue;
     }
     if (n < 0)
