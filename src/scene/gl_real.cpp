@@ -237,6 +237,7 @@ void RealGl::releasePrograms()
   if (m_subsetIndices != 0)
     glDeleteBuffers(1, &m_subsetIndices);
   m_subsetIndices = 0;
+  m_subsetBytes = 0;
 }
 
 void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
@@ -376,7 +377,7 @@ void RealGl::drawSubset(const Draw& draw, const std::vector<std::uint32_t>& only
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_subsetIndices);
   const std::size_t perPart = recordsPerPart(draw.shape);
   // The part's shapes, each index from the part's start.
-  std::vector<std::uint32_t> elements;
+  std::vector<std::uint32_t>& elements = m_subsetElements;
   std::size_t next = 0;
   for (std::size_t first = 0; first < draw.count && next < only.size(); first += perPart) {
     const std::size_t n = std::min(perPart, draw.count - first);
@@ -391,10 +392,21 @@ void RealGl::drawSubset(const Draw& draw, const std::vector<std::uint32_t>& only
     if (elements.empty())
       continue;
     bindPart(draw, first, n);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(elements.size() * sizeof(std::uint32_t)),
-                 elements.data(), GL_STREAM_DRAW);
+    fillSubsetIndices(elements);
     glDrawElements(quads ? GL_TRIANGLES : GL_POINTS, static_cast<GLsizei>(elements.size()), GL_UNSIGNED_INT, nullptr);
   }
+}
+
+void RealGl::fillSubsetIndices(const std::vector<std::uint32_t>& elements)
+{
+  // Storage made anew for every draw would be new pages for a software GL
+  // to fault in: the buffer grows, and is written over from its start.
+  const std::size_t bytes = elements.size() * sizeof(std::uint32_t);
+  if (bytes > m_subsetBytes) {
+    m_subsetBytes = std::max(bytes, 2 * m_subsetBytes);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_subsetBytes), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), elements.data());
 }
 
 std::uint32_t RealGl::quadIndices()

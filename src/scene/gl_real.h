@@ -118,6 +118,8 @@ private:
   void drawAll(const Draw& draw);
   // The shapes at the indices only (ascending), not lines.
   void drawSubset(const Draw& draw, const std::vector<std::uint32_t>& only);
+  // Writes the elements to the bound subset buffer.
+  void fillSubsetIndices(const std::vector<std::uint32_t>& elements);
   // The element buffer of kQuadsPerDraw quads, made on first use.
   std::uint32_t quadIndices();
 
@@ -139,8 +141,11 @@ private:
   // cylinders: a shape's four vertices are shaded once each.
   static constexpr std::uint16_t kQuadsPerDraw = 16384;
   std::uint32_t m_quadIndices = 0;
-  // The element buffer of a draw of some shapes only, filled for each.
+  // The element buffer of a draw of some shapes only, filled for each, the
+  // bytes it holds, and the elements as they are gathered.
   std::uint32_t m_subsetIndices = 0;
+  std::size_t m_subsetBytes = 0;
+  std::vector<std::uint32_t> m_subsetElements;
 };
 
 } // namespace tarvek
