@@ -251,9 +251,12 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
   glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
   const std::optional<PixelRays> rays = pixelRays(projection, viewport);
-  // Spheres small enough on screen are points: a quarter of the vertices.
-  const bool points = shape == GlShape::Spheres
-                      && largestSpherePixels(projection, modelView, viewport, extent) <= m_largestPoint;
+  // Spheres small enough on screen are points: a quarter of the vertices,
+  // one primitive instead of two; cylinders too while short, as a point's
+  // square is as wide as a cylinder is long every way.
+  const float widest = shape == GlShape::Spheres ? m_largestPoint : std::min(m_largestPoint, kLargestCylinderPoint);
+  const bool points =
+      shape != GlShape::Lines && largestSpherePixels(projection, modelView, viewport, extent) <= widest;
   const Program& p = program(shape, ShaderVariant{parallelProjection(projection), points, style.fog});
   if (p.id == 0 || !rays)
     return;

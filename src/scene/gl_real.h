@@ -63,6 +63,12 @@ public:
   void readPixelsRgb(int x, int y, int width, int height, std::uint8_t* out) override;
   std::uint32_t error() override;
 
+  // The widest cylinders drawn as points, in pixels: wider, the fragments
+  // their squares shade in vain (a diagonal bond's square is about its
+  // length squared) cost more than the three vertices and the triangle
+  // saved.
+  static constexpr float kLargestCylinderPoint = 10.0f;
+
   // Builds the shape programs in the current context: empty when they
   // work, else a message for the user saying why nothing will be drawn.
   std::string prepareShapes();
@@ -127,6 +133,7 @@ private:
   std::array<Program, 24> m_programs{};
   // The widest point sprite the GL draws, in pixels.
   float m_largestPoint = 0.0f;
+
   // Whether the GL draws on the processor, learnt once per context.
   std::optional<bool> m_depthReadCheap;
   // Why the last program that failed could not be built.
