@@ -28,6 +28,9 @@ private:
   QString m_name;
 };
 
+// The path's bytes as Qt's file classes name them.
+QString fromBytes(const std::string& bytes);
+
 // Whether Qt names the path's bytes exactly.
 bool qtNamesExactly(const std::string& path);
 
