@@ -33,8 +33,9 @@ QtFileName::QtFileName(const std::string& path)
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   m_folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  m_name = m_folder >= 0 ? QStringLiteral("/proc/self/fd/%1/").arg(m_folder) + fromBytes(fileNamePart(path))
-                         : fromBytes(path);
+  m_reached = m_folder >= 0;
+  m_name = m_reached ? QStringLiteral("/proc/self/fd/%1/").arg(m_folder) + fromBytes(fileNamePart(path))
+                     : fromBytes(path);
 }
 
 QtFileName::~QtFileName()
