@@ -1039,10 +1039,7 @@ void MainWindow::drawLoaded()
 {
   // Shown where it was read, not moved like a further wall.
   m_model.placementX = m_model.placementY = m_model.placementZ = 0.0f;
-  m_scene->clearScene();
-  applyBackgroundColor();
-  setData(false);
-  m_scene->frameStructure();
+  m_context->drawAndFrame();
   const StructureSource source = m_state.shownFrom;
   if (source == StructureSource::Junction) {
     showAtomCount(m_scene->drawnAtomCount);
