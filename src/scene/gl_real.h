@@ -63,11 +63,11 @@ public:
   void readPixelsRgb(int x, int y, int width, int height, std::uint8_t* out) override;
   std::uint32_t error() override;
 
-  // The widest cylinders drawn as points, in pixels: wider, the fragments
-  // their squares shade in vain (a diagonal bond's square is about its
-  // length squared) cost more than the three vertices and the triangle
-  // saved.
-  static constexpr float kLargestCylinderPoint = 10.0f;
+  // The widest cylinders drawn as points, in pixels: much wider, the
+  // fragments their squares shade in vain (a diagonal bond's square is
+  // about its length squared) cost more than the three vertices and the
+  // triangle saved.
+  static constexpr float kLargestCylinderPoint = 8.0f;
 
   // Builds the shape programs in the current context: empty when they
   // work, else a message for the user saying why nothing will be drawn.

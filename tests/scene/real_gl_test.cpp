@@ -378,7 +378,7 @@ TEST(RealGlTest, shortCylindersAsPointsDrawWhatQuadsDraw)
   for (const Case& c : {Case{"parallel, whole window", {0, 0, 320, 160}, false, 0.0f},
                         Case{"parallel, left half", {0, 0, 160, 160}, false, 0.0f},
                         Case{"parallel, right half", {160, 0, 160, 160}, false, 0.0f},
-                        Case{"perspective, whole window", {0, 0, 320, 160}, true, -50.0f},
+                        Case{"perspective, whole window", {0, 0, 320, 160}, true, -60.0f},
                         Case{"perspective, left half", {0, 0, 160, 160}, true, 20.0f}}) {
     const double aspect = static_cast<double>(c.viewport[2]) / c.viewport[3];
     float pointSize = 0.0f;
@@ -388,12 +388,12 @@ TEST(RealGlTest, shortCylindersAsPointsDrawWhatQuadsDraw)
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         if (c.perspective)
-          gluPerspective(30.0, aspect, 60.0, 180.0);
+          gluPerspective(30.0, aspect, 80.0, 200.0);
         else
-          glOrtho(-14.0 * aspect, 14.0 * aspect, -14.0, 14.0, 4.0, 20.0);
+          glOrtho(-16.0 * aspect, 16.0 * aspect, -16.0, 16.0, 4.0, 20.0);
         // Fogged but for the parallel view's depth.
         setLight(Look{c.what, c.perspective, true, !c.perspective});
-        glTranslatef(c.shift, 0.0f, c.perspective ? -120.0f : -12.0f);
+        glTranslatef(c.shift, 0.0f, c.perspective ? -140.0f : -12.0f);
         glRotatef(-20.0f, 1.0f, 0.4f, 0.0f);
       };
       shown.view.draw = [&] {
