@@ -37,14 +37,14 @@ void eachShape(std::size_t n, const std::vector<std::uint32_t>* among, std::size
 
 template <typename Records, typename Bounds>
 double sampledPixels(const Records& records, const std::vector<std::uint32_t>* among, Bounds bounds,
-                     const std::array<int, 4>& viewport, bool sphere, const ShapeCosts& costs)
+                     const std::array<int, 4>& viewport, bool sphere, const ShapeCosts& costs, std::size_t sample)
 {
   const std::size_t n = among != nullptr ? among->size() : records.size();
   if (n == 0)
     return 0.0;
   double sum = 0.0;
   std::size_t taken = 0;
-  eachShape(records.size(), among, std::max<std::size_t>(1, n / kCostSample), [&](std::size_t i) {
+  eachShape(records.size(), among, std::max<std::size_t>(1, n / std::max<std::size_t>(sample, 1)), [&](std::size_t i) {
     const double pixels = shapePixels(bounds(records[i]), viewport, sphere);
     sum += pixels > 0.0 ? pixels + costs.inView : costs.outside;
     ++taken;
@@ -55,12 +55,14 @@ double sampledPixels(const Records& records, const std::vector<std::uint32_t>* a
 } // namespace
 
 double estimatedPixels(const SceneRecord& record, const ScreenProjector& projector,
-                       const std::array<int, 4>& viewport, const ShapeSubset* among, const ShapeCosts& costs)
+                       const std::array<int, 4>& viewport, const ShapeSubset* among, const ShapeCosts& costs,
+                       std::size_t sample)
 {
   return sampledPixels(record.spheres, among != nullptr ? &among->spheres : nullptr,
-                       [&](const SphereRecord& s) { return projector.sphere(s); }, viewport, true, costs)
+                       [&](const SphereRecord& s) { return projector.sphere(s); }, viewport, true, costs, sample)
          + sampledPixels(record.cylinders, among != nullptr ? &among->cylinders : nullptr,
-                         [&](const CylinderRecord& c) { return projector.cylinder(c); }, viewport, false, costs);
+                         [&](const CylinderRecord& c) { return projector.cylinder(c); }, viewport, false, costs,
+                         sample);
 }
 
 std::vector<FrontShape> frontToBack(const std::vector<const SceneRecord*>& records,

@@ -16,7 +16,7 @@ namespace tarvek {
 // clipped to the viewport, summed. With costs, each shape counts that many
 // pixels more, for the GL's work on it apart from its pixels: inView for a
 // shape with pixels in the viewport, outside for one without. An estimate
-// from an even sample of at most kCostSample shapes of each kind, scaled to
+// from an even sample of at most `sample` shapes of each kind, scaled to
 // their number.
 inline constexpr std::size_t kCostSample = 4096;
 struct ShapeCosts {
@@ -25,7 +25,7 @@ struct ShapeCosts {
 };
 double estimatedPixels(const SceneRecord& record, const ScreenProjector& projector,
                        const std::array<int, 4>& viewport, const ShapeSubset* among = nullptr,
-                       const ShapeCosts& costs = {});
+                       const ShapeCosts& costs = {}, std::size_t sample = kCostSample);
 
 // The pixels one shape asks for: its screen rectangle clipped to the
 // viewport, a sphere as the disc inside it.

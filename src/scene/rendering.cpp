@@ -26,13 +26,15 @@ constexpr std::array<float, 4> kGreyLight{0.65f, 0.65f, 0.65f, 1.0f};
 // A skipping pass's rounds drawn front-most first, at most, and the views'
 // worth of pixels left to draw that make them worth their depth reads.
 constexpr int kFrontRounds = 3;
-constexpr double kRoundViews = 2.0;
+constexpr double kRoundViews = 8.0;
 // The share of a sample of the shapes left that a round's depth must hide
 // for the rest to be tested rather than drawn at once.
 constexpr double kRoundHides = 0.5;
 // What the GL spends on a shape apart from its pixels, in pixels shaded:
 // in the viewport its vertices, setup and binning; outside, its vertices.
 constexpr ShapeCosts kShapeCosts{32.0, 8.0};
+// Shapes of each kind sampled to estimate that work: enough for a cost.
+constexpr std::size_t kWorkSample = 256;
 
 // Every sphere and cylinder of a record.
 ShapeSubset everyShape(const SceneRecord& record)
@@ -313,7 +315,7 @@ void Scene::drawUnhiddenShapes()
   // The work of drawing shapes, in pixels shaded: their pixels and each
   // one's own cost.
   const auto work = [&](std::size_t i, const ShapeSubset* among) {
-    return estimatedPixels(*records[i], projector, viewport, among, kShapeCosts);
+    return estimatedPixels(*records[i], projector, viewport, among, kShapeCosts, kWorkSample);
   };
   const auto leftWork = [&] {
     double sum = 0.0;

@@ -421,13 +421,13 @@ TEST(RenderingTest, skippingHiddenShapesFallsBackToDrawingThemAll)
   EXPECT_TRUE(matching(calls, "readDepth(").empty());
 }
 
-// A rig of 100 atoms in a row, each a disc of about 4,700 pixels: together
-// about four views' worth, a large scene to the view. The depth read back
-// hides them all.
+// A rig of 100 atoms in a row, each a disc of about 18,600 pixels: together
+// about sixteen views' worth, a large scene to the view. The depth read
+// back hides them all.
 struct HiddenRowRig : ViewRig {
   HiddenRowRig()
   {
-    display.atomRadiusScale = 5.0f;
+    display.atomRadiusScale = 10.0f;
     for (int i = 0; i < 100; ++i)
       addAtom(-10.0f + 0.2f * static_cast<float>(i), 0, 0);
     setData(true);
@@ -475,12 +475,13 @@ TEST(RenderingTest, passesSkipHiddenShapesOnlyWhileItPays)
 {
   const int wait = HiddenShapePolicy::kFirstWait;
   {
-    // All 100 drawn cost 100 s and a read 10 s: the first pass draws 26
-    // and reads (once more to time a read) for 46 s, the others only read.
+    // All 100 drawn cost 100 s and a read 10 s: the first pass draws 7,
+    // a view's worth, and reads (once more to time a read) for 27 s; the
+    // others only read.
     HiddenRowRig rig;
     rig.clock.read = 10.0;
     const Calls first = rig.draw();
-    EXPECT_EQ(shapesDrawn(first), 26u) << joined(first);
+    EXPECT_EQ(shapesDrawn(first), 7u) << joined(first);
     EXPECT_EQ(matching(first, "readDepth(").size(), 2u);
     EXPECT_EQ(rig.passes(7), "SSSSSSS");
   }
@@ -519,7 +520,7 @@ TEST(RenderingTest, frontMostRoundsHideWhatLiesBehindThem)
   ViewRig rig;
   CallCostClock clock(rig.gl.calls);
   rig.scene.setPassClock(clock);
-  rig.display.atomRadiusScale = 5.0f;
+  rig.display.atomRadiusScale = 10.0f;
   for (int i = 0; i < 100; ++i)
     rig.addAtom(-10.0f + 0.2f * static_cast<float>(i % 60), 0, i < 60 ? 0.0f : 20.0f);
   rig.setData(true);
@@ -527,13 +528,13 @@ TEST(RenderingTest, frontMostRoundsHideWhatLiesBehindThem)
   rig.gl.scriptedViewport = {0, 0, 400, 300};
   rig.gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
   // Window depth 0.5 - 0.005 z: the front discs' nearest lie at about
-  // 0.38, the others' at 0.48; the depth read back lies between.
+  // 0.36, the others' at 0.46; the depth read back lies between.
   rig.gl.depth.assign(400 * 300, 0.45f);
   const Calls calls = rig.draw();
   const std::vector<std::string> drawn = matching(calls, "drawInstances(SPHERES,");
   ASSERT_EQ(drawn.size(), 2u) << joined(calls);
-  EXPECT_NE(drawn[0].find("only=26)"), std::string::npos) << "the first round: a view's worth";
-  EXPECT_NE(drawn[1].find("only=14)"), std::string::npos) << "then the rest of the front ones";
+  EXPECT_NE(drawn[0].find("only=7)"), std::string::npos) << "the first round: a view's worth";
+  EXPECT_NE(drawn[1].find("only=33)"), std::string::npos) << "then the rest of the front ones";
   EXPECT_TRUE(inOrder(calls, {drawn[0], "readDepth(0,0,400,300)", drawn[1], "readDepth(0,0,400,300)"}));
   std::vector<std::uint32_t> front(40);
   std::iota(front.begin(), front.end(), 60u);
