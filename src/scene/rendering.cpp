@@ -219,179 +219,200 @@ void Scene::drawPass()
   m_gl.popMatrix();
 }
 
+// One skipping pass: its view, its lists' records (null for a list not
+// shown), what each list has drawn so far, and the processor time spent
+// drawing and in the depth reads that waited for it, with their number.
+struct Scene::SkippingPass {
+  std::size_t eye = 0;
+  std::array<int, 4> viewport{};
+  std::size_t pixels = 0;
+  ScreenProjector projector;
+  WorkTeam& team;
+  double started = 0.0;
+  std::vector<const SceneRecord*> records;
+  std::vector<ShapeSubset> drawn;
+  double drawing = 0.0;
+  int reads = 0;
+
+  // The work of drawing list i's shapes (all, or those of among), in
+  // pixels shaded: their pixels and each one's own cost.
+  double work(std::size_t i, const ShapeSubset* among) const
+  {
+    return estimatedPixels(*records[i], projector, viewport, among, kShapeCosts, kWorkSample);
+  }
+  double work(const std::vector<ShapeSubset>& subsets) const
+  {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < records.size(); ++i)
+      sum += records[i] != nullptr ? work(i, &subsets[i]) : 0.0;
+    return sum;
+  }
+};
+
 void Scene::drawUnhiddenShapes()
 {
-  const double started = m_passClock->seconds();
-  const auto eye = static_cast<std::size_t>(m_eye);
-  const std::size_t lists = m_lists.size();
   const std::array<int, 4> viewport = m_gl.viewportQuery();
-  const std::size_t pixels = static_cast<std::size_t>(std::max(viewport[2], 0)) * static_cast<std::size_t>(std::max(viewport[3], 0));
-  const ScreenProjector projector(m_gl.currentMatrix(GlMatrixMode::Projection),
-                                  m_gl.currentMatrix(GlMatrixMode::ModelView), viewport);
   if (!m_hiddenShapeTeam)
     m_hiddenShapeTeam = std::make_unique<WorkTeam>(std::min(usableProcessors(), 8u));
-  WorkTeam& team = *m_hiddenShapeTeam;
-  std::vector<const SceneRecord*> records(lists, nullptr);
+  SkippingPass pass{static_cast<std::size_t>(m_eye),
+                    viewport,
+                    static_cast<std::size_t>(std::max(viewport[2], 0)) * static_cast<std::size_t>(std::max(viewport[3], 0)),
+                    ScreenProjector(m_gl.currentMatrix(GlMatrixMode::Projection),
+                                    m_gl.currentMatrix(GlMatrixMode::ModelView), viewport),
+                    *m_hiddenShapeTeam,
+                    m_passClock->seconds(),
+                    std::vector<const SceneRecord*>(m_lists.size(), nullptr),
+                    std::vector<ShapeSubset>(m_lists.size())};
+  const std::size_t lists = m_lists.size();
   bool known = false;
   for (std::size_t i = 0; i < lists; ++i) {
     if (listShown(m_lists[i])) {
-      records[i] = &m_lists[i].record;
-      known = known || m_lists[i].shown[eye].has_value();
+      pass.records[i] = &m_lists[i].record;
+      known = known || m_lists[i].shown[pass.eye].has_value();
     }
   }
-  // What each list has drawn so far; the processor time spent drawing and
-  // in the depth reads that waited for it, and how many reads that was.
-  std::vector<ShapeSubset> drawn(lists);
-  double drawing = 0.0;
-  int reads = 0;
-  const auto drawMore = [&](const std::vector<ShapeSubset>& more) {
-    for (std::size_t i = 0; i < lists; ++i) {
-      if (more[i].empty())
-        continue;
-      drawn[i] = {joined(drawn[i].spheres, more[i].spheres), joined(drawn[i].cylinders, more[i].cylinders)};
-      drawRecordShapes(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]), more[i]);
-    }
-  };
-  // The depth drawn so far, none when it cannot be read; since: when the
-  // drawing it waits for began.
-  const auto readBack = [&](double since) -> std::optional<DrawnDepth> {
-    std::vector<float> depth = m_gl.readDepth(viewport);
-    if (pixels == 0 || depth.size() != pixels)
-      return std::nullopt;
-    const double now = m_passClock->seconds();
-    drawing += now - since;
-    ++reads;
-    if (pixels != m_depthReadPixels) {
-      // A read with nothing left to wait for: what a read itself costs.
-      m_gl.readDepth(viewport);
-      m_depthReadSeconds = m_passClock->seconds() - now;
-      m_depthReadPixels = pixels;
-    }
-    return DrawnDepth{DepthPyramid(std::move(depth), viewport[2], viewport[3]), viewport[0], viewport[1]};
-  };
-  // Nothing tells what is hidden: the lists are drawn whole, as a pass that
-  // skips nothing draws them, and what showed is forgotten.
-  const auto fallBack = [&] {
-    for (std::size_t i = 0; i < lists; ++i) {
-      if (records[i] != nullptr)
-        drawRecord(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
-    }
-    for (SceneList& list : m_lists)
-      list.shown[eye].reset();
-    m_hiddenShapePolicy.depthUnread();
-  };
-
   // First what showed last time, with the lines; then what the depth does
   // not hide. Knowing nothing of what showed, every shape is left to draw.
-  std::vector<ShapeSubset> rest(lists);
+  std::vector<ShapeSubset> left(lists);
   for (std::size_t i = 0; i < lists; ++i) {
-    if (records[i] == nullptr)
+    if (pass.records[i] == nullptr)
       continue;
-    if (const std::optional<ShapeSubset>& shown = m_lists[i].shown[eye]) {
-      drawRecordShapes(*records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]), *shown);
-      drawn[i] = *shown;
+    if (const std::optional<ShapeSubset>& shown = m_lists[i].shown[pass.eye]) {
+      drawRecordShapes(*pass.records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]), *shown);
+      pass.drawn[i] = *shown;
     } else if (!known)
-      rest[i] = everyShape(*records[i]);
-    drawRecordLines(*records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
+      left[i] = everyShape(*pass.records[i]);
+    drawRecordLines(*pass.records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
   }
   std::optional<DrawnDepth> depth;
   if (known) {
-    depth = readBack(started);
+    depth = readPassDepth(pass, pass.started);
     if (!depth)
-      return fallBack();
+      return skipFailed(pass);
     for (std::size_t i = 0; i < lists; ++i) {
-      if (records[i] == nullptr)
+      if (pass.records[i] == nullptr)
         continue;
-      rest[i] = unhiddenShapes(*records[i], m_lists[i].runs, projector, *depth, team);
-      rest[i] = {without(rest[i].spheres, drawn[i].spheres), without(rest[i].cylinders, drawn[i].cylinders)};
+      const ShapeSubset more = unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team);
+      left[i] = {without(more.spheres, pass.drawn[i].spheres), without(more.cylinders, pass.drawn[i].cylinders)};
     }
   }
+  if (!drawLeftInRounds(pass, left, depth))
+    return skipFailed(pass);
+  // What shows for the next pass: of what was drawn, what the finished
+  // depth does not hide.
+  for (std::size_t i = 0; i < lists; ++i) {
+    if (pass.records[i] != nullptr)
+      m_lists[i].shown[pass.eye] = unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team,
+                                                  &pass.drawn[i]);
+  }
+  // What drawing everything would have cost: this pass's drawing, less
+  // its reads, scaled by the work of every shape over that of those drawn.
+  double all = 0.0;
+  for (std::size_t i = 0; i < lists; ++i)
+    all += pass.records[i] != nullptr ? pass.work(i, nullptr) : 0.0;
+  const double done = pass.work(pass.drawn);
+  const double net = pass.drawing - pass.reads * m_depthReadSeconds;
+  m_hiddenShapePolicy.skipped(m_passClock->seconds() - pass.started,
+                              done > 0.0 && net > 0.0 ? net * all / done : -1.0);
+}
+
+bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth)
+{
   // What is left, when it would shade more than a few views' pixels, is
   // drawn front-most first in rounds, each tested against the depth the
   // rounds before drew: those behind them are not drawn. A round whose
   // depth hides little of a sample of the rest, or the last, is followed
-  // by the rest at once, untested.
-  const double viewPixels = static_cast<double>(pixels);
-  // The work of drawing shapes, in pixels shaded: their pixels and each
-  // one's own cost.
-  const auto work = [&](std::size_t i, const ShapeSubset* among) {
-    return estimatedPixels(*records[i], projector, viewport, among, kShapeCosts, kWorkSample);
-  };
-  const auto leftWork = [&] {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < lists; ++i)
-      sum += records[i] != nullptr ? work(i, &rest[i]) : 0.0;
-    return sum;
-  };
+  // by the rest at once, untested. The depth is read again if the last
+  // drawing came after it.
+  const std::size_t lists = m_lists.size();
+  const double viewPixels = static_cast<double>(pass.pixels);
   const auto nothingLeft = [&] {
-    return std::all_of(rest.begin(), rest.end(), [](const ShapeSubset& r) { return r.empty(); });
+    return std::all_of(left.begin(), left.end(), [](const ShapeSubset& l) { return l.empty(); });
   };
   bool fresh = depth.has_value();
   for (int round = 0; !nothingLeft(); ++round) {
     std::vector<ShapeSubset> front;
-    if (round < kFrontRounds && leftWork() > kRoundViews * viewPixels) {
+    if (round < kFrontRounds && pass.work(left) > kRoundViews * viewPixels) {
       const double roundWork = viewPixels * static_cast<double>(1 << round);
-      std::vector<FrontShape> order = frontToBack(records, projector, viewport, &rest);
+      std::vector<FrontShape> order = frontToBack(pass.records, pass.projector, pass.viewport, &left);
       for (FrontShape& shape : order)
         shape.pixels += static_cast<float>(kShapeCosts.inView);
       FramePieces part(std::move(order), lists, roundWork, roundWork);
       part.next(front);
       for (std::size_t i = 0; i < lists; ++i)
-        rest[i] = {without(rest[i].spheres, front[i].spheres), without(rest[i].cylinders, front[i].cylinders)};
+        left[i] = {without(left[i].spheres, front[i].spheres), without(left[i].cylinders, front[i].cylinders)};
     } else
-      front = std::exchange(rest, std::vector<ShapeSubset>(lists));
+      front = std::exchange(left, std::vector<ShapeSubset>(lists));
     const double since = m_passClock->seconds();
-    drawMore(front);
+    drawMore(pass, front);
     fresh = false;
     if (nothingLeft())
       break;
-    depth = readBack(since);
+    depth = readPassDepth(pass, since);
     if (!depth)
-      return fallBack();
+      return false;
     fresh = true;
     std::size_t sample = 0, shows = 0;
-    std::vector<ShapeSubset> among(lists);
     for (std::size_t i = 0; i < lists; ++i) {
-      if (records[i] == nullptr || rest[i].empty())
+      if (pass.records[i] == nullptr || left[i].empty())
         continue;
-      among[i] = evenSample(rest[i]);
-      sample += shapeCount(among[i]);
-      shows += shapeCount(unhiddenShapes(*records[i], m_lists[i].runs, projector, *depth, team, &among[i]));
+      const ShapeSubset some = evenSample(left[i]);
+      sample += shapeCount(some);
+      shows += shapeCount(unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team, &some));
     }
     if (static_cast<double>(sample - shows) < kRoundHides * static_cast<double>(sample)) {
       round = kFrontRounds;
       continue;
     }
     for (std::size_t i = 0; i < lists; ++i) {
-      if (records[i] != nullptr && !rest[i].empty())
-        rest[i] = unhiddenShapes(*records[i], m_lists[i].runs, projector, *depth, team, &rest[i]);
+      if (pass.records[i] != nullptr && !left[i].empty())
+        left[i] = unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team, &left[i]);
     }
   }
-  if (!fresh) {
-    depth = readBack(m_passClock->seconds());
-    if (!depth) {
-      for (SceneList& list : m_lists)
-        list.shown[eye].reset();
-      return m_hiddenShapePolicy.depthUnread();
-    }
+  if (!fresh)
+    depth = readPassDepth(pass, m_passClock->seconds());
+  return depth.has_value();
+}
+
+void Scene::drawMore(SkippingPass& pass, const std::vector<ShapeSubset>& more)
+{
+  for (std::size_t i = 0; i < more.size(); ++i) {
+    if (more[i].empty())
+      continue;
+    drawRecordShapes(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]), more[i]);
+    pass.drawn[i] = {joined(pass.drawn[i].spheres, more[i].spheres), joined(pass.drawn[i].cylinders, more[i].cylinders)};
   }
-  // What shows for the next pass: of what was drawn, what the finished
-  // depth does not hide.
-  for (std::size_t i = 0; i < lists; ++i) {
-    if (records[i] != nullptr)
-      m_lists[i].shown[eye] = unhiddenShapes(*records[i], m_lists[i].runs, projector, *depth, team, &drawn[i]);
+}
+
+std::optional<DrawnDepth> Scene::readPassDepth(SkippingPass& pass, double since)
+{
+  std::vector<float> depth = m_gl.readDepth(pass.viewport);
+  if (pass.pixels == 0 || depth.size() != pass.pixels)
+    return std::nullopt;
+  const double now = m_passClock->seconds();
+  pass.drawing += now - since;
+  ++pass.reads;
+  if (pass.pixels != m_depthReadPixels) {
+    // A read with nothing left to wait for: what a read itself costs.
+    m_gl.readDepth(pass.viewport);
+    m_depthReadSeconds = m_passClock->seconds() - now;
+    m_depthReadPixels = pass.pixels;
   }
-  // What drawing everything would have cost: this pass's drawing, less
-  // its reads, scaled by the work of every shape over that of those drawn.
-  double all = 0.0, done = 0.0;
-  for (std::size_t i = 0; i < lists; ++i) {
-    if (records[i] != nullptr) {
-      all += work(i, nullptr);
-      done += work(i, &drawn[i]);
-    }
+  return DrawnDepth{DepthPyramid(std::move(depth), pass.viewport[2], pass.viewport[3]), pass.viewport[0],
+                    pass.viewport[1]};
+}
+
+void Scene::skipFailed(SkippingPass& pass)
+{
+  // Nothing tells what is hidden: the lists are drawn whole, as a pass
+  // that skips nothing draws them, and what showed is forgotten.
+  for (std::size_t i = 0; i < m_lists.size(); ++i) {
+    if (pass.records[i] != nullptr)
+      drawRecord(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
   }
-  const double net = drawing - reads * m_depthReadSeconds;
-  m_hiddenShapePolicy.skipped(m_passClock->seconds() - started, done > 0.0 && net > 0.0 ? net * all / done : -1.0);
+  for (SceneList& list : m_lists)
+    list.shown[pass.eye].reset();
+  m_hiddenShapePolicy.depthUnread();
 }
 
 template <typename Volume>

@@ -379,6 +379,18 @@ private:
   // then what the depth does not hide, front-most first; then what shows
   // for the next pass, and what the pass cost against drawing everything.
   void drawUnhiddenShapes();
+  // The state of such a pass, and its steps.
+  struct SkippingPass;
+  // Draws the shapes left front-most first in rounds, each tested against
+  // the depth drawn before it; depth: the finished depth, when it could be
+  // read (else false).
+  bool drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth);
+  void drawMore(SkippingPass& pass, const std::vector<ShapeSubset>& more);
+  // The depth the pass has drawn, none when it cannot be read; since: when
+  // the drawing it waits for began.
+  std::optional<DrawnDepth> readPassDepth(SkippingPass& pass, double since);
+  // A pass that could not read its depth: drawn whole, what showed forgotten.
+  void skipFailed(SkippingPass& pass);
   void applyProjection();
   // The perspective over the whole view.
   void loadWholePerspective();
