@@ -371,7 +371,8 @@ std::size_t shapesDrawn(const Calls& calls)
   std::size_t n = 0;
   for (const std::string& c : matching(calls, "drawInstances(")) {
     const std::size_t only = c.find("only=");
-    n += static_cast<std::size_t>(only != std::string::npos ? std::stoul(c.substr(only + 5)) : argsOf(c.substr(c.find(',') + 1))[1]);
+    // drawInstances(SHAPE,buffer,count,...)
+    n += std::stoul(only != std::string::npos ? c.substr(only + 5) : c.substr(c.find(',', c.find(',') + 1) + 1));
   }
   return n;
 }
