@@ -39,10 +39,14 @@ HiddenShapePolicy::Way HiddenShapePolicy::next(bool depthReadCheap, double now)
   return m_last;
 }
 
-void HiddenShapePolicy::skipped(double seconds, double wholeEstimate)
+void HiddenShapePolicy::skipped(double seconds, double wholeEstimate, bool opened)
 {
   if (wholeEstimate >= 0.0)
     m_wholeEstimated = wholeEstimate;
+  const bool judged = !opened || m_opened;
+  m_opened = opened;
+  if (!judged)
+    return;
   const double whole = m_wholeMeasured >= 0.0 ? m_wholeMeasured : m_wholeEstimated;
   if (whole < 0.0 || seconds <= whole)
     m_wait = kFirstWait;

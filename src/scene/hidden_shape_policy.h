@@ -25,17 +25,22 @@ ProcessorClock& processClock();
 // Skipping goes on while it costs no more than drawing everything: as a
 // whole pass just before it measured, or else as last estimated. A
 // pass whose test did not pay is followed by whole ones, and then by a
-// skipping probe, after ever longer waits while probes fail. Where reading
-// the depth back stalls the GL (a graphics card), every pass is whole.
+// skipping probe, after ever longer waits while probes fail. A pass that
+// opened the view (drew more shapes new to it than shapes that showed last
+// time) spent on learning what shows now, for the passes after it: it is
+// judged only when the skipping pass before it opened the view too. Where
+// reading the depth back stalls the GL (a graphics card), every pass is
+// whole.
 class HiddenShapePolicy {
 public:
   enum class Way { Whole, Skip };
 
   // The way of the pass that starts at `now` on the pass clock.
   Way next(bool depthReadCheap, double now);
-  // What the Skip pass just drawn cost, and what drawing everything would
-  // have cost as it estimated (negative: no estimate).
-  void skipped(double seconds, double wholeEstimate);
+  // What the Skip pass just drawn cost, what drawing everything would have
+  // cost as it estimated (negative: no estimate), and whether it opened the
+  // view.
+  void skipped(double seconds, double wholeEstimate, bool opened);
   // The Skip pass just drawn could not read the depth back and drew
   // everything besides: it did not pay.
   void depthUnread() { waitLonger(); }
@@ -58,6 +63,8 @@ private:
   // not known.
   double m_wholeMeasured = -1.0;
   double m_wholeEstimated = -1.0;
+  // The last skipping pass opened the view.
+  bool m_opened = false;
   // Whole passes still to draw, and the wait after the next failed probe.
   int m_waitLeft = 0;
   int m_wait = kFirstWait;

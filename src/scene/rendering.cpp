@@ -48,6 +48,11 @@ ShapeSubset everyShape(const SceneRecord& record)
 }
 
 std::size_t shapeCount(const ShapeSubset& s) { return s.spheres.size() + s.cylinders.size(); }
+std::size_t shapeCount(const std::vector<ShapeSubset>& subsets)
+{
+  return std::accumulate(subsets.begin(), subsets.end(), std::size_t{0},
+                         [](std::size_t n, const ShapeSubset& s) { return n + shapeCount(s); });
+}
 
 // An even sample of at most kCostSample of a subset's spheres and as many
 // of its cylinders.
@@ -284,6 +289,7 @@ void Scene::drawUnhiddenShapes()
       left[i] = everyShape(*pass.records[i]);
     drawRecordLines(*pass.records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
   }
+  const std::size_t first = shapeCount(pass.drawn);
   std::optional<DrawnDepth> depth;
   if (known) {
     depth = readPassDepth(pass, pass.started);
@@ -313,7 +319,7 @@ void Scene::drawUnhiddenShapes()
   const double done = pass.work(pass.drawn);
   const double net = pass.drawing - pass.reads * m_depthReadSeconds;
   m_hiddenShapePolicy.skipped(m_passClock->seconds() - pass.started,
-                              done > 0.0 && net > 0.0 ? net * all / done : -1.0);
+                              done > 0.0 && net > 0.0 ? net * all / done : -1.0, shapeCount(pass.drawn) - first > first);
 }
 
 bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth)

@@ -445,7 +445,7 @@ struct HiddenRowRig : ViewRig {
     return ViewRig::draw();
   }
   // How a pass drew: (W)hole, every sphere at once and no depth read, or
-  // (S)kipping: the depth read and fewer than all the spheres drawn.
+  // (S)kipping: the depth read and spheres drawn only in part at a time.
   char pass()
   {
     const Calls calls = draw();
@@ -453,7 +453,7 @@ struct HiddenRowRig : ViewRig {
     const bool reads = !matching(calls, "readDepth(").empty();
     if (whole && !reads && shapesDrawn(calls) == 100)
       return 'W';
-    return reads && !whole && shapesDrawn(calls) < 100 ? 'S' : '?';
+    return reads && !whole ? 'S' : '?';
   }
   std::string passes(int n)
   {
@@ -471,7 +471,9 @@ struct HiddenRowRig : ViewRig {
 // as estimated from what the pass drew (each shape here costs the same) or
 // as a whole pass just before measured it. A pass whose test did not pay is
 // followed by whole passes, then by a skipping probe, after a wait that
-// doubles while the probes fail. The costs come from the clock seam.
+// doubles while the probes fail. A pass that opened the view (the first
+// pass of a structure among them) is judged only after another that did.
+// The costs come from the clock seam.
 TEST(RenderingTest, passesSkipHiddenShapesOnlyWhileItPays)
 {
   const int wait = HiddenShapePolicy::kFirstWait;
@@ -490,8 +492,8 @@ TEST(RenderingTest, passesSkipHiddenShapesOnlyWhileItPays)
     // A read costs 200 s: skipping does not pay.
     HiddenRowRig rig;
     rig.clock.read = 200.0;
-    EXPECT_EQ(rig.passes(1 + wait + 1 + 2 * wait + 1),
-              "S" + std::string(wait, 'W') + "S" + std::string(2 * wait, 'W') + "S");
+    EXPECT_EQ(rig.passes(2 + wait + 1 + 2 * wait + 1),
+              "SS" + std::string(wait, 'W') + "S" + std::string(2 * wait, 'W') + "S");
     // Once it pays again, the wait starts afresh.
     rig.clock.read = 10.0;
     EXPECT_EQ(rig.passes(4 * wait + 3), std::string(4 * wait, 'W') + "SSS");
@@ -499,11 +501,21 @@ TEST(RenderingTest, passesSkipHiddenShapesOnlyWhileItPays)
     EXPECT_EQ(rig.passes(1 + wait + 1), "S" + std::string(wait, 'W') + "S");
   }
   {
+    // Nothing hidden any more: a pass draws all 100 anew, for 130 s with
+    // its reads, and is not judged; the next draws them first, for 110 s,
+    // and did not pay.
+    HiddenRowRig rig;
+    rig.clock.read = 10.0;
+    EXPECT_EQ(rig.passes(2), "SS");
+    rig.gl.depth.assign(400 * 300, 1.0f);
+    EXPECT_EQ(rig.passes(3), "SSW");
+  }
+  {
     // A new structure skips at once: the wait after the last structure's
     // failed probe is not its own.
     HiddenRowRig rig;
     rig.clock.read = 200.0;
-    EXPECT_EQ(rig.passes(2), "SW");
+    EXPECT_EQ(rig.passes(3), "SSW");
     rig.clock.read = 10.0;
     rig.scene.clearScene();
     rig.setData(true);
