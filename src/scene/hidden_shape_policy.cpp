@@ -28,15 +28,15 @@ ProcessorClock& processClock()
 HiddenShapePolicy::Way HiddenShapePolicy::next(bool depthReadCheap, double now)
 {
   m_wholeMeasured = m_wholeStarted >= 0.0 ? now - m_wholeStarted : -1.0;
+  Way way = Way::Skip;
   if (!depthReadCheap)
-    m_last = Way::Whole;
+    way = Way::Whole;
   else if (m_waitLeft > 0) {
     --m_waitLeft;
-    m_last = Way::Whole;
-  } else
-    m_last = Way::Skip;
-  m_wholeStarted = m_last == Way::Whole ? now : -1.0;
-  return m_last;
+    way = Way::Whole;
+  }
+  m_wholeStarted = way == Way::Whole ? now : -1.0;
+  return way;
 }
 
 void HiddenShapePolicy::skipped(double seconds, double wholeEstimate, bool opened)

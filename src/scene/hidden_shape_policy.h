@@ -55,7 +55,6 @@ private:
   // Whole passes next, for the current wait; the one after is longer.
   void waitLonger();
 
-  Way m_last = Way::Whole;
   // When the last pass started, if it was whole; negative otherwise.
   double m_wholeStarted = -1.0;
   // What the whole pass just before this one cost, and what drawing

@@ -24,7 +24,8 @@ constexpr std::array<float, 4> kGreyLight{0.65f, 0.65f, 0.65f, 1.0f};
 
 
 // A skipping pass's rounds drawn front-most first, at most, and the views'
-// worth of pixels left to draw that make them worth their depth reads.
+// worth of work left to draw (see kShapeCosts) that make them worth their
+// depth reads.
 constexpr int kFrontRounds = 3;
 constexpr double kRoundViews = 8.0;
 // The share of a sample of the shapes left that a round's depth must hide
