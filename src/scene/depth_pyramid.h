@@ -22,9 +22,11 @@ public:
   // when no pixel centre does.
   float farthest(double x0, double y0, double x1, double y1) const;
   // The depth of pixel (x, y) of the image.
-  float at(int x, int y) const
+  float at(int x, int y) const { return row(y)[x]; }
+  // Row y of the image, its pixels left to right.
+  const float* row(int y) const
   {
-    return m_levels.front().depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
+    return m_levels.front().depth.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
   }
 
 private:
