@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace tarvek {
 namespace {
@@ -90,11 +91,9 @@ bool anyOpen(const float* row, int from, int to, float open)
 template <typename Shape>
 bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& projector, const DrawnDepth& depth)
 {
-  if (behindRectangle(b, depth))
-    return true;
   const double x0 = b.x0 - depth.x, y0 = b.y0 - depth.y, x1 = b.x1 - depth.x, y1 = b.y1 - depth.y;
-  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) || std::isnan(b.nearest))
-    return false;
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+    return behindRectangle(b, depth);
   // The pixels whose centres lie in the rectangle, within the image.
   const DepthPyramid& image = depth.pyramid;
   const int width = image.width(), height = image.height();
@@ -102,15 +101,18 @@ bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& pr
   const int firstY = std::max(firstCentre(y0, height), 0), lastY = std::min(firstCentre(y1, height) - 1, height - 1);
   if (firstX > lastX || firstY > lastY)
     return true;
+  // A few pixels are read as fast as the pyramid's texels over them, and
+  // their depths tell at least as much.
   const double pixels = static_cast<double>(lastX - firstX + 1) * static_cast<double>(lastY - firstY + 1);
+  if (pixels > kPixelsWorthRows && behindRectangle(b, depth))
+    return true;
   const bool parallel = projector.parallel();
-  if (pixels > (parallel ? kPixelsLookedAtInRows : kPixelsLookedAt))
+  if (pixels > (parallel ? kPixelsLookedAtInRows : kPixelsLookedAt) || std::isnan(b.nearest))
     return false;
   const float open = openFrom(b.nearest);
-  const ScreenProjector::EyeShape eye = projector.eyeShape(shape);
   const int middleX = firstX + (lastX - firstX) / 2, middleY = firstY + (lastY - firstY) / 2;
   if (parallel && pixels > kPixelsWorthRows) {
-    const ScreenProjector::RowSpans spans(projector, eye);
+    const ScreenProjector::RowSpans spans(projector, projector.eyeShape(shape));
     const auto rowShows = [&](int y) {
       const ScreenProjector::Span span = spans.at(depth.y + y + 0.5);
       const int from = std::max(firstX, firstCentre(span.lo - depth.x, width));
@@ -125,8 +127,14 @@ bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& pr
         return false;
     return true;
   }
+  // Only the pixels not nearer than the shape ask for its outline.
+  std::optional<ScreenProjector::EyeShape> eye;
   const auto shows = [&](int x, int y) {
-    return image.row(y)[x] >= open && projector.rayMeets(eye, depth.x + x + 0.5, depth.y + y + 0.5);
+    if (!(image.row(y)[x] >= open))
+      return false;
+    if (!eye)
+      eye = projector.eyeShape(shape);
+    return projector.rayMeets(*eye, depth.x + x + 0.5, depth.y + y + 0.5);
   };
   if (shows(middleX, middleY))
     return false;
