@@ -23,10 +23,11 @@ ScreenBounds bounds(const ScreenProjector& projector, const CylinderRecord& c) {
 // Outlines of up to this many pixels are looked at pixel by pixel where
 // their rectangle alone does not tell; in a parallel projection, where
 // each row's pixels that the shape may cover can be found at once, more.
-// Finding them costs a few rays' tests: not worth it for the smallest.
 constexpr double kPixelsLookedAt = 1024.0;
 constexpr double kPixelsLookedAtInRows = 65536.0;
-constexpr double kPixelsWorthRows = 16.0;
+// Rectangles of up to this many pixels are read before the pyramid, and
+// looked at pixel by pixel.
+constexpr double kFewPixels = 16.0;
 
 // Behind the farthest depth drawn over the whole rectangle.
 bool behindRectangle(const ScreenBounds& b, const DrawnDepth& depth)
@@ -101,17 +102,29 @@ bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& pr
   const int firstY = std::max(firstCentre(y0, height), 0), lastY = std::min(firstCentre(y1, height) - 1, height - 1);
   if (firstX > lastX || firstY > lastY)
     return true;
-  // A few pixels are read as fast as the pyramid's texels over them, and
-  // their depths tell at least as much.
   const double pixels = static_cast<double>(lastX - firstX + 1) * static_cast<double>(lastY - firstY + 1);
-  if (pixels > kPixelsWorthRows && behindRectangle(b, depth))
-    return true;
   const bool parallel = projector.parallel();
-  if (pixels > (parallel ? kPixelsLookedAtInRows : kPixelsLookedAt) || std::isnan(b.nearest))
+  if (std::isnan(b.nearest))
     return false;
   const float open = openFrom(b.nearest);
+  // A few pixels are read as fast as the pyramid's texels over them, and
+  // their depths tell at least as much: when none is open, the shape's
+  // outline need not be known.
+  if (pixels <= kFewPixels) {
+    bool any = false;
+    for (int y = firstY; y <= lastY && !any; ++y)
+      any = anyOpen(image.row(y), firstX, lastX, open);
+    if (!any)
+      return true;
+  } else if (behindRectangle(b, depth)) {
+    return true;
+  }
+  if (pixels > (parallel ? kPixelsLookedAtInRows : kPixelsLookedAt))
+    return false;
   const int middleX = firstX + (lastX - firstX) / 2, middleY = firstY + (lastY - firstY) / 2;
-  if (parallel && pixels > kPixelsWorthRows) {
+  // Finding each row's span costs a few rays' tests: not worth it for the
+  // smallest.
+  if (parallel && pixels > kFewPixels) {
     const ScreenProjector::RowSpans spans(projector, projector.eyeShape(shape));
     const auto rowShows = [&](int y) {
       const ScreenProjector::Span span = spans.at(depth.y + y + 0.5);

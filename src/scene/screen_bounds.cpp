@@ -29,6 +29,8 @@ ScreenProjector::ScreenProjector(const std::array<float, 16>& projection, const 
     }
     m_parallel = m_rays[0][3] == 1.0 && m_rays[1][3] == 0.0 && m_rays[2][3] == 0.0 && m_rays[3][3] == 0.0;
   }
+  if (m_parallel)
+    m_rowRays = rowRays();
 }
 
 void ScreenProjector::ray(double x, double y, std::array<double, 3>& origin, std::array<double, 3>& direction) const
@@ -156,36 +158,53 @@ std::array<double, 3> cross(const std::array<double, 3>& a, const std::array<dou
 
 } // namespace
 
-ScreenProjector::RowSpans::RowSpans(const ScreenProjector& projector, const EyeShape& shape)
+ScreenProjector::RowRays ScreenProjector::rowRays() const
 {
   // Row y's rays: o(x, y) = p + x s + y v, all along d.
-  std::array<double, 3> p{}, s{}, v{}, d{};
+  RowRays rays;
   for (std::size_t k = 0; k < 3; ++k) {
-    p[k] = projector.m_rays[0][k];
-    s[k] = projector.m_rays[1][k];
-    v[k] = projector.m_rays[2][k];
-    d[k] = projector.m_rays[3][k];
+    rays.p[k] = m_rays[0][k];
+    rays.s[k] = m_rays[1][k];
+    rays.v[k] = m_rays[2][k];
+    rays.d[k] = m_rays[3][k];
   }
-  const double dd = dot(d, d);
+  rays.dd = dot(rays.d, rays.d);
+  rays.sA = rays.across(rays.s);
+  rays.vA = rays.across(rays.v);
+  rays.a = dot(rays.sA, rays.sA);
+  rays.b1 = 2.0 * dot(rays.vA, rays.sA);
+  rays.c2 = dot(rays.vA, rays.vA);
+  rays.half = rays.a > kLeast ? 0.5 / rays.a : 0.0;
+  return rays;
+}
+
+std::array<double, 3> ScreenProjector::RowRays::across(const std::array<double, 3>& q) const
+{
+  const double along = dot(q, d) / dd;
+  return {q[0] - along * d[0], q[1] - along * d[1], q[2] - along * d[2]};
+}
+
+ScreenProjector::RowSpans::RowSpans(const ScreenProjector& projector, const EyeShape& shape)
+{
+  const RowRays& rays = projector.m_rowRays;
+  const auto& p = rays.p;
+  const auto& s = rays.s;
+  const auto& v = rays.v;
+  const auto& d = rays.d;
+  const double dd = rays.dd;
   const double r2 = shape.radius * shape.radius;
   // Across d, the squared distance of a centre from the ray of (x, y) is
-  // |w + x s' + y v'|^2, w the part across d of p - centre.
-  const auto across = [&](const std::array<double, 3>& q) {
-    const double along = dot(q, d) / dd;
-    return std::array<double, 3>{q[0] - along * d[0], q[1] - along * d[1], q[2] - along * d[2]};
-  };
-  const auto sA = across(s), vA = across(v);
+  // |w + x sA + y vA|^2, w the part across d of p - centre.
   const auto ball = [&](const std::array<double, 3>& centre) {
-    const auto w = across(minus(p, centre));
-    const double a = dot(sA, sA);
-    return Ball{a, 2.0 * dot(w, sA), 2.0 * dot(vA, sA), dot(w, w) - r2, 2.0 * dot(w, vA), dot(vA, vA),
-                a > kLeast ? 0.5 / a : 0.0};
+    const auto w = rays.across(minus(p, centre));
+    return Ball{rays.a, 2.0 * dot(w, rays.sA), rays.b1, dot(w, w) - r2, 2.0 * dot(w, rays.vA), rays.c2, rays.half};
   };
   m_start = ball(shape.start);
   const auto& u = shape.axis;
   const double uu = dot(u, u);
   m_twoEnds = uu > 0.0;
-  m_end = ball({shape.start[0] + u[0], shape.start[1] + u[1], shape.start[2] + u[2]});
+  if (m_twoEnds)
+    m_end = ball({shape.start[0] + u[0], shape.start[1] + u[1], shape.start[2] + u[2]});
   // Rays whose nearest approach to the axis line falls on the segment:
   // there their distance from the segment is that from the line, along
   // the common normal n; elsewhere that from an end.

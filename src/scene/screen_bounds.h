@@ -111,6 +111,17 @@ private:
   bool m_raysValid = false;
   // Every ray of a parallel projection has the same direction, and w 1.
   bool m_parallel = false;
+  // For a parallel projection, what the rows' spans of every shape share:
+  // the rays o(x, y) = p + x s + y v along d, s and v across d (sA, vA),
+  // and the coefficients of x^2, x y and y^2 in a ball's span (Ball).
+  struct RowRays {
+    std::array<double, 3> p{}, s{}, v{}, d{}, sA{}, vA{};
+    double dd = 1.0, a = 0.0, b1 = 0.0, c2 = 0.0, half = 0.0;
+    // The part of q across d.
+    std::array<double, 3> across(const std::array<double, 3>& q) const;
+  };
+  RowRays rowRays() const;
+  RowRays m_rowRays;
   // The projection keeps w 1 (as glOrtho's): a box's bounds follow from
   // its centre and half size, without its corners.
   bool m_affine = false;
