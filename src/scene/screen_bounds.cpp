@@ -120,8 +120,10 @@ ScreenProjector::Span widened(double lo, double hi)
 }
 
 // Where a x^2 + b x + c <= 0 (a >= 0), widened a little for rounding; all
-// of it when a is nought and b too, none when it holds nowhere.
-ScreenProjector::Span belowZero(double a, double b, double c)
+// of it when a is nought and b too, none when it holds nowhere. Out of
+// line: a row's span (Ball::at) needs it rarely, and stays small enough to
+// be inlined, so that the square roots of a cylinder's two ends overlap.
+[[gnu::noinline]] ScreenProjector::Span belowZero(double a, double b, double c)
 {
   if (a <= kLeast) {
     if (std::abs(b) <= kLeast)
@@ -238,7 +240,7 @@ ScreenProjector::RowSpans::RowSpans(const ScreenProjector& projector, const EyeS
   m_ey = m_sy;
 }
 
-ScreenProjector::Span ScreenProjector::RowSpans::Ball::at(double y) const
+inline ScreenProjector::Span ScreenProjector::RowSpans::Ball::at(double y) const
 {
   const double b = b0 + b1 * y, c = c0 + y * (c1 + c2 * y);
   if (half == 0.0)
