@@ -48,8 +48,9 @@ StructureLines::StructureLines(std::string_view bytes, const std::string& path, 
   checkFileBytes(bytes.size(), true);
 }
 
-StructureLines::StructureLines(const std::string& path, AbortToken* abort, LineLimits limits)
-    : m_path(path), m_abort(abort), m_limits(limits)
+StructureLines::StructureLines(const std::string& path, AbortToken* abort, LineLimits limits,
+                               std::chrono::milliseconds longestSilence)
+    : m_path(path), m_abort(abort), m_limits(limits), m_longestSilence(longestSilence)
 {
   const ReadSource source = openForReading(path);
   m_fd = source.fd;
@@ -151,10 +152,10 @@ void StructureLines::awaitBytes()
       throw RuntimeError(fileErrorText("Could not read", m_path, errno));
     if (m_abort != nullptr && m_abort->escapePressed())
       throw RuntimeError(stoppedText(m_path));
-    if (std::chrono::steady_clock::now() - start >= kLongestSilence)
+    if (std::chrono::steady_clock::now() - start >= m_longestSilence)
       throw RuntimeError("\"" + m_path + "\" is " + sourceText(m_kind)
                          + ", not a file, and nothing came from it for "
-                         + std::to_string(kLongestSilence.count() / 1000) + " seconds.");
+                         + std::to_string(m_longestSilence.count() / 1000) + " seconds.");
   }
 }
 

@@ -39,8 +39,9 @@ struct LineLimits {
 //
 // A named pipe or a device is read as it comes, with nothing ever waited
 // for without end: one that no program writes into (or that gives nothing
-// at all) is refused at once, and one silent for kLongestSilence while
-// its writer keeps it open is refused then. Both refusals name the file.
+// at all) is refused at once, and one silent for the longest silence
+// (kLongestSilence unless the constructor is given another) while its
+// writer keeps it open is refused then. Both refusals name the file.
 //
 // Escape is polled once a block, and every kPollSlice while a pipe is
 // silent, counting presses from the opening on; a press throws
@@ -55,7 +56,8 @@ public:
   explicit StructureLines(std::string_view bytes, const std::string& path = {},
                           LineLimits limits = {});
   // The lines of the file at path; path also names it in messages.
-  StructureLines(const std::string& path, AbortToken* abort, LineLimits limits = {});
+  StructureLines(const std::string& path, AbortToken* abort, LineLimits limits = {},
+                 std::chrono::milliseconds longestSilence = kLongestSilence);
   ~StructureLines();
   StructureLines(const StructureLines&) = delete;
   StructureLines& operator=(const StructureLines&) = delete;
@@ -79,8 +81,8 @@ private:
   // Reads past the rest of an over-long line and its end.
   void skipRest();
   // Waits, in slices of kPollSlice, until a silent pipe or device has bytes
-  // or its writer left; throws the refusal when Escape or kLongestSilence
-  // comes first.
+  // or its writer left; throws the refusal when Escape or the longest
+  // silence comes first.
   void awaitBytes();
   // Throws the refusal of a file of `bytes` bytes when they pass the limit:
   // its size when sizeKnown (told before reading), else what was read so far.
@@ -91,6 +93,7 @@ private:
   std::string m_path;
   AbortToken* m_abort = nullptr;
   LineLimits m_limits;
+  std::chrono::milliseconds m_longestSilence = kLongestSilence;
   int m_fd = -1;
   SourceKind m_kind = SourceKind::File;
   char* m_block = nullptr;

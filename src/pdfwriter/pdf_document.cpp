@@ -267,7 +267,7 @@ PdfDocument* openDocument(const std::string& path, int version, const OpenOption
   doc->fd = doc->pending.fd();
   // The pending file is made 0600: a replaced file keeps its permissions, a
   // new one gets those of an ordinary create.
-  doc->pending.takeModeOf(replaced);
+  doc->pending.takeModeOf(exists ? &info : nullptr);
   doc->targetPath = path;
   doc->replacedPath = replaced;
   doc->creationDate = dateDigits(options.localTime ? options.localTime() : systemLocalTime());

@@ -71,10 +71,11 @@ const RecordKey& recordKey()
 
 // For a thread that has no record of its own and cannot allocate one: the
 // last such failure, which belongs to one thread at a time. Moving a
-// description in allocates nothing.
+// description in allocates nothing. set is only changed under the lock; a
+// thread that reads it false without the lock does not own the record.
 struct SpareRecord {
   std::atomic_flag busy = ATOMIC_FLAG_INIT;
-  bool set = false;
+  std::atomic<bool> set = false;
   pthread_t owner{};
   ErrorInfo error;
 };
@@ -119,25 +120,32 @@ ErrorInfo* ensureThreadRecord() noexcept
   return record;
 }
 
-// Fills the calling thread's record, or the spare one when it has none.
+// Fills the calling thread's record, or the spare one when it has none;
+// the spare's lock is taken only when the spare is or may be this thread's.
 template <typename Fill>
 HRESULT record(HRESULT hr, const GUID& source, const GUID& iid, Fill fill) noexcept
 {
-  ErrorInfo* own = ensureThreadRecord();
-  const SpareLock lock;
-  ErrorInfo& error = own ? *own : g_spare.error;
-  fill(error);
-  error.set = true;
-  error.source = source;
-  error.iid = iid;
+  const auto note = [&](ErrorInfo& error) noexcept {
+    fill(error);
+    error.set = true;
+    error.source = source;
+    error.iid = iid;
+  };
   // The spare record speaks for this thread only while it holds the
   // thread's newest failure.
-  if (!own) {
-    g_spare.set = true;
-    g_spare.owner = ::pthread_self();
-  } else if (spareIsMine()) {
-    g_spare.set = false;
+  if (ErrorInfo* own = ensureThreadRecord()) {
+    note(*own);
+    if (g_spare.set.load(std::memory_order_relaxed)) {
+      const SpareLock lock;
+      if (spareIsMine())
+        g_spare.set = false;
+    }
+    return hr;
   }
+  const SpareLock lock;
+  note(g_spare.error);
+  g_spare.set = true;
+  g_spare.owner = ::pthread_self();
   return hr;
 }
 

@@ -15,11 +15,6 @@ namespace tarvek {
 
 namespace {
 
-QString fromBytes(const std::string& bytes)
-{
-  return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
 bool isFolder(const std::string& path)
 {
   struct stat info {};

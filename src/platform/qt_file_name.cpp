@@ -12,6 +12,11 @@
 
 namespace tarvek {
 
+QString fromBytes(const std::string& bytes)
+{
+  return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
 bool qtNamesExactly(const std::string& path)
 {
   const QByteArray bytes = QByteArray::fromStdString(path);
@@ -22,15 +27,15 @@ QtFileName::QtFileName(const std::string& path)
 {
   const std::string folder = folderPart(path);
   if (qtNamesExactly(path) || folder.empty()) {
-    m_name = QFile::decodeName(QByteArray::fromStdString(path));
+    m_name = fromBytes(path);
     return;
   }
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   m_folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  m_name = m_folder >= 0 ? QStringLiteral("/proc/self/fd/%1/").arg(m_folder)
-                               + QFile::decodeName(QByteArray::fromStdString(fileNamePart(path)))
-                         : QFile::decodeName(QByteArray::fromStdString(path));
+  m_reached = m_folder >= 0;
+  m_name = m_reached ? QStringLiteral("/proc/self/fd/%1/").arg(m_folder) + fromBytes(fileNamePart(path))
+                     : fromBytes(path);
 }
 
 QtFileName::~QtFileName()

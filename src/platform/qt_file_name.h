@@ -22,11 +22,18 @@ public:
   QtFileName& operator=(const QtFileName&) = delete;
 
   const QString& name() const { return m_name; }
+  // False when the path's folder had to be opened and could not be: the
+  // name is then the path as Qt reads it, which may be another file.
+  bool reached() const { return m_reached; }
 
 private:
   int m_folder = -1;
+  bool m_reached = true;
   QString m_name;
 };
+
+// The path's bytes as Qt's file classes name them.
+QString fromBytes(const std::string& bytes);
 
 // Whether Qt names the path's bytes exactly.
 bool qtNamesExactly(const std::string& path);

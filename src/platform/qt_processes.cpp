@@ -2,9 +2,9 @@
 #include "platform/qt_processes.h"
 
 #include "platform/byte_launch.h"
+#include "platform/qt_file_name.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QEventLoop>
 #include <QProcess>
 #include <QProgressDialog>
@@ -15,11 +15,6 @@
 namespace tarvek {
 
 namespace {
-
-QString fromBytes(const std::string& bytes)
-{
-  return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
 
 // QProcess hands its program, arguments and working folder on as UTF-8,
 // which changes a name that is no valid UTF-8: the child enters the folder

@@ -9,12 +9,8 @@
 #include <QStandardPaths>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tarvek {
 
@@ -37,19 +33,16 @@ void keepQtFilesInTheUsersFolders()
   const std::string cache = userCacheFolder();
   QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache, !cache.empty() && !qtNamesExactly(cache));
 
-  // Kept open until the next call: Qt names the folder by this handle.
-  static int configHandle = -1;
-  if (configHandle >= 0)
-    ::close(configHandle);
-  configHandle = -1;
+  // Kept until the next call: Qt names the folder by the handle it holds.
+  static std::optional<QtFileName> configFolder;
+  configFolder.reset();
   const std::string config = userConfigFolder();
   QString name = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   if (!config.empty() && !qtNamesExactly(config)) {
-    std::error_code ignored;
-    std::filesystem::create_directories(config, ignored);
-    configHandle = ::open(config.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    // A folder that cannot be opened gets no Qt settings at all.
-    name = QStringLiteral("/proc/self/fd/%1").arg(configHandle);
+    configFolder.emplace(withTrailingSlash(config));
+    // A folder that cannot be opened gets no Qt settings at all: they are
+    // sent below a file, where nothing can be made.
+    name = configFolder->reached() ? configFolder->name() : QStringLiteral("/dev/null");
   }
   for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, name);

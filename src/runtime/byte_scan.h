@@ -48,21 +48,6 @@ inline std::uint64_t otherByteBits(std::uint64_t w, char c)
 
 } // namespace byte_scan
 
-// The index of the first byte in [from, to) equal to a or b; to when none.
-inline std::size_t findEither(const char* bytes, std::size_t from, std::size_t to, char a, char b)
-{
-  using namespace byte_scan;
-  for (; from + 8 <= to; from += 8) {
-    const std::uint64_t w = word(bytes + from);
-    const std::uint64_t hits = firstEqualBytes(w, a) | firstEqualBytes(w, b);
-    if (hits != 0)
-      return from + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
-  }
-  while (from < to && bytes[from] != a && bytes[from] != b)
-    ++from;
-  return from;
-}
-
 // Bit i set when byte i of the first count (at most 64) bytes differs from c;
 // the bits from count on are clear.
 inline std::uint64_t otherBits(const char* bytes, std::size_t count, char c)

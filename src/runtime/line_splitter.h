@@ -1,13 +1,14 @@
 // Where lines end in text that arrives in blocks: CR LF, LF and a lone CR, with a CR LF split between blocks kept one end.
 #pragma once
 
-#include "runtime/byte_scan.h"
-
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#else
+#include "runtime/byte_scan.h"
 #endif
 
 namespace tarvek {
@@ -35,7 +36,8 @@ public:
   }
 
   // The index of the first CR or LF in data[from, end), or end when none:
-  // sixteen bytes at a time where the processor has the vector registers.
+  // sixteen bytes at a time where the processor has the vector registers,
+  // else eight in a word, and the last few one by one.
   static std::size_t findEnd(const char* data, std::size_t from, std::size_t end)
   {
 #if defined(__SSE2__)
@@ -48,8 +50,18 @@ public:
       if (hits != 0)
         return from + static_cast<std::size_t>(std::countr_zero(hits));
     }
+#else
+    for (; from + 8 <= end; from += 8) {
+      const std::uint64_t word = byte_scan::word(data + from);
+      const std::uint64_t hits =
+          byte_scan::firstEqualBytes(word, '\r') | byte_scan::firstEqualBytes(word, '\n');
+      if (hits != 0)
+        return from + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+    }
 #endif
-    return findEither(data, from, end, '\r', '\n');
+    while (from < end && data[from] != '\r' && data[from] != '\n')
+      ++from;
+    return from;
   }
 
   // Where the text goes on after the line end at data[hit].

@@ -152,8 +152,12 @@ int PendingFile::open(const std::string& target)
 int PendingFile::takeModeOf(const std::string& target)
 {
   struct stat old {};
-  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? old.st_mode & 07777
-                                                        : 0666 & ~currentUmask();
+  return takeModeOf(::stat(target.c_str(), &old) == 0 ? &old : nullptr);
+}
+
+int PendingFile::takeModeOf(const struct stat* target)
+{
+  const mode_t mode = target ? target->st_mode & 07777 : 0666 & ~currentUmask();
   return ::fchmod(m_fd, mode) == 0 ? 0 : errno;
 }
 

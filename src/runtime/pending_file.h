@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace tarvek {
 
 // The data goes into an unnamed file in the target's folder (O_TMPFILE), so
@@ -33,6 +35,9 @@ public:
   // when there is none those an ordinary create would give (0666 less the
   // umask), so a save changes no file's mode; 0 or the system's error number.
   int takeModeOf(const std::string& target);
+  // The same for a caller that has already looked at target: what stat()
+  // said of it, or nullptr when there is none.
+  int takeModeOf(const struct stat* target);
   // Whether commitTo() syncs the folder after the rename. The data is synced
   // before it either way, so a power cut leaves the old or the new file
   // whole; the folder sync only makes sure it is the new one.

@@ -52,6 +52,14 @@ void CommandContext::setData(bool noFill) const
   scene.scheduleRepaint();
 }
 
+void CommandContext::drawAndFrame() const
+{
+  scene.clearScene();
+  scene.setBackground();
+  setData(false);
+  scene.frameStructure();
+}
+
 std::string CommandContext::defaultExportName() const
 {
   return tarvek::defaultExportName({parameters.materialName(), model.structureKind, model.tubeVariant,

@@ -116,6 +116,9 @@ struct CommandContext {
   // Hands the model to the scene (the fill data too unless noFill) and asks
   // for a repaint.
   void setData(bool noFill) const;
+  // Draws the model afresh on the scene's background, the fill data too,
+  // and frames it in the view.
+  void drawAndFrame() const;
   // The scene's clear colour from the background colour of the Preferences.
   void applyBackgroundColor() const;
   // The suggested name of an export (no folder, no extension).

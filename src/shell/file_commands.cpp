@@ -252,11 +252,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSo
     state.xmolIsTube = read->isTube;
     if (model.bondCount == 0 && !read->bondsRefused)
       createBonds(model, 0.0f, 0.0f, platform.prompts, platform.abort);
-    Scene& scene = m_context.scene;
-    scene.clearScene();
-    scene.setBackground();
-    m_context.setData(false);
-    scene.frameStructure();
+    m_context.drawAndFrame();
     m_context.shown.setSource(source);
     m_context.seams.fillXyzList(0);
     std::string panel1 = fileName;
@@ -265,8 +261,8 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSo
                " A, Diameter " + formatWithMask(model.tubeDiameter, "0.0##") + " A, Bond length " +
                formatWithMask(model.bondLength, "0.0##") + " A";
     m_context.status.showMessage(m_context.escapeNote(stopsBefore, panel1));
-    m_context.status.showAtomCount(scene.drawnAtomCount);
-    m_context.status.showBondCount(scene.drawnBondCount);
+    m_context.status.showAtomCount(m_context.scene.drawnAtomCount);
+    m_context.status.showBondCount(m_context.scene.drawnBondCount);
     m_context.status.showAtomRadius();
   }
   m_context.shown.showPanelsForType();

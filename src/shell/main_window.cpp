@@ -50,7 +50,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
-#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -376,26 +375,10 @@ void MainWindow::buildControls()
     if (materialList->isEnabled())
       runCommand(m_platform, [this] { onMaterialChosen(); });
   });
-  connect(structureTypeList, &QComboBox::currentIndexChanged, this, [this] {
-    const int previous = m_shownTypeEntry;
-    m_shownTypeEntry = structureTypeList->currentIndex();
-    if (!structureTypeList->isEnabled())
-      return;
-    runCommand(m_platform, [this, previous] { onStructureTypeChosen(previous); });
-    // The user's choice is followed at once by its activation; a change made
-    // by a command is not, and its mark goes with the next turn of the loop.
-    m_typeChoiceHandled = true;
-    QTimer::singleShot(0, this, [this] { m_typeChoiceHandled = false; });
-  });
-  // Choosing the entry the list already shows changes nothing in the list:
-  // an import's entry then opens its import once more.
-  connect(structureTypeList, &QComboBox::activated, this, [this](int entry) {
-    if (std::exchange(m_typeChoiceHandled, false) || !structureTypeList->isEnabled())
-      return;
-    const StructureKind kind = kindOfTypeEntry(entry);
-    if (kind == StructureKind::Fullerene || kind == StructureKind::CoordinateImport)
-      runCommand(m_platform, [this, entry] { onStructureTypeChosen(entry); });
-  });
+  // The user's choice, also of the entry the list already shows: an
+  // import's entry then opens its import once more. A command's change of
+  // the list comes through chooseType.
+  connect(structureTypeList, &QComboBox::activated, this, [this](int entry) { takeTypeChoice(entry); });
   new BusyInputGuard(m_platform.pump, m_platform.prompts,
                      {structureTypeList, materialList, coneAngleList, autoCapBox, displayBoxes[0], displayBoxes[1], sizeLists[0], sizeLists[1]}, this);
   nameControls();
@@ -616,7 +599,7 @@ void MainWindow::onMaterialChosen()
 void MainWindow::selectTypeForBuild(int entry)
 {
   const QScopedValueRollback keepVariant(m_typeForSpecialBuild, true);
-  structureTypeList->setCurrentIndex(entry);
+  chooseType(entry);
 }
 
 int MainWindow::typeEntry() const
@@ -626,7 +609,18 @@ int MainWindow::typeEntry() const
 
 void MainWindow::chooseType(int entry)
 {
-  structureTypeList->setCurrentIndex(entry);
+  if (entry != structureTypeList->currentIndex())
+    takeTypeChoice(entry);
+}
+
+void MainWindow::takeTypeChoice(int entry)
+{
+  const int previous = m_shownTypeEntry;
+  selectTypeQuietly(entry);
+  const StructureKind kind = kindOfTypeEntry(entry);
+  const bool import = kind == StructureKind::Fullerene || kind == StructureKind::CoordinateImport;
+  if (structureTypeList->isEnabled() && (entry != previous || import))
+    runCommand(m_platform, [this, previous] { onStructureTypeChosen(previous); });
 }
 
 void MainWindow::setTitle(const std::string& text)
@@ -1045,10 +1039,7 @@ void MainWindow::drawLoaded()
 {
   // Shown where it was read, not moved like a further wall.
   m_model.placementX = m_model.placementY = m_model.placementZ = 0.0f;
-  m_scene->clearScene();
-  applyBackgroundColor();
-  setData(false);
-  m_scene->frameStructure();
+  m_context->drawAndFrame();
   const StructureSource source = m_state.shownFrom;
   if (source == StructureSource::Junction) {
     showAtomCount(m_scene->drawnAtomCount);

@@ -196,6 +196,9 @@ private:
   void loadPreferences();
   void loadMaterialList();
   void onMaterialChosen();
+  // A choice of the type list's entry, the user's or a command's: a new
+  // entry takes effect, an import's entry shown already imports again.
+  void takeTypeChoice(int entry);
   // previousEntry: the list's entry before the choice.
   void onStructureTypeChosen(int previousEntry);
   // Builds the structure of the current kind, asking about oversized tubes.
@@ -260,9 +263,6 @@ private:
   // The type list's entry before the latest choice: a choice that ends
   // without changing the structure goes back to it.
   int m_shownTypeEntry = 0;
-  // True from a choice that changed the type list's entry until the list's
-  // activation that follows it: that choice has been handled.
-  bool m_typeChoiceHandled = false;
   ViewCommands* m_viewCommands = nullptr;
   FileCommands* m_fileCommands = nullptr;
   CoordinateList* m_coordinateList = nullptr;

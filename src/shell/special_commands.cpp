@@ -415,16 +415,12 @@ void SpecialCommands::buildGrapheneLayers()
   else
     createBonds(model, 0.0f, 0.0f, prompts, m_context.platform.abort);
 
-  Scene& scene = m_context.scene;
-  scene.clearScene();
-  scene.setBackground();
-  m_context.setData(false);
-  scene.frameStructure();
+  m_context.drawAndFrame();
   m_context.shown.setTitle(kPleaseWait);
   pump.pumpEvents();
   m_context.status.showMessage({});
-  m_context.status.showAtomCount(scene.drawnAtomCount);
-  m_context.status.showBondCount(scene.drawnBondCount);
+  m_context.status.showAtomCount(m_context.scene.drawnAtomCount);
+  m_context.status.showBondCount(m_context.scene.drawnBondCount);
   if (!m_context.display.orthoProjection) {
     m_context.shown.toggleProjection();
     pump.pumpEvents();

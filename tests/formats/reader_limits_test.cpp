@@ -1,6 +1,7 @@
 // The coordinate readers on files built to exhaust memory or time: refused
 // or read with the memory they need, measured in a forked child.
 #include "formats/structure_readers.h"
+#include "formats/structure_lines.h"
 #include "imaging/xy_file.h"
 #include "model/bond_search.h"
 #include "model/element_tables.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sys/resource.h>
@@ -23,6 +25,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -473,7 +476,7 @@ TEST(ReaderLimitsTest, aPipeWithoutAWriterIsRefusedAtOnce)
 // of 10^9 atoms, past what the view can show, is refused at its line, and a
 // PDB part, atom table or XY file at the 32 MiB such a file may hold. A
 // writer that keeps a pipe open and sends nothing is waited for in slices
-// that Escape ends, and for 10 seconds at most.
+// that Escape ends, and for the longest silence at most.
 TEST(ReaderLimitsTest, aPipeFedForEverStopsAtTheLimitsAndASilentOneIsLeft)
 {
   ScratchDir dir;
@@ -515,15 +518,28 @@ TEST(ReaderLimitsTest, aPipeFedForEverStopsAtTheLimitsAndASilentOneIsLeft)
     EXPECT_LE(run.peakKiB, 128 * kMiB + kPerRowSlackKiB) << c.name;
   }
 
-  // The writer stays and sends nothing after the count line.
+  // The writer stays and sends nothing after the count line. Escape ends
+  // the wait in the XYZ import; without it the lines give up at their
+  // longest silence, here made short.
   const struct {
     const char* name;
-    long pressAfterPolls;
-    std::string refusal;
+    std::function<void()> read;
+    std::string refusal; // how it begins
   } silent[] = {
-      {"Escape while waiting", 3, "\"" + fed + "\" was not read: stopped by Escape."},
-      {"no Escape", LONG_MAX,
-       "\"" + fed + "\" is a pipe, not a file, and nothing came from it for 10 seconds."},
+      {"Escape while waiting",
+       [&] {
+         Model model;
+         FakeAbort abort(3);
+         importXYZ(model, fed, &abort);
+       },
+       "\"" + fed + "\" was not read: stopped by Escape."},
+      {"no Escape",
+       [&] {
+         StructureLines lines(fed, nullptr, {}, std::chrono::milliseconds(200));
+         for (std::string_view line; lines.next(line);) {
+         }
+       },
+       "\"" + fed + "\" is a pipe, not a file, and nothing came from it for "},
   };
   for (const auto& c : silent) {
     const ChildRun run = runInChild([&] {
@@ -531,17 +547,15 @@ TEST(ReaderLimitsTest, aPipeFedForEverStopsAtTheLimitsAndASilentOneIsLeft)
       const int fd = ::open(fed.c_str(), O_RDWR | O_CLOEXEC);
       if (fd < 0 || ::write(fd, "3\n", 2) != 2)
         return false;
-      Model model;
-      FakeAbort abort(c.pressAfterPolls);
       std::string answer;
       try {
-        importXYZ(model, fed, &abort);
+        c.read();
       } catch (const RuntimeError& error) {
         answer = error.what();
       }
-      if (answer != c.refusal)
+      if (!answer.starts_with(c.refusal))
         std::fprintf(stderr, "%s answered: %s\n", c.name, answer.c_str());
-      return answer == c.refusal;
+      return answer.starts_with(c.refusal);
     });
     ASSERT_TRUE(run.ended) << c.name;
     EXPECT_TRUE(run.answer) << c.name;

@@ -386,7 +386,8 @@ TEST(AllocationSweepTest, everyFailedAllocationIsReportedOrItsDocumentIsWhole)
 
 // A thread whose every allocation fails still gets its failure recorded
 // and described: the record needs no allocation the thread cannot do
-// without. The first failure of a new thread is the hardest case.
+// without. The first failure of a new thread is the hardest case. Its next
+// failure, with memory back, is the one described.
 TEST(AllocationSweepTest, aFailureIsRecordedWithNoMemoryLeft)
 {
   const pid_t child = ::fork();
@@ -395,8 +396,8 @@ TEST(AllocationSweepTest, aFailureIsRecordedWithNoMemoryLeft)
     if (DllGetClassObject(&CLSID_Quillet, &IID_IClassFactory,
                           reinterpret_cast<void**>(&factory)) != S_OK)
       ::_exit(2);
-    HRESULT failed = S_OK, described = S_OK;
-    std::string text;
+    HRESULT failed = S_OK, described = S_OK, later = S_OK;
+    std::string text, laterText;
     std::thread caller([&] {
       test::failEveryAllocation();
       void* object = nullptr;
@@ -406,13 +407,19 @@ TEST(AllocationSweepTest, aFailureIsRecordedWithNoMemoryLeft)
       described = QuilletGetErrorDescription(&description, nullptr, nullptr);
       text = description ? description : "";
       QuilletFreeString(description);
+      later = factory->CreateInstance(nullptr, &IID_IQuillet, nullptr);
+      description = nullptr;
+      QuilletGetErrorDescription(&description, nullptr, nullptr);
+      laterText = description ? description : "";
+      QuilletFreeString(description);
     });
     caller.join();
     factory->Release();
     // The failure belongs to the thread that had it.
     const bool others = QuilletGetErrorDescription(nullptr, nullptr, nullptr) == S_FALSE;
     const bool told = failed == E_OUTOFMEMORY && described == S_OK &&
-                      text.find("out of memory") != std::string::npos;
+                      text.find("out of memory") != std::string::npos && later == E_POINTER &&
+                      laterText.starts_with("CreateInstance: the pointer for the object is null");
     ::_exit(told && others ? 0 : 1);
   }
   int status = 0;

@@ -10,7 +10,9 @@
 #include "platform/qt_processes.h"
 #include "platform/qt_prompts.h"
 #include "platform/qt_settings_store.h"
+#include "platform/qt_user_folders.h"
 #include "platform/window_fit.h"
+#include "support/scoped_env.h"
 #include "support/scratch_dir.h"
 
 #include <QApplication>
@@ -249,6 +251,36 @@ TEST(QtSettingsStoreTest, aPathThatIsNoRegularFileIsPassedOver)
     EXPECT_EQ(store.location(), c.path.string()) << c.path;
   }
   EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}
+
+// Qt's own settings follow a configuration folder whose name is no valid
+// UTF-8 into that folder by its bytes; one that cannot be opened (it would
+// lie below a file) gets none. No look-alike folder appears either way.
+TEST(QtUserFoldersTest, qtSettingsLandInTheConfigFolderByItsBytesOrNowhere)
+{
+  test::ScratchDir scratch;
+  struct QtFilesFollowTheOldFolders {
+    ~QtFilesFollowTheOldFolders() { keepQtFilesInTheUsersFolders(); }
+  } putBack;
+  const fs::path config = scratch.path() / "c\xFF" "onfig";
+  const fs::path file = scratch.write("f\xFF" "ile", "");
+  struct Case {
+    fs::path folder;
+    bool kept;
+  };
+  for (const Case& c : {Case{config, true}, Case{file / "config", false}}) {
+    SCOPED_TRACE(c.folder.string());
+    const test::ScopedEnv configEnv("XDG_CONFIG_HOME", c.folder.string());
+    keepQtFilesInTheUsersFolders();
+    {
+      QSettings settings(QSettings::UserScope, QStringLiteral("probe"));
+      settings.setValue(QStringLiteral("key"), 1);
+      settings.sync();
+      EXPECT_EQ(settings.status() == QSettings::NoError, c.kept);
+    }
+    EXPECT_EQ(fs::exists(c.folder / "probe.conf"), c.kept);
+  }
+  EXPECT_EQ(test::folderEntries(scratch.path()), (std::vector<fs::path>{config, file}));
 }
 
 TEST(QtPromptsTest, yesNoShowsQuestionBoxAndReturnsNoWhenClicked)

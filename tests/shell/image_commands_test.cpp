@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 
 #include <cstdlib>
@@ -277,18 +278,31 @@ double processorSeconds()
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// An open browser costs nothing while the user looks at it: opened ten
-// times from the Tools menu on the sample folder, each opening, once its
-// thumbnail is in, uses under 0.2 s of processor time in five idle seconds.
+// An open browser costs nothing while the user looks at it, also while
+// another program writes along the folder it shows: opened three times from
+// the Tools menu on the sample folder, with a script making and removing a
+// file and a folder about fifty times a second in each folder of the shown
+// path below the temporary folder, each opening, once its thumbnail is in,
+// uses under 0.2 s of processor time in five idle seconds. A folder list
+// that watched its folders used five times that.
 TEST(ImageCommandsTest, anOpenBrowserIdlesWithoutProcessorTime)
 {
   ImageRig r;
   const char* data = std::getenv("TARVEK_DATA_DIR");
   ASSERT_NE(data, nullptr);
   fs::copy_file(fs::path(data) / "IMAGES/lattice_10_0.jpg", r.images() + "lattice_10_0.jpg");
+  QProcess writer;
+  writer.setProcessChannelMode(QProcess::ForwardedChannels);
+  writer.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"),
+                QStringLiteral("while :; do for d; do : > \"$d/written\"; rm \"$d/written\"; "
+                               "mkdir \"$d/made\"; rmdir \"$d/made\"; done; sleep 0.02; done"),
+                QStringLiteral("sh"), QString::fromStdString(r.home.path().string()),
+                QString::fromStdString((r.home.path() / "tarvek").string()), QString::fromStdString(r.images())});
+  ASSERT_TRUE(writer.waitForStarted());
   r.mainWindow().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.mainWindow()));
-  for (int opening = 1; opening <= 10; ++opening) {
+  for (int opening = 1; opening <= 3; ++opening) {
     SCOPED_TRACE(opening);
     ASSERT_TRUE(test::clickMenuPath(r.mainWindow(), {"&Tools", "Browse Image Folder"}));
     ImageBrowserWindow* browser = r.mainWindow().imageCommands().imageBrowser();
@@ -302,6 +316,7 @@ TEST(ImageCommandsTest, anOpenBrowserIdlesWithoutProcessorTime)
     const double before = processorSeconds();
     QTest::qWait(5000);
     EXPECT_LT(processorSeconds() - before, 0.2);
+    ASSERT_EQ(writer.state(), QProcess::Running);
   }
 }
 

@@ -121,7 +121,7 @@ TEST(MainWindowTest, panelsStackDownTheLeftColumn)
   EXPECT_TRUE(test::conePanel(mainWindow)->isHidden());
   EXPECT_EQ(mainWindow.viewWidget()->x(), 8 + W + 3);
 
-  test::structureTypeList(mainWindow)->setCurrentIndex(2);
+  ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(mainWindow), QStringLiteral("Nano - Cone")));
   mainWindow.toggleControls();
   mainWindow.toggleControls();
   EXPECT_TRUE(test::tubePanel(mainWindow)->isHidden());
@@ -253,7 +253,8 @@ TEST(MainWindowTest, calculateWritesTheStatusBar)
   };
   for (const auto& c : cases) {
     MainWindowRig rig;
-    test::structureTypeList(*rig.mainWindow)->setCurrentIndex(c.type);
+    QComboBox& types = *test::structureTypeList(*rig.mainWindow);
+    ASSERT_TRUE(test::clickListEntry(types, types.itemText(c.type)));
     for (const auto& [i, text] : c.fields)
       rig.setField(i, text);
     rig.pressCalculate();
@@ -288,7 +289,7 @@ TEST(MainWindowTest, aBuildStoppedByEscapeSaysSo)
 TEST(MainWindowTest, coneTakesItsAngleFromTheList)
 {
   MainWindowRig rig;
-  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(2);
+  ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(*rig.mainWindow), QStringLiteral("Nano - Cone")));
   test::coneAngleList(*rig.mainWindow)->setCurrentIndex(3);
   rig.pressCalculate();
   EXPECT_FLOAT_EQ(rig.model.coneDisclination, 240.0f);
@@ -299,7 +300,7 @@ TEST(MainWindowTest, coneTakesItsAngleFromTheList)
 TEST(MainWindowTest, largeSheetTurnsOrthographicAndShowsAtoms)
 {
   MainWindowRig rig;
-  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(1);
+  ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(*rig.mainWindow), QStringLiteral("Graphene Sheet")));
   test::displayBoxes(*rig.mainWindow)[0]->setChecked(false);
   rig.setField(0, "20");
   rig.setField(1, "20");
@@ -422,7 +423,7 @@ TEST(MainWindowTest, leavingAnImportModeIsAsked)
   };
   MainWindowRig rig(seams);
   MainWindow& mainWindow = *rig.mainWindow;
-  test::structureTypeList(mainWindow)->setCurrentIndex(1);
+  ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(mainWindow), QStringLiteral("Graphene Sheet")));
   const std::string sheetStatus = rig.status(0);
 
   mainWindow.setSource(StructureSource::XmolImport);

@@ -10,6 +10,7 @@
 #include "scene/scene_object.h"
 #include "shell/file_commands.h"
 #include "shell/special_commands.h"
+#include "support/click_menu.h"
 #include "support/scratch_dir.h"
 #include "tools/builder_dialogs.h"
 
@@ -309,7 +310,7 @@ TEST(SpecialCommandsTest, stackedConesMoveAlongZ)
   auto& passes = recordPasses(rig);
   rig.setField(8, "3");
   rig.setField(9, "2.5");
-  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(2);
+  ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(*rig.mainWindow), QStringLiteral("Nano - Cone")));
   ASSERT_EQ(passes.size(), 2u);
   EXPECT_EQ(passes[0].z, 2.5f);
   EXPECT_EQ(passes[1].z, 5.0f);
@@ -405,7 +406,7 @@ TEST(SpecialCommandsTest, buckyBallAndTheInsertedObject)
   EXPECT_EQ(rig.model.atomCount, 60);
   EXPECT_EQ(test::structureTypeList(*rig.mainWindow)->currentText(), "Bucky - Ball");
 
-  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(2);
+  ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(*rig.mainWindow), QStringLiteral("Nano - Cone")));
   special.specialActions[4]->trigger();
   EXPECT_FALSE(rig.display.insertFlag);
   EXPECT_EQ(special.specialActions[4]->text(), "Insert Cylinder/Ball");

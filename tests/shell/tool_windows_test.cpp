@@ -3,6 +3,7 @@
 
 #include "scene/scene_object.h"
 #include "shell/tool_commands.h"
+#include "support/click_menu.h"
 #include "tools/bond_range_window.h"
 #include "tools/radius_calculator_window.h"
 
@@ -270,7 +271,7 @@ TEST(BondRangeWindowTest, recalculatesTheShownStructure)
   EXPECT_EQ(rig.prompts.waitDepth, 0);
   EXPECT_TRUE(rig.prompts.messages().empty());
 
-  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(0);
+  ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(*rig.mainWindow), QStringLiteral("Nano - Tube")));
   rig.model.structureKind = StructureKind::None;
   rig.model.bondLength = 1.421f;
   rig.pressCalculate();

@@ -3,6 +3,7 @@
 #include "drawn_frame.h"
 #include "main_window_rig.h"
 #include "shell/file_commands.h"
+#include "support/click_menu.h"
 #include "support/scratch_dir.h"
 #include "shell/special_commands.h"
 #include "shell/tool_commands.h"
@@ -91,8 +92,8 @@ const std::vector<Structure>& structures()
          rig.setField(2, "500");
          rig.pressCalculate();
        }},
-      {"C60", [](MainWindowRig& rig) { test::structureTypeList(*rig.mainWindow)->setCurrentIndex(4); }},
-      {"first Nano-Cone", [](MainWindowRig& rig) { test::structureTypeList(*rig.mainWindow)->setCurrentIndex(2); }},
+      {"C60", [](MainWindowRig& rig) { ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(*rig.mainWindow), QStringLiteral("Bucky - Ball"))); }},
+      {"first Nano-Cone", [](MainWindowRig& rig) { ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(*rig.mainWindow), QStringLiteral("Nano - Cone"))); }},
       {"capped (5,5) tube",
        [](MainWindowRig& rig) {
          rig.mainWindow->specialCommands().capChooser = [] { return std::int16_t(2); };

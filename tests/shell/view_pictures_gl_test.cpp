@@ -9,6 +9,7 @@
 #include "shell/file_commands.h"
 #include "shell/special_commands.h"
 #include "shell/tool_commands.h"
+#include "support/click_menu.h"
 #include "support/picture_match.h"
 #include "support/scratch_dir.h"
 #include "tools/icosahedral_cage_window.h"
@@ -96,10 +97,10 @@ const Structure kBundle{"bundle", [](MainWindowRig& rig, const test::ScratchDir&
                           rig.mainWindow->specialCommands().specialActions[0]->trigger();
                         }};
 const Structure kC60{"c60", [](MainWindowRig& rig, const test::ScratchDir&) {
-                       test::structureTypeList(*rig.mainWindow)->setCurrentIndex(4);
+                       ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(*rig.mainWindow), QStringLiteral("Bucky - Ball")));
                      }};
 const Structure kCone{"cone", [](MainWindowRig& rig, const test::ScratchDir&) {
-                        test::structureTypeList(*rig.mainWindow)->setCurrentIndex(2);
+                        ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(*rig.mainWindow), QStringLiteral("Nano - Cone")));
                       }};
 const Structure kCage{"cage", [](MainWindowRig& rig, const test::ScratchDir&) {
                         menuItem(test::toolsMenu(*rig.mainWindow)->actions(), "Virus Geometries")->trigger();

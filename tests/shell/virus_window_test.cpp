@@ -6,6 +6,7 @@
 #include "shell/collapsible_frame.h"
 #include "shell/tool_commands.h"
 #include "shell/view_commands.h"
+#include "support/click_menu.h"
 #include "support/fake_main_window.h"
 #include "tools/icosahedral_cage_window.h"
 
@@ -226,7 +227,7 @@ TEST(VirusWindowTest, viewButtonsFaceTheirAxes)
 TEST(VirusWindowTest, heightColourRollLinkAndTypeList)
 {
   MainWindowRig rig;
-  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(7);
+  ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(*rig.mainWindow), QStringLiteral("Virus Geometry")));
   VirusWindow* opened = rig.mainWindow->toolCommands().virusWindow();
   ASSERT_NE(opened, nullptr);
   VirusWindow& w = *opened;

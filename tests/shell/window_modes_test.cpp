@@ -7,6 +7,7 @@
 #include "shell/file_commands.h"
 #include "shell/special_commands.h"
 #include "shell/tool_commands.h"
+#include "support/click_menu.h"
 #include "tools/bond_range_window.h"
 #include "tools/builder_dialogs.h"
 #include "tools/icosahedral_cage_window.h"
@@ -110,7 +111,8 @@ TEST(WindowModesTest, leavingVirusMode)
   {
     MainWindowRig rig;
     showCage(rig);
-    test::structureTypeList(*rig.mainWindow)->setCurrentIndex(0);
+    // The list is hidden with the panels: a command chooses the type.
+    rig.mainWindow->chooseType(typeEntryOfKind(StructureKind::Tube));
     EXPECT_FALSE(test::typePanel(*rig.mainWindow)->isHidden());
     EXPECT_FALSE(test::tubePanel(*rig.mainWindow)->isHidden());
     EXPECT_EQ(rig.model.structureKind, StructureKind::Tube);
@@ -142,7 +144,7 @@ TEST(WindowModesTest, panelsShowWhatWasBuilt)
   EXPECT_EQ(rig.model.tubeN, 10);
   EXPECT_EQ(rig.model.tubeM, 10);
 
-  test::structureTypeList(*rig.mainWindow)->setCurrentIndex(1);
+  ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(*rig.mainWindow), QStringLiteral("Graphene Sheet")));
   ASSERT_EQ(rig.status(0).rfind("Sheet Width", 0), 0u) << rig.status(0);
   rig.display.orthoProjection = true;
   test::whenShown<GrapheneLayersDialog>([](GrapheneLayersDialog& d) {

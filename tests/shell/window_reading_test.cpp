@@ -9,6 +9,7 @@
 #include "shell/file_commands.h"
 #include "shell/image_commands.h"
 #include "shell/tool_commands.h"
+#include "support/click_menu.h"
 #include "support/scratch_dir.h"
 #include "tools/icosahedral_cage_window.h"
 
@@ -292,10 +293,10 @@ TEST(WindowReadingTest, everyWindowTheMenusReachReadsWholeAtItsDefaultSize)
   ReadingRig r;
   r.read(r.mainWindow());
   MainWindow& mainWindow = r.mainWindow();
-  test::structureTypeList(mainWindow)->setCurrentIndex(2);
+  ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(mainWindow), QStringLiteral("Nano - Cone")));
   test::distortionsPanel(mainWindow)->onCaptionClick();
   r.read(mainWindow);
-  test::structureTypeList(mainWindow)->setCurrentIndex(0);
+  ASSERT_TRUE(test::clickListEntry(*test::structureTypeList(mainWindow), QStringLiteral("Nano - Tube")));
   r.readMenuItem("&Preferences ...", [&r](QWidget& window) { readTabs(r, window); });
   r.readMenuItem("Edit Colors");
   r.readMenuItem("Capped (9,0) Tube");
