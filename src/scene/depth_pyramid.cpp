@@ -31,23 +31,28 @@ DepthPyramid::DepthPyramid(std::vector<float> depth, int width, int height) : m_
   }
 }
 
-namespace {
-
-// The first pixel whose centre lies at or right of edge, within -1 ..
-// size + 1; past the end for NaN, so that no pixel is counted.
 int firstCentre(double edge, int size)
+{
+  const double v = edge - 0.5;
+  if (!(v > -1.0))
+    return -1;
+  if (!(v < size + 1.0))
+    return size + 1;
+  // Truncation rounds towards nought: one up where that was downwards.
+  const int i = static_cast<int>(v);
+  return i + (i < v ? 1 : 0);
+}
+
+int lastCentre(double edge, int size)
 {
   const double v = edge - 0.5;
   if (!(v < size + 1.0))
     return size + 1;
   if (!(v > -1.0))
     return -1;
-  // Truncation rounds towards nought: one up where that was downwards.
   const int i = static_cast<int>(v);
-  return i + (i < v ? 1 : 0);
+  return i - (i > v ? 1 : 0);
 }
-
-} // namespace
 
 float DepthPyramid::farthest(double x0, double y0, double x1, double y1) const
 {

@@ -40,4 +40,11 @@ private:
   int m_height = 0;
 };
 
+// Of pixels of an image size wide, with centres at i + 0.5: the first whose
+// centre lies at or past edge, and the last at or before it, within -1 ..
+// size + 1. For NaN, the far end of that range (-1 first, size + 1 last),
+// so that a span of pixels never shrinks for it.
+int firstCentre(double edge, int size);
+int lastCentre(double edge, int size);
+
 } // namespace tarvek

@@ -50,31 +50,6 @@ float openFrom(float nearest)
   return from;
 }
 
-// The first pixel whose centre lies at or right of edge, and the last at
-// or left of it, within -1 .. size + 1; NaN gives the far end, so that a
-// span never shrinks for it.
-int firstCentre(double edge, int size)
-{
-  const double v = edge - 0.5;
-  if (!(v > -1.0))
-    return -1;
-  if (!(v < size + 1.0))
-    return size + 1;
-  const int i = static_cast<int>(v);
-  return i + (i < v ? 1 : 0);
-}
-
-int lastCentre(double edge, int size)
-{
-  const double v = edge - 0.5;
-  if (!(v < size + 1.0))
-    return size + 1;
-  if (!(v > -1.0))
-    return -1;
-  const int i = static_cast<int>(v);
-  return i - (i > v ? 1 : 0);
-}
-
 // Whether a pixel of row[from..to] is at or past depth `open`.
 bool anyOpen(const float* row, int from, int to, float open)
 {
@@ -85,10 +60,11 @@ bool anyOpen(const float* row, int from, int to, float open)
 }
 
 // Hidden: behind the drawn depth at every pixel the shape may cover. First
-// the farthest depth over its whole rectangle; then, for an outline small
-// enough, each pixel of it that is not nearer than the shape and whose ray
-// meets it. A shape that shows mostly shows at its middle: the pixel there
-// is looked at first, the rows from there outwards.
+// the farthest depth over its whole rectangle (over a few pixels, those
+// pixels themselves); then, for an outline small enough, each pixel of it
+// that is not nearer than the shape and whose ray meets it. A shape that
+// shows mostly shows at its middle: the pixel there is looked at first,
+// the rows from there outwards.
 template <typename Shape>
 bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& projector, const DrawnDepth& depth)
 {
