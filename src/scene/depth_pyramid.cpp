@@ -31,29 +31,6 @@ DepthPyramid::DepthPyramid(std::vector<float> depth, int width, int height) : m_
   }
 }
 
-int firstCentre(double edge, int size)
-{
-  const double v = edge - 0.5;
-  if (!(v > -1.0))
-    return -1;
-  if (!(v < size + 1.0))
-    return size + 1;
-  // Truncation rounds towards nought: one up where that was downwards.
-  const int i = static_cast<int>(v);
-  return i + (i < v ? 1 : 0);
-}
-
-int lastCentre(double edge, int size)
-{
-  const double v = edge - 0.5;
-  if (!(v < size + 1.0))
-    return size + 1;
-  if (!(v > -1.0))
-    return -1;
-  const int i = static_cast<int>(v);
-  return i - (i > v ? 1 : 0);
-}
-
 float DepthPyramid::farthest(double x0, double y0, double x1, double y1) const
 {
   // Pixel i has its centre at i + 0.5: the first and last whose centres

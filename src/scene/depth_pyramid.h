@@ -44,7 +44,27 @@ private:
 // centre lies at or past edge, and the last at or before it, within -1 ..
 // size + 1. For NaN, the far end of that range (-1 first, size + 1 last),
 // so that a span of pixels never shrinks for it.
-int firstCentre(double edge, int size);
-int lastCentre(double edge, int size);
+inline int firstCentre(double edge, int size)
+{
+  const double v = edge - 0.5;
+  if (!(v > -1.0))
+    return -1;
+  if (!(v < size + 1.0))
+    return size + 1;
+  // Truncation rounds towards nought: one up where that was downwards.
+  const int i = static_cast<int>(v);
+  return i + (i < v ? 1 : 0);
+}
+
+inline int lastCentre(double edge, int size)
+{
+  const double v = edge - 0.5;
+  if (!(v < size + 1.0))
+    return size + 1;
+  if (!(v > -1.0))
+    return -1;
+  const int i = static_cast<int>(v);
+  return i - (i > v ? 1 : 0);
+}
 
 } // namespace tarvek
