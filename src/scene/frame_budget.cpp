@@ -26,32 +26,48 @@ double shapePixels(const ScreenBounds& b, const std::array<int, 4>& viewport, bo
 
 namespace {
 
-template <typename Records, typename Bounds>
-double sampledPixels(const Records& records, Bounds bounds, const std::array<int, 4>& viewport, bool sphere)
+// Shapes [0, n) or those of among, one at a time.
+template <typename Visit>
+void eachShape(std::size_t n, const std::vector<std::uint32_t>* among, std::size_t step, Visit visit)
 {
-  const std::size_t n = records.size();
+  const std::size_t count = among != nullptr ? among->size() : n;
+  for (std::size_t k = 0; k < count; k += step)
+    visit(among != nullptr ? (*among)[k] : k);
+}
+
+template <typename Records, typename Bounds>
+double sampledPixels(const Records& records, const std::vector<std::uint32_t>* among, Bounds bounds,
+                     const std::array<int, 4>& viewport, bool sphere, const ShapeCosts& costs, std::size_t sample)
+{
+  const std::size_t n = among != nullptr ? among->size() : records.size();
   if (n == 0)
     return 0.0;
-  const std::size_t step = std::max<std::size_t>(1, n / kCostSample);
   double sum = 0.0;
   std::size_t taken = 0;
-  for (std::size_t i = 0; i < n; i += step, ++taken)
-    sum += shapePixels(bounds(records[i]), viewport, sphere);
+  eachShape(records.size(), among, std::max<std::size_t>(1, n / std::max<std::size_t>(sample, 1)), [&](std::size_t i) {
+    const double pixels = shapePixels(bounds(records[i]), viewport, sphere);
+    sum += pixels > 0.0 ? pixels + costs.inView : costs.outside;
+    ++taken;
+  });
   return sum * static_cast<double>(n) / static_cast<double>(taken);
 }
 
 } // namespace
 
 double estimatedPixels(const SceneRecord& record, const ScreenProjector& projector,
-                       const std::array<int, 4>& viewport)
+                       const std::array<int, 4>& viewport, const ShapeSubset* among, const ShapeCosts& costs,
+                       std::size_t sample)
 {
-  return sampledPixels(record.spheres, [&](const SphereRecord& s) { return projector.sphere(s); }, viewport, true)
-         + sampledPixels(record.cylinders, [&](const CylinderRecord& c) { return projector.cylinder(c); }, viewport,
-                         false);
+  return sampledPixels(record.spheres, among != nullptr ? &among->spheres : nullptr,
+                       [&](const SphereRecord& s) { return projector.sphere(s); }, viewport, true, costs, sample)
+         + sampledPixels(record.cylinders, among != nullptr ? &among->cylinders : nullptr,
+                         [&](const CylinderRecord& c) { return projector.cylinder(c); }, viewport, false, costs,
+                         sample);
 }
 
 std::vector<FrontShape> frontToBack(const std::vector<const SceneRecord*>& records,
-                                    const ScreenProjector& projector, const std::array<int, 4>& viewport)
+                                    const ScreenProjector& projector, const std::array<int, 4>& viewport,
+                                    const std::vector<ShapeSubset>* among)
 {
   std::vector<FrontShape> order;
   for (std::size_t l = 0; l < records.size(); ++l) {
@@ -64,10 +80,11 @@ std::vector<FrontShape> frontToBack(const std::vector<const SceneRecord*>& recor
         order.push_back({b.nearest, static_cast<float>(pixels), static_cast<std::uint32_t>(l),
                          static_cast<std::uint32_t>(i), cylinder});
     };
-    for (std::size_t i = 0; i < record.spheres.size(); ++i)
-      take(projector.sphere(record.spheres[i]), i, false);
-    for (std::size_t i = 0; i < record.cylinders.size(); ++i)
-      take(projector.cylinder(record.cylinders[i]), i, true);
+    const ShapeSubset* only = among != nullptr ? &(*among)[l] : nullptr;
+    eachShape(record.spheres.size(), only != nullptr ? &only->spheres : nullptr, 1,
+              [&](std::size_t i) { take(projector.sphere(record.spheres[i]), i, false); });
+    eachShape(record.cylinders.size(), only != nullptr ? &only->cylinders : nullptr, 1,
+              [&](std::size_t i) { take(projector.cylinder(record.cylinders[i]), i, true); });
   }
   std::sort(order.begin(), order.end(), [](const FrontShape& a, const FrontShape& b) {
     if (a.nearest != b.nearest)

@@ -11,13 +11,21 @@
 
 namespace tarvek {
 
-// The pixels a frame's spheres and cylinders ask the GL to shade, each
-// shape counted by its disc (or box) on screen clipped to the viewport,
-// summed. An estimate from an even sample of at most kCostSample shapes per
-// record, scaled to the record's size.
+// The pixels a frame's spheres and cylinders (all, or those of among) ask
+// the GL to shade, each shape counted by its disc (or box) on screen
+// clipped to the viewport, summed. With costs, each shape counts that many
+// pixels more, for the GL's work on it apart from its pixels: inView for a
+// shape with pixels in the viewport, outside for one without. An estimate
+// from an even sample of at most `sample` shapes of each kind, scaled to
+// their number.
 inline constexpr std::size_t kCostSample = 4096;
+struct ShapeCosts {
+  double inView = 0.0;
+  double outside = 0.0;
+};
 double estimatedPixels(const SceneRecord& record, const ScreenProjector& projector,
-                       const std::array<int, 4>& viewport);
+                       const std::array<int, 4>& viewport, const ShapeSubset* among = nullptr,
+                       const ShapeCosts& costs = {}, std::size_t sample = kCostSample);
 
 // The pixels one shape asks for: its screen rectangle clipped to the
 // viewport, a sphere as the disc inside it.
@@ -33,11 +41,13 @@ struct FrontShape {
   bool cylinder = false;
 };
 
-// The spheres and cylinders of the records that may show in the viewport,
-// front-most first (nearest window depth ascending; ties by list and index).
-// records[i] null: list i is not drawn.
+// The spheres and cylinders of the records (all, or those of among[i] for
+// list i) that may show in the viewport, front-most first (nearest window
+// depth ascending; ties by list and index). records[i] null: list i is not
+// drawn.
 std::vector<FrontShape> frontToBack(const std::vector<const SceneRecord*>& records,
-                                    const ScreenProjector& projector, const std::array<int, 4>& viewport);
+                                    const ScreenProjector& projector, const std::array<int, 4>& viewport,
+                                    const std::vector<ShapeSubset>* among = nullptr);
 
 // A frame drawn front-most shapes first, in pieces of about piecePixels
 // each, and no further than limitPixels: what lies behind that is left

@@ -25,36 +25,37 @@ ProcessorClock& processClock()
   return clock;
 }
 
-HiddenShapePolicy::Way HiddenShapePolicy::next(bool depthReadCheap)
+HiddenShapePolicy::Way HiddenShapePolicy::next(bool depthReadCheap, double now)
 {
+  m_wholeMeasured = m_wholeStarted >= 0.0 ? now - m_wholeStarted : -1.0;
+  Way way = Way::Skip;
   if (!depthReadCheap)
-    m_last = Way::Whole;
+    way = Way::Whole;
   else if (m_waitLeft > 0) {
     --m_waitLeft;
-    m_last = Way::Whole;
-  } else if (m_last == Way::Learn && m_learned)
-    m_last = Way::Skip;
-  else if (m_last != Way::Skip || m_skips >= kSkipsBetweenLearning)
-    m_last = Way::Learn;
-  m_learned = false;
-  if (m_last == Way::Learn)
-    m_skips = 0;
-  return m_last;
-}
-
-void HiddenShapePolicy::learned(double wholeSeconds)
-{
-  m_whole = wholeSeconds;
-  m_learned = true;
-}
-
-void HiddenShapePolicy::skipped(double seconds)
-{
-  ++m_skips;
-  if (m_whole < 0.0 || seconds <= m_whole) {
-    m_wait = kFirstWait;
-    return;
+    way = Way::Whole;
   }
+  m_wholeStarted = way == Way::Whole ? now : -1.0;
+  return way;
+}
+
+void HiddenShapePolicy::skipped(double seconds, double wholeEstimate, bool opened)
+{
+  if (wholeEstimate >= 0.0)
+    m_wholeEstimated = wholeEstimate;
+  const bool judged = !opened || m_opened;
+  m_opened = opened;
+  if (!judged)
+    return;
+  const double whole = m_wholeMeasured >= 0.0 ? m_wholeMeasured : m_wholeEstimated;
+  if (whole < 0.0 || seconds <= whole)
+    m_wait = kFirstWait;
+  else
+    waitLonger();
+}
+
+void HiddenShapePolicy::waitLonger()
+{
   m_waitLeft = m_wait;
   m_wait = std::min(2 * m_wait, kLongestWait);
 }

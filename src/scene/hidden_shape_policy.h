@@ -16,46 +16,57 @@ public:
 ProcessorClock& processClock();
 
 // How a pass draws a large scene:
-//  - Whole: every shape, no depth read back;
-//  - Learn: every shape, then the depth read back to learn what showed; the
-//    drawing up to that read measures what drawing everything costs;
-//  - Skip: what showed last time, then what the depth does not hide, then
-//    what shows now; the whole pass measures what skipping costs.
-// Skipping goes on while it costs no more than drawing everything did.
-// A pass whose test did not pay is followed by whole ones, and then by a
-// probe (Learn, then Skip), after ever longer waits while probes fail.
-// Skipping passes learn again now and then, as what drawing everything
-// costs changes with the pose. Where reading the depth back stalls the GL
-// (a graphics card), every pass is whole.
+//  - Whole: every shape, no depth read back; it costs what the clock shows
+//    from its start to the next pass's;
+//  - Skip: what showed last time (or, knowing nothing, the front-most
+//    shapes), then what the depth read back does not hide; it costs what
+//    the clock shows over the pass, and from what its drawing cost per
+//    shape it estimates what drawing everything would have cost.
+// Skipping goes on while it costs no more than drawing everything: as a
+// whole pass just before it measured, or else as last estimated. A
+// pass whose test did not pay is followed by whole ones, and then by a
+// skipping probe, after ever longer waits while probes fail. A pass that
+// opened the view (drew more shapes new to it than shapes that showed last
+// time) spent on learning what shows now, for the passes after it: it is
+// judged only when the skipping pass before it opened the view too. Where
+// reading the depth back stalls the GL (a graphics card), every pass is
+// whole.
 class HiddenShapePolicy {
 public:
-  enum class Way { Whole, Learn, Skip };
+  enum class Way { Whole, Skip };
 
-  // The way of the next pass.
-  Way next(bool depthReadCheap);
-  // What the Learn pass just drawn cost up to its depth read.
-  void learned(double wholeSeconds);
-  // What the Skip pass just drawn cost.
-  void skipped(double seconds);
+  // The way of the pass that starts at `now` on the pass clock.
+  Way next(bool depthReadCheap, double now);
+  // What the Skip pass just drawn cost, what drawing everything would have
+  // cost as it estimated (negative: no estimate), and whether it opened the
+  // view.
+  void skipped(double seconds, double wholeEstimate, bool opened);
+  // The Skip pass just drawn could not read the depth back and drew
+  // everything besides: it did not pay.
+  void depthUnread() { waitLonger(); }
   // Starts afresh, as for a new scene.
   void reset() { *this = HiddenShapePolicy(); }
 
   // Whole passes after a failed probe, at first and at most.
-  static constexpr int kFirstWait = 2;
+  static constexpr int kFirstWait = 1;
   static constexpr int kLongestWait = 128;
-  // Skipping passes between two that learn again.
-  static constexpr int kSkipsBetweenLearning = 64;
 
 private:
-  Way m_last = Way::Whole;
-  // What drawing everything cost, negative before it is known.
-  double m_whole = -1.0;
+  // Whole passes next, for the current wait; the one after is longer.
+  void waitLonger();
+
+  // When the last pass started, if it was whole; negative otherwise.
+  double m_wholeStarted = -1.0;
+  // What the whole pass just before this one cost, and what drawing
+  // everything cost as the last skipping pass estimated; negative when
+  // not known.
+  double m_wholeMeasured = -1.0;
+  double m_wholeEstimated = -1.0;
+  // The last skipping pass opened the view.
+  bool m_opened = false;
   // Whole passes still to draw, and the wait after the next failed probe.
   int m_waitLeft = 0;
   int m_wait = kFirstWait;
-  // Skipping passes since the last that learned.
-  int m_skips = 0;
-  bool m_learned = false;
 };
 
 } // namespace tarvek

@@ -5,12 +5,16 @@
 #include "runtime/math_util.h"
 #include "scene/gl_api.h"
 #include "runtime/usable_processors.h"
+#include "scene/frame_budget.h"
 #include "scene/hidden_shapes.h"
 #include "scene/host_control.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numeric>
+#include <optional>
+#include <utility>
 
 namespace tarvek {
 namespace {
@@ -18,6 +22,52 @@ namespace {
 constexpr std::array<float, 4> kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr std::array<float, 4> kGreyLight{0.65f, 0.65f, 0.65f, 1.0f};
 
+
+// A skipping pass's rounds drawn front-most first, at most, and the views'
+// worth of work left to draw (see kShapeCosts) that make them worth their
+// depth reads.
+constexpr int kFrontRounds = 3;
+constexpr double kRoundViews = 8.0;
+// The share of a sample of the shapes left that a round's depth must hide
+// for the rest to be tested rather than drawn at once.
+constexpr double kRoundHides = 0.5;
+// What the GL spends on a shape apart from its pixels, in pixels shaded:
+// in the viewport its vertices, setup and binning; outside, its vertices.
+constexpr ShapeCosts kShapeCosts{32.0, 8.0};
+// Shapes of each kind sampled to estimate that work: enough for a cost.
+constexpr std::size_t kWorkSample = 256;
+
+// Every sphere and cylinder of a record.
+ShapeSubset everyShape(const SceneRecord& record)
+{
+  ShapeSubset all;
+  all.spheres.resize(record.spheres.size());
+  all.cylinders.resize(record.cylinders.size());
+  std::iota(all.spheres.begin(), all.spheres.end(), 0u);
+  std::iota(all.cylinders.begin(), all.cylinders.end(), 0u);
+  return all;
+}
+
+std::size_t shapeCount(const ShapeSubset& s) { return s.spheres.size() + s.cylinders.size(); }
+std::size_t shapeCount(const std::vector<ShapeSubset>& subsets)
+{
+  return std::accumulate(subsets.begin(), subsets.end(), std::size_t{0},
+                         [](std::size_t n, const ShapeSubset& s) { return n + shapeCount(s); });
+}
+
+// An even sample of at most kCostSample of a subset's spheres and as many
+// of its cylinders.
+ShapeSubset evenSample(const ShapeSubset& s)
+{
+  const auto take = [](const std::vector<std::uint32_t>& all) {
+    const std::size_t step = std::max<std::size_t>(1, all.size() / kCostSample);
+    std::vector<std::uint32_t> out;
+    for (std::size_t k = 0; k < all.size(); k += step)
+      out.push_back(all[k]);
+    return out;
+  };
+  return {take(s.spheres), take(s.cylinders)};
+}
 
 // Nearest integer, halves to even (the default rounding mode).
 int roundEven(float x) { return static_cast<int>(std::lrint(x)); }
@@ -162,93 +212,214 @@ void Scene::drawPass()
     m_gl.popMatrix();
     return;
   }
-  using Way = HiddenShapePolicy::Way;
   const bool large = hiddenShapesSkipped && shapes >= hiddenShapeScene;
-  Way way = large ? m_hiddenShapePolicy.next(m_gl.depthReadCheap()) : Way::Whole;
-  const double started = way != Way::Whole ? m_passClock->seconds() : 0.0;
-  // Knowing nothing of what showed (a new scene, or a depth not read), a
-  // pass draws everything and learns.
-  if (way == Way::Skip
-      && std::none_of(m_lists.begin(), m_lists.end(), [&](const SceneList& list) {
-           return listShown(list) && list.shown[static_cast<std::size_t>(m_eye)].has_value();
-         }))
-    way = Way::Learn;
-  std::vector<bool> partly(m_lists.size(), false);
-  for (std::size_t i = 0; i < m_lists.size(); ++i) {
-    const SceneList& list = m_lists[i];
-    if (!listShown(list))
-      continue;
-    const std::optional<ShapeSubset>& shown = list.shown[static_cast<std::size_t>(m_eye)];
-    if (way == Way::Skip && shown) {
-      drawRecordShapes(list.record, list.buffers, m_gl, listStyle(list), *shown);
-      drawRecordLines(list.record, list.buffers, m_gl, listStyle(list));
-      partly[i] = true;
-    } else {
-      drawRecord(list.record, list.buffers, m_gl, listStyle(list));
+  if (large
+      && m_hiddenShapePolicy.next(m_gl.depthReadCheap(), m_passClock->seconds()) == HiddenShapePolicy::Way::Skip)
+    drawUnhiddenShapes();
+  else {
+    for (const SceneList& list : m_lists) {
+      if (listShown(list))
+        drawRecord(list.record, list.buffers, m_gl, listStyle(list));
     }
   }
-  if (way != Way::Whole)
-    drawUnhiddenShapes(partly, way, started);
   m_gl.popMatrix();
 }
 
-void Scene::drawUnhiddenShapes(const std::vector<bool>& partly, HiddenShapePolicy::Way way, double started)
-{
-  const auto eye = static_cast<std::size_t>(m_eye);
-  const std::array<int, 4> viewport = m_gl.viewportQuery();
-  const auto forget = [&] {
-    for (SceneList& list : m_lists)
-      list.shown[eye].reset();
-  };
-  const std::size_t pixels = static_cast<std::size_t>(std::max(viewport[2], 0)) * static_cast<std::size_t>(std::max(viewport[3], 0));
-  std::vector<float> depth = m_gl.readDepth(viewport);
-  if (depth.empty() || depth.size() != pixels) {
-    // Nothing tells what is hidden: what was drawn in part is drawn whole,
-    // in its own order, as a pass that skips nothing draws it.
-    for (std::size_t i = 0; i < m_lists.size(); ++i)
-      if (partly[i])
-        drawRecord(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
-    return forget();
+// One skipping pass: its view, its lists' records (null for a list not
+// shown), what each list has drawn so far, and the processor time spent
+// drawing and in the depth reads that waited for it, with their number.
+struct Scene::SkippingPass {
+  std::size_t eye = 0;
+  std::array<int, 4> viewport{};
+  std::size_t pixels = 0;
+  ScreenProjector projector;
+  WorkTeam& team;
+  double started = 0.0;
+  std::vector<const SceneRecord*> records;
+  std::vector<ShapeSubset> drawn;
+  double drawing = 0.0;
+  int reads = 0;
+
+  // The work of drawing list i's shapes (all, or those of among), in
+  // pixels shaded: their pixels and each one's own cost.
+  double work(std::size_t i, const ShapeSubset* among) const
+  {
+    return estimatedPixels(*records[i], projector, viewport, among, kShapeCosts, kWorkSample);
   }
-  // Reading the depth waited for the drawing: in a pass that drew
-  // everything, what that costs.
-  if (way == HiddenShapePolicy::Way::Learn)
-    m_hiddenShapePolicy.learned(m_passClock->seconds() - started);
-  const ScreenProjector projector(m_gl.currentMatrix(GlMatrixMode::Projection),
-                                  m_gl.currentMatrix(GlMatrixMode::ModelView), viewport);
+  double work(const std::vector<ShapeSubset>& subsets) const
+  {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < records.size(); ++i)
+      sum += records[i] != nullptr ? work(i, &subsets[i]) : 0.0;
+    return sum;
+  }
+};
+
+void Scene::drawUnhiddenShapes()
+{
+  const std::array<int, 4> viewport = m_gl.viewportQuery();
   if (!m_hiddenShapeTeam)
     m_hiddenShapeTeam = std::make_unique<WorkTeam>(std::min(usableProcessors(), 8u));
-  WorkTeam& team = *m_hiddenShapeTeam;
-  // What each list drawn in part has drawn by the end of the pass.
-  std::vector<ShapeSubset> drawn(m_lists.size());
-  {
-    const DrawnDepth sofar{DepthPyramid(std::move(depth), viewport[2], viewport[3]), viewport[0], viewport[1]};
-    for (std::size_t i = 0; i < m_lists.size(); ++i) {
-      if (!partly[i])
-        continue;
-      const SceneList& list = m_lists[i];
-      const ShapeSubset& first = *list.shown[eye];
-      ShapeSubset more = unhiddenShapes(list.record, list.runs, projector, sofar, team);
-      more.spheres = without(more.spheres, first.spheres);
-      more.cylinders = without(more.cylinders, first.cylinders);
-      if (!more.empty())
-        drawRecordShapes(list.record, list.buffers, m_gl, listStyle(list), more);
-      drawn[i] = {joined(first.spheres, more.spheres), joined(first.cylinders, more.cylinders)};
+  SkippingPass pass{static_cast<std::size_t>(m_eye),
+                    viewport,
+                    static_cast<std::size_t>(std::max(viewport[2], 0)) * static_cast<std::size_t>(std::max(viewport[3], 0)),
+                    ScreenProjector(m_gl.currentMatrix(GlMatrixMode::Projection),
+                                    m_gl.currentMatrix(GlMatrixMode::ModelView), viewport),
+                    *m_hiddenShapeTeam,
+                    m_passClock->seconds(),
+                    std::vector<const SceneRecord*>(m_lists.size(), nullptr),
+                    std::vector<ShapeSubset>(m_lists.size())};
+  const std::size_t lists = m_lists.size();
+  bool known = false;
+  for (std::size_t i = 0; i < lists; ++i) {
+    if (listShown(m_lists[i])) {
+      pass.records[i] = &m_lists[i].record;
+      known = known || m_lists[i].shown[pass.eye].has_value();
     }
   }
+  // First what showed last time, with the lines; then what the depth does
+  // not hide. Knowing nothing of what showed, every shape is left to draw.
+  std::vector<ShapeSubset> left(lists);
+  for (std::size_t i = 0; i < lists; ++i) {
+    if (pass.records[i] == nullptr)
+      continue;
+    if (const std::optional<ShapeSubset>& shown = m_lists[i].shown[pass.eye]) {
+      drawRecordShapes(*pass.records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]), *shown);
+      pass.drawn[i] = *shown;
+    } else if (!known)
+      left[i] = everyShape(*pass.records[i]);
+    drawRecordLines(*pass.records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
+  }
+  const std::size_t first = shapeCount(pass.drawn);
+  std::optional<DrawnDepth> depth;
+  if (known) {
+    depth = readPassDepth(pass, pass.started);
+    if (!depth)
+      return skipFailed(pass);
+    for (std::size_t i = 0; i < lists; ++i) {
+      if (pass.records[i] == nullptr)
+        continue;
+      const ShapeSubset more = unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team);
+      left[i] = {without(more.spheres, pass.drawn[i].spheres), without(more.cylinders, pass.drawn[i].cylinders)};
+    }
+  }
+  if (!drawLeftInRounds(pass, left, depth))
+    return skipFailed(pass);
   // What shows for the next pass: of what was drawn, what the finished
   // depth does not hide.
-  depth = m_gl.readDepth(viewport);
-  if (depth.size() != pixels)
-    return forget();
-  const DrawnDepth finished{DepthPyramid(std::move(depth), viewport[2], viewport[3]), viewport[0], viewport[1]};
-  for (std::size_t i = 0; i < m_lists.size(); ++i) {
-    SceneList& list = m_lists[i];
-    if (listShown(list))
-      list.shown[eye] = unhiddenShapes(list.record, list.runs, projector, finished, team, partly[i] ? &drawn[i] : nullptr);
+  for (std::size_t i = 0; i < lists; ++i) {
+    if (pass.records[i] != nullptr)
+      m_lists[i].shown[pass.eye] = unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team,
+                                                  &pass.drawn[i]);
   }
-  if (way == HiddenShapePolicy::Way::Skip)
-    m_hiddenShapePolicy.skipped(m_passClock->seconds() - started);
+  // What drawing everything would have cost: this pass's drawing, less
+  // its reads, scaled by the work of every shape over that of those drawn.
+  double all = 0.0;
+  for (std::size_t i = 0; i < lists; ++i)
+    all += pass.records[i] != nullptr ? pass.work(i, nullptr) : 0.0;
+  const double done = pass.work(pass.drawn);
+  const double net = pass.drawing - pass.reads * m_depthReadSeconds;
+  m_hiddenShapePolicy.skipped(m_passClock->seconds() - pass.started,
+                              done > 0.0 && net > 0.0 ? net * all / done : -1.0, shapeCount(pass.drawn) - first > first);
+}
+
+bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth)
+{
+  // What is left, when it would shade more than a few views' pixels, is
+  // drawn front-most first in rounds, each tested against the depth the
+  // rounds before drew: those behind them are not drawn. A round whose
+  // depth hides little of a sample of the rest, or the last, is followed
+  // by the rest at once, untested. The depth is read again if the last
+  // drawing came after it.
+  const std::size_t lists = m_lists.size();
+  const double viewPixels = static_cast<double>(pass.pixels);
+  const auto nothingLeft = [&] {
+    return std::all_of(left.begin(), left.end(), [](const ShapeSubset& l) { return l.empty(); });
+  };
+  bool fresh = depth.has_value();
+  for (int round = 0; !nothingLeft(); ++round) {
+    std::vector<ShapeSubset> front;
+    if (round < kFrontRounds && pass.work(left) > kRoundViews * viewPixels) {
+      const double roundWork = viewPixels * static_cast<double>(1 << round);
+      std::vector<FrontShape> order = frontToBack(pass.records, pass.projector, pass.viewport, &left);
+      for (FrontShape& shape : order)
+        shape.pixels += static_cast<float>(kShapeCosts.inView);
+      FramePieces part(std::move(order), lists, roundWork, roundWork);
+      part.next(front);
+      for (std::size_t i = 0; i < lists; ++i)
+        left[i] = {without(left[i].spheres, front[i].spheres), without(left[i].cylinders, front[i].cylinders)};
+    } else
+      front = std::exchange(left, std::vector<ShapeSubset>(lists));
+    const double since = m_passClock->seconds();
+    drawMore(pass, front);
+    fresh = false;
+    if (nothingLeft())
+      break;
+    depth = readPassDepth(pass, since);
+    if (!depth)
+      return false;
+    fresh = true;
+    std::size_t sample = 0, shows = 0;
+    for (std::size_t i = 0; i < lists; ++i) {
+      if (pass.records[i] == nullptr || left[i].empty())
+        continue;
+      const ShapeSubset some = evenSample(left[i]);
+      sample += shapeCount(some);
+      shows += shapeCount(unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team, &some));
+    }
+    if (static_cast<double>(sample - shows) < kRoundHides * static_cast<double>(sample)) {
+      round = kFrontRounds;
+      continue;
+    }
+    for (std::size_t i = 0; i < lists; ++i) {
+      if (pass.records[i] != nullptr && !left[i].empty())
+        left[i] = unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team, &left[i]);
+    }
+  }
+  if (!fresh)
+    depth = readPassDepth(pass, m_passClock->seconds());
+  return depth.has_value();
+}
+
+void Scene::drawMore(SkippingPass& pass, const std::vector<ShapeSubset>& more)
+{
+  for (std::size_t i = 0; i < more.size(); ++i) {
+    if (more[i].empty())
+      continue;
+    drawRecordShapes(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]), more[i]);
+    pass.drawn[i] = {joined(pass.drawn[i].spheres, more[i].spheres), joined(pass.drawn[i].cylinders, more[i].cylinders)};
+  }
+}
+
+std::optional<DrawnDepth> Scene::readPassDepth(SkippingPass& pass, double since)
+{
+  std::vector<float> depth = m_gl.readDepth(pass.viewport);
+  if (pass.pixels == 0 || depth.size() != pass.pixels)
+    return std::nullopt;
+  const double now = m_passClock->seconds();
+  pass.drawing += now - since;
+  ++pass.reads;
+  if (pass.pixels != m_depthReadPixels) {
+    // A read with nothing left to wait for: what a read itself costs.
+    m_gl.readDepth(pass.viewport);
+    m_depthReadSeconds = m_passClock->seconds() - now;
+    m_depthReadPixels = pass.pixels;
+  }
+  return DrawnDepth{DepthPyramid(std::move(depth), pass.viewport[2], pass.viewport[3]), pass.viewport[0],
+                    pass.viewport[1]};
+}
+
+void Scene::skipFailed(SkippingPass& pass)
+{
+  // Nothing tells what is hidden: the lists are drawn whole, as a pass
+  // that skips nothing draws them, and what showed is forgotten.
+  for (std::size_t i = 0; i < m_lists.size(); ++i) {
+    if (pass.records[i] != nullptr)
+      drawRecord(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
+  }
+  for (SceneList& list : m_lists)
+    list.shown[pass.eye].reset();
+  m_hiddenShapePolicy.depthUnread();
 }
 
 template <typename Volume>

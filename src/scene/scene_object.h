@@ -217,8 +217,9 @@ public:
     ShapeRuns runs;
   };
   // Large scenes (of at least hiddenShapeScene spheres and cylinders shown)
-  // draw first what showed last time, then only the shapes their depth does
-  // not certainly hide: the same picture. Below that size drawing them all
+  // draw first what showed last time (at first, the front-most shapes),
+  // then only the shapes their depth does not certainly hide: the same
+  // picture. Below that size drawing them all
   // costs less than telling them; a pass whose test cost more than drawing
   // everything is followed by whole ones (HiddenShapePolicy). Off, or
   // smaller, for tests.
@@ -374,10 +375,22 @@ private:
   void noteFrame(FrameDrawn drawn);
   ShapeStyle listStyle(const SceneList& list) const;
   bool listShown(const SceneList& list) const;
-  // The second half of a large scene's pass: the shapes its depth does not
-  // hide, then what shows for the next pass. partly: the lists drawn in
-  // part; started: the pass clock's reading at the pass's start.
-  void drawUnhiddenShapes(const std::vector<bool>& partly, HiddenShapePolicy::Way way, double started);
+  // A large scene's pass that skips hidden shapes: what showed last time,
+  // then what the depth does not hide, front-most first; then what shows
+  // for the next pass, and what the pass cost against drawing everything.
+  void drawUnhiddenShapes();
+  // The state of such a pass, and its steps.
+  struct SkippingPass;
+  // Draws the shapes left front-most first in rounds, each tested against
+  // the depth drawn before it; depth: the finished depth, when it could be
+  // read (else false).
+  bool drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth);
+  void drawMore(SkippingPass& pass, const std::vector<ShapeSubset>& more);
+  // The depth the pass has drawn, none when it cannot be read; since: when
+  // the drawing it waits for began.
+  std::optional<DrawnDepth> readPassDepth(SkippingPass& pass, double since);
+  // A pass that could not read its depth: drawn whole, what showed forgotten.
+  void skipFailed(SkippingPass& pass);
   void applyProjection();
   // The perspective over the whole view.
   void loadWholePerspective();
@@ -453,6 +466,9 @@ private:
   std::unique_ptr<WorkTeam> m_hiddenShapeTeam;
   HiddenShapePolicy m_hiddenShapePolicy;
   ProcessorClock* m_passClock = &processClock();
+  // What reading back a depth of m_depthReadPixels pixels costs by itself.
+  double m_depthReadSeconds = 0.0;
+  std::size_t m_depthReadPixels = 0;
   // A clear colour was asked for since construction (it is in m_fogColor).
   bool m_backColorSet = false;
   std::array<float, 4> m_lightColour{1.0f, 1.0f, 1.0f, 1.0f};

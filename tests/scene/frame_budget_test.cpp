@@ -32,6 +32,12 @@ TEST(FrameBudgetTest, pixelsAreDiscsClippedToTheViewport)
   record.spheres.push_back(sphere(1000, 0, 0, 3));
   const double disc = std::numbers::pi * 30 * 30;
   EXPECT_NEAR(estimatedPixels(record, projector, kViewport), disc + 400 * 300, 0.02 * disc);
+  // Some of them, each shape in view counted 10 pixels more and one
+  // outside 1.
+  const ShapeSubset firstAndOutside{{0, 2}, {}};
+  EXPECT_NEAR(estimatedPixels(record, projector, kViewport, &firstAndOutside, {10.0, 1.0}), disc + 11.0, 0.02 * disc);
+  EXPECT_NEAR(estimatedPixels(record, projector, kViewport, nullptr, {10.0, 1.0}), disc + 400 * 300 + 21.0,
+              0.02 * disc);
 
   // A large record is estimated from a sample, scaled to its size.
   SceneRecord many;
@@ -55,6 +61,13 @@ TEST(FrameBudgetTest, shapesComeFrontMostFirstAndThoseOutOfViewNot)
   EXPECT_EQ(order[1].index, 0u);
   EXPECT_TRUE(order[2].cylinder);
   EXPECT_EQ(order[2].list, 2u);
+
+  // Only the listed shapes.
+  const std::vector<ShapeSubset> among{{{0, 2}, {}}, {}, {}};
+  const std::vector<FrontShape> some = frontToBack({&atoms, nullptr, &bonds}, projector, kViewport, &among);
+  ASSERT_EQ(some.size(), 1u);
+  EXPECT_EQ(some[0].list, 0u);
+  EXPECT_EQ(some[0].index, 0u);
 }
 
 TEST(FrameBudgetTest, piecesFollowTheOrderUpToTheLimit)

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -363,9 +364,23 @@ private:
   double m_now = 0.0;
 };
 
+// Shapes drawn by the calls: every shape of a whole draw, the listed ones
+// of a subset draw.
+std::size_t shapesDrawn(const Calls& calls)
+{
+  std::size_t n = 0;
+  for (const std::string& c : matching(calls, "drawInstances(")) {
+    const std::size_t only = c.find("only=");
+    // drawInstances(SHAPE,buffer,count,...)
+    n += std::stoul(only != std::string::npos ? c.substr(only + 5) : c.substr(c.find(',', c.find(',') + 1) + 1));
+  }
+  return n;
+}
+
 // A large scene draws first what showed last time, then what the depth it
-// reads does not hide; when no depth can be read, what it drew in part is
-// drawn whole and it forgets what showed.
+// reads does not hide; a new one, knowing nothing, draws its few shapes at
+// once and learns what showed. When no depth can be read, what it drew in
+// part is drawn whole after the read and it forgets what showed.
 TEST(RenderingTest, skippingHiddenShapesFallsBackToDrawingThemAll)
 {
   ViewRig rig;
@@ -381,13 +396,16 @@ TEST(RenderingTest, skippingHiddenShapesFallsBackToDrawingThemAll)
   rig.gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
   rig.gl.depth.assign(400 * 300, 1.0f);
   const std::string whole = "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0)";
-  const std::string shown = "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0,only=2)";
+  const std::string both = "drawInstances(SPHERES,1,2,lit=1,colours=1,fog=0,only=2)";
   Calls calls = rig.draw();
-  EXPECT_EQ(matching(calls, whole).size(), 1u) << "nothing known yet: all drawn";
-  EXPECT_EQ(matching(calls, "readDepth(0,0,400,300)").size(), 2u);
+  EXPECT_EQ(matching(calls, both).size(), 1u) << "nothing known yet, few pixels: all drawn at once";
+  EXPECT_EQ(matching(calls, whole).size(), 0u);
+  ASSERT_TRUE(rig.scene.lists().at(0).shown[0]);
+  EXPECT_EQ(rig.scene.lists().at(0).shown[0]->spheres, (std::vector<std::uint32_t>{0, 1}));
   calls = rig.draw();
-  EXPECT_EQ(matching(calls, shown).size(), 1u) << joined(calls);
+  EXPECT_EQ(matching(calls, both).size(), 1u) << joined(calls);
   EXPECT_EQ(matching(calls, whole).size(), 0u) << "both showed and were drawn first: nothing more";
+  EXPECT_EQ(matching(calls, "readDepth(0,0,400,300)").size(), 1u);
 
   rig.gl.depth.clear();
   calls = rig.draw();
@@ -395,18 +413,22 @@ TEST(RenderingTest, skippingHiddenShapesFallsBackToDrawingThemAll)
     return std::find(calls.begin(), calls.end(), call) - calls.begin();
   };
   ASSERT_EQ(matching(calls, whole).size(), 1u) << joined(calls);
-  EXPECT_LT(at(shown), at("readDepth(0,0,400,300)"));
+  EXPECT_LT(at(both), at("readDepth(0,0,400,300)"));
   EXPECT_LT(at("readDepth(0,0,400,300)"), at(whole));
+  EXPECT_FALSE(rig.scene.lists().at(0).shown[0]) << "what showed is forgotten";
   calls = rig.draw();
-  EXPECT_EQ(matching(calls, shown).size(), 0u) << "what showed is forgotten";
+  EXPECT_EQ(matching(calls, both).size(), 0u) << "a pass that read no depth did not pay: whole next";
   EXPECT_EQ(matching(calls, whole).size(), 1u);
+  EXPECT_TRUE(matching(calls, "readDepth(").empty());
 }
 
-// A rig of 100 atoms in a row, a large scene to the view, whose depth
-// hides them all.
+// A rig of 100 atoms in a row, each a disc of about 18,600 pixels: together
+// about sixteen views' worth, a large scene to the view. The depth read
+// back hides them all.
 struct HiddenRowRig : ViewRig {
   HiddenRowRig()
   {
+    display.atomRadiusScale = 10.0f;
     for (int i = 0; i < 100; ++i)
       addAtom(-10.0f + 0.2f * static_cast<float>(i), 0, 0);
     setData(true);
@@ -416,18 +438,22 @@ struct HiddenRowRig : ViewRig {
     gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
     gl.depth.assign(400 * 300, 0.0f);
   }
-  // How a pass drew: (W)hole, (L)earning (all, then the depth read) or
-  // (S)kipping (the depth read, nothing drawn whole).
+  // A frame, its clock first charged with the last frame's calls.
+  Calls draw()
+  {
+    clock.seconds();
+    return ViewRig::draw();
+  }
+  // How a pass drew: (W)hole, every sphere at once and no depth read, or
+  // (S)kipping: the depth read and spheres drawn only in part at a time.
   char pass()
   {
     const Calls calls = draw();
-    // Every sphere drawn at once, whichever buffer holds them.
-    const bool whole = std::any_of(calls.begin(), calls.end(), [](const std::string& c) {
-      return c.rfind("drawInstances(SPHERES,", 0) == 0 && c.find(",100,lit=1,colours=1,fog=0)") != std::string::npos;
-    });
-    const std::size_t reads = matching(calls, "readDepth(").size();
-    EXPECT_TRUE(reads == 0 || reads == 2) << joined(calls);
-    return reads == 0 ? (whole ? 'W' : '?') : (whole ? 'L' : 'S');
+    const bool whole = !matching(calls, "drawInstances(SPHERES,1,100,lit=1,colours=1,fog=0)").empty();
+    const bool reads = !matching(calls, "readDepth(").empty();
+    if (whole && !reads && shapesDrawn(calls) == 100)
+      return 'W';
+    return reads && !whole ? 'S' : '?';
   }
   std::string passes(int n)
   {
@@ -439,43 +465,94 @@ struct HiddenRowRig : ViewRig {
   CallCostClock clock{gl.calls};
 };
 
-// Skipping goes on while its passes cost no more than the drawing of
-// everything measured when it last learned; a pass whose test did not pay
-// is followed by whole passes, then by a probe (learn, skip), after a wait
-// that doubles while the probes fail. The costs come from the clock seam.
+// A new structure's first pass draws its front-most shapes, about a view's
+// worth, and the depth then hides the rest: it never draws everything.
+// Skipping goes on while its passes cost no more than drawing everything,
+// as estimated from what the pass drew (each shape here costs the same) or
+// as a whole pass just before measured it. A pass whose test did not pay is
+// followed by whole passes, then by a skipping probe, after a wait that
+// doubles while the probes fail. A pass that opened the view (the first
+// pass of a structure among them) is judged only after another that did.
+// The costs come from the clock seam.
 TEST(RenderingTest, passesSkipHiddenShapesOnlyWhileItPays)
 {
   const int wait = HiddenShapePolicy::kFirstWait;
   {
-    // All 100 drawn cost 100 s and a read 10 s: a skipping pass, two reads
-    // and nothing drawn, costs 20 s against 110 s.
+    // All 100 drawn cost 100 s and a read 10 s: the first pass draws 7,
+    // a view's worth, and reads (once more to time a read) for 27 s; the
+    // others only read.
     HiddenRowRig rig;
     rig.clock.read = 10.0;
-    EXPECT_EQ(rig.passes(8), "LSSSSSSS");
+    const Calls first = rig.draw();
+    EXPECT_EQ(shapesDrawn(first), 7u) << joined(first);
+    EXPECT_EQ(matching(first, "readDepth(").size(), 2u);
+    EXPECT_EQ(rig.passes(7), "SSSSSSS");
   }
   {
     // A read costs 200 s: skipping does not pay.
     HiddenRowRig rig;
     rig.clock.read = 200.0;
-    EXPECT_EQ(rig.passes(2 + wait + 2 + 2 * wait + 2),
-              "LS" + std::string(wait, 'W') + "LS" + std::string(2 * wait, 'W') + "LS");
+    EXPECT_EQ(rig.passes(2 + wait + 1 + 2 * wait + 1),
+              "SS" + std::string(wait, 'W') + "S" + std::string(2 * wait, 'W') + "S");
     // Once it pays again, the wait starts afresh.
     rig.clock.read = 10.0;
-    EXPECT_EQ(rig.passes(4 * wait + 4), std::string(4 * wait, 'W') + "LSSS");
+    EXPECT_EQ(rig.passes(4 * wait + 3), std::string(4 * wait, 'W') + "SSS");
     rig.clock.read = 200.0;
-    EXPECT_EQ(rig.passes(1 + wait + 2), "S" + std::string(wait, 'W') + "LS");
+    EXPECT_EQ(rig.passes(1 + wait + 1), "S" + std::string(wait, 'W') + "S");
   }
   {
-    // A new structure learns at once: the wait after the last structure's
+    // Nothing hidden any more: a pass draws all 100 anew, for 130 s with
+    // its reads, and is not judged; the next draws them first, for 110 s,
+    // and did not pay.
+    HiddenRowRig rig;
+    rig.clock.read = 10.0;
+    EXPECT_EQ(rig.passes(2), "SS");
+    rig.gl.depth.assign(400 * 300, 1.0f);
+    EXPECT_EQ(rig.passes(3), "SSW");
+  }
+  {
+    // A new structure skips at once: the wait after the last structure's
     // failed probe is not its own.
     HiddenRowRig rig;
     rig.clock.read = 200.0;
-    EXPECT_EQ(rig.passes(2), "LS");
+    EXPECT_EQ(rig.passes(3), "SSW");
     rig.clock.read = 10.0;
     rig.scene.clearScene();
     rig.setData(true);
-    EXPECT_EQ(rig.passes(2), "LS");
+    EXPECT_EQ(rig.passes(2), "SS");
   }
+}
+
+// What the depth does not hide, when it would shade more than a few views,
+// is drawn front-most first, in rounds each tested against the depth the
+// rounds before drew. Here 40 discs stand in front of 60 that come first in
+// the list; once a view's worth of the front ones is drawn, the depth read
+// hides the 60 behind, which are never drawn.
+TEST(RenderingTest, frontMostRoundsHideWhatLiesBehindThem)
+{
+  ViewRig rig;
+  CallCostClock clock(rig.gl.calls);
+  rig.scene.setPassClock(clock);
+  rig.display.atomRadiusScale = 10.0f;
+  for (int i = 0; i < 100; ++i)
+    rig.addAtom(-10.0f + 0.2f * static_cast<float>(i % 60), 0, i < 60 ? 0.0f : 20.0f);
+  rig.setData(true);
+  rig.scene.hiddenShapeScene = 1;
+  rig.gl.scriptedViewport = {0, 0, 400, 300};
+  rig.gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
+  // Window depth 0.5 - 0.005 z: the front discs' nearest lie at about
+  // 0.36, the others' at 0.46; the depth read back lies between.
+  rig.gl.depth.assign(400 * 300, 0.45f);
+  const Calls calls = rig.draw();
+  const std::vector<std::string> drawn = matching(calls, "drawInstances(SPHERES,");
+  ASSERT_EQ(drawn.size(), 2u) << joined(calls);
+  EXPECT_NE(drawn[0].find("only=7)"), std::string::npos) << "the first round: a view's worth";
+  EXPECT_NE(drawn[1].find("only=33)"), std::string::npos) << "then the rest of the front ones";
+  EXPECT_TRUE(inOrder(calls, {drawn[0], "readDepth(0,0,400,300)", drawn[1], "readDepth(0,0,400,300)"}));
+  std::vector<std::uint32_t> front(40);
+  std::iota(front.begin(), front.end(), 60u);
+  ASSERT_TRUE(rig.scene.lists().at(0).shown[0]);
+  EXPECT_EQ(rig.scene.lists().at(0).shown[0]->spheres, front);
 }
 
 // A GL whose depth read-back stalls (a graphics card) never reads depth
@@ -499,7 +576,7 @@ TEST(RenderingTest, aHardwareGlNeverReadsDepthBack)
   while (rig.scene.stereoMode != StereoMode::None)
     rig.scene.toggleStereo(1);
   rig.gl.softwareRenderer = true;
-  EXPECT_EQ(rig.passes(2), "LS") << "a software GL skips";
+  EXPECT_EQ(rig.passes(2), "SS") << "a software GL skips";
 }
 
 // A picture background holds for every frame while it is set, and the
