@@ -8,7 +8,8 @@
 // The pose rows BM_frame/<pose>/<still|turning> draw the 10^5-atom tube
 // with balls and cylinders in each pose of kPoses, the same pose every
 // frame or turned 3 degrees about the screen's vertical axis before each,
-// kPoseFrames frames from the pose.
+// kPoseFrames frames from the pose. BM_hiddenShapes/<pose> times the
+// hidden-shape test alone against a depth read back once.
 //
 // Counters: ms per frame, CPU ms per frame (all threads, the GL's
 // rasterisers included: steadier than the wall time on a busy machine),
@@ -22,7 +23,9 @@
 #include "model/display_settings.h"
 #include "model/model.h"
 #include "platform/surface_format.h"
+#include "runtime/work_team.h"
 #include "scene/gl_host.h"
+#include "scene/hidden_shapes.h"
 #include "scene/scene_object.h"
 #include "platform/qt_prompts.h"
 
@@ -38,6 +41,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -189,9 +193,9 @@ constexpr int kPoseFrames = 20;
 constexpr float kTurnPerFrame = 3.0f;
 constexpr std::int64_t kPoseAtoms = 100000;
 
-void poseFrame(benchmark::State& state, const Pose& pose, bool turning)
+// Shows the view in the pose; false (the row skipped) without a window.
+bool showPose(benchmark::State& state, TubeView& view, const Pose& pose)
 {
-  TubeView view(kPoseAtoms, false, pose.defaultAxis);
   // keyRotate turns 5 x its angle: axis 2 about the screen's x, 1 its y.
   if (pose.turnX != 0.0f || pose.turnY != 0.0f) {
     view.scene.keyRotate(2, pose.turnX / 5.0f, 1);
@@ -200,7 +204,7 @@ void poseFrame(benchmark::State& state, const Pose& pose, bool turning)
   }
   if (!view.show()) {
     state.SkipWithError("no window");
-    return;
+    return false;
   }
   // The orthographic half height shrinks by the zoom, one for one.
   const double framed = view.halfHeight();
@@ -213,7 +217,63 @@ void poseFrame(benchmark::State& state, const Pose& pose, bool turning)
   view.scene.zoomOrtho();
   view.host.repaint();
   state.counters["px_per_A"] = 300.0 / view.halfHeight();
-  view.measure(state, turning ? kTurnPerFrame : 0.0f, 1);
+  return true;
+}
+
+void poseFrame(benchmark::State& state, const Pose& pose, bool turning)
+{
+  TubeView view(kPoseAtoms, false, pose.defaultAxis);
+  if (showPose(state, view, pose))
+    view.measure(state, turning ? kTurnPerFrame : 0.0f, 1);
+}
+
+// The hidden-shape test alone: the pose turned by the row's degrees about
+// the screen's vertical axis (turned, the inside of an end-on tube opens),
+// drawn whole, its depth read back once; then every
+// shape of the tube tested against that depth, as a pass tests them, by a
+// team of two (the pinned cores). Counters: CPU ms per test (all threads)
+// and the shapes that may show.
+void poseHiddenShapes(benchmark::State& state, const Pose& pose)
+{
+  TubeView view(kPoseAtoms, false, pose.defaultAxis);
+  view.scene.hiddenShapesSkipped = false;
+  if (!showPose(state, view, pose))
+    return;
+  view.scene.keyRotate(1, static_cast<float>(state.range(0)) / 5.0f, 1);
+  view.host.repaintNow();
+  view.host.makeCurrent();
+  GlApi& gl = view.host.gl();
+  const std::array<int, 4> viewport = gl.viewportQuery();
+  std::vector<float> depth = gl.readDepth(viewport);
+  const std::array<float, 16> projection = gl.currentMatrix(GlMatrixMode::Projection);
+  const std::array<float, 16> camera = gl.currentMatrix(GlMatrixMode::ModelView);
+  view.host.doneCurrent();
+  if (depth.empty()) {
+    state.SkipWithError("no depth");
+    return;
+  }
+  // The pass's model-view: the camera's times the view's turn.
+  CMatrix::Matrix turn{};
+  view.scene.viewMatrix().getMatrix(turn);
+  std::array<float, 16> modelView{};
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row)
+      for (int k = 0; k < 4; ++k)
+        modelView[4 * column + row] += camera[4 * k + row] * turn[4 * column + k];
+  const ScreenProjector projector(projection, modelView, viewport);
+  const DrawnDepth drawn{DepthPyramid(std::move(depth), viewport[2], viewport[3]), viewport[0], viewport[1]};
+  WorkTeam team(2);
+  double shown = 0;
+  const double cpuBefore = processCpuSeconds();
+  for (auto _ : state) {
+    shown = 0;
+    for (const auto& list : view.scene.lists()) {
+      const ShapeSubset subset = unhiddenShapes(list.record, list.runs, projector, drawn, team);
+      shown += static_cast<double>(subset.spheres.size() + subset.cylinders.size());
+    }
+  }
+  state.counters["cpu_ms_per_test"] = 1e3 * (processCpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
+  state.counters["shown"] = shown;
 }
 
 const bool kPoseRows = [] {
@@ -225,6 +285,14 @@ const bool kPoseRows = [] {
           ->Unit(benchmark::kMillisecond)
           ->UseManualTime();
     }
+    benchmark::RegisterBenchmark((std::string("BM_hiddenShapes/") + pose.name).c_str(),
+                                 [&pose](benchmark::State& state) { poseHiddenShapes(state, pose); })
+        ->ArgName("turn")
+        ->Args({0})
+        ->Args({3})
+        ->Args({12})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   }
   return true;
 }();

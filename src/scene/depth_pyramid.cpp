@@ -2,6 +2,7 @@
 #include "scene/depth_pyramid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -34,15 +35,19 @@ float DepthPyramid::farthest(double x0, double y0, double x1, double y1) const
 {
   // Pixel i has its centre at i + 0.5: the first and last whose centres
   // lie in the rectangle.
-  const auto first = [](double lo) { return std::ceil(lo - 0.5); };
-  const auto last = [](double hi) { return std::ceil(hi - 0.5) - 1.0; };
-  const double fx = std::max(first(x0), 0.0), lx = std::min(last(x1), m_width - 1.0);
-  const double fy = std::max(first(y0), 0.0), ly = std::min(last(y1), m_height - 1.0);
-  if (!(fx <= lx) || !(fy <= ly))
+  int ax = std::max(firstCentre(x0, m_width), 0), bx = std::min(firstCentre(x1, m_width) - 1, m_width - 1);
+  int ay = std::max(firstCentre(y0, m_height), 0), by = std::min(firstCentre(y1, m_height) - 1, m_height - 1);
+  if (ax > bx || ay > by || std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1))
     return -std::numeric_limits<float>::infinity();
-  int ax = static_cast<int>(fx), bx = static_cast<int>(lx), ay = static_cast<int>(fy), by = static_cast<int>(ly);
-  // Climb until the span is at most two texels each way.
-  std::size_t k = 0;
+  // The level where the span is at most two texels each way: none below
+  // the one where a texel is as wide as half the span is.
+  const auto span = static_cast<unsigned>(std::max(bx - ax, by - ay));
+  std::size_t k = span > 1 ? static_cast<std::size_t>(std::bit_width(span)) - 1 : 0;
+  k = std::min(k, m_levels.size() - 1);
+  ax >>= k;
+  bx >>= k;
+  ay >>= k;
+  by >>= k;
   while (k + 1 < m_levels.size() && (bx - ax > 1 || by - ay > 1)) {
     ax /= 2;
     bx /= 2;
@@ -51,11 +56,10 @@ float DepthPyramid::farthest(double x0, double y0, double x1, double y1) const
     ++k;
   }
   const Level& level = m_levels[k];
-  float far = -std::numeric_limits<float>::infinity();
-  for (int y = ay; y <= by; ++y)
-    for (int x = ax; x <= bx; ++x)
-      far = std::max(far, level.depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) + static_cast<std::size_t>(x)]);
-  return far;
+  const auto at = [&](int x, int y) {
+    return level.depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) + static_cast<std::size_t>(x)];
+  };
+  return std::max({at(ax, ay), at(bx, ay), at(ax, by), at(bx, by)});
 }
 
 } // namespace tarvek

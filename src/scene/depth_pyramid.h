@@ -22,9 +22,11 @@ public:
   // when no pixel centre does.
   float farthest(double x0, double y0, double x1, double y1) const;
   // The depth of pixel (x, y) of the image.
-  float at(int x, int y) const
+  float at(int x, int y) const { return row(y)[x]; }
+  // Row y of the image, its pixels left to right.
+  const float* row(int y) const
   {
-    return m_levels.front().depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
+    return m_levels.front().depth.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
   }
 
 private:
@@ -37,5 +39,32 @@ private:
   int m_width = 0;
   int m_height = 0;
 };
+
+// Of pixels of an image size wide, with centres at i + 0.5: the first whose
+// centre lies at or past edge, and the last at or before it, within -1 ..
+// size + 1. For NaN, the far end of that range (-1 first, size + 1 last),
+// so that a span of pixels never shrinks for it.
+inline int firstCentre(double edge, int size)
+{
+  const double v = edge - 0.5;
+  if (!(v > -1.0))
+    return -1;
+  if (!(v < size + 1.0))
+    return size + 1;
+  // Truncation rounds towards nought: one up where that was downwards.
+  const int i = static_cast<int>(v);
+  return i + (i < v ? 1 : 0);
+}
+
+inline int lastCentre(double edge, int size)
+{
+  const double v = edge - 0.5;
+  if (!(v < size + 1.0))
+    return size + 1;
+  if (!(v > -1.0))
+    return -1;
+  const int i = static_cast<int>(v);
+  return i - (i > v ? 1 : 0);
+}
 
 } // namespace tarvek

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 namespace tarvek {
@@ -22,10 +23,11 @@ ScreenBounds bounds(const ScreenProjector& projector, const CylinderRecord& c) {
 // Outlines of up to this many pixels are looked at pixel by pixel where
 // their rectangle alone does not tell; in a parallel projection, where
 // each row's pixels that the shape may cover can be found at once, more.
-// Finding them costs a few rays' tests: not worth it for the smallest.
 constexpr double kPixelsLookedAt = 1024.0;
 constexpr double kPixelsLookedAtInRows = 65536.0;
-constexpr double kPixelsWorthRows = 16.0;
+// Rectangles of up to this many pixels are read before the pyramid, and
+// looked at pixel by pixel.
+constexpr double kFewPixels = 16.0;
 
 // Behind the farthest depth drawn over the whole rectangle.
 bool behindRectangle(const ScreenBounds& b, const DrawnDepth& depth)
@@ -33,45 +35,102 @@ bool behindRectangle(const ScreenBounds& b, const DrawnDepth& depth)
   return b.nearest > depth.pyramid.farthest(b.x0 - depth.x, b.y0 - depth.y, b.x1 - depth.x, b.y1 - depth.y) + kDepthSlack;
 }
 
+// The least depth at which a pixel may show a shape whose nearest depth is
+// `nearest`: the depths d with d + kDepthSlack >= nearest, in single
+// precision as the pixel loops would add them, are those at or past it.
+// Found once a shape, so that each pixel is one comparison.
+float openFrom(float nearest)
+{
+  constexpr float kDown = -std::numeric_limits<float>::infinity(), kUp = std::numeric_limits<float>::infinity();
+  float from = nearest - kDepthSlack;
+  while (from + kDepthSlack >= nearest)
+    from = std::nextafter(from, kDown);
+  while (!(from + kDepthSlack >= nearest))
+    from = std::nextafter(from, kUp);
+  return from;
+}
+
+// Whether a pixel of row[from..to] is at or past depth `open`.
+bool anyOpen(const float* row, int from, int to, float open)
+{
+  for (int x = from; x <= to; ++x)
+    if (row[x] >= open)
+      return true;
+  return false;
+}
+
 // Hidden: behind the drawn depth at every pixel the shape may cover. First
-// the farthest depth over its whole rectangle; then, for an outline small
-// enough, each pixel of it that is not nearer than the shape and whose ray
-// meets it.
+// the farthest depth over its whole rectangle (over a few pixels, those
+// pixels themselves); then, for an outline small enough, each pixel of it
+// that is not nearer than the shape and whose ray meets it. A shape that
+// shows mostly shows at its middle: the pixel there is looked at first,
+// the rows from there outwards.
 template <typename Shape>
 bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& projector, const DrawnDepth& depth)
 {
-  if (behindRectangle(b, depth))
-    return true;
   const double x0 = b.x0 - depth.x, y0 = b.y0 - depth.y, x1 = b.x1 - depth.x, y1 = b.y1 - depth.y;
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
-    return false;
+    return behindRectangle(b, depth);
   // The pixels whose centres lie in the rectangle, within the image.
-  const auto pixel = [](double edge, int size) { return static_cast<int>(std::clamp(std::ceil(edge - 0.5), -1.0, size + 1.0)); };
-  const int width = depth.pyramid.width(), height = depth.pyramid.height();
-  const int firstX = std::max(pixel(x0, width), 0), lastX = std::min(pixel(x1, width) - 1, width - 1);
-  const int firstY = std::max(pixel(y0, height), 0), lastY = std::min(pixel(y1, height) - 1, height - 1);
+  const DepthPyramid& image = depth.pyramid;
+  const int width = image.width(), height = image.height();
+  const int firstX = std::max(firstCentre(x0, width), 0), lastX = std::min(firstCentre(x1, width) - 1, width - 1);
+  const int firstY = std::max(firstCentre(y0, height), 0), lastY = std::min(firstCentre(y1, height) - 1, height - 1);
+  if (firstX > lastX || firstY > lastY)
+    return true;
   const double pixels = static_cast<double>(lastX - firstX + 1) * static_cast<double>(lastY - firstY + 1);
-  const bool rows = projector.parallel() && pixels > kPixelsWorthRows;
-  if (pixels > (projector.parallel() ? kPixelsLookedAtInRows : kPixelsLookedAt))
+  const bool parallel = projector.parallel();
+  if (std::isnan(b.nearest))
     return false;
-  const ScreenProjector::EyeShape eye = projector.eyeShape(shape);
-  const auto open = [&](int x, int y) { return depth.pyramid.at(x, y) + kDepthSlack >= b.nearest; };
-  const std::optional<ScreenProjector::RowSpans> spans =
-      rows ? std::optional<ScreenProjector::RowSpans>(std::in_place, projector, eye) : std::nullopt;
-  for (int y = firstY; y <= lastY; ++y) {
-    if (spans) {
-      const ScreenProjector::Span span = spans->at(depth.y + y + 0.5);
-      const int from = std::max(firstX, static_cast<int>(std::clamp(std::ceil(span.lo - depth.x - 0.5), -1.0, width + 1.0)));
-      const int to = std::min(lastX, static_cast<int>(std::clamp(std::floor(span.hi - depth.x - 0.5), -1.0, width + 1.0)));
-      for (int x = from; x <= to; ++x)
-        if (open(x, y))
-          return false;
-      continue;
-    }
-    for (int x = firstX; x <= lastX; ++x)
-      if (open(x, y) && projector.rayMeets(eye, depth.x + x + 0.5, depth.y + y + 0.5))
-        return false;
+  const float open = openFrom(b.nearest);
+  // A few pixels are read as fast as the pyramid's texels over them, and
+  // their depths tell at least as much: when none is open, the shape's
+  // outline need not be known.
+  if (pixels <= kFewPixels) {
+    bool any = false;
+    for (int y = firstY; y <= lastY && !any; ++y)
+      any = anyOpen(image.row(y), firstX, lastX, open);
+    if (!any)
+      return true;
+  } else if (behindRectangle(b, depth)) {
+    return true;
   }
+  if (pixels > (parallel ? kPixelsLookedAtInRows : kPixelsLookedAt))
+    return false;
+  const int middleX = firstX + (lastX - firstX) / 2, middleY = firstY + (lastY - firstY) / 2;
+  // Finding each row's span costs a few rays' tests: not worth it for the
+  // smallest.
+  if (parallel && pixels > kFewPixels) {
+    const ScreenProjector::RowSpans spans(projector, projector.eyeShape(shape));
+    const auto rowShows = [&](int y) {
+      const ScreenProjector::Span span = spans.at(depth.y + y + 0.5);
+      const int from = std::max(firstX, firstCentre(span.lo - depth.x, width));
+      const int to = std::min(lastX, lastCentre(span.hi - depth.x, width));
+      return anyOpen(image.row(y), from, to, open);
+    };
+    for (int y = middleY; y <= lastY; ++y)
+      if (rowShows(y))
+        return false;
+    for (int y = middleY - 1; y >= firstY; --y)
+      if (rowShows(y))
+        return false;
+    return true;
+  }
+  // Only the pixels not nearer than the shape ask for its outline.
+  std::optional<ScreenProjector::EyeShape> eye;
+  const auto shows = [&](int x, int y) {
+    if (!(image.row(y)[x] >= open))
+      return false;
+    if (!eye)
+      eye = projector.eyeShape(shape);
+    return projector.rayMeets(*eye, depth.x + x + 0.5, depth.y + y + 0.5);
+  };
+  if (shows(middleX, middleY))
+    return false;
+  for (int y = firstY; y <= lastY; ++y)
+    for (int x = firstX; x <= lastX; ++x)
+      if ((x != middleX || y != middleY) && shows(x, y))
+        return false;
   return true;
 }
 

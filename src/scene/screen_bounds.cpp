@@ -29,6 +29,8 @@ ScreenProjector::ScreenProjector(const std::array<float, 16>& projection, const 
     }
     m_parallel = m_rays[0][3] == 1.0 && m_rays[1][3] == 0.0 && m_rays[2][3] == 0.0 && m_rays[3][3] == 0.0;
   }
+  if (m_parallel)
+    m_rowRays = rowRays();
 }
 
 void ScreenProjector::ray(double x, double y, std::array<double, 3>& origin, std::array<double, 3>& direction) const
@@ -106,13 +108,25 @@ bool ScreenProjector::rayMeets(const EyeShape& shape, double x, double y) const
 
 namespace {
 
-// Where a x^2 + b x + c <= 0 (a >= 0), widened a little for rounding; all
-// of it when a is nought and b too, none when it holds nowhere.
-ScreenProjector::Span belowZero(double a, double b, double c)
+constexpr ScreenProjector::Span kNone{1.0, -1.0}, kAll{-1e300, 1e300};
+// Coefficients at or below this are taken as nought.
+constexpr double kLeast = 1e-300;
+
+// lo .. hi widened a little for rounding.
+ScreenProjector::Span widened(double lo, double hi)
 {
-  constexpr ScreenProjector::Span kNone{1.0, -1.0}, kAll{-1e300, 1e300};
-  if (a <= 1e-300) {
-    if (std::abs(b) <= 1e-300)
+  const double slack = 1e-6 * (1.0 + std::abs(lo) + std::abs(hi));
+  return {lo - slack, hi + slack};
+}
+
+// Where a x^2 + b x + c <= 0 (a >= 0), widened a little for rounding; all
+// of it when a is nought and b too, none when it holds nowhere. Out of
+// line: a row's span (Ball::at) needs it rarely, and stays small enough to
+// be inlined, so that the square roots of a cylinder's two ends overlap.
+[[gnu::noinline]] ScreenProjector::Span belowZero(double a, double b, double c)
+{
+  if (a <= kLeast) {
+    if (std::abs(b) <= kLeast)
       return c <= 0.0 ? kAll : kNone;
     const double x = -c / b;
     return b > 0.0 ? ScreenProjector::Span{-1e300, x + 1e-6 * (1.0 + std::abs(x))}
@@ -122,9 +136,7 @@ ScreenProjector::Span belowZero(double a, double b, double c)
   if (discriminant < 0.0)
     return kNone;
   const double root = std::sqrt(discriminant);
-  const double lo = (-b - root) / (2.0 * a), hi = (-b + root) / (2.0 * a);
-  const double slack = 1e-6 * (1.0 + std::abs(lo) + std::abs(hi));
-  return {lo - slack, hi + slack};
+  return widened((-b - root) / (2.0 * a), (-b + root) / (2.0 * a));
 }
 
 ScreenProjector::Span intersect(const ScreenProjector::Span& a, const ScreenProjector::Span& b)
@@ -148,34 +160,53 @@ std::array<double, 3> cross(const std::array<double, 3>& a, const std::array<dou
 
 } // namespace
 
-ScreenProjector::RowSpans::RowSpans(const ScreenProjector& projector, const EyeShape& shape)
+ScreenProjector::RowRays ScreenProjector::rowRays() const
 {
   // Row y's rays: o(x, y) = p + x s + y v, all along d.
-  std::array<double, 3> p{}, s{}, v{}, d{};
+  RowRays rays;
   for (std::size_t k = 0; k < 3; ++k) {
-    p[k] = projector.m_rays[0][k];
-    s[k] = projector.m_rays[1][k];
-    v[k] = projector.m_rays[2][k];
-    d[k] = projector.m_rays[3][k];
+    rays.p[k] = m_rays[0][k];
+    rays.s[k] = m_rays[1][k];
+    rays.v[k] = m_rays[2][k];
+    rays.d[k] = m_rays[3][k];
   }
-  const double dd = dot(d, d);
+  rays.dd = dot(rays.d, rays.d);
+  rays.sA = rays.across(rays.s);
+  rays.vA = rays.across(rays.v);
+  rays.a = dot(rays.sA, rays.sA);
+  rays.b1 = 2.0 * dot(rays.vA, rays.sA);
+  rays.c2 = dot(rays.vA, rays.vA);
+  rays.half = rays.a > kLeast ? 0.5 / rays.a : 0.0;
+  return rays;
+}
+
+std::array<double, 3> ScreenProjector::RowRays::across(const std::array<double, 3>& q) const
+{
+  const double along = dot(q, d) / dd;
+  return {q[0] - along * d[0], q[1] - along * d[1], q[2] - along * d[2]};
+}
+
+ScreenProjector::RowSpans::RowSpans(const ScreenProjector& projector, const EyeShape& shape)
+{
+  const RowRays& rays = projector.m_rowRays;
+  const auto& p = rays.p;
+  const auto& s = rays.s;
+  const auto& v = rays.v;
+  const auto& d = rays.d;
+  const double dd = rays.dd;
   const double r2 = shape.radius * shape.radius;
   // Across d, the squared distance of a centre from the ray of (x, y) is
-  // |w + x s' + y v'|^2, w the part across d of p - centre.
-  const auto across = [&](const std::array<double, 3>& q) {
-    const double along = dot(q, d) / dd;
-    return std::array<double, 3>{q[0] - along * d[0], q[1] - along * d[1], q[2] - along * d[2]};
-  };
-  const auto sA = across(s), vA = across(v);
+  // |w + x sA + y vA|^2, w the part across d of p - centre.
   const auto ball = [&](const std::array<double, 3>& centre) {
-    const auto w = across(minus(p, centre));
-    return Ball{dot(sA, sA), 2.0 * dot(w, sA), 2.0 * dot(vA, sA), dot(w, w) - r2, 2.0 * dot(w, vA), dot(vA, vA)};
+    const auto w = rays.across(minus(p, centre));
+    return Ball{rays.a, 2.0 * dot(w, rays.sA), rays.b1, dot(w, w) - r2, 2.0 * dot(w, rays.vA), rays.c2, rays.half};
   };
   m_start = ball(shape.start);
   const auto& u = shape.axis;
   const double uu = dot(u, u);
   m_twoEnds = uu > 0.0;
-  m_end = ball({shape.start[0] + u[0], shape.start[1] + u[1], shape.start[2] + u[2]});
+  if (m_twoEnds)
+    m_end = ball({shape.start[0] + u[0], shape.start[1] + u[1], shape.start[2] + u[2]});
   // Rays whose nearest approach to the axis line falls on the segment:
   // there their distance from the segment is that from the line, along
   // the common normal n; elsewhere that from an end.
@@ -195,11 +226,30 @@ ScreenProjector::RowSpans::RowSpans(const ScreenProjector& projector, const EyeS
   m_t0 = t(w0);
   m_t1 = t(s);
   m_ty = t(v);
+  // Within the radius of the line: |wn| <= sqrt(bound), wn linear in x.
+  m_linear = m_wn1 * m_wn1 > kLeast && std::abs(m_t1) > kLeast;
+  if (!m_linear)
+    return;
+  m_centre0 = -m_wn0 / m_wn1;
+  m_centreY = -m_wny / m_wn1;
+  m_halfWidth = std::sqrt(m_bound) / std::abs(m_wn1);
+  m_rising = m_t1 > 0.0;
+  m_s0 = -(m_t0 + 1e-9) / m_t1;
+  m_sy = -m_ty / m_t1;
+  m_e0 = (1.0 + 1e-9 - m_t0) / m_t1;
+  m_ey = m_sy;
 }
 
-ScreenProjector::Span ScreenProjector::RowSpans::Ball::at(double y) const
+inline ScreenProjector::Span ScreenProjector::RowSpans::Ball::at(double y) const
 {
-  return belowZero(a, b0 + b1 * y, c0 + y * (c1 + c2 * y));
+  const double b = b0 + b1 * y, c = c0 + y * (c1 + c2 * y);
+  if (half == 0.0)
+    return belowZero(a, b, c);
+  const double discriminant = b * b - 4.0 * a * c;
+  if (discriminant < 0.0)
+    return kNone;
+  const double root = std::sqrt(discriminant);
+  return widened((-b - root) * half, (-b + root) * half);
 }
 
 ScreenProjector::Span ScreenProjector::RowSpans::at(double y) const
@@ -207,6 +257,15 @@ ScreenProjector::Span ScreenProjector::RowSpans::at(double y) const
   const Span ends = m_twoEnds ? hull(m_start.at(y), m_end.at(y)) : m_start.at(y);
   if (!m_segment)
     return ends;
+  if (m_linear) {
+    const double centre = m_centre0 + m_centreY * y;
+    const Span band = widened(centre - m_halfWidth, centre + m_halfWidth);
+    // Where t reaches 0 and where 1, each widened on its own.
+    const double s = m_s0 + m_sy * y, e = m_e0 + m_ey * y;
+    const double sSlack = 1e-6 * (1.0 + std::abs(s)), eSlack = 1e-6 * (1.0 + std::abs(e));
+    const Span onSegment = m_rising ? Span{s - sSlack, e + eSlack} : Span{e - eSlack, s + sSlack};
+    return hull(ends, intersect(band, onSegment));
+  }
   const double wn = m_wn0 + m_wny * y, t = m_t0 + m_ty * y;
   const Span band = belowZero(m_wn1 * m_wn1, 2.0 * wn * m_wn1, wn * wn - m_bound);
   const Span onSegment = intersect(belowZero(0.0, -m_t1, -t - 1e-9), belowZero(0.0, m_t1, t - 1.0 - 1e-9));
@@ -256,6 +315,22 @@ ScreenBounds ScreenProjector::modelBox(const std::array<float, 3>& lo, const std
   // beyond.
   const double r = radius * m_scale;
   std::array<double, 3> eyeLo{1e300, 1e300, 1e300}, eyeHi{-1e300, -1e300, -1e300};
+  if (m_modelViewAffine) {
+    // The turned box's centre plus or minus its half sizes weighted by the
+    // rows' magnitudes: the corners' extremes, without the corners.
+    const auto& m = m_modelView;
+    for (std::size_t k = 0; k < 3; ++k) {
+      double centre = m[12 + k], reach = 0.0;
+      for (std::size_t j = 0; j < 3; ++j) {
+        centre += m[4 * j + k] * 0.5 * (static_cast<double>(lo[j]) + hi[j]);
+        reach += std::abs(m[4 * j + k]) * 0.5 * (static_cast<double>(hi[j]) - lo[j]);
+      }
+      const double pad = r + 1e-9 * (1.0 + std::abs(centre) + reach);
+      eyeLo[k] = centre - reach - pad;
+      eyeHi[k] = centre + reach + pad;
+    }
+    return box(eyeLo, eyeHi);
+  }
   for (int corner = 0; corner < 8; ++corner) {
     const auto e = eyePoint({(corner & 1) != 0 ? hi[0] : lo[0], (corner & 2) != 0 ? hi[1] : lo[1],
                              (corner & 4) != 0 ? hi[2] : lo[2]});

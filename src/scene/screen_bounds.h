@@ -67,9 +67,10 @@ public:
 
   private:
     // Where a x^2 + (b0 + b1 y) x + c0 + c1 y + c2 y^2 <= 0: the rays of
-    // row y within the radius of a sphere, or of a cylinder's end.
+    // row y within the radius of a sphere, or of a cylinder's end; half
+    // is 0.5 / a, or 0 when a is too small to divide by.
     struct Ball {
-      double a, b0, b1, c0, c1, c2;
+      double a, b0, b1, c0, c1, c2, half;
       Span at(double y) const;
     };
     Ball m_start{};
@@ -81,6 +82,14 @@ public:
     // line t0 + t1 x + ty y within 0..1.
     double m_wn0 = 0.0, m_wn1 = 0.0, m_wny = 0.0, m_bound = 0.0;
     double m_t0 = 0.0, m_t1 = 0.0, m_ty = 0.0;
+    // Where wn1 and t1 are far from nought: both conditions' x ranges move
+    // with the row linearly, (centre0 + centreY y) -+ halfWidth, and from
+    // (s0 + sy y) to (e0 + ey y), or back where t falls along the row
+    // (rising false).
+    bool m_linear = false;
+    bool m_rising = false;
+    double m_centre0 = 0.0, m_centreY = 0.0, m_halfWidth = 0.0;
+    double m_s0 = 0.0, m_sy = 0.0, m_e0 = 0.0, m_ey = 0.0;
   };
 
 private:
@@ -102,6 +111,17 @@ private:
   bool m_raysValid = false;
   // Every ray of a parallel projection has the same direction, and w 1.
   bool m_parallel = false;
+  // For a parallel projection, what the rows' spans of every shape share:
+  // the rays o(x, y) = p + x s + y v along d, s and v across d (sA, vA),
+  // and the coefficients of x^2, x y and y^2 in a ball's span (Ball).
+  struct RowRays {
+    std::array<double, 3> p{}, s{}, v{}, d{}, sA{}, vA{};
+    double dd = 1.0, a = 0.0, b1 = 0.0, c2 = 0.0, half = 0.0;
+    // The part of q across d.
+    std::array<double, 3> across(const std::array<double, 3>& q) const;
+  };
+  RowRays rowRays() const;
+  RowRays m_rowRays;
   // The projection keeps w 1 (as glOrtho's): a box's bounds follow from
   // its centre and half size, without its corners.
   bool m_affine = false;

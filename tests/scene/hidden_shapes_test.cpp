@@ -225,6 +225,57 @@ TEST(HiddenShapesTest, aShapeShowingOnlyAtAnEdgeOfItsRectangleIsKept)
   }
 }
 
+// Behind a wall with one open pixel, a shape shows exactly when that
+// pixel lies on it: at the middle of its rectangle (looked at first), on
+// its rim with the middle covered, in a row below the middle (looked at
+// after the rows above), but not in a corner of its rectangle that it
+// does not reach. A sphere of 1.3 pixels (its 3 x 3 pixels read without
+// the pyramid), one of 10 (row by row) and a cylinder of 3 lying across
+// the view, each with its middle pixel at (100, 100). A depth within the
+// depth buffer's rounding of the shape's counts as open, one a little
+// nearer does not.
+TEST(HiddenShapesTest, aShapeShowingThroughASinglePixelIsKept)
+{
+  const ScreenProjector projector(parallel(), kIdentity, {0, 0, 200, 200});
+  struct Pixel {
+    int x, y;
+    bool shows;
+  };
+  struct Shape {
+    const char* what;
+    SceneRecord record;
+    std::vector<Pixel> pixels;
+  };
+  // Pixel (100, 100) has its centre at (0.05, 0.05).
+  SceneRecord small, large, across;
+  small.spheres.push_back({{0.05f, 0.05f, -70}, 0.13f, {}});
+  large.spheres.push_back({{0.05f, 0.05f, -70}, 1.0f, {}});
+  across.cylinders.push_back({{-0.95f, 0.05f, -70}, {1.05f, 0.05f, -70}, 0.3f, {}});
+  const std::vector<Shape> shapes{
+      {"small sphere", small, {{100, 100, true}, {101, 100, true}, {100, 99, true}, {99, 99, false}}},
+      {"large sphere", large, {{100, 100, true}, {109, 100, true}, {106, 94, true}, {90, 90, false}}},
+      {"cylinder", across, {{100, 100, true}, {112, 100, true}, {95, 98, true}, {87, 97, false}}},
+  };
+  WorkTeam team(2);
+  for (const Shape& shape : shapes) {
+    const ShapeRuns runs = shapeRuns(shape.record);
+    const float nearest = shape.record.spheres.empty() ? projector.cylinder(shape.record.cylinders[0]).nearest
+                                                       : projector.sphere(shape.record.spheres[0]).nearest;
+    const auto shown = [&](Pixel pixel, float open) {
+      std::vector<float> wall(200 * 200, 0.5f);
+      wall[static_cast<std::size_t>(pixel.y * 200 + pixel.x)] = open;
+      const DrawnDepth depth{DepthPyramid(std::move(wall), 200, 200), 0, 0};
+      const ShapeSubset subset = unhiddenShapes(shape.record, runs, projector, depth, team);
+      return subset.spheres.size() + subset.cylinders.size() == 1;
+    };
+    for (const Pixel& pixel : shape.pixels)
+      EXPECT_EQ(shown(pixel, 1.0f), pixel.shows) << shape.what << " through " << pixel.x << ", " << pixel.y;
+    const Pixel middle = shape.pixels.front();
+    EXPECT_TRUE(shown(middle, nearest - 1.0f / (1 << 21))) << shape.what << ": within the buffer's rounding";
+    EXPECT_FALSE(shown(middle, nearest - 1.0f / (1 << 19))) << shape.what << ": nearer than the rounding";
+  }
+}
+
 TEST(HiddenShapesTest, subsetsOfIndicesJoinAndSubtract)
 {
   EXPECT_EQ(joined({1, 4, 9}, {2, 4, 10}), (std::vector<std::uint32_t>{1, 2, 4, 9, 10}));

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvek {
@@ -146,6 +148,51 @@ TEST(ScreenBoundsTest, everyPointOfAShapeLiesWithinItsBounds)
           const bool meets = std::string(what) == "sphere" ? projector.rayMeets(projector.eyeShape(sphere), w.x, w.y)
                                                            : projector.rayMeets(projector.eyeShape(cylinder), w.x, w.y);
           EXPECT_TRUE(meets) << where << " at " << w.x << ", " << w.y;
+        }
+      }
+    }
+  }
+}
+
+// The bounds of a model-space box hold those of every sphere and cylinder
+// whose centre or ends lie in it with no larger radius, in each view of
+// the test above; boxes flat along an axis included.
+TEST(ScreenBoundsTest, aBoxsBoundsHoldThoseOfEveryShapeWithinIt)
+{
+  const std::array<int, 4> viewport{100, 40, 400, 300};
+  const std::array<double, 3> even{1.3, 1.3, 1.3}, uneven{0.6, 1.1, 1.9};
+  const std::vector<std::pair<Matrix, Matrix>> views{{ortho(8, 4.0 / 3), modelView(-30, even)},
+                                                     {perspective(0.4, 4.0 / 3), modelView(-30, even)},
+                                                     {ortho(8, 4.0 / 3), modelView(-30, uneven)},
+                                                     {perspective(0.4, 4.0 / 3), modelView(-30, uneven)}};
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> place(-6, 6), size(0, 3), unit(0, 1), radius(0.05f, 1.5f);
+  for (std::size_t v = 0; v < views.size(); ++v) {
+    const ScreenProjector projector(views[v].first, views[v].second, viewport);
+    for (int i = 0; i < 200; ++i) {
+      std::array<float, 3> lo{}, hi{};
+      for (std::size_t k = 0; k < 3; ++k) {
+        lo[k] = place(random);
+        hi[k] = lo[k] + (static_cast<std::size_t>(i % 5) == k ? 0.0f : size(random));
+      }
+      const float most = radius(random);
+      const ScreenBounds box = projector.modelBox(lo, hi, most);
+      const auto inside = [&] {
+        std::array<float, 3> p{};
+        for (std::size_t k = 0; k < 3; ++k)
+          p[k] = i % 2 == 0 && unit(random) < 0.5f ? (unit(random) < 0.5f ? lo[k] : hi[k]) : lo[k] + unit(random) * (hi[k] - lo[k]);
+        for (std::size_t k = 0; k < 3; ++k)
+          p[k] = std::clamp(p[k], lo[k], hi[k]);
+        return p;
+      };
+      for (int j = 0; j < 20; ++j) {
+        const float r = most * (j % 4 == 0 ? 1.0f : unit(random));
+        for (const ScreenBounds& shape : {projector.sphere({inside(), r, {}}), projector.cylinder({inside(), inside(), r, {}})}) {
+          EXPECT_LE(box.x0, shape.x0) << "view " << v << ", box " << i;
+          EXPECT_LE(box.y0, shape.y0) << "view " << v << ", box " << i;
+          EXPECT_GE(box.x1, shape.x1) << "view " << v << ", box " << i;
+          EXPECT_GE(box.y1, shape.y1) << "view " << v << ", box " << i;
+          EXPECT_LE(box.nearest, shape.nearest) << "view " << v << ", box " << i;
         }
       }
     }
