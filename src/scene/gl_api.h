@@ -24,8 +24,10 @@ struct ShapeStyle {
   bool fog = false;
 };
 
-// Where a draw's shapes lie, in its model coordinates: every centre within
-// reach of centre, no radius over largestRadius. The default knows nothing.
+// Where a draw's shapes lie, in its model coordinates: each within a ball
+// of radius at most largestRadius about its centre (a cylinder's middle),
+// every centre within reach of centre. A cylinder's ball also holds the box
+// around it, half its length plus sqrt 2 radii. The default knows nothing.
 struct ShapeExtent {
   std::array<float, 3> centre{};
   float reach = std::numeric_limits<float>::infinity();

@@ -237,6 +237,7 @@ void RealGl::releasePrograms()
   if (m_subsetIndices != 0)
     glDeleteBuffers(1, &m_subsetIndices);
   m_subsetIndices = 0;
+  m_subsetBytes = 0;
 }
 
 void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t count, const ShapeStyle& style,
@@ -250,9 +251,12 @@ void RealGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t coun
   glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
   const std::optional<PixelRays> rays = pixelRays(projection, viewport);
-  // Spheres small enough on screen are points: a quarter of the vertices.
-  const bool points = shape == GlShape::Spheres
-                      && largestSpherePixels(projection, modelView, viewport, extent) <= m_largestPoint;
+  // Spheres small enough on screen are points: a quarter of the vertices,
+  // one primitive instead of two; cylinders too while short, as a point's
+  // square is as wide as a cylinder is long every way.
+  const float widest = shape == GlShape::Spheres ? m_largestPoint : std::min(m_largestPoint, kLargestCylinderPoint);
+  const bool points =
+      shape != GlShape::Lines && largestSpherePixels(projection, modelView, viewport, extent) <= widest;
   const Program& p = program(shape, ShaderVariant{parallelProjection(projection), points, style.fog});
   if (p.id == 0 || !rays)
     return;
@@ -376,7 +380,7 @@ void RealGl::drawSubset(const Draw& draw, const std::vector<std::uint32_t>& only
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_subsetIndices);
   const std::size_t perPart = recordsPerPart(draw.shape);
   // The part's shapes, each index from the part's start.
-  std::vector<std::uint32_t> elements;
+  std::vector<std::uint32_t>& elements = m_subsetElements;
   std::size_t next = 0;
   for (std::size_t first = 0; first < draw.count && next < only.size(); first += perPart) {
     const std::size_t n = std::min(perPart, draw.count - first);
@@ -391,10 +395,21 @@ void RealGl::drawSubset(const Draw& draw, const std::vector<std::uint32_t>& only
     if (elements.empty())
       continue;
     bindPart(draw, first, n);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(elements.size() * sizeof(std::uint32_t)),
-                 elements.data(), GL_STREAM_DRAW);
+    fillSubsetIndices(elements);
     glDrawElements(quads ? GL_TRIANGLES : GL_POINTS, static_cast<GLsizei>(elements.size()), GL_UNSIGNED_INT, nullptr);
   }
+}
+
+void RealGl::fillSubsetIndices(const std::vector<std::uint32_t>& elements)
+{
+  // Storage made anew for every draw would be new pages for a software GL
+  // to fault in: the buffer grows, and is written over from its start.
+  const std::size_t bytes = elements.size() * sizeof(std::uint32_t);
+  if (bytes > m_subsetBytes) {
+    m_subsetBytes = std::max(bytes, 2 * m_subsetBytes);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_subsetBytes), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), elements.data());
 }
 
 std::uint32_t RealGl::quadIndices()

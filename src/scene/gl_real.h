@@ -63,6 +63,12 @@ public:
   void readPixelsRgb(int x, int y, int width, int height, std::uint8_t* out) override;
   std::uint32_t error() override;
 
+  // The widest cylinders drawn as points, in pixels: much wider, the
+  // fragments their squares shade in vain (a diagonal bond's square is
+  // about its length squared) cost more than the three vertices and the
+  // triangle saved.
+  static constexpr float kLargestCylinderPoint = 8.0f;
+
   // Builds the shape programs in the current context: empty when they
   // work, else a message for the user saying why nothing will be drawn.
   std::string prepareShapes();
@@ -118,6 +124,8 @@ private:
   void drawAll(const Draw& draw);
   // The shapes at the indices only (ascending), not lines.
   void drawSubset(const Draw& draw, const std::vector<std::uint32_t>& only);
+  // Writes the elements to the bound subset buffer.
+  void fillSubsetIndices(const std::vector<std::uint32_t>& elements);
   // The element buffer of kQuadsPerDraw quads, made on first use.
   std::uint32_t quadIndices();
 
@@ -125,6 +133,7 @@ private:
   std::array<Program, 24> m_programs{};
   // The widest point sprite the GL draws, in pixels.
   float m_largestPoint = 0.0f;
+
   // Whether the GL draws on the processor, learnt once per context.
   std::optional<bool> m_depthReadCheap;
   // Why the last program that failed could not be built.
@@ -139,8 +148,11 @@ private:
   // cylinders: a shape's four vertices are shaded once each.
   static constexpr std::uint16_t kQuadsPerDraw = 16384;
   std::uint32_t m_quadIndices = 0;
-  // The element buffer of a draw of some shapes only, filled for each.
+  // The element buffer of a draw of some shapes only, filled for each, the
+  // bytes it holds, and the elements as they are gathered.
   std::uint32_t m_subsetIndices = 0;
+  std::size_t m_subsetBytes = 0;
+  std::vector<std::uint32_t> m_subsetElements;
 };
 
 } // namespace tarvek

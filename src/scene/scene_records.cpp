@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvek {
 namespace {
@@ -26,31 +27,48 @@ bool upload(const BigVector<Record>& records, GlApi& gl, std::uint32_t& buffer)
   return gl.bufferData(buffer, records.data(), records.size() * sizeof(Record));
 }
 
-// The centre of the spheres' bounding box, and how far the spheres lie
-// from it.
-ShapeExtent sphereExtent(const BigVector<SphereRecord>& spheres)
+// The centre of the bounding box of the shapes' centres, how far the
+// centres lie from it, and the largest radius about its centre of a ball
+// holding a shape; ball(record) gives a shape's centre and that radius.
+template <typename Record, typename Ball>
+ShapeExtent extentOf(const BigVector<Record>& records, Ball&& ball)
 {
   ShapeExtent extent;
-  if (spheres.empty())
+  if (records.empty())
     return extent;
-  std::array<float, 3> lo = spheres[0].centre, hi = lo;
+  std::array<float, 3> lo = ball(records[0]).first, hi = lo;
   float largest = 0.0f;
-  for (const SphereRecord& s : spheres) {
+  for (const Record& r : records) {
+    const auto [centre, radius] = ball(r);
     for (std::size_t k = 0; k < 3; ++k) {
-      lo[k] = std::min(lo[k], s.centre[k]);
-      hi[k] = std::max(hi[k], s.centre[k]);
+      lo[k] = std::min(lo[k], centre[k]);
+      hi[k] = std::max(hi[k], centre[k]);
     }
-    largest = std::max(largest, s.radius);
+    largest = std::max(largest, radius);
   }
   std::array<float, 3> half{};
   for (std::size_t k = 0; k < 3; ++k) {
     extent.centre[k] = 0.5f * (lo[k] + hi[k]);
     half[k] = 0.5f * (hi[k] - lo[k]);
   }
-  // Rounded up a little, so that float rounding never leaves a centre out.
+  // Rounded up a little, so that float rounding never leaves a shape out.
   extent.reach = static_cast<float>(length3(half) * (1.0 + 1e-5)) + 1e-6f;
-  extent.largestRadius = largest;
+  extent.largestRadius = largest * (1.0f + 1e-5f);
   return extent;
+}
+
+std::pair<std::array<float, 3>, float> sphereBall(const SphereRecord& s) { return {s.centre, s.radius}; }
+
+// About the middle: half the length plus sqrt 2 radii holds the capped
+// cylinder and the corners of the box around it.
+std::pair<std::array<float, 3>, float> cylinderBall(const CylinderRecord& c)
+{
+  std::array<float, 3> middle{}, half{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    middle[k] = 0.5f * (c.start[k] + c.end[k]);
+    half[k] = 0.5f * (c.end[k] - c.start[k]);
+  }
+  return {middle, static_cast<float>(length3(half) + 1.41421357 * c.radius)};
 }
 
 } // namespace
@@ -78,7 +96,8 @@ bool uploadRecord(const SceneRecord& record, GlApi& gl, RecordBuffers& buffers)
     return false;
   }
   made.uploaded = true;
-  made.sphereExtent = sphereExtent(record.spheres);
+  made.sphereExtent = extentOf(record.spheres, sphereBall);
+  made.cylinderExtent = extentOf(record.cylinders, cylinderBall);
   buffers = made;
   return true;
 }
@@ -99,7 +118,7 @@ void drawRecord(const SceneRecord& record, const RecordBuffers& buffers, GlApi& 
   if (!record.spheres.empty())
     gl.drawInstances(GlShape::Spheres, buffers.spheres, record.spheres.size(), style, buffers.sphereExtent);
   if (!record.cylinders.empty())
-    gl.drawInstances(GlShape::Cylinders, buffers.cylinders, record.cylinders.size(), style, {});
+    gl.drawInstances(GlShape::Cylinders, buffers.cylinders, record.cylinders.size(), style, buffers.cylinderExtent);
   drawRecordLines(record, buffers, gl, style);
 }
 
@@ -112,7 +131,8 @@ void drawRecordShapes(const SceneRecord& record, const RecordBuffers& buffers, G
     gl.drawInstances(GlShape::Spheres, buffers.spheres, record.spheres.size(), style, buffers.sphereExtent,
                      &only.spheres);
   if (!only.cylinders.empty())
-    gl.drawInstances(GlShape::Cylinders, buffers.cylinders, record.cylinders.size(), style, {}, &only.cylinders);
+    gl.drawInstances(GlShape::Cylinders, buffers.cylinders, record.cylinders.size(), style, buffers.cylinderExtent,
+                     &only.cylinders);
 }
 
 void drawRecordLines(const SceneRecord& record, const RecordBuffers& buffers, GlApi& gl, const ShapeStyle& style)

@@ -57,8 +57,9 @@ struct RecordBuffers {
   std::uint32_t lines = 0;
   bool uploaded = false;
   bool refused = false;
-  // Where the spheres lie, measured at the upload.
+  // Where the spheres and the cylinders lie, measured at the upload.
   ShapeExtent sphereExtent;
+  ShapeExtent cylinderExtent;
 };
 
 // Graphics memory a scene may hold: a structure whose records would pass it

@@ -16,10 +16,11 @@ const char kFog[] = "#define FOG 1\n";
 // Each sphere and cylinder is drawn over its outline on screen: the
 // rectangle around the screen projection of its bounding box, along the
 // screen axes or for a cylinder along its projected axis, so an oblique bond
-// covers few pixels it does not hit. A cylinder's outline, and a sphere's in
-// general, is a quad (two triangles); a sphere's may be a point sprite, one
-// vertex, where every sphere of the draw fits the largest point (POINTS).
-// The fragment shader casts the pixel's ray at the shape.
+// covers few pixels it does not hit. The outline is a quad (two
+// triangles), or a point sprite, one vertex, where every shape of the draw
+// fits the largest point (POINTS): then along the screen axes, as the
+// point's square holds it. The fragment shader casts the pixel's ray at the
+// shape, so the pixels drawn are those of the shape either way.
 const char kOutline[] =
   "uniform vec2 viewSize;\n"
   // For a parallel projection: the pixels an eye-space offset moves a
@@ -69,9 +70,15 @@ const char kOutline[] =
   "}\n"
   "#else\n"
   "int shapeIndex() { return gl_VertexID >> 2; }\n"
-  // Vertex 4 k + j is corner j of shape k's quad.
+  // Vertex 4 k + j is corner j of shape k's quad. A shape's side may touch
+  // its outline, as a bond lying across the view does: a sixty-fourth of a
+  // pixel more keeps the pixels there that the ray meets, which the GL's
+  // snapping of the corners to its sub-pixel grid would otherwise lose at
+  // random; a point's square holds them all the same.
   "void place(Outline o)\n"
   "{\n"
+  "  o.lo -= 1.0 / 64.0;\n"
+  "  o.hi += 1.0 / 64.0;\n"
   "  vec2 q = mix(o.lo, o.hi, vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1));\n"
   "  vec2 across = vec2(-o.along.y, o.along.x);\n"
   "  gl_Position = vec4((q.x * o.along + q.y * across) / (0.5 * viewSize), 0.0, 1.0);\n"
@@ -265,6 +272,11 @@ const char kCylinderVertex[] =
     "  vec2 halfSize = 0.5 * viewSize;\n"
     "  vec2 s0 = (gl_ProjectionMatrix * a).xy * halfSize;\n"
     "  vec2 s1 = (gl_ProjectionMatrix * b).xy * halfSize;\n"
+    // A point: the axis widened by the radius's reach across x and y.
+    "#ifdef POINTS\n"
+    "  vec2 reach = cylinderRadius * vec2(length(pixelsAcrossX()), length(pixelsAcrossY()));\n"
+    "  place(Outline(min(s0, s1) - reach, max(s0, s1) + reach, vec2(1.0, 0.0)));\n"
+    "#else\n"
     "  vec2 axisOnScreen = s1 - s0;\n"
     "  vec2 along = dot(axisOnScreen, axisOnScreen) > 1e-6 ? normalize(axisOnScreen) : vec2(1.0, 0.0);\n"
     "  vec2 across = vec2(-along.y, along.x);\n"
@@ -275,6 +287,7 @@ const char kCylinderVertex[] =
     "  float a1 = dot(s1, along);\n"
     "  float side = dot(s0, across);\n"
     "  place(Outline(vec2(min(a0, a1) - w.x, side - w.y), vec2(max(a0, a1) + w.x, side + w.y), along));\n"
+    "#endif\n"
     "#else\n"
     "  vec3 axis = normalize(cylinderEnd.xyz - cylinderStart);\n"
     // The box's sides face across the projected axis and along the view,
@@ -290,11 +303,13 @@ const char kCylinderVertex[] =
     "  vec4 c0 = gl_ProjectionMatrix * vec4(cylinderStart, 1.0);\n"
     "  vec4 c1 = gl_ProjectionMatrix * vec4(cylinderEnd.xyz, 1.0);\n"
     "  vec2 along = vec2(1.0, 0.0);\n"
+    "#ifndef POINTS\n"
     "  if (c0.w > 0.0 && c1.w > 0.0) {\n"
     "    vec2 onScreen = (c1.xy / c1.w - c0.xy / c0.w) * viewSize;\n"
     "    if (dot(onScreen, onScreen) > 1e-6)\n"
     "      along = normalize(onScreen);\n"
     "  }\n"
+    "#endif\n"
     "  place(boxOutline(c0, c1, gl_ProjectionMatrix * vec4(u, 0.0), gl_ProjectionMatrix * vec4(v, 0.0), along));\n"
     "#endif\n"
     "}\n";
@@ -373,7 +388,7 @@ const char kLineFragment[] =
 
 ShaderVariant neededVariant(GlShape shape, const ShaderVariant& asked)
 {
-  return {asked.parallel && shape != GlShape::Lines, asked.points && shape == GlShape::Spheres, asked.fog};
+  return {asked.parallel && shape != GlShape::Lines, asked.points && shape != GlShape::Lines, asked.fog};
 }
 
 ShaderTexts shapeShaders(GlShape shape, const ShaderVariant& asked)
@@ -387,7 +402,7 @@ ShaderTexts shapeShaders(GlShape shape, const ShaderVariant& asked)
     return {{kHeader, parallel, points, kRecords, kShadingTerms, kOutline, kSphereVertex},
             {kHeader, parallel, fog, kShading, kRay, kSphereFragment}};
   case GlShape::Cylinders:
-    return {{kHeader, parallel, kRecords, kShadingTerms, kOutline, kCylinderVertex},
+    return {{kHeader, parallel, points, kRecords, kShadingTerms, kOutline, kCylinderVertex},
             {kHeader, parallel, fog, kShading, kRay, kCylinderFragment}};
   case GlShape::Lines:
     break;

@@ -28,7 +28,8 @@ std::optional<PixelRays> pixelRays(const std::array<float, 16>& projection, cons
 bool parallelProjection(const std::array<float, 16>& projection);
 
 // An upper bound of the width or height in pixels of the outline any sphere
-// of extent has on screen, clipped to the viewport, under the column-major
+// of extent (or the ball holding a shape) has on screen, clipped to the
+// viewport, under the column-major
 // projection and model-view matrices; infinity where spheres may come near
 // the eye or the matrices are of a kind it does not bound.
 float largestSpherePixels(const std::array<float, 16>& projection, const std::array<float, 16>& modelView,

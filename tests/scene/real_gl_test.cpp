@@ -6,6 +6,7 @@
 #include "scene/gl_api.h"
 #include "scene/gl_real.h"
 #include "scene/scene_object.h"
+#include "scene/shape_uniforms.h"
 #include "support/fake_abort.h"
 #include "support/gl_test_frame.h"
 #include "support/scratch_dir.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -48,14 +50,16 @@ protected:
   }
 };
 
-// A view shown at a size, its context current, with a record uploaded to
-// it and released again at the end.
+// A view shown at a size, its context current, the shape programs built as
+// the view's host builds them, with a record uploaded to it and released
+// again at the end.
 struct ShownRecord {
   ShownRecord(SceneRecord shapes, int width, int height) : record(std::move(shapes))
   {
     view.resize(width, height);
     view.show();
-    ready = QTest::qWaitForWindowExposed(&view) && view.makeCurrent() && uploadRecord(record, gl, buffers);
+    ready = QTest::qWaitForWindowExposed(&view) && view.makeCurrent() && gl.prepareShapes().empty()
+            && uploadRecord(record, gl, buffers);
   }
   ~ShownRecord()
   {
@@ -151,14 +155,10 @@ struct Look {
   float shift = 0.0f;
 };
 
-void setLook(const Look& look)
+// Light 1, the material and the fog of a look; the model-view matrix is
+// the identity.
+void setLight(const Look& look)
 {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  if (look.perspective)
-    gluPerspective(45.0, 1.0, 4.0, 20.0);
-  else
-    glOrtho(-look.half, look.half, -look.half, look.half, 4.0, 20.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   const std::array<float, 4> black{0, 0, 0, 1}, white{1, 1, 1, 1}, overhead{0, 0, 1, 0};
@@ -186,6 +186,17 @@ void setLook(const Look& look)
   } else {
     glDisable(GL_FOG);
   }
+}
+
+void setLook(const Look& look)
+{
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (look.perspective)
+    gluPerspective(45.0, 1.0, 4.0, 20.0);
+  else
+    glOrtho(-look.half, look.half, -look.half, look.half, 4.0, 20.0);
+  setLight(look);
   glTranslatef(look.shift, 0.0f, -12.0f);
   glRotatef(-60.0f, 1.0f, 0.3f, 0.0f);
 }
@@ -317,6 +328,103 @@ TEST(RealGlTest, shapesCutByTheViewportStayInIt)
     EXPECT_EQ(test::rgbOf(frame.pixelColor(158, y)), (Rgb{220, 60, 40})) << "half " << half;
     for (int x = 160; x < frame.width(); ++x)
       ASSERT_EQ(test::rgbOf(frame.pixelColor(x, y)), (Rgb{0, 0, 255})) << "half " << half << ", x " << x;
+  }
+}
+
+// Short cylinders are drawn as points where every one fits a few pixels.
+// Drawn as points or as quads (the draw knowing nothing of their extent)
+// they make the same picture, pixel for pixel: the point's square holds the
+// quad, and the quad every pixel the ray meets, even where a bond's side
+// runs along its edge. Scattered every way across the view and cut by its
+// edges, in both projections, over the whole window and in either half of a
+// side-by-side pair.
+TEST(RealGlTest, shortCylindersAsPointsDrawWhatQuadsDraw)
+{
+  SceneRecord bonds;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int k = 0; k < 4000; ++k) {
+    const std::array<float, 3> middle{next(-26, 26), next(-26, 26), next(-2, 2)};
+    // Some seen end on, along the view.
+    std::array<float, 3> axis{next(-1, 1), next(-1, 1), next(-1, 1)};
+    if (k % 10 == 0)
+      axis = {0.0f, 0.0f, 1.0f};
+    const float norm = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    const float half = next(0.1f, 0.4f) / norm;
+    CylinderRecord c{};
+    for (std::size_t i = 0; i < 3; ++i) {
+      c.start[i] = middle[i] - half * axis[i];
+      c.end[i] = middle[i] + half * axis[i];
+    }
+    c.radius = next(0.06f, 0.2f);
+    c.rgba = {static_cast<std::uint8_t>(next(40, 250)), static_cast<std::uint8_t>(next(40, 250)), 90, 255};
+    bonds.cylinders.push_back(c);
+  }
+  ShownRecord shown(std::move(bonds), 320, 160);
+  ASSERT_TRUE(shown.ready);
+  const ShapeExtent known = shown.buffers.cylinderExtent;
+  ASSERT_TRUE(std::isfinite(known.largestRadius));
+
+  struct Case {
+    const char* what;
+    std::array<int, 4> viewport;
+    bool perspective;
+    // Moves the scene across, so that the view's edge cuts it.
+    float shift;
+  };
+  for (const Case& c : {Case{"parallel, whole window", {0, 0, 320, 160}, false, 0.0f},
+                        Case{"parallel, left half", {0, 0, 160, 160}, false, 0.0f},
+                        Case{"parallel, right half", {160, 0, 160, 160}, false, 0.0f},
+                        Case{"perspective, whole window", {0, 0, 320, 160}, true, -60.0f},
+                        Case{"perspective, left half", {0, 0, 160, 160}, true, 20.0f}}) {
+    const double aspect = static_cast<double>(c.viewport[2]) / c.viewport[3];
+    float pointSize = 0.0f;
+    const auto draw = [&](const ShapeExtent& extent) {
+      shown.view.frame = [&] {
+        glViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        if (c.perspective)
+          gluPerspective(30.0, aspect, 80.0, 200.0);
+        else
+          glOrtho(-16.0 * aspect, 16.0 * aspect, -16.0, 16.0, 4.0, 20.0);
+        // Fogged but for the parallel view's depth.
+        setLight(Look{c.what, c.perspective, true, !c.perspective});
+        glTranslatef(c.shift, 0.0f, c.perspective ? -140.0f : -12.0f);
+        glRotatef(-20.0f, 1.0f, 0.4f, 0.0f);
+      };
+      shown.view.draw = [&] {
+        std::array<float, 16> projection{}, modelView{};
+        glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
+        pointSize = largestSpherePixels(projection, modelView, c.viewport, known);
+        ShapeStyle style;
+        style.fog = !c.perspective;
+        shown.gl.drawInstances(GlShape::Cylinders, shown.buffers.cylinders, shown.record.cylinders.size(), style,
+                               extent, nullptr);
+      };
+      return shown.view.grabFramebuffer();
+    };
+    const QImage points = draw(known);
+    EXPECT_LE(pointSize, RealGl::kLargestCylinderPoint) << c.what << ": drawn as quads";
+    const QImage quads = draw(ShapeExtent{});
+    ASSERT_EQ(points.size(), quads.size());
+    long differing = 0, drawn = 0, outside = 0;
+    for (int y = 0; y < quads.height(); ++y) {
+      for (int x = 0; x < quads.width(); ++x) {
+        const Rgb a = test::rgbOf(points.pixelColor(x, y));
+        differing += a != test::rgbOf(quads.pixelColor(x, y));
+        const bool background = a == Rgb{0, 0, 255};
+        drawn += !background;
+        outside += !background && (x < c.viewport[0] || x >= c.viewport[0] + c.viewport[2]);
+      }
+    }
+    EXPECT_EQ(differing, 0) << c.what;
+    EXPECT_GT(drawn, c.viewport[2] * c.viewport[3] / 40) << c.what;
+    EXPECT_EQ(outside, 0) << c.what;
   }
 }
 

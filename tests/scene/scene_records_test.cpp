@@ -1,4 +1,4 @@
-// Tests of scene records: the points they reach, and their upload, draws and release through the GL seam.
+// Tests of scene records: the points they reach, their extents, and their upload, draws and release through the GL seam.
 #include "scene/scene_records.h"
 
 #include "scene/gl_api.h"
@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,55 @@ TEST(SceneRecordsTest, uploadDrawAndRelease)
   EXPECT_EQ(gl.calls, (Calls{"genBuffer() = 1", "bufferData(1,20)"})) << "no buffer for the empty parts";
   EXPECT_EQ(buffers.cylinders, 0u);
   EXPECT_EQ(buffers.lines, 0u);
+}
+
+// The extents measured at the upload hold every shape: each sphere, and each
+// cylinder with the box the shaders draw it in (its ends, a radius out two
+// ways across the axis), lies within its ball of the largest radius about
+// its centre or middle, which lies within reach of the extent's centre; a
+// stubby cylinder, wider than long, among them.
+TEST(SceneRecordsTest, extentsHoldEveryShape)
+{
+  SceneRecord r = mixedRecord();
+  r.cylinders.push_back({{-2, 0, 3}, {-2, 0.2f, 3.1f}, 0.8f, {1, 1, 1, 255}});
+  RecordingGl gl;
+  RecordBuffers buffers;
+  ASSERT_TRUE(uploadRecord(r, gl, buffers));
+  const auto distance = [](const std::array<double, 3>& a, const std::array<float, 3>& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+  };
+  const ShapeExtent& spheres = buffers.sphereExtent;
+  for (const SphereRecord& s : r.spheres) {
+    EXPECT_LE(s.radius, spheres.largestRadius);
+    EXPECT_LE(distance({s.centre[0], s.centre[1], s.centre[2]}, spheres.centre), spheres.reach);
+  }
+  const ShapeExtent& cylinders = buffers.cylinderExtent;
+  for (const CylinderRecord& c : r.cylinders) {
+    std::array<double, 3> middle{}, axis{};
+    for (std::size_t k = 0; k < 3; ++k) {
+      middle[k] = 0.5 * (c.start[k] + c.end[k]);
+      axis[k] = c.end[k] - c.start[k];
+    }
+    EXPECT_LE(distance(middle, cylinders.centre), cylinders.reach);
+    // Two unit vectors across the axis.
+    const double length = std::hypot(axis[0], axis[1], axis[2]);
+    const std::array<double, 3> a{axis[0] / length, axis[1] / length, axis[2] / length};
+    std::array<double, 3> u = std::abs(a[0]) < 0.9 ? std::array<double, 3>{0, -a[2], a[1]}
+                                                   : std::array<double, 3>{-a[2], 0, a[0]};
+    const double un = std::hypot(u[0], u[1], u[2]);
+    u = {u[0] / un, u[1] / un, u[2] / un};
+    const std::array<double, 3> v{a[1] * u[2] - a[2] * u[1], a[2] * u[0] - a[0] * u[2], a[0] * u[1] - a[1] * u[0]};
+    for (int corner = 0; corner < 8; ++corner) {
+      const auto& end = (corner & 4) != 0 ? c.end : c.start;
+      const double su = (corner & 1) != 0 ? c.radius : -c.radius;
+      const double sv = (corner & 2) != 0 ? c.radius : -c.radius;
+      std::array<float, 3> p{};
+      for (std::size_t k = 0; k < 3; ++k)
+        p[k] = static_cast<float>(end[k] + su * u[k] + sv * v[k]);
+      EXPECT_LE(distance(middle, p), cylinders.largestRadius) << "corner " << corner;
+    }
+  }
+  EXPECT_FALSE(std::isfinite(RecordBuffers{}.cylinderExtent.largestRadius)) << "nothing known before an upload";
 }
 
 } // namespace
