@@ -25,6 +25,7 @@
 #include "platform/surface_format.h"
 #include "runtime/work_team.h"
 #include "scene/gl_host.h"
+#include "scene/hidden_shape_policy.h"
 #include "scene/hidden_shapes.h"
 #include "scene/scene_object.h"
 #include "platform/qt_prompts.h"
@@ -43,21 +44,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 namespace {
 
 using namespace tarvek;
 using bench::NeverAbort;
-
-// CPU time of every thread of the process, the GL's own included.
-double processCpuSeconds()
-{
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Spheres, cylinders and lines the scene's lists draw.
 double shapesOf(const Scene& scene)
@@ -115,7 +105,7 @@ struct TubeView {
   void measure(benchmark::State& state, float turn, double passes)
   {
     double seconds = 0;
-    const double cpuBefore = processCpuSeconds();
+    const double cpuBefore = processClock().seconds();
     for (auto _ : state) {
       const auto start = std::chrono::steady_clock::now();
       if (turn != 0.0f)
@@ -126,7 +116,7 @@ struct TubeView {
       state.SetIterationTime(frame);
       seconds += frame;
     }
-    const double cpu = processCpuSeconds() - cpuBefore;
+    const double cpu = processClock().seconds() - cpuBefore;
     const double shapes = shapesOf(scene) * passes;
     const auto frames = static_cast<double>(state.iterations());
     state.counters["ms_per_frame"] = 1e3 * seconds / frames;
@@ -264,7 +254,7 @@ void poseHiddenShapes(benchmark::State& state, const Pose& pose)
   const DrawnDepth drawn{DepthPyramid(std::move(depth), viewport[2], viewport[3]), viewport[0], viewport[1]};
   WorkTeam team(2);
   double shown = 0;
-  const double cpuBefore = processCpuSeconds();
+  const double cpuBefore = processClock().seconds();
   for (auto _ : state) {
     shown = 0;
     for (const auto& list : view.scene.lists()) {
@@ -272,7 +262,7 @@ void poseHiddenShapes(benchmark::State& state, const Pose& pose)
       shown += static_cast<double>(subset.spheres.size() + subset.cylinders.size());
     }
   }
-  state.counters["cpu_ms_per_test"] = 1e3 * (processCpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
+  state.counters["cpu_ms_per_test"] = 1e3 * (processClock().seconds() - cpuBefore) / static_cast<double>(state.iterations());
   state.counters["shown"] = shown;
 }
 

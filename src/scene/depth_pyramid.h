@@ -22,7 +22,6 @@ public:
   // when no pixel centre does.
   float farthest(double x0, double y0, double x1, double y1) const;
   // The depth of pixel (x, y) of the image.
-  float at(int x, int y) const { return row(y)[x]; }
   // Row y of the image, its pixels left to right.
   const float* row(int y) const
   {

@@ -44,6 +44,10 @@ public:
   // The Skip pass just drawn could not read the depth back and drew
   // everything besides: it did not pay.
   void depthUnread() { waitLonger(); }
+  // A pass of the scene that did not ask for its way (one over the frame
+  // budget, or too small to test): a whole pass before it is not measured
+  // across it.
+  void passedBy() { m_wholeStarted = -1.0; }
   // Starts afresh, as for a new scene.
   void reset() { *this = HiddenShapePolicy(); }
 

@@ -209,10 +209,13 @@ void Scene::drawPass()
   for (const SceneList& list : m_lists)
     shapes += listShown(list) ? list.record.spheres.size() + list.record.cylinders.size() : 0;
   if (drawCostlyPass(shapes)) {
+    m_hiddenShapePolicy.passedBy();
     m_gl.popMatrix();
     return;
   }
   const bool large = hiddenShapesSkipped && shapes >= hiddenShapeScene;
+  if (!large)
+    m_hiddenShapePolicy.passedBy();
   if (large
       && m_hiddenShapePolicy.next(m_gl.depthReadCheap(), m_passClock->seconds()) == HiddenShapePolicy::Way::Skip)
     drawUnhiddenShapes();
@@ -328,18 +331,19 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
   // What is left, when it would shade more than a few views' pixels, is
   // drawn front-most first in rounds, each tested against the depth the
   // rounds before drew: those behind them are not drawn. A round whose
-  // depth hides little of a sample of the rest, or the last, is followed
-  // by the rest at once, untested. The depth is read again if the last
-  // drawing came after it.
+  // depth hides little of a sample of the rest is followed by the rest at
+  // once, untested; after the last round the rest is tested and drawn at
+  // once. The depth is read again if the last drawing came after it.
   const std::size_t lists = m_lists.size();
   const double viewPixels = static_cast<double>(pass.pixels);
   const auto nothingLeft = [&] {
     return std::all_of(left.begin(), left.end(), [](const ShapeSubset& l) { return l.empty(); });
   };
   bool fresh = depth.has_value();
+  bool restAtOnce = false;
   for (int round = 0; !nothingLeft(); ++round) {
     std::vector<ShapeSubset> front;
-    if (round < kFrontRounds && pass.work(left) > kRoundViews * viewPixels) {
+    if (!restAtOnce && round < kFrontRounds && pass.work(left) > kRoundViews * viewPixels) {
       const double roundWork = viewPixels * static_cast<double>(1 << round);
       std::vector<FrontShape> order = frontToBack(pass.records, pass.projector, pass.viewport, &left);
       for (FrontShape& shape : order)
@@ -368,7 +372,7 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
       shows += shapeCount(unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team, &some));
     }
     if (static_cast<double>(sample - shows) < kRoundHides * static_cast<double>(sample)) {
-      round = kFrontRounds;
+      restAtOnce = true;
       continue;
     }
     for (std::size_t i = 0; i < lists; ++i) {

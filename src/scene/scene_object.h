@@ -370,7 +370,8 @@ private:
   void writePOVBody(PovOutput& out) const;
   void drawPass();
   // Draws the pass of these many shown shapes front to back in pieces when
-  // it would pass the frame budget; false, nothing drawn, when it would not.
+  // it would pass the frame budget; true too, nothing drawn, when an Escape
+  // in the frame's first eye stopped it; false, nothing drawn, otherwise.
   bool drawCostlyPass(std::size_t shapes);
   void noteFrame(FrameDrawn drawn);
   ShapeStyle listStyle(const SceneList& list) const;

@@ -35,9 +35,13 @@ TEST(FrameBudgetTest, pixelsAreDiscsClippedToTheViewport)
   // Some of them, each shape in view counted 10 pixels more and one
   // outside 1.
   const ShapeSubset firstAndOutside{{0, 2}, {}};
-  EXPECT_NEAR(estimatedPixels(record, projector, kViewport, &firstAndOutside, {10.0, 1.0}), disc + 11.0, 0.02 * disc);
-  EXPECT_NEAR(estimatedPixels(record, projector, kViewport, nullptr, {10.0, 1.0}), disc + 400 * 300 + 21.0,
-              0.02 * disc);
+  EXPECT_NEAR(estimatedPixels(record, projector, kViewport, &firstAndOutside), disc, 0.02 * disc);
+  EXPECT_NEAR(estimatedPixels(record, projector, kViewport, &firstAndOutside, {10.0, 1.0})
+                  - estimatedPixels(record, projector, kViewport, &firstAndOutside),
+              11.0, 1e-6);
+  EXPECT_NEAR(estimatedPixels(record, projector, kViewport, nullptr, {10.0, 1.0})
+                  - estimatedPixels(record, projector, kViewport),
+              21.0, 1e-6);
 
   // A large record is estimated from a sample, scaled to its size.
   SceneRecord many;

@@ -528,6 +528,27 @@ TEST(RenderingTest, passesSkipHiddenShapesOnlyWhileItPays)
 // rounds before drew. Here 40 discs stand in front of 60 that come first in
 // the list; once a view's worth of the front ones is drawn, the depth read
 // hides the 60 behind, which are never drawn.
+// A whole pass costs the clock from its start to the next pass's; a pass
+// between them that did not ask the policy (one over the frame budget) is
+// not counted as whole, so the probe after it is judged by the estimate.
+TEST(RenderingTest, aWholePassIsNotMeasuredAcrossAPassThatDidNotAskItsWay)
+{
+  for (const bool passedBy : {false, true}) {
+    HiddenShapePolicy policy;
+    // A first skip that did not pay against its own estimate: one whole pass.
+    policy.skipped(2.0, 1.0, false);
+    ASSERT_EQ(policy.next(true, 10.0), HiddenShapePolicy::Way::Whole);
+    if (passedBy)
+      policy.passedBy();
+    ASSERT_EQ(policy.next(true, 100.0), HiddenShapePolicy::Way::Skip);
+    // The probe costs 5: less than the 90 across both passes, more than
+    // the estimated 1.
+    policy.skipped(5.0, -1.0, false);
+    EXPECT_EQ(policy.next(true, 101.0), passedBy ? HiddenShapePolicy::Way::Whole : HiddenShapePolicy::Way::Skip)
+        << "passed by: " << passedBy;
+  }
+}
+
 TEST(RenderingTest, frontMostRoundsHideWhatLiesBehindThem)
 {
   ViewRig rig;
