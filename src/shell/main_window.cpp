@@ -503,11 +503,6 @@ PictureSave MainWindow::writeViewPicture(const std::string& mode, const std::str
   return m_imageCommands->writeViewPicture(mode, fileName, quality);
 }
 
-bool MainWindow::saveViewBitmap(const std::string& target)
-{
-  return m_imageCommands->saveViewBitmap(target);
-}
-
 void MainWindow::saveSettings()
 {
   tarvek::saveSettings(*m_settings);

@@ -50,7 +50,8 @@ class OptionsWindow;
 
 // The main window: the parameter column, the toolbar with the title, the
 // 3-D view and the status bar. The commands see the status bar and the
-// parameter fields through the two narrow views it implements.
+// parameter fields and the shown structure through the narrow views it
+// implements.
 class MainWindow : public QMainWindow,
                    public MainWindowSlots,
                    public StatusBar,
@@ -158,9 +159,6 @@ public:
   // Beeps when the file is written; shows nothing else, so the caller
   // decides what to tell.
   PictureSave writeViewPicture(const std::string& mode, const std::string& fileName, float quality);
-  // Draws the view and writes it to target as a 24-bit bitmap, whole or not
-  // at all; false when nothing was written.
-  bool saveViewBitmap(const std::string& target);
   void saveSettings();
 
   // The window's parts, for the composition root and the tests.

@@ -117,7 +117,6 @@ void ToolCommands::leaveVirusMode()
 
 void ToolCommands::setVirusMode(int mode, const std::string& title)
 {
-  const QString caption = QString::fromStdString(title);
   if (mode == 1) {
     m_context.shown.chooseType(typeEntryOfKind(StructureKind::VirusCage));
     m_context.model.structureKind = StructureKind::VirusCage;
@@ -127,7 +126,7 @@ void ToolCommands::setVirusMode(int mode, const std::string& title)
     m_context.status.showSiteCount(m_context.scene.drawnAtomCount);
     m_context.status.showBondCount(m_context.scene.drawnBondCount);
     m_context.status.showAtomRadius();
-    m_context.status.showMessage(caption.toStdString());
+    m_context.status.showMessage(title);
     if (m_context.parameters.controlsShown()) {
       m_context.parameters.toggleControls();
       m_context.state.virusHidControls = true;
