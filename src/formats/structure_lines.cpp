@@ -155,7 +155,7 @@ void StructureLines::awaitBytes()
     if (std::chrono::steady_clock::now() - start >= m_longestSilence)
       throw RuntimeError("\"" + m_path + "\" is " + sourceText(m_kind)
                          + ", not a file, and nothing came from it for "
-                         + std::to_string(m_longestSilence.count() / 1000) + " seconds.");
+                         + std::to_string((m_longestSilence.count() + 999) / 1000) + " seconds.");
   }
 }
 

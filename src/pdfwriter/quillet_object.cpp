@@ -916,7 +916,9 @@ HRESULT Quillet::placeScaled(const char* member, float x, float y, int width, in
       FAILED(refused))
     return refused;
   // The sides and the source were checked before, so a picture that could
-  // not be compressed ran out of memory; nothing of it was written.
+  // not be compressed ran out of memory; nothing of it was written. A
+  // picture read from a file as it is compressed may instead have broken
+  // off: its caller then reports the read's own failure over this one.
   const int slot = add();
   if (slot < 0)
     return raiseFixed(E_OUTOFMEMORY, kClsid, kIid, member,
