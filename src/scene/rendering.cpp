@@ -25,12 +25,14 @@ constexpr std::array<float, 4> kGreyLight{0.65f, 0.65f, 0.65f, 1.0f};
 
 // A skipping pass's rounds drawn front-most first, at most, and the views'
 // worth of work left to draw (see kShapeCosts) that make them worth their
-// depth reads.
+// depth reads. A round takes the front-most shapes worth a view, doubling
+// each round. When the pass knows what showed last time, what is left
+// lies in a view just opened, whose depths are hidden only by much of what
+// lies in front of them: the first round takes kOpenedShare of the work
+// when that is more.
 constexpr int kFrontRounds = 3;
 constexpr double kRoundViews = 8.0;
-// The share of a sample of the shapes left that a round's depth must hide
-// for the rest to be tested rather than drawn at once.
-constexpr double kRoundHides = 0.5;
+constexpr double kOpenedShare = 0.5;
 // What the GL spends on a shape apart from its pixels, in pixels shaded:
 // in the viewport its vertices, setup and binning; outside, its vertices.
 constexpr ShapeCosts kShapeCosts{32.0, 8.0};
@@ -282,21 +284,33 @@ void Scene::drawUnhiddenShapes()
   }
   // First what showed last time, with the lines; then what the depth does
   // not hide. Knowing nothing of what showed, every shape is left to draw.
+  // After a pass that opened the view, much of what showed then may be
+  // hidden now: it is drawn in rounds, front-most first.
+  const bool seedInRounds = m_seedInRounds[pass.eye];
   std::vector<ShapeSubset> left(lists);
+  std::size_t seed = 0;
   for (std::size_t i = 0; i < lists; ++i) {
     if (pass.records[i] == nullptr)
       continue;
     if (const std::optional<ShapeSubset>& shown = m_lists[i].shown[pass.eye]) {
-      drawRecordShapes(*pass.records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]), *shown);
-      pass.drawn[i] = *shown;
+      seed += shapeCount(*shown);
+      if (seedInRounds)
+        left[i] = *shown;
+      else {
+        drawRecordShapes(*pass.records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]), *shown);
+        pass.drawn[i] = *shown;
+      }
     } else if (!known)
       left[i] = everyShape(*pass.records[i]);
     drawRecordLines(*pass.records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
   }
-  const std::size_t first = shapeCount(pass.drawn);
   std::optional<DrawnDepth> depth;
+  if (known && seedInRounds && !drawLeftInRounds(pass, left, depth, kOpenedShare))
+    return skipFailed(pass);
+  const std::size_t first = shapeCount(pass.drawn);
   if (known) {
-    depth = readPassDepth(pass, pass.started);
+    if (!depth)
+      depth = readPassDepth(pass, pass.started);
     if (!depth)
       return skipFailed(pass);
     for (std::size_t i = 0; i < lists; ++i) {
@@ -306,7 +320,7 @@ void Scene::drawUnhiddenShapes()
       left[i] = {without(more.spheres, pass.drawn[i].spheres), without(more.cylinders, pass.drawn[i].cylinders)};
     }
   }
-  if (!drawLeftInRounds(pass, left, depth))
+  if (!drawLeftInRounds(pass, left, depth, known ? kOpenedShare : 0.0))
     return skipFailed(pass);
   // What shows for the next pass: of what was drawn, what the finished
   // depth does not hide.
@@ -322,18 +336,24 @@ void Scene::drawUnhiddenShapes()
     all += pass.records[i] != nullptr ? pass.work(i, nullptr) : 0.0;
   const double done = pass.work(pass.drawn);
   const double net = pass.drawing - pass.reads * m_depthReadSeconds;
+  const bool opened = shapeCount(pass.drawn) - first > seed;
+  m_seedInRounds[pass.eye] = opened;
   m_hiddenShapePolicy.skipped(m_passClock->seconds() - pass.started,
-                              done > 0.0 && net > 0.0 ? net * all / done : -1.0, shapeCount(pass.drawn) - first > first);
+                              done > 0.0 && net > 0.0 ? net * all / done : -1.0, opened);
 }
 
-bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth)
+bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth,
+                             double firstShare)
 {
   // What is left, when it would shade more than a few views' pixels, is
   // drawn front-most first in rounds, each tested against the depth the
-  // rounds before drew: those behind them are not drawn. A round whose
-  // depth hides little of a sample of the rest is followed by the rest at
-  // once, untested; after the last round the rest is tested and drawn at
-  // once. The depth is read again if the last drawing came after it.
+  // rounds before drew: those behind them are not drawn. After a round the
+  // rest is tested unless what its depth hides of a sample would save less
+  // drawing, at this pass's cost per unit of work, than the test (as timed
+  // on the sample) and another read cost; then the rest is drawn at once,
+  // untested. After the last round the rest is drawn at once. The depth is
+  // read again if the last drawing came after it; each read counts the
+  // drawing since the round began as the pass's drawing.
   const std::size_t lists = m_lists.size();
   const double viewPixels = static_cast<double>(pass.pixels);
   const auto nothingLeft = [&] {
@@ -341,11 +361,14 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
   };
   bool fresh = depth.has_value();
   bool restAtOnce = false;
+  double since = m_passClock->seconds();
   for (int round = 0; !nothingLeft(); ++round) {
     std::vector<ShapeSubset> front;
-    if (!restAtOnce && round < kFrontRounds && pass.work(left) > kRoundViews * viewPixels) {
-      const double roundWork = viewPixels * static_cast<double>(1 << round);
-      std::vector<FrontShape> order = frontToBack(pass.records, pass.projector, pass.viewport, &left);
+    const double work = restAtOnce || round >= kFrontRounds ? 0.0 : pass.work(left);
+    if (work > kRoundViews * viewPixels) {
+      const double roundWork =
+          std::max(viewPixels * static_cast<double>(1 << round), round == 0 ? firstShare * work : 0.0);
+      std::vector<FrontShape> order = frontToBack(pass.records, pass.projector, pass.viewport, &left, roundWork);
       for (FrontShape& shape : order)
         shape.pixels += static_cast<float>(kShapeCosts.inView);
       FramePieces part(std::move(order), lists, roundWork, roundWork);
@@ -354,7 +377,7 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
         left[i] = {without(left[i].spheres, front[i].spheres), without(left[i].cylinders, front[i].cylinders)};
     } else
       front = std::exchange(left, std::vector<ShapeSubset>(lists));
-    const double since = m_passClock->seconds();
+    since = m_passClock->seconds();
     drawMore(pass, front);
     fresh = false;
     if (nothingLeft())
@@ -363,6 +386,7 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
     if (!depth)
       return false;
     fresh = true;
+    const double testFrom = m_passClock->seconds();
     std::size_t sample = 0, shows = 0;
     for (std::size_t i = 0; i < lists; ++i) {
       if (pass.records[i] == nullptr || left[i].empty())
@@ -371,7 +395,11 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
       sample += shapeCount(some);
       shows += shapeCount(unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team, &some));
     }
-    if (static_cast<double>(sample - shows) < kRoundHides * static_cast<double>(sample)) {
+    const double perShape = (m_passClock->seconds() - testFrom) / static_cast<double>(sample);
+    const double done = pass.work(pass.drawn);
+    const double perWork = done > 0.0 ? std::max(pass.drawing - pass.reads * m_depthReadSeconds, 0.0) / done : 0.0;
+    const double saves = static_cast<double>(sample - shows) / static_cast<double>(sample) * pass.work(left) * perWork;
+    if (saves < perShape * static_cast<double>(shapeCount(left)) + m_depthReadSeconds) {
       restAtOnce = true;
       continue;
     }
@@ -381,7 +409,7 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
     }
   }
   if (!fresh)
-    depth = readPassDepth(pass, m_passClock->seconds());
+    depth = readPassDepth(pass, since);
   return depth.has_value();
 }
 

@@ -383,9 +383,11 @@ private:
   // The state of such a pass, and its steps.
   struct SkippingPass;
   // Draws the shapes left front-most first in rounds, each tested against
-  // the depth drawn before it; depth: the finished depth, when it could be
-  // read (else false).
-  bool drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth);
+  // the depth drawn before it, the first taking at least firstShare of
+  // their work; depth: the finished depth, when it could be read (else
+  // false).
+  bool drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth,
+                        double firstShare);
   void drawMore(SkippingPass& pass, const std::vector<ShapeSubset>& more);
   // The depth the pass has drawn, none when it cannot be read; since: when
   // the drawing it waits for began.
@@ -470,6 +472,9 @@ private:
   // What reading back a depth of m_depthReadPixels pixels costs by itself.
   double m_depthReadSeconds = 0.0;
   std::size_t m_depthReadPixels = 0;
+  // Per eye, the last skipping pass opened the view: the next draws what
+  // showed then in rounds, front-most first.
+  std::array<bool, 2> m_seedInRounds{};
   // A clear colour was asked for since construction (it is in m_fogColor).
   bool m_backColorSet = false;
   std::array<float, 4> m_lightColour{1.0f, 1.0f, 1.0f, 1.0f};
