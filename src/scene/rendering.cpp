@@ -284,33 +284,21 @@ void Scene::drawUnhiddenShapes()
   }
   // First what showed last time, with the lines; then what the depth does
   // not hide. Knowing nothing of what showed, every shape is left to draw.
-  // After a pass that opened the view, much of what showed then may be
-  // hidden now: it is drawn in rounds, front-most first.
-  const bool seedInRounds = m_seedInRounds[pass.eye];
   std::vector<ShapeSubset> left(lists);
-  std::size_t seed = 0;
   for (std::size_t i = 0; i < lists; ++i) {
     if (pass.records[i] == nullptr)
       continue;
     if (const std::optional<ShapeSubset>& shown = m_lists[i].shown[pass.eye]) {
-      seed += shapeCount(*shown);
-      if (seedInRounds)
-        left[i] = *shown;
-      else {
-        drawRecordShapes(*pass.records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]), *shown);
-        pass.drawn[i] = *shown;
-      }
+      drawRecordShapes(*pass.records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]), *shown);
+      pass.drawn[i] = *shown;
     } else if (!known)
       left[i] = everyShape(*pass.records[i]);
     drawRecordLines(*pass.records[i], m_lists[i].buffers, m_gl, listStyle(m_lists[i]));
   }
-  std::optional<DrawnDepth> depth;
-  if (known && seedInRounds && !drawLeftInRounds(pass, left, depth, kOpenedShare))
-    return skipFailed(pass);
   const std::size_t first = shapeCount(pass.drawn);
+  std::optional<DrawnDepth> depth;
   if (known) {
-    if (!depth)
-      depth = readPassDepth(pass, pass.started);
+    depth = readPassDepth(pass, pass.started);
     if (!depth)
       return skipFailed(pass);
     for (std::size_t i = 0; i < lists; ++i) {
@@ -336,10 +324,8 @@ void Scene::drawUnhiddenShapes()
     all += pass.records[i] != nullptr ? pass.work(i, nullptr) : 0.0;
   const double done = pass.work(pass.drawn);
   const double net = pass.drawing - pass.reads * m_depthReadSeconds;
-  const bool opened = shapeCount(pass.drawn) - first > seed;
-  m_seedInRounds[pass.eye] = opened;
   m_hiddenShapePolicy.skipped(m_passClock->seconds() - pass.started,
-                              done > 0.0 && net > 0.0 ? net * all / done : -1.0, opened);
+                              done > 0.0 && net > 0.0 ? net * all / done : -1.0, shapeCount(pass.drawn) - first > first);
 }
 
 bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth,

@@ -472,9 +472,6 @@ private:
   // What reading back a depth of m_depthReadPixels pixels costs by itself.
   double m_depthReadSeconds = 0.0;
   std::size_t m_depthReadPixels = 0;
-  // Per eye, the last skipping pass opened the view: the next draws what
-  // showed then in rounds, front-most first.
-  std::array<bool, 2> m_seedInRounds{};
   // A clear colour was asked for since construction (it is in m_fogColor).
   bool m_backColorSet = false;
   std::array<float, 4> m_lightColour{1.0f, 1.0f, 1.0f, 1.0f};

@@ -632,35 +632,26 @@ TEST(RenderingTest, roundsTestTheRestOnlyWhileItPays)
   }
 }
 
-// After a pass that opened the view, what showed then is drawn front-most
-// first in rounds, the first taking half its work: what its depth hides is
-// not drawn. Here the 60 front discs showed; then the view changes so
-// that the depth hides everything.
-TEST(RenderingTest, whatShowedWhenTheViewOpenedIsDrawnInRounds)
+// A pass that knows what showed last time and finds much left to draw has
+// had the view opened: its first round takes the front-most half of the
+// work left, not a view's worth, since what lies deep in an opened view is
+// hidden only by much of what lies in front. Here the 60 front discs
+// showed, then nothing is hidden any more: the 100 behind are left.
+TEST(RenderingTest, roundsInAnOpenedViewStartWithHalfTheWorkLeft)
 {
-  LayersRig rig(60, 40);
+  LayersRig rig(60, 100);
+  rig.clock.read = 1.0;
   rig.gl.depth.assign(400 * 300, 0.45f);
   rig.draw();
-  std::vector<std::uint32_t> front(60);
-  std::iota(front.begin(), front.end(), 40u);
   ASSERT_TRUE(rig.scene.lists().at(0).shown[0]);
-  ASSERT_EQ(rig.scene.lists().at(0).shown[0]->spheres, front);
-  rig.gl.depth.assign(400 * 300, 0.3f);
+  ASSERT_EQ(rig.scene.lists().at(0).shown[0]->spheres.size(), 60u);
+  rig.gl.depth.assign(400 * 300, 1.0f);
   const Calls calls = rig.draw();
   const std::vector<std::string> drawn = matching(calls, "drawInstances(SPHERES,");
-  ASSERT_EQ(drawn.size(), 1u) << joined(calls);
-  EXPECT_NEAR(static_cast<double>(shapesDrawn(calls)), 30.0, 1.0) << "half the work of what showed";
-  EXPECT_TRUE(inOrder(calls, {drawn[0], "readDepth(0,0,400,300)"}));
-  ASSERT_TRUE(rig.scene.lists().at(0).shown[0]);
-  EXPECT_TRUE(rig.scene.lists().at(0).shown[0]->spheres.empty());
-  // That pass did not open the view: the next draws what showed at once.
-  rig.gl.depth.assign(400 * 300, 0.45f);
-  rig.draw();
-  rig.draw();
-  ASSERT_EQ(rig.scene.lists().at(0).shown[0]->spheres, front);
-  const Calls again = rig.draw();
-  EXPECT_EQ(matching(again, "drawInstances(SPHERES,1,100,lit=1,colours=1,fog=0,only=60)").size(), 1u) << joined(again);
-  EXPECT_EQ(matching(again, "readDepth(").size(), 1u);
+  ASSERT_EQ(drawn.size(), 3u) << joined(calls);
+  EXPECT_EQ(shapesDrawn({drawn[0]}), 60u) << "what showed";
+  EXPECT_NEAR(static_cast<double>(shapesDrawn({drawn[1]})), 50.0, 1.0) << "half the rest";
+  EXPECT_EQ(shapesDrawn({drawn[1], drawn[2]}), 100u) << "nothing hidden: the rest at once";
 }
 
 // A GL whose depth read-back stalls (a graphics card) never reads depth
