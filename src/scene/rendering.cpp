@@ -72,6 +72,44 @@ ShapeSubset evenSample(const ShapeSubset& s)
 // Nearest integer, halves to even (the default rounding mode).
 int roundEven(float x) { return static_cast<int>(std::lrint(x)); }
 
+// Whether the bounds may hold a pixel of the viewport; bounds not known
+// (NaN) may.
+bool mayMeet(const ScreenBounds& b, const std::array<int, 4>& viewport)
+{
+  return !(b.x1 <= viewport[0] || b.x0 >= viewport[0] + viewport[2] || b.y1 <= viewport[1]
+           || b.y0 >= viewport[1] + viewport[3]);
+}
+
+// Of the runs, those whose bounds may meet the viewport: their shapes
+// joined to out (ascending). False when every run may.
+bool runsInView(const std::vector<ShapeRun>& runs, const ScreenProjector& projector,
+                const std::array<int, 4>& viewport, std::vector<std::uint32_t>& out)
+{
+  bool all = true;
+  for (const ShapeRun& run : runs) {
+    if (!mayMeet(projector.modelBox(run.lo, run.hi, run.radius), viewport)) {
+      all = false;
+      continue;
+    }
+    for (std::uint32_t i = run.first; i < run.end; ++i)
+      out.push_back(i);
+  }
+  return !all;
+}
+
+// What a culled whole pass draws of a record: the shapes of its runs that
+// may meet the viewport; none (everything) when all of them may.
+std::optional<ShapeSubset> shapesInView(const ShapeRuns& runs, const ScreenProjector& projector,
+                                        const std::array<int, 4>& viewport)
+{
+  ShapeSubset some;
+  const bool spheresCulled = runsInView(runs.spheres, projector, viewport, some.spheres);
+  const bool cylindersCulled = runsInView(runs.cylinders, projector, viewport, some.cylinders);
+  if (!spheresCulled && !cylindersCulled)
+    return std::nullopt;
+  return some;
+}
+
 } // namespace
 
 void hostFrameStart(GlApi& gl, float width, float height, bool ownsProjection, const ViewDepth& depth)
@@ -213,12 +251,15 @@ void Scene::drawPass()
     m_gl.popMatrix();
     return;
   }
-  const bool large = hiddenShapesSkipped && shapes >= hiddenShapeScene;
-  if (!large)
+  const bool large = shapes >= hiddenShapeScene;
+  const bool skipping = large && hiddenShapesSkipped;
+  if (!skipping)
     m_hiddenShapePolicy.passedBy();
-  if (large
+  if (skipping
       && m_hiddenShapePolicy.next(m_gl.depthReadCheap(), m_passClock->seconds()) == HiddenShapePolicy::Way::Skip)
     drawUnhiddenShapes();
+  else if (large && wholePassesCulled && m_gl.depthReadCheap())
+    drawShapesInView();
   else {
     for (const SceneList& list : m_lists) {
       if (listShown(list))
@@ -226,6 +267,22 @@ void Scene::drawPass()
     }
   }
   m_gl.popMatrix();
+}
+
+void Scene::drawShapesInView()
+{
+  const std::array<int, 4> viewport = m_gl.viewportQuery();
+  const ScreenProjector projector(m_gl.currentMatrix(GlMatrixMode::Projection),
+                                  m_gl.currentMatrix(GlMatrixMode::ModelView), viewport);
+  for (const SceneList& list : m_lists) {
+    if (!listShown(list))
+      continue;
+    if (const std::optional<ShapeSubset> some = shapesInView(list.runs, projector, viewport)) {
+      drawRecordShapes(list.record, list.buffers, m_gl, listStyle(list), *some);
+      drawRecordLines(list.record, list.buffers, m_gl, listStyle(list));
+    } else
+      drawRecord(list.record, list.buffers, m_gl, listStyle(list));
+  }
 }
 
 // One skipping pass: its view, its lists' records (null for a list not
@@ -316,10 +373,16 @@ void Scene::drawUnhiddenShapes()
                                                   &pass.drawn[i]);
   }
   // What drawing everything would have cost: this pass's drawing, less
-  // its reads, scaled by the work of every shape over that of those drawn.
+  // its reads, scaled by the work of every shape a whole pass draws (culled,
+  // those that may meet the viewport) over that of those drawn.
   double all = 0.0;
-  for (std::size_t i = 0; i < lists; ++i)
-    all += pass.records[i] != nullptr ? pass.work(i, nullptr) : 0.0;
+  for (std::size_t i = 0; i < lists; ++i) {
+    if (pass.records[i] == nullptr)
+      continue;
+    const std::optional<ShapeSubset> some =
+        wholePassesCulled ? shapesInView(m_lists[i].runs, pass.projector, pass.viewport) : std::nullopt;
+    all += pass.work(i, some ? &*some : nullptr);
+  }
   const double done = pass.work(pass.drawn);
   const double net = pass.drawing - pass.reads * m_depthReadSeconds;
   m_hiddenShapePolicy.skipped(m_passClock->seconds() - pass.started,
