@@ -80,33 +80,43 @@ bool mayMeet(const ScreenBounds& b, const std::array<int, 4>& viewport)
            || b.y0 >= viewport[1] + viewport[3]);
 }
 
-// Of the runs, those whose bounds may meet the viewport: their shapes
-// joined to out (ascending). False when every run may.
+// The shapes, ascending, of the runs whose bounds may meet the viewport,
+// in out; false, out left empty, when every run may.
 bool runsInView(const std::vector<ShapeRun>& runs, const ScreenProjector& projector,
                 const std::array<int, 4>& viewport, std::vector<std::uint32_t>& out)
 {
-  bool all = true;
+  bool culled = false;
   for (const ShapeRun& run : runs) {
-    if (!mayMeet(projector.modelBox(run.lo, run.hi, run.radius), viewport)) {
-      all = false;
-      continue;
+    const bool meets = mayMeet(projector.modelBox(run.lo, run.hi, run.radius), viewport);
+    if (!meets && !culled) {
+      // Every run before met it: the shapes before this run's.
+      culled = true;
+      out.resize(run.first);
+      std::iota(out.begin(), out.end(), 0u);
     }
-    for (std::uint32_t i = run.first; i < run.end; ++i)
-      out.push_back(i);
+    if (meets && culled) {
+      for (std::uint32_t i = run.first; i < run.end; ++i)
+        out.push_back(i);
+    }
   }
-  return !all;
+  return culled;
 }
 
 // What a culled whole pass draws of a record: the shapes of its runs that
 // may meet the viewport; none (everything) when all of them may.
-std::optional<ShapeSubset> shapesInView(const ShapeRuns& runs, const ScreenProjector& projector,
-                                        const std::array<int, 4>& viewport)
+std::optional<ShapeSubset> shapesInView(const SceneRecord& record, const ShapeRuns& runs,
+                                        const ScreenProjector& projector, const std::array<int, 4>& viewport)
 {
   ShapeSubset some;
   const bool spheresCulled = runsInView(runs.spheres, projector, viewport, some.spheres);
   const bool cylindersCulled = runsInView(runs.cylinders, projector, viewport, some.cylinders);
   if (!spheresCulled && !cylindersCulled)
     return std::nullopt;
+  const ShapeSubset all = everyShape(record);
+  if (!spheresCulled)
+    some.spheres = all.spheres;
+  if (!cylindersCulled)
+    some.cylinders = all.cylinders;
   return some;
 }
 
@@ -277,7 +287,7 @@ void Scene::drawShapesInView()
   for (const SceneList& list : m_lists) {
     if (!listShown(list))
       continue;
-    if (const std::optional<ShapeSubset> some = shapesInView(list.runs, projector, viewport)) {
+    if (const std::optional<ShapeSubset> some = shapesInView(list.record, list.runs, projector, viewport)) {
       drawRecordShapes(list.record, list.buffers, m_gl, listStyle(list), *some);
       drawRecordLines(list.record, list.buffers, m_gl, listStyle(list));
     } else
@@ -380,7 +390,8 @@ void Scene::drawUnhiddenShapes()
     if (pass.records[i] == nullptr)
       continue;
     const std::optional<ShapeSubset> some =
-        wholePassesCulled ? shapesInView(m_lists[i].runs, pass.projector, pass.viewport) : std::nullopt;
+        wholePassesCulled ? shapesInView(*pass.records[i], m_lists[i].runs, pass.projector, pass.viewport)
+                          : std::nullopt;
     all += pass.work(i, some ? &*some : nullptr);
   }
   const double done = pass.work(pass.drawn);

@@ -601,11 +601,12 @@ TEST(RenderingTest, aHardwareGlNeverReadsDepthBack)
 }
 
 // A large scene's whole pass on a software GL draws only the runs of 16
-// shapes whose bounds may meet the viewport. Four runs along x, the view
-// 40 units wide: the first and last lie far outside, the second inside, the
-// third straddles the right edge (its first half inside). The view opened
-// out draws every shape at once; moved off the scene, none; a GL that
-// stalls on reads, or culling off, draws everything.
+// shapes whose bounds may meet the viewport. Four runs of atoms along x,
+// the view 40 units wide: the first and last lie far outside, the second
+// inside, the third straddles the right edge (its first half inside); the
+// bonds, a list of their own, join the second run's atoms, all in view.
+// The view opened out draws every shape at once; moved off the scene,
+// none; a GL that stalls on reads, or culling off, draws everything.
 TEST(RenderingTest, wholePassesOfALargeSceneDrawOnlyTheRunsThatMayBeInView)
 {
   ViewRig rig;
@@ -617,12 +618,15 @@ TEST(RenderingTest, wholePassesOfALargeSceneDrawOnlyTheRunsThatMayBeInView)
     rig.addAtom(10.0f + 2.0f * static_cast<float>(i), 0, 0);
   for (int i = 0; i < 16; ++i)
     rig.addAtom(100.0f, 0, static_cast<float>(i));
+  for (int i = 16; i < 31; ++i)
+    rig.addBond(i, i + 1);
   rig.setData(true);
   rig.scene.hiddenShapeScene = 1;
   rig.scene.hiddenShapesSkipped = false;
   rig.gl.scriptedViewport = {0, 0, 400, 300};
   const std::string all = "drawInstances(SPHERES,1,64,lit=1,colours=1,fog=0)";
   const std::string inView = "drawInstances(SPHERES,1,64,lit=1,colours=1,fog=0,only=32)";
+  const std::string bonds = "drawInstances(CYLINDERS,2,15,lit=1,colours=1,fog=0)";
   struct Case {
     const char* what;
     // The scale from model x to clip x, and the shift.
@@ -632,11 +636,11 @@ TEST(RenderingTest, wholePassesOfALargeSceneDrawOnlyTheRunsThatMayBeInView)
     bool culled;
     std::vector<std::string> draws;
   };
-  for (const Case& c : {Case{"half outside", 0.05f, 0.0f, true, true, {inView}},
-                        Case{"every run in view", 0.008f, 0.0f, true, true, {all}},
+  for (const Case& c : {Case{"half outside", 0.05f, 0.0f, true, true, {inView, bonds}},
+                        Case{"every run in view", 0.008f, 0.0f, true, true, {all, bonds}},
                         Case{"the scene beside the view", 0.05f, 20.0f, true, true, {}},
-                        Case{"a GL that stalls on reads", 0.05f, 0.0f, false, true, {all}},
-                        Case{"culling off", 0.05f, 0.0f, true, false, {all}}}) {
+                        Case{"a GL that stalls on reads", 0.05f, 0.0f, false, true, {all, bonds}},
+                        Case{"culling off", 0.05f, 0.0f, true, false, {all, bonds}}}) {
     rig.gl.projection = {c.scale, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, c.shift, 0, 0, 1};
     rig.gl.softwareRenderer = c.software;
     rig.scene.wholePassesCulled = c.culled;
