@@ -383,16 +383,14 @@ void Scene::drawUnhiddenShapes()
                                                   &pass.drawn[i]);
   }
   // What drawing everything would have cost: this pass's drawing, less
-  // its reads, scaled by the work of every shape a whole pass draws (culled,
-  // those that may meet the viewport) over that of those drawn.
+  // its reads, scaled by the work of every shape over that of those drawn.
+  // A whole pass that draws only the runs that may be in view spends
+  // nothing on nearly every shape outside it.
+  const ShapeCosts wholeCosts{kShapeCosts.inView, wholePassesCulled ? 0.0 : kShapeCosts.outside};
   double all = 0.0;
   for (std::size_t i = 0; i < lists; ++i) {
-    if (pass.records[i] == nullptr)
-      continue;
-    const std::optional<ShapeSubset> some =
-        wholePassesCulled ? shapesInView(*pass.records[i], m_lists[i].runs, pass.projector, pass.viewport)
-                          : std::nullopt;
-    all += pass.work(i, some ? &*some : nullptr);
+    if (pass.records[i] != nullptr)
+      all += estimatedPixels(*pass.records[i], pass.projector, pass.viewport, nullptr, wholeCosts, kWorkSample);
   }
   const double done = pass.work(pass.drawn);
   const double net = pass.drawing - pass.reads * m_depthReadSeconds;
