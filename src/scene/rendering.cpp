@@ -25,14 +25,9 @@ constexpr std::array<float, 4> kGreyLight{0.65f, 0.65f, 0.65f, 1.0f};
 
 // A skipping pass's rounds drawn front-most first, at most, and the views'
 // worth of work left to draw (see kShapeCosts) that make them worth their
-// depth reads. A round takes the front-most shapes worth a view, doubling
-// each round. When the pass knows what showed last time, what is left
-// lies in a view just opened, whose depths are hidden only by much of what
-// lies in front of them: the first round takes kOpenedShare of the work
-// when that is more.
+// depth reads.
 constexpr int kFrontRounds = 3;
 constexpr double kRoundViews = 8.0;
-constexpr double kOpenedShare = 0.5;
 // What the GL spends on a shape apart from its pixels, in pixels shaded:
 // in the viewport its vertices, setup and binning; outside, its vertices.
 constexpr ShapeCosts kShapeCosts{32.0, 8.0};
@@ -375,7 +370,7 @@ void Scene::drawUnhiddenShapes()
       left[i] = {without(more.spheres, pass.drawn[i].spheres), without(more.cylinders, pass.drawn[i].cylinders)};
     }
   }
-  if (!drawLeftInRounds(pass, left, depth, known ? kOpenedShare : 0.0))
+  if (!drawLeftInRounds(pass, left, depth))
     return skipFailed(pass);
   // What shows for the next pass: of what was drawn, what the finished
   // depth does not hide.
@@ -400,8 +395,7 @@ void Scene::drawUnhiddenShapes()
                               done > 0.0 && net > 0.0 ? net * all / done : -1.0, shapeCount(pass.drawn) - first > first);
 }
 
-bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth,
-                             double firstShare)
+bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth)
 {
   // What is left, when it would shade more than a few views' pixels, is
   // drawn front-most first in rounds, each tested against the depth the
@@ -422,10 +416,8 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
   double since = m_passClock->seconds();
   for (int round = 0; !nothingLeft(); ++round) {
     std::vector<ShapeSubset> front;
-    const double work = restAtOnce || round >= kFrontRounds ? 0.0 : pass.work(left);
-    if (work > kRoundViews * viewPixels) {
-      const double roundWork =
-          std::max(viewPixels * static_cast<double>(1 << round), round == 0 ? firstShare * work : 0.0);
+    if (!restAtOnce && round < kFrontRounds && pass.work(left) > kRoundViews * viewPixels) {
+      const double roundWork = viewPixels * static_cast<double>(1 << round);
       std::vector<FrontShape> order = frontToBack(pass.records, pass.projector, pass.viewport, &left, roundWork);
       for (FrontShape& shape : order)
         shape.pixels += static_cast<float>(kShapeCosts.inView);

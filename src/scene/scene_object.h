@@ -391,11 +391,9 @@ private:
   // The state of such a pass, and its steps.
   struct SkippingPass;
   // Draws the shapes left front-most first in rounds, each tested against
-  // the depth drawn before it, the first taking at least firstShare of
-  // their work; depth: the finished depth, when it could be read (else
-  // false).
-  bool drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth,
-                        double firstShare);
+  // the depth drawn before it; depth: the finished depth, when it could be
+  // read (else false).
+  bool drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth);
   void drawMore(SkippingPass& pass, const std::vector<ShapeSubset>& more);
   // The depth the pass has drawn, none when it cannot be read; since: when
   // the drawing it waits for began.

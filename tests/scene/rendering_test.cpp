@@ -632,28 +632,6 @@ TEST(RenderingTest, roundsTestTheRestOnlyWhileItPays)
   }
 }
 
-// A pass that knows what showed last time and finds much left to draw has
-// had the view opened: its first round takes the front-most half of the
-// work left, not a view's worth, since what lies deep in an opened view is
-// hidden only by much of what lies in front. Here the 60 front discs
-// showed, then nothing is hidden any more: the 100 behind are left.
-TEST(RenderingTest, roundsInAnOpenedViewStartWithHalfTheWorkLeft)
-{
-  LayersRig rig(60, 100);
-  rig.clock.read = 1.0;
-  rig.gl.depth.assign(400 * 300, 0.45f);
-  rig.draw();
-  ASSERT_TRUE(rig.scene.lists().at(0).shown[0]);
-  ASSERT_EQ(rig.scene.lists().at(0).shown[0]->spheres.size(), 60u);
-  rig.gl.depth.assign(400 * 300, 1.0f);
-  const Calls calls = rig.draw();
-  const std::vector<std::string> drawn = matching(calls, "drawInstances(SPHERES,");
-  ASSERT_EQ(drawn.size(), 3u) << joined(calls);
-  EXPECT_EQ(shapesDrawn({drawn[0]}), 60u) << "what showed";
-  EXPECT_NEAR(static_cast<double>(shapesDrawn({drawn[1]})), 50.0, 1.0) << "half the rest";
-  EXPECT_EQ(shapesDrawn({drawn[1], drawn[2]}), 100u) << "nothing hidden: the rest at once";
-}
-
 // A GL whose depth read-back stalls (a graphics card) never reads depth
 // back on the frame's path: the large scene is drawn whole, turning or not,
 // in either eye.
