@@ -8,6 +8,7 @@
 #include "shell/parameter_panel.h"
 #include "shell/shown_structure.h"
 #include "shell/startup.h"
+#include "shell/status_bar.h"
 #include "shell/user_settings.h"
 #include "model/model.h"
 
@@ -58,6 +59,16 @@ void CommandContext::drawAndFrame() const
   scene.setBackground();
   setData(false);
   scene.frameStructure();
+}
+
+void CommandContext::showDrawnCounts(CountedAs counted) const
+{
+  if (counted == CountedAs::Sites)
+    status.showSiteCount(scene.drawnAtomCount);
+  else
+    status.showAtomCount(scene.drawnAtomCount);
+  status.showBondCount(scene.drawnBondCount);
+  status.showAtomRadius();
 }
 
 std::string CommandContext::defaultExportName() const

@@ -895,12 +895,9 @@ void MainWindow::calculate(bool resetView)
   // A long tube is built without bonds; the status says so and how to get them.
   const bool unbonded =
       kind == StructureKind::Tube && m_model.tubeLength >= kBondedTubeLengthLimit && m_scene->drawnBondCount == 0;
-  showAtomCount(m_scene->drawnAtomCount);
+  m_context->showDrawnCounts();
   if (unbonded)
     showBondText("No Bonds");
-  else
-    showBondCount(m_scene->drawnBondCount);
-  showAtomRadius();
   std::string description;
   if (kind == StructureKind::Tube)
     description = "(" + std::to_string(m_model.tubeN) + "," + std::to_string(m_model.tubeM) +
@@ -1037,15 +1034,14 @@ void MainWindow::drawLoaded()
   m_context->drawAndFrame();
   const StructureSource source = m_state.shownFrom;
   if (source == StructureSource::Junction) {
-    showAtomCount(m_scene->drawnAtomCount);
-    showBondCount(m_scene->drawnBondCount);
-  } else {
-    showAtomCount(m_model.atomCount);
-    if (typesAreElements(source))
-      showBondText(m_state.importedElements);
-    else
-      showBondCount(m_model.bondCount);
+    m_context->showDrawnCounts();
+    return;
   }
+  showAtomCount(m_model.atomCount);
+  if (typesAreElements(source))
+    showBondText(m_state.importedElements);
+  else
+    showBondCount(m_model.bondCount);
   showAtomRadius();
 }
 
