@@ -543,12 +543,9 @@ void MainWindow::setUpControls()
   m_display.atomRadiusScale = 0.5f;
   conePanel->resize(conePanel->width(), 0);
   conePanel->hide();
-  {
-    const QSignalBlocker block(structureTypeList);
-    for (const char* item : kTypeItems)
-      structureTypeList->addItem(QString::fromLatin1(item));
-    structureTypeList->setCurrentIndex(typeEntryOfKind(StructureKind::Tube));
-  }
+  for (const char* item : kTypeItems)
+    structureTypeList->addItem(QString::fromLatin1(item));
+  structureTypeList->setCurrentIndex(typeEntryOfKind(StructureKind::Tube));
   structureTypeList->setEnabled(true);
   m_typePanelTop = mainToolBar->sizeHint().height() + 4;
   layOutControls();
@@ -663,7 +660,6 @@ void MainWindow::onStructureTypeChosen(int previousEntry)
 
 void MainWindow::selectTypeQuietly(int entry)
 {
-  const QSignalBlocker quiet(structureTypeList);
   structureTypeList->setCurrentIndex(entry);
   m_shownTypeEntry = entry;
 }

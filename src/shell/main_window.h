@@ -98,7 +98,8 @@ public:
   int typeEntry() const override;
   void chooseType(int entry) override;
   void leaveImport() override;
-  // Selects a type list entry without running its handler.
+  // Selects a type list entry without running its handler, which hangs on
+  // the list's activation: only a user's choice activates it.
   void selectTypeQuietly(int entry);
   // The status line after a build: the description, or word that Escape
   // stopped the work when a poll answered it since stopsBefore.
