@@ -79,11 +79,4 @@ std::string CommandContext::defaultExportName() const
                                     state.junctionTitle});
 }
 
-void CommandContext::applyBackgroundColor() const
-{
-  const std::uint32_t back = preferences.backgroundColor;
-  scene.setBackColorGL((back & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
-                       ((back >> 16) & 0xFF) / 255.0);
-}
-
 } // namespace tarvek

@@ -125,8 +125,6 @@ struct CommandContext {
   // The status panels of what the scene drew: its atoms (or sites), its
   // bonds and the atom radius.
   void showDrawnCounts(CountedAs counted = CountedAs::Atoms) const;
-  // The scene's clear colour from the background colour of the Preferences.
-  void applyBackgroundColor() const;
   // The suggested name of an export (no folder, no extension).
   std::string defaultExportName() const;
 };

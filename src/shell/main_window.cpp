@@ -1235,12 +1235,6 @@ void MainWindow::showBondText(const std::string& text)
   statusPanels[3]->setText(toQString(text));
 }
 
-void MainWindow::applyBackgroundColor()
-{
-  m_context->applyBackgroundColor();
-}
-
-
 void MainWindow::applyPreferences()
 {
   const StructureSource source = m_state.shownFrom;

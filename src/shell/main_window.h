@@ -137,8 +137,6 @@ public:
   // title and titleHint are then its tooltip.
   void showTitle(const QString& title);
   QString titleText() const;
-  // The scene's clear colour from the background colour of the Preferences.
-  void applyBackgroundColor();
   bool controlsShown() const override;
   void toggleControls() override;
   void resetDistortions();
