@@ -122,6 +122,8 @@ void RecordingGl::drawInstances(GlShape shape, std::uint32_t buffer, std::size_t
                   + ",colours=" + std::to_string(style.colourMaterial ? 1 : 0)
                   + ",fog=" + std::to_string(style.fog ? 1 : 0)
                   + (only != nullptr ? ",only=" + std::to_string(only->size()) : std::string()) + ")");
+  if (only != nullptr)
+    drawnSubsets.push_back(*only);
 }
 
 std::array<float, 16> RecordingGl::currentMatrix(GlMatrixMode mode)
@@ -279,6 +281,7 @@ std::uint32_t RecordingGl::error() { return std::exchange(scriptedError, 0); }
 void RecordingGl::clear()
 {
   calls.clear();
+  drawnSubsets.clear();
   buffers.clear();
   m_nextId = 1;
 }

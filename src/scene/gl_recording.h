@@ -82,6 +82,8 @@ public:
   }
 
   std::vector<std::string> calls;
+  // The indices of every draw of some shapes only, in order.
+  std::vector<std::vector<std::uint32_t>> drawnSubsets;
   // The bytes of every buffer alive.
   std::map<std::uint32_t, std::vector<std::uint8_t>> buffers;
   // When set, bufferData reports no room.

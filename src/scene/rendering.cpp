@@ -72,6 +72,54 @@ ShapeSubset evenSample(const ShapeSubset& s)
 // Nearest integer, halves to even (the default rounding mode).
 int roundEven(float x) { return static_cast<int>(std::lrint(x)); }
 
+// Whether the bounds may hold a pixel of the viewport; bounds not known
+// (NaN) may.
+bool mayMeet(const ScreenBounds& b, const std::array<int, 4>& viewport)
+{
+  return !(b.x1 <= viewport[0] || b.x0 >= viewport[0] + viewport[2] || b.y1 <= viewport[1]
+           || b.y0 >= viewport[1] + viewport[3]);
+}
+
+// The shapes, ascending, of the runs whose bounds may meet the viewport,
+// in out; false, out left empty, when every run may.
+bool runsInView(const std::vector<ShapeRun>& runs, const ScreenProjector& projector,
+                const std::array<int, 4>& viewport, std::vector<std::uint32_t>& out)
+{
+  bool culled = false;
+  for (const ShapeRun& run : runs) {
+    const bool meets = mayMeet(projector.modelBox(run.lo, run.hi, run.radius), viewport);
+    if (!meets && !culled) {
+      // Every run before met it: the shapes before this run's.
+      culled = true;
+      out.resize(run.first);
+      std::iota(out.begin(), out.end(), 0u);
+    }
+    if (meets && culled) {
+      for (std::uint32_t i = run.first; i < run.end; ++i)
+        out.push_back(i);
+    }
+  }
+  return culled;
+}
+
+// What a culled whole pass draws of a record: the shapes of its runs that
+// may meet the viewport; none (everything) when all of them may.
+std::optional<ShapeSubset> shapesInView(const SceneRecord& record, const ShapeRuns& runs,
+                                        const ScreenProjector& projector, const std::array<int, 4>& viewport)
+{
+  ShapeSubset some;
+  const bool spheresCulled = runsInView(runs.spheres, projector, viewport, some.spheres);
+  const bool cylindersCulled = runsInView(runs.cylinders, projector, viewport, some.cylinders);
+  if (!spheresCulled && !cylindersCulled)
+    return std::nullopt;
+  const ShapeSubset all = everyShape(record);
+  if (!spheresCulled)
+    some.spheres = all.spheres;
+  if (!cylindersCulled)
+    some.cylinders = all.cylinders;
+  return some;
+}
+
 } // namespace
 
 void hostFrameStart(GlApi& gl, float width, float height, bool ownsProjection, const ViewDepth& depth)
@@ -213,12 +261,15 @@ void Scene::drawPass()
     m_gl.popMatrix();
     return;
   }
-  const bool large = hiddenShapesSkipped && shapes >= hiddenShapeScene;
-  if (!large)
+  const bool large = shapes >= hiddenShapeScene;
+  const bool skipping = large && hiddenShapesSkipped;
+  if (!skipping)
     m_hiddenShapePolicy.passedBy();
-  if (large
+  if (skipping
       && m_hiddenShapePolicy.next(m_gl.depthReadCheap(), m_passClock->seconds()) == HiddenShapePolicy::Way::Skip)
     drawUnhiddenShapes();
+  else if (large && wholePassesCulled && m_gl.depthReadCheap())
+    drawShapesInView();
   else {
     for (const SceneList& list : m_lists) {
       if (listShown(list))
@@ -226,6 +277,22 @@ void Scene::drawPass()
     }
   }
   m_gl.popMatrix();
+}
+
+void Scene::drawShapesInView()
+{
+  const std::array<int, 4> viewport = m_gl.viewportQuery();
+  const ScreenProjector projector(m_gl.currentMatrix(GlMatrixMode::Projection),
+                                  m_gl.currentMatrix(GlMatrixMode::ModelView), viewport);
+  for (const SceneList& list : m_lists) {
+    if (!listShown(list))
+      continue;
+    if (const std::optional<ShapeSubset> some = shapesInView(list.record, list.runs, projector, viewport)) {
+      drawRecordShapes(list.record, list.buffers, m_gl, listStyle(list), *some);
+      drawRecordLines(list.record, list.buffers, m_gl, listStyle(list));
+    } else
+      drawRecord(list.record, list.buffers, m_gl, listStyle(list));
+  }
 }
 
 // One skipping pass: its view, its lists' records (null for a list not
@@ -317,9 +384,14 @@ void Scene::drawUnhiddenShapes()
   }
   // What drawing everything would have cost: this pass's drawing, less
   // its reads, scaled by the work of every shape over that of those drawn.
+  // A whole pass that draws only the runs that may be in view spends
+  // nothing on nearly every shape outside it.
+  const ShapeCosts wholeCosts{kShapeCosts.inView, wholePassesCulled ? 0.0 : kShapeCosts.outside};
   double all = 0.0;
-  for (std::size_t i = 0; i < lists; ++i)
-    all += pass.records[i] != nullptr ? pass.work(i, nullptr) : 0.0;
+  for (std::size_t i = 0; i < lists; ++i) {
+    if (pass.records[i] != nullptr)
+      all += estimatedPixels(*pass.records[i], pass.projector, pass.viewport, nullptr, wholeCosts, kWorkSample);
+  }
   const double done = pass.work(pass.drawn);
   const double net = pass.drawing - pass.reads * m_depthReadSeconds;
   m_hiddenShapePolicy.skipped(m_passClock->seconds() - pass.started,

@@ -225,6 +225,11 @@ public:
   // smaller, for tests.
   bool hiddenShapesSkipped = true;
   std::size_t hiddenShapeScene = 50000;
+  // On a GL whose depth reads are cheap (it draws on the processor and
+  // transforms, clips and bins every shape it is given), a large scene's
+  // whole pass draws only the runs of shapes whose bounds may meet the
+  // viewport. Off for tests.
+  bool wholePassesCulled = true;
   // The clock the passes' costs are measured by.
   void setPassClock(ProcessorClock& clock) { m_passClock = &clock; }
   const std::vector<SceneList>& lists() const { return m_lists; }
@@ -369,6 +374,9 @@ private:
   void writePOVArrays(PovOutput& out) const;
   void writePOVBody(PovOutput& out) const;
   void drawPass();
+  // A large scene's whole pass on a GL whose depth reads are cheap: the
+  // runs of shapes that may meet the viewport, and every line.
+  void drawShapesInView();
   // Draws the pass of these many shown shapes front to back in pieces when
   // it would pass the frame budget; true too, nothing drawn, when an Escape
   // in the frame's first eye stopped it; false, nothing drawn, otherwise.

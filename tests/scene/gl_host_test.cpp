@@ -533,5 +533,66 @@ TEST(GlHostTest, turningFromEachPoseSkippingHiddenShapesDrawsTheSamePictures)
   }
 }
 
+// A large scene's whole pass on this software GL draws only the runs of
+// shapes whose bounds may meet the viewport: the picture drawn with every
+// shape. A long tube side on, turned 30 degrees in the screen's plane and
+// seen close, most of it outside the view and cut by every edge of it, in
+// both projections, over the whole view and in either half of a
+// side-by-side pair, each half cut by its own edges.
+TEST(GlHostTest, wholePassesDrawingOnlyWhatMayBeInViewDrawTheSamePicture)
+{
+  TubeView v(120);
+  ASSERT_TRUE(v.show());
+  v.scene->hiddenShapesSkipped = false;
+  struct Case {
+    bool ortho;
+    StereoMode stereo;
+    // Framed in the pose first; the zoom, as a share of the structure's
+    // radius.
+    bool framed;
+    float zoom;
+  };
+  for (const Case& c : {Case{true, StereoMode::None, true, 0.5f}, Case{true, StereoMode::RelaxedEyePair, true, 0.75f},
+                        Case{false, StereoMode::None, false, 0.5f},
+                        Case{false, StereoMode::RelaxedEyePair, false, 0.5f}}) {
+    v.display.orthoProjection = c.ortho;
+    v.scene->zoomReset(1);
+    while (v.scene->stereoMode != c.stereo)
+      v.scene->toggleStereo(1);
+    v.scene->rotateDeg(0, 90.0f, 1);
+    v.scene->rotateDeg(2, 30.0f, 1);
+    if (c.framed)
+      v.scene->frameStructure();
+    v.scene->zoom = c.zoom * v.scene->frameRadius();
+    c.ortho ? v.scene->zoomOrtho() : v.scene->zoomPerspective();
+    const std::string what =
+        std::string(c.ortho ? "parallel" : "perspective") + (c.stereo == StereoMode::None ? "" : ", pair");
+    v.scene->wholePassesCulled = false;
+    const QImage whole = v.frame();
+    v.scene->wholePassesCulled = true;
+    const QImage culled = v.frame();
+    ASSERT_EQ(culled.size(), whole.size());
+    EXPECT_EQ(differingPixels(culled, whole), 0) << what;
+    // Each edge of each view holds a shape's pixel.
+    const int views = c.stereo == StereoMode::None ? 1 : 2;
+    const int width = whole.width() / views, height = whole.height();
+    for (int view = 0; view < views; ++view) {
+      const int left = view * width, right = left + width - 1;
+      const auto shows = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y <= y1; ++y)
+          for (int x = x0; x <= x1; ++x)
+            if (pixel(whole, x, y) != kBackground)
+              return true;
+        return false;
+      };
+      const std::string where = what + ", view " + std::to_string(view);
+      EXPECT_TRUE(shows(left, 0, left, height - 1)) << where << ": left edge";
+      EXPECT_TRUE(shows(right, 0, right, height - 1)) << where << ": right edge";
+      EXPECT_TRUE(shows(left, 0, right, 0)) << where << ": top edge";
+      EXPECT_TRUE(shows(left, height - 1, right, height - 1)) << where << ": bottom edge";
+    }
+  }
+}
+
 } // namespace
 } // namespace tarvek

@@ -600,6 +600,103 @@ TEST(RenderingTest, aHardwareGlNeverReadsDepthBack)
   EXPECT_EQ(rig.passes(2), "SS") << "a software GL skips";
 }
 
+// A large scene's whole pass on a software GL draws only the runs of 16
+// shapes whose bounds may meet the viewport. Four runs of atoms along x,
+// the view 40 units wide: the first and last lie far outside, the second
+// inside, the third straddles the right edge (its first half inside); the
+// bonds, a list of their own, join the second run's atoms, all in view.
+// The view opened out draws every shape at once; moved off the scene,
+// none; a GL that stalls on reads, or culling off, draws everything.
+TEST(RenderingTest, wholePassesOfALargeSceneDrawOnlyTheRunsThatMayBeInView)
+{
+  ViewRig rig;
+  for (int i = 0; i < 16; ++i)
+    rig.addAtom(-100.0f, 0, static_cast<float>(i));
+  for (int i = 0; i < 16; ++i)
+    rig.addAtom(-5.0f + 0.5f * static_cast<float>(i), 0, 0);
+  for (int i = 0; i < 16; ++i)
+    rig.addAtom(10.0f + 2.0f * static_cast<float>(i), 0, 0);
+  for (int i = 0; i < 16; ++i)
+    rig.addAtom(100.0f, 0, static_cast<float>(i));
+  for (int i = 16; i < 31; ++i)
+    rig.addBond(i, i + 1);
+  rig.setData(true);
+  rig.scene.hiddenShapeScene = 1;
+  rig.scene.hiddenShapesSkipped = false;
+  rig.gl.scriptedViewport = {0, 0, 400, 300};
+  const std::string all = "drawInstances(SPHERES,1,64,lit=1,colours=1,fog=0)";
+  const std::string inView = "drawInstances(SPHERES,1,64,lit=1,colours=1,fog=0,only=32)";
+  const std::string bonds = "drawInstances(CYLINDERS,2,15,lit=1,colours=1,fog=0)";
+  struct Case {
+    const char* what;
+    // The scale from model x to clip x, and the shift.
+    float scale;
+    float shift;
+    bool software;
+    bool culled;
+    std::vector<std::string> draws;
+  };
+  for (const Case& c : {Case{"half outside", 0.05f, 0.0f, true, true, {inView, bonds}},
+                        Case{"every run in view", 0.008f, 0.0f, true, true, {all, bonds}},
+                        Case{"the scene beside the view", 0.05f, 20.0f, true, true, {}},
+                        Case{"a GL that stalls on reads", 0.05f, 0.0f, false, true, {all, bonds}},
+                        Case{"culling off", 0.05f, 0.0f, true, false, {all, bonds}}}) {
+    rig.gl.projection = {c.scale, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, c.shift, 0, 0, 1};
+    rig.gl.softwareRenderer = c.software;
+    rig.scene.wholePassesCulled = c.culled;
+    const Calls calls = rig.draw();
+    EXPECT_EQ(matching(calls, "drawInstances("), c.draws) << c.what;
+    EXPECT_TRUE(matching(calls, "readDepth(").empty()) << c.what;
+  }
+  // The shapes of the second and third runs, the straddling one whole.
+  rig.gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
+  rig.gl.softwareRenderer = true;
+  rig.scene.wholePassesCulled = true;
+  rig.gl.drawnSubsets.clear();
+  rig.draw();
+  std::vector<std::uint32_t> second(32);
+  std::iota(second.begin(), second.end(), 16u);
+  EXPECT_EQ(rig.gl.drawnSubsets, (std::vector<std::vector<std::uint32_t>>{second}));
+}
+
+// A skipping pass estimates what drawing everything would cost as a whole
+// pass draws it: with culling, the shapes of runs outside the view cost
+// nothing. 16 atoms in view, none hidden, and 1,600 far beside it: once
+// the first pass learnt what shows, the next draws it and reads the depth
+// for 10 s more than drawing it alone, so whole passes are cheaper; without
+// culling, the 1,600 would each cost a whole pass their vertices, and
+// skipping pays.
+TEST(RenderingTest, aSkippingPassWeighsItselfAgainstACulledWholePass)
+{
+  for (const bool culled : {true, false}) {
+    ViewRig rig;
+    CallCostClock clock(rig.gl.calls);
+    rig.scene.setPassClock(clock);
+    clock.read = 10.0;
+    for (int i = 0; i < 16; ++i)
+      rig.addAtom(-5.0f + 0.5f * static_cast<float>(i), 0, 0);
+    for (int i = 0; i < 1600; ++i)
+      rig.addAtom((i < 800 ? -1.0f : 1.0f) * (200.0f + 0.5f * static_cast<float>(i % 800)), 0, 0);
+    rig.setData(true);
+    rig.scene.hiddenShapeScene = 1;
+    rig.scene.wholePassesCulled = culled;
+    rig.gl.scriptedViewport = {0, 0, 400, 300};
+    rig.gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
+    rig.gl.depth.assign(400 * 300, 1.0f);
+    std::string ways;
+    for (int pass = 0; pass < 3; ++pass) {
+      clock.seconds();
+      const Calls calls = rig.draw();
+      ways += matching(calls, "readDepth(").empty() ? 'W' : 'S';
+      if (pass == 2 && culled) {
+        EXPECT_EQ(matching(calls, "drawInstances("),
+                  (std::vector<std::string>{"drawInstances(SPHERES,1,1616,lit=1,colours=1,fog=0,only=16)"}));
+      }
+    }
+    EXPECT_EQ(ways, culled ? "SSW" : "SSS") << "culled: " << culled;
+  }
+}
+
 // A picture background holds for every frame while it is set, and the
 // view's own comes back when it goes.
 TEST(RenderingTest, pictureBackgroundHoldsForEveryFrameUntilReset)
