@@ -15,19 +15,6 @@ namespace tarvek {
 
 namespace {
 
-// A limit as the refusals name it: "64 KiB", "32 MiB", "32 GiB", or bytes.
-std::string limitText(std::uint64_t bytes)
-{
-  constexpr std::uint64_t kKiB = 1024;
-  if (bytes % (kKiB * kKiB * kKiB) == 0)
-    return std::to_string(bytes / (kKiB * kKiB * kKiB)) + " GiB";
-  if (bytes % (kKiB * kKiB) == 0)
-    return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
-  if (bytes % kKiB == 0)
-    return std::to_string(bytes / kKiB) + " KiB";
-  return std::to_string(bytes) + " bytes";
-}
-
 std::string stoppedText(const std::string& path)
 {
   return "\"" + path + "\" was not read: stopped by Escape.";
@@ -83,7 +70,7 @@ void StructureLines::checkFileBytes(std::uint64_t bytes, bool sizeKnown) const
 {
   if (m_limits.fileBytes == 0 || bytes <= m_limits.fileBytes)
     return;
-  const std::string limit = limitText(m_limits.fileBytes) + " " + m_limits.holder + " may hold.";
+  const std::string limit = byteLimitText(m_limits.fileBytes) + " " + m_limits.holder + " may hold.";
   if (sizeKnown)
     throw RuntimeError("\"" + m_path + "\" is " + std::to_string(bytes) + " bytes long, more than the "
                        + limit);
@@ -94,7 +81,7 @@ void StructureLines::checkLineBytes(std::size_t bytes) const
 {
   if (m_limits.lineBytes > 0 && bytes > m_limits.lineBytes)
     throw RuntimeError("\"" + m_path + "\", line " + std::to_string(m_lineNumber + 1)
-                       + " is longer than " + limitText(m_limits.lineBytes)
+                       + " is longer than " + byteLimitText(m_limits.lineBytes)
                        + ", the longest line " + m_limits.holder + " may hold.");
 }
 
@@ -153,9 +140,7 @@ void StructureLines::awaitBytes()
     if (m_abort != nullptr && m_abort->escapePressed())
       throw RuntimeError(stoppedText(m_path));
     if (std::chrono::steady_clock::now() - start >= m_longestSilence)
-      throw RuntimeError("\"" + m_path + "\" is " + sourceText(m_kind)
-                         + ", not a file, and nothing came from it for "
-                         + std::to_string((m_longestSilence.count() + 999) / 1000) + " seconds.");
+      throw RuntimeError(silenceRefusal(m_path, m_kind, m_longestSilence));
   }
 }
 

@@ -49,7 +49,7 @@ struct LineLimits {
 class StructureLines {
 public:
   static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
-  static constexpr std::chrono::milliseconds kLongestSilence{10'000};
+  static constexpr std::chrono::milliseconds kLongestSilence = tarvek::kLongestSilence;
   static constexpr std::chrono::milliseconds kPollSlice{100};
 
   // The lines of bytes held in memory; path names them in refusals.

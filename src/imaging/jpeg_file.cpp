@@ -229,11 +229,9 @@ bool decode(DecodeJob& job)
   return true;
 }
 
-// Runs decode over the file's bytes; the message when it fails.
-std::string decodeFile(const std::string& path, DecodeJob& job, std::string& bytes)
+// Runs decode over the bytes read from path; the message when it fails.
+std::string decodeBytes(const std::string& path, DecodeJob& job, std::string_view bytes)
 {
-  if (const FileStatus status = readFileBytes(path, bytes); !status)
-    return status.error();
   job.data = reinterpret_cast<const unsigned char*>(bytes.data());
   job.size = static_cast<unsigned long>(bytes.size());
   // Each scan of a progressive picture goes over the whole picture again.
@@ -252,6 +250,14 @@ std::string decodeFile(const std::string& path, DecodeJob& job, std::string& byt
   if (job.warnings > 0)
     return "The JPEG picture " + path + " is damaged or incomplete.";
   return std::string();
+}
+
+// Runs decode over the file's bytes; the message when it fails.
+std::string decodeFile(const std::string& path, DecodeJob& job, std::string& bytes)
+{
+  if (const FileStatus status = readFileBytes(path, bytes, kPictureReadBounds); !status)
+    return status.error();
+  return decodeBytes(path, job, bytes);
 }
 
 } // namespace
@@ -284,14 +290,16 @@ bool saveJPG(const DibSection& dib, const std::string& fileName, std::int32_t qu
 
 namespace {
 
-JpegPicture decodePicture(const std::string& path, int leastWidth, int leastHeight)
+// Decodes the file at path, or the bytes given that were read from it.
+JpegPicture decodePicture(const std::string& path, int leastWidth, int leastHeight,
+                          std::optional<std::string_view> given = std::nullopt)
 {
   DecodeJob job{};
   job.leastWidth = leastWidth;
   job.leastHeight = leastHeight;
   std::string bytes;
   JpegPicture picture;
-  picture.error = decodeFile(path, job, bytes);
+  picture.error = given ? decodeBytes(path, job, *given) : decodeFile(path, job, bytes);
   if (picture.ok()) {
     picture.width = job.outWidth;
     picture.height = job.outHeight;
@@ -313,6 +321,14 @@ JpegPicture readJpegFileReduced(const std::string& path, std::int32_t leastWidth
                                 std::int32_t leastHeight)
 {
   return decodePicture(path, std::max(leastWidth, 1), std::max(leastHeight, 1));
+}
+
+JpegPicture readJpegBytes(std::string_view bytes, const std::string& path, std::int32_t leastWidth,
+                          std::int32_t leastHeight)
+{
+  if (leastWidth <= 0 && leastHeight <= 0)
+    return decodePicture(path, 0, 0, bytes);
+  return decodePicture(path, std::max(leastWidth, 1), std::max(leastHeight, 1), bytes);
 }
 
 std::optional<PixelSize> jpegPixelSize(const std::string& path)

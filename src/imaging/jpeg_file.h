@@ -1,16 +1,24 @@
 // Writing a DibSection as a JPEG file, and reading JPEG files back.
 #pragma once
 
+#include "runtime/file_util.h"
+#include "runtime/picture_budget.h"
 #include "runtime/runtime_error.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvek {
 
 class DibSection;
+
+// How a picture file is read whole into memory, by the JPEG reader and for
+// a picture that comes through a pipe: no more than a picture may hold, and
+// no longer than the usual silence of a pipe.
+inline constexpr ReadBounds kPictureReadBounds{kLongestSilence, kMostPictureFileBytes, "a picture"};
 
 // A JPEG save that failed. what() is the description ("Speichern
 // fehlgeschlagen", or "JPEG-Library kann nicht initialisiert werden: " and the
@@ -52,7 +60,7 @@ struct JpegPicture {
 // whose decoding would hold more than the decoder's memory allows, give a
 // message naming the path; a picture outside the picture budget gives the
 // budget's sentence. The claimed raster is never allocated for a refused
-// size.
+// size. The file is read whole first, within kPictureReadBounds.
 JpegPicture readJpegFile(const std::string& path);
 
 // As readJpegFile, decoded at the smallest of 1/8, 1/4 or 1/2 of the
@@ -61,6 +69,12 @@ JpegPicture readJpegFile(const std::string& path);
 // holds the size decoded.
 JpegPicture readJpegFileReduced(const std::string& path, std::int32_t leastWidth,
                                 std::int32_t leastHeight);
+
+// As readJpegFileReduced when leastWidth or leastHeight is above 0, else as
+// readJpegFile, over bytes already read from path, which names them in
+// messages.
+JpegPicture readJpegBytes(std::string_view bytes, const std::string& path, std::int32_t leastWidth = 0,
+                          std::int32_t leastHeight = 0);
 
 struct PixelSize {
   std::int32_t width = 0;

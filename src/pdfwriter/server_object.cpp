@@ -149,6 +149,33 @@ HRESULT record(HRESULT hr, const GUID& source, const GUID& iid, Fill fill) noexc
   return hr;
 }
 
+// Hands out what error holds, none when it is null.
+HRESULT describe(const ErrorInfo* error, char** description, GUID* source, GUID* iid) noexcept
+{
+  if (source)
+    *source = error ? error->source : GUID{};
+  if (iid)
+    *iid = error ? error->iid : GUID{};
+  if (!description)
+    return error ? S_OK : S_FALSE;
+  *description = nullptr;
+  if (!error)
+    return S_FALSE;
+  if (error->fixedCall) {
+    const std::size_t call = std::strlen(error->fixedCall);
+    const std::size_t reason = std::strlen(error->fixedReason);
+    *description = static_cast<char*>(std::malloc(call + 2 + reason + 1));
+    if (*description) {
+      std::memcpy(*description, error->fixedCall, call);
+      std::memcpy(*description + call, ": ", 2);
+      std::memcpy(*description + call + 2, error->fixedReason, reason + 1);
+    }
+  } else {
+    *description = copyString(error->description);
+  }
+  return *description ? S_OK : E_OUTOFMEMORY;
+}
+
 } // namespace
 
 void prepareErrorRecord() noexcept
@@ -232,29 +259,14 @@ QUILLET_EXPORT void QuilletFreeString(char* text)
 
 QUILLET_EXPORT HRESULT QuilletGetErrorDescription(char** description, GUID* source, GUID* iid)
 {
-  const SpareLock lock;
-  const ErrorInfo* mine = threadRecord();
-  const ErrorInfo* error = spareIsMine() ? &g_spare.error : mine && mine->set ? mine : nullptr;
-  if (source)
-    *source = error ? error->source : GUID{};
-  if (iid)
-    *iid = error ? error->iid : GUID{};
-  if (!description)
-    return error ? S_OK : S_FALSE;
-  *description = nullptr;
-  if (!error)
-    return S_FALSE;
-  if (error->fixedCall) {
-    const std::size_t call = std::strlen(error->fixedCall);
-    const std::size_t reason = std::strlen(error->fixedReason);
-    *description = static_cast<char*>(std::malloc(call + 2 + reason + 1));
-    if (*description) {
-      std::memcpy(*description, error->fixedCall, call);
-      std::memcpy(*description + call, ": ", 2);
-      std::memcpy(*description + call + 2, error->fixedReason, reason + 1);
-    }
-  } else {
-    *description = copyString(error->description);
+  // The spare record is copied under its lock while it holds this thread's
+  // newest failure. Read false without the lock, it does not: only this
+  // thread makes it its own, and only by a failure it already recorded.
+  if (g_spare.set.load(std::memory_order_relaxed)) {
+    const SpareLock lock;
+    if (spareIsMine())
+      return describe(&g_spare.error, description, source, iid);
   }
-  return *description ? S_OK : E_OUTOFMEMORY;
+  const ErrorInfo* mine = threadRecord();
+  return describe(mine && mine->set ? mine : nullptr, description, source, iid);
 }

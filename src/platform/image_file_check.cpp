@@ -109,20 +109,16 @@ bool isText(const char* type)
          std::strcmp(type, "iTXt") == 0 || std::strcmp(type, "iCCP") == 0;
 }
 
-} // namespace
-
-std::string imageFileProblem(const std::string& path)
+// imageFileProblem over the open file, read from its start; path names it.
+std::string streamProblem(std::FILE* file, const std::string& path)
 {
-  const File file(std::fopen(path.c_str(), "rb"));
-  if (!file)
-    return {};
   std::array<unsigned char, 8> signature{};
-  if (std::fread(signature.data(), 1, signature.size(), file.get()) != signature.size() ||
+  if (std::fread(signature.data(), 1, signature.size(), file) != signature.size() ||
       signature != kPngSignature)
     return {};
-  if (std::fseek(file.get(), 0, SEEK_END) != 0)
+  if (std::fseek(file, 0, SEEK_END) != 0)
     return {};
-  const long size = std::ftell(file.get());
+  const long size = std::ftell(file);
   if (size < 0)
     return {};
   std::uint64_t at = signature.size();
@@ -132,8 +128,8 @@ std::string imageFileProblem(const std::string& path)
   // its claim reaches past the end.
   while (at + 8 <= static_cast<std::uint64_t>(size)) {
     std::array<unsigned char, 8> header{};
-    if (std::fseek(file.get(), static_cast<long>(at), SEEK_SET) != 0 ||
-        std::fread(header.data(), 1, header.size(), file.get()) != header.size())
+    if (std::fseek(file, static_cast<long>(at), SEEK_SET) != 0 ||
+        std::fread(header.data(), 1, header.size(), file) != header.size())
       break;
     const std::uint64_t length = bigEndian(header.data());
     char type[5] = {static_cast<char>(header[4]), static_cast<char>(header[5]),
@@ -146,7 +142,7 @@ std::string imageFileProblem(const std::string& path)
       if (std::strcmp(type, "tEXt") != 0) {
         std::vector<unsigned char> head(
             static_cast<std::size_t>(std::min<std::uint64_t>(length, kTextHeaderBytes)));
-        if (std::fread(head.data(), 1, head.size(), file.get()) != head.size())
+        if (std::fread(head.data(), 1, head.size(), file) != head.size())
           break;
         const long start = compressedStart(type, head);
         // A header that runs past what was read could hide text of any size.
@@ -155,10 +151,10 @@ std::string imageFileProblem(const std::string& path)
                  std::to_string(kTextHeaderBytes >> 10) + " KiB.";
         if (start >= 0 && static_cast<std::uint64_t>(start) < length) {
           const auto packed = static_cast<std::uint64_t>(start);
-          if (std::fseek(file.get(), static_cast<long>(at + 8 + packed), SEEK_SET) != 0)
+          if (std::fseek(file, static_cast<long>(at + 8 + packed), SEEK_SET) != 0)
             break;
           const std::uint64_t before = std::min(text + packed, kMostPictureTextBytes);
-          chunkText = packed + unpackedBytes(file.get(), length - packed, kMostPictureTextBytes - before);
+          chunkText = packed + unpackedBytes(file, length - packed, kMostPictureTextBytes - before);
         }
       }
       text += chunkText;
@@ -172,6 +168,22 @@ std::string imageFileProblem(const std::string& path)
     at += 12 + length;
   }
   return {};
+}
+
+} // namespace
+
+std::string imageFileProblem(const std::string& path)
+{
+  const File file(std::fopen(path.c_str(), "rb"));
+  return file ? streamProblem(file.get(), path) : std::string();
+}
+
+std::string imageBytesProblem(std::string_view bytes, const std::string& path)
+{
+  if (bytes.empty())
+    return {};
+  const File file(::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"));
+  return file ? streamProblem(file.get(), path) : std::string();
 }
 
 } // namespace tarvek

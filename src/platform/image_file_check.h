@@ -4,6 +4,7 @@
 // Checks on a picture file from outside before any decoder sees it.
 
 #include <string>
+#include <string_view>
 
 namespace tarvek {
 
@@ -15,5 +16,8 @@ namespace tarvek {
 // (runtime/picture_budget.h) together, unpacked. The file is read in small
 // pieces, never whole, and no more text is unpacked than the limit.
 std::string imageFileProblem(const std::string& path);
+
+// As imageFileProblem, over bytes already read from path, which names them.
+std::string imageBytesProblem(std::string_view bytes, const std::string& path);
 
 } // namespace tarvek

@@ -13,4 +13,10 @@ std::string prepareOutsideImage(const std::string& path)
   return imageFileProblem(path);
 }
 
+std::string prepareOutsideImageBytes(std::string_view bytes, const std::string& path)
+{
+  QImageReader::setAllocationLimit(kQtImageLimitMiB);
+  return imageBytesProblem(bytes, path);
+}
+
 } // namespace tarvek

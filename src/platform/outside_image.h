@@ -6,6 +6,7 @@
 #include "runtime/picture_budget.h"
 
 #include <string>
+#include <string_view>
 
 namespace tarvek {
 
@@ -20,5 +21,8 @@ inline constexpr int kQtImageLimitMiB =
 // Qt's decoders may allocate for a picture, and returns why the file must
 // not reach them at all (imageFileProblem), or "" to go on.
 std::string prepareOutsideImage(const std::string& path);
+// As prepareOutsideImage, for a QImageReader over bytes already read from
+// path, which names them.
+std::string prepareOutsideImageBytes(std::string_view bytes, const std::string& path);
 
 } // namespace tarvek

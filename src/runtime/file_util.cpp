@@ -3,9 +3,13 @@
 
 #include "runtime/runtime_error.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
+#include <functional>
 #include <new>
+#include <span>
 #include <system_error>
 
 #include <fcntl.h>
@@ -18,6 +22,52 @@ namespace tarvek {
 namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
+
+// What readToEnd gives when a pipe or device stayed silent too long, and
+// what readFileBytes makes of a read past the most bytes.
+constexpr int kSilent = -1;
+constexpr int kTooLong = -2;
+
+// Reads the open descriptor to its end into memory that room gives:
+// room(got) returns the free space after the first `got` bytes, growing the
+// memory first when it is full; no room ends the read. A pipe or device is
+// waited for while its writer is silent, longestSilence at most. Returns 0
+// with got the bytes read, kSilent, or the errno of the read that failed.
+int readToEnd(int fd, std::size_t& got, const std::function<std::span<char>(std::size_t)>& room,
+              std::chrono::milliseconds longestSilence)
+{
+  got = 0;
+  for (;;) {
+    const std::span<char> free = room(got);
+    if (free.empty())
+      return 0;
+    const ssize_t n = ::read(fd, free.data(), free.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0 && errno == EAGAIN) {
+      // The silence is counted from the last bytes on, across interruptions.
+      const auto until = std::chrono::steady_clock::now() + longestSilence;
+      for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+          return kSilent;
+        pollfd ready{fd, POLLIN, 0};
+        const int answer = ::poll(&ready, 1, static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
+        if (answer > 0)
+          break;
+        if (answer < 0 && errno != EINTR)
+          return errno;
+      }
+      continue;
+    }
+    if (n < 0)
+      return errno;
+    if (n == 0)
+      return 0;
+    got += static_cast<std::size_t>(n);
+  }
+}
 
 } // namespace
 
@@ -66,56 +116,75 @@ ReadSource openForReading(const std::string& path)
   return source;
 }
 
-FileStatus readFileBytes(const std::string& path, std::string& bytes)
+std::string silenceRefusal(const std::string& path, SourceKind kind,
+                           std::chrono::milliseconds silence)
+{
+  return "\"" + path + "\" is " + (kind == SourceKind::Pipe ? "a pipe" : "a device")
+         + ", not a file, and nothing came from it for "
+         + std::to_string((silence.count() + 999) / 1000) + " seconds.";
+}
+
+std::string byteLimitText(std::uint64_t bytes)
+{
+  constexpr std::uint64_t kKiB = 1024;
+  if (bytes % (kKiB * kKiB * kKiB) == 0)
+    return std::to_string(bytes / (kKiB * kKiB * kKiB)) + " GiB";
+  if (bytes % (kKiB * kKiB) == 0)
+    return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
+  if (bytes % kKiB == 0)
+    return std::to_string(bytes / kKiB) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+FileStatus readFileBytes(const std::string& path, std::string& bytes, const ReadBounds& bounds)
 {
   bytes.clear();
   const ReadSource source = openForReading(path);
   const int fd = source.fd;
   if (fd < 0)
     return FileStatus::failure(fileErrorText("Could not read", path, errno));
+  const std::string limit =
+      bounds.mostBytes == 0 ? std::string()
+                            : byteLimitText(bounds.mostBytes) + " " + bounds.holder + " may hold.";
+  if (bounds.mostBytes > 0 && source.expected > bounds.mostBytes) {
+    ::close(fd);
+    return FileStatus::failure("\"" + path + "\" is " + std::to_string(source.expected)
+                               + " bytes long, more than the " + limit);
+  }
   // Read straight into the result; one spare byte lets the final read see
-  // the end without growing it.
+  // the end without growing it. Past the most bytes, the read stops at once.
+  const std::size_t most = bounds.mostBytes > 0 ? static_cast<std::size_t>(bounds.mostBytes)
+                                                : static_cast<std::size_t>(-1) - 1;
   std::size_t got = 0;
   int error = 0;
   try {
+    // Kept in place as it grows: a pipe read to its limit is never copied.
+    if (bounds.mostBytes > 0 && source.kind != SourceKind::File)
+      bytes.reserve(most + 1);
     bytes.resize(source.expected + 1);
-    error = readToEnd(fd, got, [&bytes](std::size_t filled) {
+    error = readToEnd(fd, got, [&bytes, most](std::size_t filled) {
+      if (filled > most)
+        return std::span<char>();
       if (filled == bytes.size())
-        bytes.resize(bytes.size() + kReadBlock);
+        bytes.resize(bytes.size() + std::min(kReadBlock, most + 1 - filled));
       return std::span<char>(bytes.data() + filled, bytes.size() - filled);
-    });
+    }, bounds.longestSilence);
   } catch (const std::bad_alloc&) {
     error = ENOMEM;
   }
   ::close(fd);
+  if (error == 0 && got > most)
+    error = kTooLong;
   if (error != 0) {
     bytes.clear();
+    if (error == kSilent)
+      return FileStatus::failure(silenceRefusal(path, source.kind, bounds.longestSilence));
+    if (error == kTooLong)
+      return FileStatus::failure("\"" + path + "\" holds more than the " + limit);
     return FileStatus::failure(fileErrorText("Could not read", path, error));
   }
   bytes.resize(got);
   return FileStatus::success();
-}
-
-int readToEnd(int fd, std::size_t& got, const std::function<std::span<char>(std::size_t)>& room)
-{
-  got = 0;
-  for (;;) {
-    const std::span<char> free = room(got);
-    const ssize_t n = ::read(fd, free.data(), free.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd ready{fd, POLLIN, 0};
-      if (::poll(&ready, 1, -1) < 0 && errno != EINTR)
-        return errno;
-      continue;
-    }
-    if (n < 0)
-      return errno;
-    if (n == 0)
-      return 0;
-    got += static_cast<std::size_t>(n);
-  }
 }
 
 std::string readFileText(const std::string& path)

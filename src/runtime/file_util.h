@@ -3,9 +3,9 @@
 
 #include "runtime/file_status.h"
 
+#include <chrono>
 #include <cstddef>
-#include <functional>
-#include <span>
+#include <cstdint>
 #include <string>
 
 namespace tarvek {
@@ -25,9 +25,6 @@ void deleteFile(const std::string& path);
 // The file's bytes unchanged (line ends and UTF-8 included); "" when the path
 // is missing, a folder, or cannot be read.
 std::string readFileText(const std::string& path);
-
-// The file's bytes into bytes, or why they could not be read.
-FileStatus readFileBytes(const std::string& path, std::string& bytes);
 
 // What openForReading opened.
 enum class SourceKind {
@@ -52,11 +49,34 @@ struct ReadSource {
 // writes into opens at once (a plain open would wait for a writer for ever).
 ReadSource openForReading(const std::string& path);
 
-// Reads the open descriptor to its end into memory that room gives:
-// room(got) returns the free space after the first `got` bytes, growing the
-// memory first when it is full. A pipe or device is waited for while its
-// writer is silent. Returns 0 with got the bytes read, or the errno of the
-// read that failed.
-int readToEnd(int fd, std::size_t& got, const std::function<std::span<char>(std::size_t)>& room);
+// How long a pipe or device whose writer keeps it open may stay silent
+// before a read gives up on it.
+inline constexpr std::chrono::milliseconds kLongestSilence{10'000};
+
+// The refusal of a pipe or device (kind) at path that gave nothing for
+// `silence`, counted in whole seconds, a part of one as one.
+std::string silenceRefusal(const std::string& path, SourceKind kind,
+                           std::chrono::milliseconds silence);
+
+// A limit as refusals name it: "64 KiB", "32 MiB", "32 GiB", or bytes.
+std::string byteLimitText(std::uint64_t bytes);
+
+// How far readFileBytes goes.
+struct ReadBounds {
+  // The longest a pipe or device whose writer keeps it open may be silent.
+  std::chrono::milliseconds longestSilence = kLongestSilence;
+  // The most bytes the file may hold, 0 for no limit, and what kind of file
+  // holds them, as the refusal names it: "the 64 MiB a picture may hold".
+  std::uint64_t mostBytes = 0;
+  const char* holder = "";
+};
+
+// The file's bytes into bytes, or why they could not be read. A pipe or
+// device is read as it comes and waited for while its writer is silent, for
+// the longest silence at most from the last bytes that came; one that no
+// program writes into gives what was written, perhaps nothing, at once. A
+// file past the most bytes is refused before it is read, or once that many
+// came when it said no size.
+FileStatus readFileBytes(const std::string& path, std::string& bytes, const ReadBounds& bounds = {});
 
 } // namespace tarvek

@@ -15,6 +15,11 @@ inline constexpr long long kLargestPicturePixels = 32'000'000;
 // profile.
 inline constexpr std::uint64_t kMostPictureTextBytes = std::uint64_t{8} << 20;
 
+// What a picture file read whole into memory may hold: the largest picture
+// of the budget uncompressed at 8 bytes a pixel (16 bits a channel with
+// alpha), about 244 MiB, with room for its headers and notes.
+inline constexpr std::uint64_t kMostPictureFileBytes = std::uint64_t{320} << 20;
+
 // The sentence that refuses a width x height picture in the file called name
 // (no folder), or "" when it is within the limits. The side is checked first;
 // a side below 1 is left to the reader to refuse.

@@ -8,6 +8,7 @@
 #include "shell/parameter_panel.h"
 #include "shell/shown_structure.h"
 #include "shell/startup.h"
+#include "shell/status_bar.h"
 #include "shell/user_settings.h"
 #include "model/model.h"
 
@@ -60,19 +61,22 @@ void CommandContext::drawAndFrame() const
   scene.frameStructure();
 }
 
+void CommandContext::showDrawnCounts(CountedAs counted) const
+{
+  if (counted == CountedAs::Sites)
+    status.showSiteCount(scene.drawnAtomCount);
+  else
+    status.showAtomCount(scene.drawnAtomCount);
+  status.showBondCount(scene.drawnBondCount);
+  status.showAtomRadius();
+}
+
 std::string CommandContext::defaultExportName() const
 {
   return tarvek::defaultExportName({parameters.materialName(), model.structureKind, model.tubeVariant,
                                     state.importedTitle, state.virusTitle, shown.title(),
                                     state.shownFrom == StructureSource::Junction,
                                     state.junctionTitle});
-}
-
-void CommandContext::applyBackgroundColor() const
-{
-  const std::uint32_t back = preferences.backgroundColor;
-  scene.setBackColorGL((back & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
-                       ((back >> 16) & 0xFF) / 255.0);
 }
 
 } // namespace tarvek

@@ -21,6 +21,9 @@ struct Platform;
 struct Preferences;
 struct StartupState;
 
+// What the status bar's atom panel counts: atoms, or the sites of a virus cage.
+enum class CountedAs { Atoms, Sites };
+
 // How saving the coordinates of an oversized structure ended.
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
@@ -119,8 +122,9 @@ struct CommandContext {
   // Draws the model afresh on the scene's background, the fill data too,
   // and frames it in the view.
   void drawAndFrame() const;
-  // The scene's clear colour from the background colour of the Preferences.
-  void applyBackgroundColor() const;
+  // The status panels of what the scene drew: its atoms (or sites), its
+  // bonds and the atom radius.
+  void showDrawnCounts(CountedAs counted = CountedAs::Atoms) const;
   // The suggested name of an export (no folder, no extension).
   std::string defaultExportName() const;
 };

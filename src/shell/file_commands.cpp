@@ -261,9 +261,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSo
                " A, Diameter " + formatWithMask(model.tubeDiameter, "0.0##") + " A, Bond length " +
                formatWithMask(model.bondLength, "0.0##") + " A";
     m_context.status.showMessage(m_context.escapeNote(stopsBefore, panel1));
-    m_context.status.showAtomCount(m_context.scene.drawnAtomCount);
-    m_context.status.showBondCount(m_context.scene.drawnBondCount);
-    m_context.status.showAtomRadius();
+    m_context.showDrawnCounts();
   }
   m_context.shown.showPanelsForType();
 }
@@ -340,9 +338,7 @@ void FileCommands::importXYData()
   scene.zoomReset(0);
   // The list first: its title refresh would put "XY - Import" over the size.
   m_context.seams.fillXyzList(0);
-  m_context.status.showAtomCount(scene.drawnAtomCount);
-  m_context.status.showBondCount(scene.drawnBondCount);
-  m_context.status.showAtomRadius();
+  m_context.showDrawnCounts();
   const std::string size =
       roll ? "(?,?) Tube Diameter " + formatWithMask(build.diameter, "0.0##") + " A"
            : "Sheet Width " + formatWithMask(build.width, "0.0##") + " A";

@@ -543,12 +543,9 @@ void MainWindow::setUpControls()
   m_display.atomRadiusScale = 0.5f;
   conePanel->resize(conePanel->width(), 0);
   conePanel->hide();
-  {
-    const QSignalBlocker block(structureTypeList);
-    for (const char* item : kTypeItems)
-      structureTypeList->addItem(QString::fromLatin1(item));
-    structureTypeList->setCurrentIndex(typeEntryOfKind(StructureKind::Tube));
-  }
+  for (const char* item : kTypeItems)
+    structureTypeList->addItem(QString::fromLatin1(item));
+  structureTypeList->setCurrentIndex(typeEntryOfKind(StructureKind::Tube));
   structureTypeList->setEnabled(true);
   m_typePanelTop = mainToolBar->sizeHint().height() + 4;
   layOutControls();
@@ -663,7 +660,6 @@ void MainWindow::onStructureTypeChosen(int previousEntry)
 
 void MainWindow::selectTypeQuietly(int entry)
 {
-  const QSignalBlocker quiet(structureTypeList);
   structureTypeList->setCurrentIndex(entry);
   m_shownTypeEntry = entry;
 }
@@ -895,12 +891,9 @@ void MainWindow::calculate(bool resetView)
   // A long tube is built without bonds; the status says so and how to get them.
   const bool unbonded =
       kind == StructureKind::Tube && m_model.tubeLength >= kBondedTubeLengthLimit && m_scene->drawnBondCount == 0;
-  showAtomCount(m_scene->drawnAtomCount);
+  m_context->showDrawnCounts();
   if (unbonded)
     showBondText("No Bonds");
-  else
-    showBondCount(m_scene->drawnBondCount);
-  showAtomRadius();
   std::string description;
   if (kind == StructureKind::Tube)
     description = "(" + std::to_string(m_model.tubeN) + "," + std::to_string(m_model.tubeM) +
@@ -1037,15 +1030,14 @@ void MainWindow::drawLoaded()
   m_context->drawAndFrame();
   const StructureSource source = m_state.shownFrom;
   if (source == StructureSource::Junction) {
-    showAtomCount(m_scene->drawnAtomCount);
-    showBondCount(m_scene->drawnBondCount);
-  } else {
-    showAtomCount(m_model.atomCount);
-    if (typesAreElements(source))
-      showBondText(m_state.importedElements);
-    else
-      showBondCount(m_model.bondCount);
+    m_context->showDrawnCounts();
+    return;
   }
+  showAtomCount(m_model.atomCount);
+  if (typesAreElements(source))
+    showBondText(m_state.importedElements);
+  else
+    showBondCount(m_model.bondCount);
   showAtomRadius();
 }
 
@@ -1242,12 +1234,6 @@ void MainWindow::showBondText(const std::string& text)
 {
   statusPanels[3]->setText(toQString(text));
 }
-
-void MainWindow::applyBackgroundColor()
-{
-  m_context->applyBackgroundColor();
-}
-
 
 void MainWindow::applyPreferences()
 {

@@ -98,7 +98,8 @@ public:
   int typeEntry() const override;
   void chooseType(int entry) override;
   void leaveImport() override;
-  // Selects a type list entry without running its handler.
+  // Selects a type list entry without running its handler, which hangs on
+  // the list's activation: only a user's choice activates it.
   void selectTypeQuietly(int entry);
   // The status line after a build: the description, or word that Escape
   // stopped the work when a poll answered it since stopsBefore.
@@ -136,8 +137,6 @@ public:
   // title and titleHint are then its tooltip.
   void showTitle(const QString& title);
   QString titleText() const;
-  // The scene's clear colour from the background colour of the Preferences.
-  void applyBackgroundColor();
   bool controlsShown() const override;
   void toggleControls() override;
   void resetDistortions();

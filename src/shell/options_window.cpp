@@ -95,8 +95,7 @@ std::string keyShortcutText()
 }
 
 OptionsWindow::OptionsWindow(CommandContext& context, std::function<void()> saveSettings, QWidget* owner)
-    : QDialog(owner), m_context(context), m_saveSettings(std::move(saveSettings)), m_platform(context.platform),
-      m_preferences(context.preferences)
+    : QDialog(owner), m_context(context), m_saveSettings(std::move(saveSettings))
 {
   setWindowTitle(QStringLiteral(" Preferences"));
   pages = new QTabWidget(this);
@@ -252,24 +251,24 @@ void OptionsWindow::setAxis(std::int16_t axis)
   if (v >= 3)
     return;
   // Selecting the entry it already has runs no handler.
-  m_preferences.defaultAxis = static_cast<std::int16_t>(2 - v);
+  m_context.preferences.defaultAxis = static_cast<std::int16_t>(2 - v);
   axisList->setCurrentIndex(v);
 }
 
 void OptionsWindow::setOptionBoxes()
 {
   for (std::size_t i = 0; i < kOptionFlagCount; ++i)
-    optionBoxes[i]->setChecked(m_preferences.option(static_cast<OptionFlag>(i)));
+    optionBoxes[i]->setChecked(m_context.preferences.option(static_cast<OptionFlag>(i)));
 }
 
 std::uint32_t OptionsWindow::chooseColour(std::uint32_t colour)
 {
-  return m_platform.colourChooser.choose(colour, {}).value_or(colour);
+  return m_context.platform.colourChooser.choose(colour, {}).value_or(colour);
 }
 
 void OptionsWindow::applyOptions()
 {
-  Preferences& p = m_preferences;
+  Preferences& p = m_context.preferences;
   for (int i = 0; i < 4; ++i)
     p.viewerPaths[i] = std::string(trimBlanks(viewerPathFields[i]->text().toStdString()));
   p.backgroundColor = m_colours[0];
@@ -286,15 +285,17 @@ void OptionsWindow::applyOptions()
     p.setOption(static_cast<OptionFlag>(i), optionBoxes[i]->isChecked());
   m_saveSettings();
   // A user must not believe a setting was kept when it was not.
-  if (!m_platform.settings.sync())
-    m_platform.prompts.message(settingsNotSavedMessage(m_platform.settings.location()), {},
-                               MessageIcon::Exclamation);
+  Platform& platform = m_context.platform;
+  if (!platform.settings.sync())
+    platform.prompts.message(settingsNotSavedMessage(platform.settings.location()), {},
+                             MessageIcon::Exclamation);
   m_context.shown.applyPreferences();
 }
 
 void OptionsWindow::chooseViewer(int index)
 {
-  const auto choice = m_platform.fileDialogs.open("Select Viewer Program", "/usr/bin", "All files (*)|*", {}, 1);
+  const auto choice =
+      m_context.platform.fileDialogs.open("Select Viewer Program", "/usr/bin", "All files (*)|*", {}, 1);
   if (choice && !choice->path.empty())
     viewerPathFields[index]->setText(QString::fromStdString(choice->path));
 }
@@ -302,11 +303,11 @@ void OptionsWindow::chooseViewer(int index)
 void OptionsWindow::optionBoxClicked(int index)
 {
   for (std::size_t i = 0; i < kOptionFlagCount; ++i)
-    m_preferences.setOption(static_cast<OptionFlag>(i), optionBoxes[i]->isChecked());
+    m_context.preferences.setOption(static_cast<OptionFlag>(i), optionBoxes[i]->isChecked());
   if (static_cast<OptionFlag>(index) != OptionFlag::PlainButtons)
     return;
   const std::string& marker = m_context.startup.styledButtonsMarker;
-  if (m_preferences.option(OptionFlag::PlainButtons))
+  if (m_context.preferences.option(OptionFlag::PlainButtons))
     deleteStyledButtonsMarker(marker);
   else
     static_cast<void>(writeStyledButtonsMarker(marker));
@@ -316,7 +317,7 @@ void OptionsWindow::axisChanged(int position)
 {
   if (position < 0)
     return;
-  m_preferences.defaultAxis = static_cast<std::int16_t>(2 - position);
+  m_context.preferences.defaultAxis = static_cast<std::int16_t>(2 - position);
   if (isVisible())
     m_context.scene.zoomReset(0);
 }

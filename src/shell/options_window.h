@@ -21,7 +21,6 @@ namespace tarvek {
 
 struct CommandContext;
 struct Model;
-struct Platform;
 
 // The key help shown on the "Shortcuts" page: thirteen lines joined by CR LF.
 std::string keyShortcutText();
@@ -75,8 +74,6 @@ private:
 
   CommandContext& m_context;
   std::function<void()> m_saveSettings;
-  Platform& m_platform;
-  Preferences& m_preferences;
   std::array<std::uint32_t, 5> m_colours{};
 };
 

@@ -50,7 +50,8 @@ public:
   virtual void setTitle(const std::string& text) = 0;
   // The type list's entry, -1 for none.
   virtual int typeEntry() const = 0;
-  // Selects a type-list entry and runs its handler, as a choice would.
+  // Selects a type-list entry and runs its handler, as a choice would; the
+  // entry already selected is left as it is, with no handler run.
   virtual void chooseType(int entry) = 0;
   // Selects a type-list entry for a Special build: the type's handler keeps
   // the build's variant.

@@ -355,9 +355,7 @@ void SpecialCommands::buildGrapheneLayers()
   }
   checkGrapheneLayers(layers);
   m_context.parameters.checkFields();
-  const int sheetEntry = typeEntryOfKind(StructureKind::TubeSheet);
-  if (m_context.shown.typeEntry() != sheetEntry)
-    m_context.shown.chooseType(sheetEntry);
+  m_context.shown.chooseType(typeEntryOfKind(StructureKind::TubeSheet));
   // A part or import shown over the selected sheet would otherwise keep the
   // view and take the bonds.
   m_context.shown.resetImportMode();

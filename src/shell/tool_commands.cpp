@@ -123,9 +123,7 @@ void ToolCommands::setVirusMode(int mode, const std::string& title)
     m_context.shown.setSource(StructureSource::VirusCage);
   } else {
     m_context.seams.fillXyzList(0);
-    m_context.status.showSiteCount(m_context.scene.drawnAtomCount);
-    m_context.status.showBondCount(m_context.scene.drawnBondCount);
-    m_context.status.showAtomRadius();
+    m_context.showDrawnCounts(CountedAs::Sites);
     m_context.status.showMessage(title);
     if (m_context.parameters.controlsShown()) {
       m_context.parameters.toggleControls();

@@ -17,13 +17,23 @@
 #include "tools/picture_loader.h"
 #include "tools/pixel_canvas.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvek {
 namespace {
@@ -133,6 +143,119 @@ TEST(PictureBudgetPathsTest, everyReaderReadsAPictureAtTheLimit)
   ASSERT_TRUE(test::writeProgressiveJpeg(progressive, 5650, 5650));
   for (const auto& reader : kReaders)
     EXPECT_EQ(reader.read(progressive), "") << reader.name;
+}
+
+// Writes bytes into the named pipe at path from a thread of its own, in
+// four pieces with a pause of 50 ms before each, holding the pipe open
+// from the start: a reader sees a writer at once and the end after the
+// last piece.
+std::thread feedSlowly(const std::string& path, const std::string& bytes)
+{
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  return std::thread([fd, bytes] {
+    const std::size_t piece = bytes.size() / 4 + 1;
+    for (std::size_t at = 0; fd >= 0 && at < bytes.size(); at += piece) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const std::size_t size = std::min(piece, bytes.size() - at);
+      if (::write(fd, bytes.data() + at, size) != static_cast<ssize_t>(size))
+        break;
+    }
+    ::close(fd);
+  });
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A picture that a named pipe gives in pieces, with pauses between them, is
+// read by every reader as the same file is, and a hostile one refused with
+// the same sentence: the pipe's bytes are read once, whole, and every check
+// and decoder sees all of them. A pipe that no program writes into reads
+// at once as an empty file does. The pipe's reads are bounded in time and size
+// by the shared whole-file read, whose own test shows the silence.
+TEST(PictureBudgetPathsTest, everyReaderReadsAPipeAsTheFileItGives)
+{
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.file("file"));
+  std::filesystem::create_directories(dir.file("pipe"));
+  const std::string jpegPath = dir.file("photo.jpg").string();
+  ASSERT_TRUE(test::writeProgressiveJpeg(jpegPath, 400, 300));
+  QImage colours(40, 30, QImage::Format_RGB888);
+  colours.fill(QColor(200, 40, 10));
+  QBuffer bitmap;
+  bitmap.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(colours.save(&bitmap, "BMP"));
+  const std::string fixtures = std::string(TARVEK_TEST_SOURCE_DIR) + "/fixtures/images/";
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool readable;
+  } pictures[] = {
+      {"black.png", test::blackPng(40, 30), true},
+      {"photo.jpg", test::readBytes(jpegPath), true},
+      {"colours.bmp", bitmap.data().toStdString(), true},
+      {"cut.bmp", bitmap.data().chopped(200).toStdString(), false},
+      {"text-claim-cut.png", test::readBytes(fixtures + "text-claim-cut.png"), false},
+      {"empty.png", "", false},
+  };
+  for (const auto& picture : pictures) {
+    const std::string file = dir.write("file/" + std::string(picture.name), picture.bytes).string();
+    const std::string pipe = dir.file("pipe/" + std::string(picture.name)).string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& reader : kReaders) {
+      const std::string expected = replaced(reader.read(file), file, pipe);
+      const std::string what = reader.name + std::string(" on ") + picture.name;
+      EXPECT_EQ(expected.empty(), picture.readable) << what << ": " << expected;
+      const test::ChildRun run = test::runInChild([&] {
+        // The empty picture has no writer at all.
+        std::thread writer = picture.bytes.empty() ? std::thread() : feedSlowly(pipe, picture.bytes);
+        const std::string answer = reader.read(pipe);
+        if (writer.joinable())
+          writer.join();
+        if (answer != expected)
+          std::fprintf(stderr, "%s answered: %s\n", reader.name, answer.c_str());
+        return answer == expected;
+      });
+      ASSERT_TRUE(run.ended) << what;
+      EXPECT_TRUE(run.answer) << what << " should answer \"" << expected << "\"";
+    }
+  }
+}
+
+// A pipe fed for ever is read no further than a picture may hold, and the
+// memory it takes stays near that.
+TEST(PictureBudgetPathsTest, aPipeFedForEverStopsAtTheMostAPictureMayHold)
+{
+  ScratchDir dir;
+  const std::string pipe = dir.file("endless.png").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string refusal = "\"" + pipe + "\" holds more than the 320 MiB a picture may hold.";
+  const test::ChildRun run = test::runInChild([&] {
+    const int fd = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+      return false;
+    std::thread([fd] {
+      const std::string block = test::blackPng(40, 30) + std::string(1 << 16, 'z');
+      while (::write(fd, block.data(), block.size()) > 0) {
+      }
+    }).detach();
+    ImageToolkit toolkit;
+    const bool read = toolkit.read(pipe).has_value();
+    if (toolkit.lastErrorText() != refusal)
+      std::fprintf(stderr, "answered: %s\n", toolkit.lastErrorText().c_str());
+    return !read && toolkit.lastErrorText() == refusal;
+  });
+  ASSERT_TRUE(run.ended);
+  EXPECT_TRUE(run.answer);
+  std::printf("endless pipe: %ld KiB added at the peak\n", run.peakKiB);
+#ifndef TARVEK_ADDRESS_SANITIZER
+  // The sanitizer's shadow memory adds an eighth to every byte held.
+  EXPECT_LT(run.peakKiB, 352L * 1024);
+#endif
 }
 
 constexpr const char* kDecodeChild = "TARVEK_DECODE_IN_CHILD";

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -386,8 +387,9 @@ TEST(AllocationSweepTest, everyFailedAllocationIsReportedOrItsDocumentIsWhole)
 
 // A thread whose every allocation fails still gets its failure recorded
 // and described: the record needs no allocation the thread cannot do
-// without. The first failure of a new thread is the hardest case. Its next
-// failure, with memory back, is the one described.
+// without. The first failure of a new thread is the hardest case. Another
+// thread is told of no failure meanwhile. Its next failure, with memory
+// back, is the one described.
 TEST(AllocationSweepTest, aFailureIsRecordedWithNoMemoryLeft)
 {
   const pid_t child = ::fork();
@@ -398,6 +400,8 @@ TEST(AllocationSweepTest, aFailureIsRecordedWithNoMemoryLeft)
       ::_exit(2);
     HRESULT failed = S_OK, described = S_OK, later = S_OK;
     std::string text, laterText;
+    // 1: the caller described its first failure; 2: this thread looked.
+    std::atomic<int> step = 0;
     std::thread caller([&] {
       test::failEveryAllocation();
       void* object = nullptr;
@@ -407,16 +411,25 @@ TEST(AllocationSweepTest, aFailureIsRecordedWithNoMemoryLeft)
       described = QuilletGetErrorDescription(&description, nullptr, nullptr);
       text = description ? description : "";
       QuilletFreeString(description);
+      step = 1;
+      while (step != 2)
+        std::this_thread::yield();
       later = factory->CreateInstance(nullptr, &IID_IQuillet, nullptr);
       description = nullptr;
       QuilletGetErrorDescription(&description, nullptr, nullptr);
       laterText = description ? description : "";
       QuilletFreeString(description);
     });
+    while (step != 1)
+      std::this_thread::yield();
+    // The failure belongs to the thread that had it, before and after its
+    // next one.
+    const bool othersMeanwhile = QuilletGetErrorDescription(nullptr, nullptr, nullptr) == S_FALSE;
+    step = 2;
     caller.join();
     factory->Release();
-    // The failure belongs to the thread that had it.
-    const bool others = QuilletGetErrorDescription(nullptr, nullptr, nullptr) == S_FALSE;
+    const bool others =
+        othersMeanwhile && QuilletGetErrorDescription(nullptr, nullptr, nullptr) == S_FALSE;
     const bool told = failed == E_OUTOFMEMORY && described == S_OK &&
                       text.find("out of memory") != std::string::npos && later == E_POINTER &&
                       laterText.starts_with("CreateInstance: the pointer for the object is null");

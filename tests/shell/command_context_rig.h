@@ -103,6 +103,8 @@ public:
   int typeEntry() const override { return entry; }
   void chooseType(int chosen) override
   {
+    if (chosen == entry)
+      return;
     entry = chosen;
     calls.push_back("choose " + std::to_string(chosen));
   }

@@ -39,7 +39,7 @@ TEST(ImageCommandsGlTest, savedAndCopiedViewsHoldTheFrame)
   test::MainWindowRig rig({}, host, startup);
   MainWindow& mainWindow = *rig.mainWindow;
   rig.preferences.backgroundColor = packColor(255, 0, 0);
-  mainWindow.applyBackgroundColor();
+  mainWindow.scene().setBackground();
   mainWindow.scene().scheduleRepaint();
   QTest::qWait(50);
   const QColor red(255, 0, 0);

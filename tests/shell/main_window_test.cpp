@@ -1,6 +1,7 @@
 // Tests of the main window: default tube, layout, sizes, calculation, fallbacks, keys and scene files.
 #include "main_window_rig.h"
 
+#include "model/structure_codes.h"
 #include "scene/scene_object.h"
 #include "shell/collapsible_frame.h"
 #include "shell/file_commands.h"
@@ -558,6 +559,42 @@ TEST(MainWindowTest, unwritableSceneFileEndsTheCommandWithOneMessage)
   rig.setField(1, "5");
   rig.pressCalculate();
   EXPECT_EQ(rig.status(0), "(5,5) Tube Diameter 6.785 A");
+}
+
+// The type list runs its handler once for each choice, by mouse or by a
+// command, and never for the list's own return to the entry shown: a
+// cancelled import asks for one file each time and leaves "Nano - Tube";
+// the entry already shown, chosen by a command or by mouse, builds
+// nothing (the fields typed since would show); another type builds once.
+TEST(MainWindowTest, theTypeListRunsItsHandlerOncePerChoice)
+{
+  MainWindowRig rig;
+  MainWindow& mainWindow = *rig.mainWindow;
+  QComboBox& types = *test::structureTypeList(mainWindow);
+  const int xyzEntry = typeEntryOfKind(StructureKind::CoordinateImport);
+  const std::string built = rig.status(0);
+
+  rig.dialogs.answer(std::nullopt);
+  ASSERT_TRUE(test::clickListEntry(types, types.itemText(xyzEntry)));
+  EXPECT_EQ(rig.dialogs.calls.size(), 1u);
+  EXPECT_EQ(types.currentText(), "Nano - Tube");
+  rig.dialogs.answer(std::nullopt);
+  mainWindow.chooseType(xyzEntry);
+  EXPECT_EQ(rig.dialogs.calls.size(), 2u);
+  EXPECT_EQ(types.currentText(), "Nano - Tube");
+
+  rig.setField(0, "5");
+  rig.setField(1, "5");
+  mainWindow.chooseType(typeEntryOfKind(StructureKind::Tube));
+  ASSERT_TRUE(test::clickListEntry(types, QStringLiteral("Nano - Tube")));
+  EXPECT_EQ(rig.status(0), built);
+
+  ASSERT_TRUE(test::clickListEntry(types, QStringLiteral("Graphene Sheet")));
+  EXPECT_EQ(rig.status(0).rfind("Sheet Width", 0), 0u) << rig.status(0);
+  mainWindow.chooseType(typeEntryOfKind(StructureKind::Tube));
+  EXPECT_EQ(rig.status(0), "(5,5) Tube Diameter 6.785 A");
+  EXPECT_EQ(rig.dialogs.calls.size(), 2u);
+  EXPECT_TRUE(rig.prompts.calls.empty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shell/pdf_export.h"
 
 #include "main_window_rig.h"
+#include "scene/scene_object.h"
 #include "shell/file_commands.h"
 #include "support/grab_view_stub.h"
 #include "support/recording_quillet.h"
@@ -122,7 +123,7 @@ TEST(PdfPageTest, whiteBackgroundRebuildsInsertsAroundTheCapture)
       EXPECT_TRUE(r.calculations.empty());
     EXPECT_EQ(preferences.backgroundColor, background);
     const std::string restored = r.lastClearColour();
-    r.rig->mainWindow->applyBackgroundColor();
+    r.rig->mainWindow->scene().setBackground();
     EXPECT_EQ(restored, r.lastClearColour());
     EXPECT_NE(restored, "clearColor(1,1,1,0)");
     EXPECT_FALSE(r.logged("Stroke()")) << "inserts " << inserts;

@@ -24,7 +24,7 @@ TEST(VirusWindowGlTest, createDrawsTheCage)
   test::MainWindowRig rig({}, host);
   MainWindow& mainWindow = *rig.mainWindow;
   rig.preferences.backgroundColor = packColor(0, 0, 0);
-  mainWindow.applyBackgroundColor();
+  mainWindow.scene().setBackground();
   for (QAction* action : test::toolsMenu(mainWindow)->actions()) {
     if (action->text() == QStringLiteral("Virus Geometries"))
       action->trigger();

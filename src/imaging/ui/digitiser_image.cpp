@@ -14,6 +14,9 @@ namespace tarvek {
 
 namespace {
 
+// The bitmap's file and information headers, as far as the check reads them.
+constexpr std::size_t kBitmapHeadBytes = 54;
+
 std::uint32_t littleEndian(const std::string& bytes, std::size_t at, std::size_t width)
 {
   std::uint32_t value = 0;
@@ -49,9 +52,18 @@ std::string pictureSizeRefusal(const std::string& path, const QSize& size)
 bool bitmapCutShort(const std::string& path)
 {
   std::ifstream in(path, std::ios::binary);
-  std::string head(54, '\0');
+  std::string head(kBitmapHeadBytes, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (in.gcount() < 26 || head.compare(0, 2, "BM") != 0)
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return !error && bitmapCutShort(head, size);
+}
+
+bool bitmapCutShort(std::string_view bytes, std::uint64_t size)
+{
+  const std::string head(bytes.substr(0, kBitmapHeadBytes));
+  if (head.size() < 26 || head.compare(0, 2, "BM") != 0)
     return false;
   const std::uint32_t infoSize = littleEndian(head, 14, 4);
   std::int64_t width = 0;
@@ -61,7 +73,7 @@ bool bitmapCutShort(const std::string& path)
     width = littleEndian(head, 18, 2);
     height = littleEndian(head, 20, 2);
     bits = littleEndian(head, 24, 2);
-  } else if (infoSize >= 40 && in.gcount() >= 34) {
+  } else if (infoSize >= 40 && head.size() >= 34) {
     width = static_cast<std::int32_t>(littleEndian(head, 18, 4));
     height = std::abs(std::int64_t{static_cast<std::int32_t>(littleEndian(head, 22, 4))});
     bits = littleEndian(head, 28, 2);
@@ -76,9 +88,7 @@ bool bitmapCutShort(const std::string& path)
   // claim beyond 2^53 bytes is cut short whatever its rounding.
   const double needed = static_cast<double>(littleEndian(head, 10, 4))
                         + static_cast<double>(stride) * static_cast<double>(height);
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  return !error && width > 0 && static_cast<double>(size) < needed;
+  return width > 0 && static_cast<double>(size) < needed;
 }
 
 RedLevels redLevelsOverWhite(const QImage& image)

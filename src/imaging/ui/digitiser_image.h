@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tarvek {
 
@@ -40,6 +42,9 @@ std::string pictureSizeRefusal(const std::string& path, const QSize& size);
 // True for an uncompressed bitmap whose file ends before the rows its header
 // promises: Qt's decoder would leave the missing rows blank.
 bool bitmapCutShort(const std::string& path);
+// The same for the first bytes of a bitmap (its head at least) and the size
+// of its whole file.
+bool bitmapCutShort(std::string_view bytes, std::uint64_t size);
 
 // The red channel of image composed over white, top row first.
 RedLevels redLevelsOverWhite(const QImage& image);

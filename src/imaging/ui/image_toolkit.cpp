@@ -9,6 +9,7 @@
 #include "platform/qt_file_name.h"
 #include "runtime/file_util.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cerrno>
+
+#include <unistd.h>
 
 namespace tarvek {
 
@@ -159,15 +162,35 @@ std::optional<QImage> ImageToolkit::decode(const std::string& path,
   if (box && box->isEmpty())
     return refuse("No picture fits into " + std::to_string(box->width()) + " x "
                   + std::to_string(box->height()) + " pixels.");
-  if (std::string problem = prepareOutsideImage(path); !problem.empty())
+  // A pipe gives its bytes once, as they come: they are read whole first,
+  // with no endless wait for a silent writer, and every check and decoder
+  // reads them from memory. A file or device is read where it lies.
+  std::optional<std::string> piped;
+  if (const ReadSource source = openForReading(path); source.fd >= 0) {
+    ::close(source.fd);
+    if (source.kind == SourceKind::Pipe) {
+      piped.emplace();
+      if (const FileStatus status = readFileBytes(path, *piped, kPictureReadBounds); !status)
+        return refuse(status.error());
+    }
+  }
+  if (std::string problem = piped ? prepareOutsideImageBytes(*piped, path) : prepareOutsideImage(path);
+      !problem.empty())
     return refuse(std::move(problem));
   // Opened by its bytes, so a name that is no valid UTF-8 is read too; the
   // format is told by the content.
   QFile file;
-  if (!openForQt(path, file))
+  QBuffer buffer;
+  QIODevice* device = &file;
+  if (piped) {
+    buffer.setData(piped->data(), static_cast<qsizetype>(piped->size()));
+    buffer.open(QIODevice::ReadOnly);
+    device = &buffer;
+  } else if (!openForQt(path, file)) {
     return refuse(fileErrorText("Could not read", path, errno));
-  const bool pngShrinks = pngShrinksWhileDecoding(file);
-  QImageReader reader(&file);
+  }
+  const bool pngShrinks = pngShrinksWhileDecoding(*device);
+  QImageReader reader(device);
   // Asked first: a reader that failed on the size forgets its format.
   const QByteArray format = reader.format();
   const QSize header = reader.size();
@@ -180,13 +203,14 @@ std::optional<QImage> ImageToolkit::decode(const std::string& path,
     // The program's reader refuses a truncated or damaged file, where Qt's
     // fills the missing part with grey.
     const QSize least = scaleWhileDecoding ? fittedSize(header, *box) : QSize();
-    const JpegPicture picture = scaleWhileDecoding
-                                    ? readJpegFileReduced(path, least.width(), least.height())
-                                    : readJpegFile(path);
+    const JpegPicture picture =
+        piped ? readJpegBytes(*piped, path, least.width(), least.height())
+        : scaleWhileDecoding ? readJpegFileReduced(path, least.width(), least.height())
+                             : readJpegFile(path);
     if (!picture.ok())
       return refuse(picture.error);
     image = jpegImage(picture);
-  } else if (bitmapCutShort(path)) {
+  } else if (piped ? bitmapCutShort(*piped, piped->size()) : bitmapCutShort(path)) {
     return refuse("The picture " + path + " cannot be read: the file ends before its last row.");
   } else {
     if (scaleWhileDecoding && pngShrinks)

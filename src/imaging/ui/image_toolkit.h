@@ -27,7 +27,10 @@ public:
   // Refused, with the reason kept: a file that does not decode, a truncated
   // or damaged JPEG, an uncompressed bitmap cut short, and a picture outside
   // the picture budget (told from the header before decoding wherever the
-  // header gives the size).
+  // header gives the size). A named pipe is read whole first, as the JPEG
+  // reader reads a file (kPictureReadBounds): a writer silent for longer
+  // than the longest silence, or one that gives more than a picture may
+  // hold, is refused with a sentence naming the pipe.
   std::optional<QImage> read(const std::string& path);
 
   // As read, decoded straight at the size that fits box keeping the aspect
