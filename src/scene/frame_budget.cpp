@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace tarvek {
@@ -67,7 +68,7 @@ double estimatedPixels(const SceneRecord& record, const ScreenProjector& project
 
 std::vector<FrontShape> frontToBack(const std::vector<const SceneRecord*>& records,
                                     const ScreenProjector& projector, const std::array<int, 4>& viewport,
-                                    const std::vector<ShapeSubset>* among)
+                                    const std::vector<ShapeSubset>* among, double frontPixels)
 {
   std::vector<FrontShape> order;
   for (std::size_t l = 0; l < records.size(); ++l) {
@@ -86,7 +87,7 @@ std::vector<FrontShape> frontToBack(const std::vector<const SceneRecord*>& recor
     eachShape(record.cylinders.size(), only != nullptr ? &only->cylinders : nullptr, 1,
               [&](std::size_t i) { take(projector.cylinder(record.cylinders[i]), i, true); });
   }
-  std::sort(order.begin(), order.end(), [](const FrontShape& a, const FrontShape& b) {
+  const auto before = [](const FrontShape& a, const FrontShape& b) {
     if (a.nearest != b.nearest)
       return a.nearest < b.nearest;
     if (a.list != b.list)
@@ -94,7 +95,27 @@ std::vector<FrontShape> frontToBack(const std::vector<const SceneRecord*>& recor
     if (a.cylinder != b.cylinder)
       return !a.cylinder;
     return a.index < b.index;
-  });
+  };
+  // Only a front part wanted: the shapes that take about twice its share
+  // of all pixels are set apart and ordered, more while they fall short.
+  double total = 0.0;
+  for (const FrontShape& s : order)
+    total += s.pixels;
+  auto sorted = order.begin();
+  double reached = 0.0;
+  while (frontPixels < total && sorted != order.end()) {
+    const auto left = static_cast<double>(order.end() - sorted);
+    const double share = (frontPixels - reached) / (total - reached);
+    const auto take = static_cast<std::ptrdiff_t>(std::min(left, 64.0 + 2.0 * share * left));
+    std::nth_element(sorted, sorted + take, order.end(), before);
+    std::sort(sorted, sorted + take, before);
+    for (auto s = sorted; s != sorted + take; ++s)
+      reached += s->pixels;
+    sorted += take;
+    if (reached >= frontPixels)
+      return order;
+  }
+  std::sort(sorted, order.end(), before);
   return order;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tarvek {
@@ -44,10 +45,13 @@ struct FrontShape {
 // The spheres and cylinders of the records (all, or those of among[i] for
 // list i) that may show in the viewport, front-most first (nearest window
 // depth ascending; ties by list and index). records[i] null: list i is not
-// drawn.
+// drawn. With frontPixels, only the front-most shapes whose pixels reach
+// that many are sure to come in order, as a whole ordering would put them;
+// the others follow them in no order.
 std::vector<FrontShape> frontToBack(const std::vector<const SceneRecord*>& records,
                                     const ScreenProjector& projector, const std::array<int, 4>& viewport,
-                                    const std::vector<ShapeSubset>* among = nullptr);
+                                    const std::vector<ShapeSubset>* among = nullptr,
+                                    double frontPixels = std::numeric_limits<double>::infinity());
 
 // A frame drawn front-most shapes first, in pieces of about piecePixels
 // each, and no further than limitPixels: what lies behind that is left

@@ -28,9 +28,6 @@ constexpr std::array<float, 4> kGreyLight{0.65f, 0.65f, 0.65f, 1.0f};
 // depth reads.
 constexpr int kFrontRounds = 3;
 constexpr double kRoundViews = 8.0;
-// The share of a sample of the shapes left that a round's depth must hide
-// for the rest to be tested rather than drawn at once.
-constexpr double kRoundHides = 0.5;
 // What the GL spends on a shape apart from its pixels, in pixels shaded:
 // in the viewport its vertices, setup and binning; outside, its vertices.
 constexpr ShapeCosts kShapeCosts{32.0, 8.0};
@@ -402,10 +399,13 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
 {
   // What is left, when it would shade more than a few views' pixels, is
   // drawn front-most first in rounds, each tested against the depth the
-  // rounds before drew: those behind them are not drawn. A round whose
-  // depth hides little of a sample of the rest is followed by the rest at
-  // once, untested; after the last round the rest is tested and drawn at
-  // once. The depth is read again if the last drawing came after it.
+  // rounds before drew: those behind them are not drawn. After a round the
+  // rest is tested unless what its depth hides of a sample would save less
+  // drawing, at this pass's cost per unit of work, than the test (as timed
+  // on the sample) and another read cost; then the rest is drawn at once,
+  // untested. After the last round the rest is drawn at once. The depth is
+  // read again if the last drawing came after it; each read counts the
+  // drawing since the round began as the pass's drawing.
   const std::size_t lists = m_lists.size();
   const double viewPixels = static_cast<double>(pass.pixels);
   const auto nothingLeft = [&] {
@@ -413,11 +413,12 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
   };
   bool fresh = depth.has_value();
   bool restAtOnce = false;
+  double since = m_passClock->seconds();
   for (int round = 0; !nothingLeft(); ++round) {
     std::vector<ShapeSubset> front;
     if (!restAtOnce && round < kFrontRounds && pass.work(left) > kRoundViews * viewPixels) {
       const double roundWork = viewPixels * static_cast<double>(1 << round);
-      std::vector<FrontShape> order = frontToBack(pass.records, pass.projector, pass.viewport, &left);
+      std::vector<FrontShape> order = frontToBack(pass.records, pass.projector, pass.viewport, &left, roundWork);
       for (FrontShape& shape : order)
         shape.pixels += static_cast<float>(kShapeCosts.inView);
       FramePieces part(std::move(order), lists, roundWork, roundWork);
@@ -426,7 +427,7 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
         left[i] = {without(left[i].spheres, front[i].spheres), without(left[i].cylinders, front[i].cylinders)};
     } else
       front = std::exchange(left, std::vector<ShapeSubset>(lists));
-    const double since = m_passClock->seconds();
+    since = m_passClock->seconds();
     drawMore(pass, front);
     fresh = false;
     if (nothingLeft())
@@ -435,6 +436,7 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
     if (!depth)
       return false;
     fresh = true;
+    const double testFrom = m_passClock->seconds();
     std::size_t sample = 0, shows = 0;
     for (std::size_t i = 0; i < lists; ++i) {
       if (pass.records[i] == nullptr || left[i].empty())
@@ -443,7 +445,11 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
       sample += shapeCount(some);
       shows += shapeCount(unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team, &some));
     }
-    if (static_cast<double>(sample - shows) < kRoundHides * static_cast<double>(sample)) {
+    const double perShape = (m_passClock->seconds() - testFrom) / static_cast<double>(sample);
+    const double done = pass.work(pass.drawn);
+    const double perWork = done > 0.0 ? std::max(pass.drawing - pass.reads * m_depthReadSeconds, 0.0) / done : 0.0;
+    const double saves = static_cast<double>(sample - shows) / static_cast<double>(sample) * pass.work(left) * perWork;
+    if (saves < perShape * static_cast<double>(shapeCount(left)) + m_depthReadSeconds) {
       restAtOnce = true;
       continue;
     }
@@ -453,7 +459,7 @@ bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left,
     }
   }
   if (!fresh)
-    depth = readPassDepth(pass, m_passClock->seconds());
+    depth = readPassDepth(pass, since);
   return depth.has_value();
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tarvek {
@@ -72,6 +73,46 @@ TEST(FrameBudgetTest, shapesComeFrontMostFirstAndThoseOutOfViewNot)
   ASSERT_EQ(some.size(), 1u);
   EXPECT_EQ(some[0].list, 0u);
   EXPECT_EQ(some[0].index, 0u);
+}
+
+// Asked only for a front part, the order puts first, as the whole order
+// does, the front-most shapes whose pixels reach it, and keeps every shape
+// after them. Ties of depth (shapes in pairs at the same z) keep their
+// order by list and index.
+TEST(FrameBudgetTest, aFrontPartComesInTheWholeOrder)
+{
+  const ScreenProjector projector(kProjection, kIdentity, kViewport);
+  SceneRecord atoms, bonds;
+  for (int i = 0; i < 500; ++i) {
+    const auto z = static_cast<float>((i * 37) % 250 / 2);
+    atoms.spheres.push_back(sphere(static_cast<float>(i % 30) - 15, static_cast<float>(i % 17) - 8, z,
+                                   0.2f + 0.1f * static_cast<float>(i % 5)));
+    bonds.cylinders.push_back({{0, 0, z}, {1, static_cast<float>(i % 3), z}, 0.3f, {255, 255, 255, 255}});
+  }
+  const std::vector<const SceneRecord*> records{&atoms, nullptr, &bonds};
+  const std::vector<FrontShape> whole = frontToBack(records, projector, kViewport);
+  ASSERT_EQ(whole.size(), 1000u);
+  double total = 0.0;
+  for (const FrontShape& s : whole)
+    total += s.pixels;
+  const auto key = [](const FrontShape& s) { return std::tuple(s.list, s.cylinder, s.index); };
+  for (const double part : {0.0, 1.0, 0.01 * total, 0.5 * total, 0.999 * total, total, 2.0 * total}) {
+    const std::vector<FrontShape> order = frontToBack(records, projector, kViewport, nullptr, part);
+    ASSERT_EQ(order.size(), whole.size()) << part;
+    double reached = 0.0;
+    std::size_t k = 0;
+    for (; k < order.size() && (k == 0 || reached < part); ++k) {
+      EXPECT_EQ(key(order[k]), key(whole[k])) << part << ", shape " << k;
+      reached += order[k].pixels;
+    }
+    auto a = order, b = whole;
+    const auto byKey = [&](const FrontShape& x, const FrontShape& y) { return key(x) < key(y); };
+    std::sort(a.begin(), a.end(), byKey);
+    std::sort(b.begin(), b.end(), byKey);
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), [&](const FrontShape& x, const FrontShape& y) {
+      return key(x) == key(y);
+    })) << part;
+  }
 }
 
 TEST(FrameBudgetTest, piecesFollowTheOrderUpToTheLimit)

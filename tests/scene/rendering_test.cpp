@@ -523,11 +523,6 @@ TEST(RenderingTest, passesSkipHiddenShapesOnlyWhileItPays)
   }
 }
 
-// What the depth does not hide, when it would shade more than a few views,
-// is drawn front-most first, in rounds each tested against the depth the
-// rounds before drew. Here 40 discs stand in front of 60 that come first in
-// the list; once a view's worth of the front ones is drawn, the depth read
-// hides the 60 behind, which are never drawn.
 // A whole pass costs the clock from its start to the next pass's; a pass
 // between them that did not ask the policy (one over the frame budget) is
 // not counted as whole, so the probe after it is judged by the estimate.
@@ -549,6 +544,11 @@ TEST(RenderingTest, aWholePassIsNotMeasuredAcrossAPassThatDidNotAskItsWay)
   }
 }
 
+// What the depth does not hide, when it would shade more than a few views,
+// is drawn front-most first, in rounds each tested against the depth the
+// rounds before drew. Here 40 discs stand in front of 60 that come first in
+// the list; once a view's worth of the front ones is drawn, the depth read
+// hides the 60 behind, which are never drawn.
 TEST(RenderingTest, frontMostRoundsHideWhatLiesBehindThem)
 {
   ViewRig rig;
@@ -574,6 +574,62 @@ TEST(RenderingTest, frontMostRoundsHideWhatLiesBehindThem)
   std::iota(front.begin(), front.end(), 60u);
   ASSERT_TRUE(rig.scene.lists().at(0).shown[0]);
   EXPECT_EQ(rig.scene.lists().at(0).shown[0]->spheres, front);
+}
+
+// Discs of about 18,600 pixels each in a 400 x 300 view: `front` of them at
+// z = 20 (nearest window depth about 0.36) and `behind` at z = 0 (about
+// 0.46), the ones behind first in the list. Each shape drawn costs a
+// second, each depth read `clock.read` seconds.
+struct LayersRig : ViewRig {
+  LayersRig(int front, int behind)
+  {
+    display.atomRadiusScale = 10.0f;
+    for (int i = 0; i < behind + front; ++i)
+      addAtom(-10.0f + 0.2f * static_cast<float>(i % 60), 0, i < behind ? 0.0f : 20.0f);
+    setData(true);
+    scene.hiddenShapeScene = 1;
+    scene.setPassClock(clock);
+    gl.scriptedViewport = {0, 0, 400, 300};
+    gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
+  }
+  Calls draw()
+  {
+    clock.seconds();
+    return ViewRig::draw();
+  }
+  CallCostClock clock{gl.calls};
+};
+
+// After a round, the rest is tested against its depth when what the depth
+// hides of a sample saves more drawing than the test and another read
+// cost, however small a share that is; else the rest is drawn at once.
+// A new structure's first pass draws a view's worth of the front discs
+// (7), reads the depth, which hides those behind, and judges.
+TEST(RenderingTest, roundsTestTheRestOnlyWhileItPays)
+{
+  const struct {
+    const char* what;
+    int front;
+    int behind;
+    double read;
+    std::size_t drawn;
+    // Round after round while the rest is tested, and the read that times
+    // a read.
+    std::size_t reads;
+  } cases[] = {
+      {"40 % hidden, for free: tested, those behind never drawn", 60, 40, 0.0, 60, 4},
+      {"65 % hidden, for free: tested", 60, 100, 0.0, 60, 4},
+      {"65 % hidden, but a read costs more than drawing them all: the rest at once", 60, 100, 1000.0, 160, 3},
+      {"nothing hidden, a read costs a second: the rest at once", 60, 0, 1.0, 60, 3},
+  };
+  for (const auto& c : cases) {
+    LayersRig rig(c.front, c.behind);
+    rig.clock.read = c.read;
+    rig.gl.depth.assign(400 * 300, c.behind > 0 ? 0.45f : 1.0f);
+    const Calls calls = rig.draw();
+    EXPECT_EQ(shapesDrawn(calls), c.drawn) << c.what << "\n" << joined(calls);
+    EXPECT_EQ(matching(calls, "readDepth(").size(), c.reads) << c.what;
+  }
 }
 
 // A GL whose depth read-back stalls (a graphics card) never reads depth
