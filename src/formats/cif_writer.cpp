@@ -32,9 +32,13 @@ const char* commonName(StructureKind kind)
     return " Nano-Cone Sheet";
   case StructureKind::VirusCage:
     return " Virus Geometry";
-  default:
-    return nullptr;
+  case StructureKind::None:
+  case StructureKind::BuckyBall:
+  case StructureKind::Fullerene:
+  case StructureKind::CoordinateImport:
+    break;
   }
+  return nullptr;
 }
 
 // Atoms nearer than this to an image of another would read as bonded to it

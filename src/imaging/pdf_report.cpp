@@ -78,7 +78,11 @@ std::string reportTitle(const ReportContext& c, const std::string& xyAnswer)
   case StructureKind::TubeSheet: title = "Nanotube-Sheet"; break;
   case StructureKind::Cone: title = "Nanocone"; break;
   case StructureKind::ConeSheet: title = "Nanocone-Sheet"; break;
-  default: break;
+  case StructureKind::None:
+  case StructureKind::BuckyBall:
+  case StructureKind::Fullerene:
+  case StructureKind::CoordinateImport:
+  case StructureKind::VirusCage: break;
   }
   if (c.atomTypeLabel1 != "C" || c.atomTypeLabel2 != "C")
     title = c.atomTypeLabel1 + c.atomTypeLabel2 + " " + title;
@@ -92,7 +96,11 @@ std::string reportTitle(const ReportContext& c, const std::string& xyAnswer)
   case StructureKind::Fullerene: title = "Fullerene " + c.importedTitle; break;
   case StructureKind::CoordinateImport: title = "Xmol-Import"; break;
   case StructureKind::VirusCage: title = "Virus Geometry"; break;
-  default: break;
+  case StructureKind::None:
+  case StructureKind::Tube:
+  case StructureKind::TubeSheet:
+  case StructureKind::Cone:
+  case StructureKind::ConeSheet: break;
   }
   if (c.xyImportFlag)
     title = xyAnswer;
@@ -132,7 +140,11 @@ std::string reportDescription(const ReportContext& c, StructureKind listedKind)
   case StructureKind::Fullerene: d = kTexts.fullereneCredit; break;
   case StructureKind::CoordinateImport: d = c.xmolComment; break;
   case StructureKind::VirusCage: d = c.virusTitle; break;
-  default: break;
+  case StructureKind::None:
+  case StructureKind::Tube:
+  case StructureKind::TubeSheet:
+  case StructureKind::Cone:
+  case StructureKind::ConeSheet: break;
   }
   if (c.xyImportFlag)
     d = fileNamePart(c.xyFileName);

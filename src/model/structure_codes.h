@@ -53,20 +53,58 @@ constexpr int typeEntryOfKind(StructureKind kind)
 // One of the kinds above but None.
 constexpr bool isKnownKind(StructureKind kind)
 {
-  return kind >= StructureKind::Tube && kind <= StructureKind::VirusCage;
+  switch (kind) {
+  case StructureKind::Tube:
+  case StructureKind::TubeSheet:
+  case StructureKind::Cone:
+  case StructureKind::ConeSheet:
+  case StructureKind::BuckyBall:
+  case StructureKind::Fullerene:
+  case StructureKind::CoordinateImport:
+  case StructureKind::VirusCage:
+    return true;
+  case StructureKind::None:
+    break;
+  }
+  return false;
 }
 
 // The flat kinds are kept in the sheet set, the others in the atom set.
 constexpr bool usesSheetSet(StructureKind kind)
 {
-  return kind == StructureKind::TubeSheet || kind == StructureKind::ConeSheet;
+  switch (kind) {
+  case StructureKind::TubeSheet:
+  case StructureKind::ConeSheet:
+    return true;
+  case StructureKind::None:
+  case StructureKind::Tube:
+  case StructureKind::Cone:
+  case StructureKind::BuckyBall:
+  case StructureKind::Fullerene:
+  case StructureKind::CoordinateImport:
+  case StructureKind::VirusCage:
+    break;
+  }
+  return false;
 }
 
 // The atom set was filled from a file or a tool, not by a generator.
 constexpr bool isFilledFromOutside(StructureKind kind)
 {
-  return kind == StructureKind::Fullerene || kind == StructureKind::CoordinateImport
-         || kind == StructureKind::VirusCage;
+  switch (kind) {
+  case StructureKind::Fullerene:
+  case StructureKind::CoordinateImport:
+  case StructureKind::VirusCage:
+    return true;
+  case StructureKind::None:
+  case StructureKind::Tube:
+  case StructureKind::TubeSheet:
+  case StructureKind::Cone:
+  case StructureKind::ConeSheet:
+  case StructureKind::BuckyBall:
+    break;
+  }
+  return false;
 }
 
 // Where the shown structure came from.

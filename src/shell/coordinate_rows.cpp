@@ -225,7 +225,7 @@ XyzRows buildXyzRows(const XyzRowSource& source)
                       .renumber = true,
                       .labels = false});
     break;
-  default:
+  case StructureKind::None:
     break;
   }
   return rows;

@@ -35,7 +35,7 @@ std::string defaultExportName(const ExportNameParts& parts)
   case StructureKind::VirusCage:
     name = parts.virusTitle;
     break;
-  default:
+  case StructureKind::None:
     break;
   }
   if (parts.titleCaption.find("Multi") != std::string::npos)

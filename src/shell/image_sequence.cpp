@@ -104,7 +104,11 @@ std::optional<std::string> sequenceTitle(const CommandContext& context)
   case StructureKind::ConeSheet:
     title = "Nanocone-Sheet";
     break;
-  default:
+  case StructureKind::None:
+  case StructureKind::BuckyBall:
+  case StructureKind::Fullerene:
+  case StructureKind::CoordinateImport:
+  case StructureKind::VirusCage:
     break;
   }
   if (context.parameters.materialEntry() > 0)

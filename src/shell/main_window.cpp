@@ -677,7 +677,7 @@ void MainWindow::leaveImport()
   setSource(StructureSource::Built);
   // A shown part names itself in the list, no entry.
   const StructureKind listed = kindOfTypeEntry(structureTypeList->currentIndex());
-  if (listed == StructureKind::None || listed >= StructureKind::Fullerene) {
+  if (listed == StructureKind::None || isFilledFromOutside(listed)) {
     selectTypeQuietly(typeEntryOfKind(StructureKind::Tube));
     showPanelsForType();
   }
