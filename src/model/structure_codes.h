@@ -1,4 +1,4 @@
-// The named codes of the shown structure: its kind, its tube variant, where it came from and the type list entry of a kind.
+// The named codes of the shown structure: its kind, its tube variant and where it came from.
 #pragma once
 
 #include <cstdint>
@@ -33,22 +33,6 @@ enum class TubeVariant : std::int16_t {
   // The user's list of walls (Model::mwntIndices).
   WallList = 8,
 };
-
-// The type list's entries in order: entry i stands for the kind i + 1.
-inline constexpr int kTypeEntryCount = 8;
-
-// The kind the type list's entry stands for; None for no entry.
-constexpr StructureKind kindOfTypeEntry(int entry)
-{
-  return entry >= 0 && entry < kTypeEntryCount ? static_cast<StructureKind>(entry + 1)
-                                               : StructureKind::None;
-}
-
-// The type list's entry of a kind; -1 for None.
-constexpr int typeEntryOfKind(StructureKind kind)
-{
-  return kind == StructureKind::None ? -1 : static_cast<int>(kind) - 1;
-}
 
 // One of the kinds above but None.
 constexpr bool isKnownKind(StructureKind kind)

@@ -20,6 +20,7 @@
 #include "shell/command_context.h"
 #include "shell/parameter_panel.h"
 #include "shell/shown_structure.h"
+#include "shell/type_list.h"
 #include "shell/startup.h"
 #include "shell/status_bar.h"
 #include "shell/xy_import.h"

@@ -33,6 +33,7 @@
 #include "shell/themed_buttons.h"
 #include "shell/tool_commands.h"
 #include "shell/tools_menu.h"
+#include "shell/type_list.h"
 #include "shell/view_commands.h"
 
 #include <QAction>
@@ -98,12 +99,6 @@ enum Field : int {
 
 // The gap between stacked panels and the margins of the layout, pixels.
 constexpr int kPanelGap = 5;
-
-// The type list's entries, entry i standing for kindOfTypeEntry(i).
-const char* const kTypeItems[] = {"Nano - Tube",  "Graphene Sheet", "Nano - Cone",
-                                  "Cone - Sheet", "Bucky - Ball",   "Fullerene Library",
-                                  "XYZ - Import", "Virus Geometry"};
-static_assert(std::size(kTypeItems) == kTypeEntryCount);
 
 const char* const kOverlongQuestion =
     "Tube longer than 500 A (too large for display).\r\nDo you wish to save coordinates?";
@@ -543,8 +538,8 @@ void MainWindow::setUpControls()
   m_display.atomRadiusScale = 0.5f;
   conePanel->resize(conePanel->width(), 0);
   conePanel->hide();
-  for (const char* item : kTypeItems)
-    structureTypeList->addItem(QString::fromLatin1(item));
+  for (const TypeListEntry& entry : kTypeList)
+    structureTypeList->addItem(QString::fromLatin1(entry.caption));
   structureTypeList->setCurrentIndex(typeEntryOfKind(StructureKind::Tube));
   structureTypeList->setEnabled(true);
   m_typePanelTop = mainToolBar->sizeHint().height() + 4;

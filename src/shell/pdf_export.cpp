@@ -10,6 +10,7 @@
 #include "shell/command_context.h"
 #include "shell/image_commands.h"
 #include "shell/shown_structure.h"
+#include "shell/type_list.h"
 #include "shell/user_settings.h"
 #include "shell/view_commands.h"
 

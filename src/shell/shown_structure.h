@@ -1,7 +1,7 @@
 // The main window's shown structure as the commands see it: its source, its title, its type-list entry and its display.
 #pragma once
 
-#include "model/structure_codes.h"
+#include "shell/type_list.h"
 
 #include <string>
 

@@ -19,6 +19,8 @@
 #include "shell/file_commands.h"
 #include "shell/command_context.h"
 #include "shell/shown_structure.h"
+#include "shell/special_menu.h"
+#include "shell/type_list.h"
 #include "shell/status_bar.h"
 #include "shell/parameter_panel.h"
 #include "shell/startup.h"
@@ -116,29 +118,28 @@ void SpecialCommands::buildSpecialMenu(QMenuBar& menuBar, std::string junctionAd
   }
   specialMenu = new QMenu(QStringLiteral("&Special"), bar);
   bar->insertMenu(help, specialMenu);
-  const auto command = [this](int index) {
-    return [this, index] {
-      runCommand(m_context.platform, [this, index] { runSpecialCommand(index); });
-    };
+  const auto add = [this](SpecialItem item, std::function<void()> run) {
+    QAction*& action = specialActions[placeOf(item)];
+    action = specialMenu->addAction(QString::fromLatin1(specialMenuEntry(item).caption), this,
+                                    [this, run = std::move(run)] { runCommand(m_context.platform, run); });
   };
-  specialActions[0] = specialMenu->addAction(QStringLiteral("Tube Bundle"), this, command(0));
-  cappedTubeMenu = specialMenu->addMenu(QStringLiteral("Capped Tube"));
-  specialActions[1] = cappedTubeMenu->menuAction();
+  const auto command = [this](SpecialItem item) { return [this, item] { runSpecialCommand(item); }; };
+  add(SpecialItem::TubeBundle, command(SpecialItem::TubeBundle));
+  cappedTubeMenu = specialMenu->addMenu(QString::fromLatin1(specialMenuEntry(SpecialItem::CappedTube).caption));
+  specialActions[placeOf(SpecialItem::CappedTube)] = cappedTubeMenu->menuAction();
   for (std::size_t i = 0; i < cappedTubeActions.size(); ++i) {
     const int index = static_cast<int>(i);
     cappedTubeActions[i] = cappedTubeMenu->addAction(QString::fromLatin1(kCapPresets[i].caption), this, [this, index] {
       runCommand(m_context.platform, [this, index] { buildCappedTube(index); });
     });
   }
-  specialActions[2] = specialMenu->addSeparator();
-  specialActions[3] = specialMenu->addAction(QStringLiteral("Bucky Ball"), this, command(3));
-  specialActions[4] = specialMenu->addAction(QStringLiteral("Insert Cylinder/Ball"), this, command(4));
+  specialActions[placeOf(SpecialItem::Separator)] = specialMenu->addSeparator();
+  add(SpecialItem::BuckyBall, command(SpecialItem::BuckyBall));
+  add(SpecialItem::InsertCylinder, command(SpecialItem::InsertCylinder));
   m_junction = new JunctionCommand(m_context, m_window, std::move(junctionAddress), m_programFolder);
-  specialActions[5] = specialMenu->addAction(QStringLiteral("Hetero-Junction"), this, [this] {
-    runCommand(m_context.platform, [this] { m_junction->buildHeteroJunction(); });
-  });
-  specialActions[5]->setVisible(m_junction->archiveInstalled());
-  specialActions[6] = specialMenu->addAction(QStringLiteral("Custom MWNT"), this, command(6));
+  add(SpecialItem::HeteroJunction, [this] { m_junction->buildHeteroJunction(); });
+  specialActions[placeOf(SpecialItem::HeteroJunction)]->setVisible(m_junction->archiveInstalled());
+  add(SpecialItem::CustomWallList, command(SpecialItem::CustomWallList));
 }
 
 void SpecialCommands::addGrapheneItem(QMenu& toolsMenu)
@@ -155,37 +156,41 @@ void SpecialCommands::selectTypeForBuild(int index)
   m_context.shown.selectTypeForBuild(index);
 }
 
-void SpecialCommands::runSpecialCommand(int index)
+void SpecialCommands::runSpecialCommand(SpecialItem item)
 {
   Model& model = m_context.model;
+  const SpecialMenuEntry& entry = specialMenuEntry(item);
   // A build ends the import shown: choosing it is the user's answer.
-  if (index != 4)
+  if (item != SpecialItem::InsertCylinder)
     leaveImportForBuild();
-  switch (index) {
-  case 0:
-    model.tubeVariant = TubeVariant::Bundle;
+  if (entry.variant)
+    model.tubeVariant = *entry.variant;
+  switch (item) {
+  case SpecialItem::TubeBundle:
     buildTubeType();
     break;
-  case 3:
-    model.tubeVariant = TubeVariant::BuckyBall;
-    selectTypeForBuild(typeEntryOfKind(StructureKind::BuckyBall));
+  case SpecialItem::BuckyBall:
+    selectTypeForBuild(typeEntryOfKind(entry.builds));
     break;
-  case 4:
+  case SpecialItem::InsertCylinder:
     if (model.structureKind == StructureKind::Tube || model.structureKind == StructureKind::BuckyBall) {
       DisplaySettings& display = m_context.display;
       display.insertFlag = !display.insertFlag;
       m_context.shown.applyPreferences();
-      specialActions[4]->setText(display.insertFlag ? QStringLiteral("Remove Cylinder/Ball")
-                                           : QStringLiteral("Insert Cylinder/Ball"));
+      specialActions[placeOf(item)]->setText(display.insertFlag ? QStringLiteral("Remove Cylinder/Ball")
+                                                                : QString::fromLatin1(entry.caption));
     }
     break;
-  case 6: {
-    model.tubeVariant = TubeVariant::WallList;
+  case SpecialItem::CustomWallList: {
     std::string text;
     manualMWNT(model, text, m_context.display, m_context.platform.prompts, m_services);
     break;
   }
-  default:
+  // The submenu's presets, the separator and the junction's own command
+  // run nothing here.
+  case SpecialItem::CappedTube:
+  case SpecialItem::Separator:
+  case SpecialItem::HeteroJunction:
     break;
   }
 }
@@ -195,7 +200,7 @@ void SpecialCommands::buildCappedTube(int index)
   leaveImportForBuild();
   Model& model = m_context.model;
   model.capEnds = capChooser();
-  model.tubeVariant = TubeVariant::CappedPreset;
+  model.tubeVariant = *specialMenuEntry(SpecialItem::CappedTube).variant;
   model.capCode = kCapPresets[index].code;
   // The panel shows the tube that is built.
   const std::optional<TubeIndices> indices = capCodeIndices(model.capCode);

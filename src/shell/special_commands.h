@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/part_library.h"
+#include "shell/special_menu.h"
 
 #include <QObject>
 
@@ -39,7 +40,8 @@ public:
                   QMenu& toolsMenu, QWidget& window, std::string junctionAddress,
                   std::string programFolder);
 
-  void runSpecialCommand(int index);
+  // A Special item's command; the capped presets have buildCappedTube.
+  void runSpecialCommand(SpecialItem item);
   void buildCappedTube(int index);
   // Shows a new cap dialog over the view's top-left corner, modal; its
   // choice (0 both ends, 1 cap #1, 2 cap #2).
@@ -73,8 +75,8 @@ public:
   JunctionCommand& junctionCommand() { return *m_junction; }
 
   QMenu* specialMenu = nullptr;
-  // Items 0 .. 6 in menu order; 2 is the separator.
-  std::array<QAction*, 7> specialActions{};
+  // The items' actions at their places in kSpecialMenu.
+  std::array<QAction*, kSpecialMenu.size()> specialActions{};
   QMenu* cappedTubeMenu = nullptr;
   std::array<QAction*, 9> cappedTubeActions{};
   QAction* grapheneLayersAction = nullptr;
