@@ -42,7 +42,8 @@ public:
   void showHelp(std::int32_t) override {}
   void showMessage(const std::string&) override {}
   void showBondCount(std::int64_t) override {}
-  void setVirusMode(int, const std::string&) override {}
+  void enterVirusMode(const std::string&) override {}
+  void showVirusCage(const std::string&) override {}
 };
 
 // A shown window drawn with F, N and zoom from the arguments (the start

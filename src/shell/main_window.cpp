@@ -1252,9 +1252,14 @@ void MainWindow::setTubeLengthField(const std::string& text)
   parameterFields[kTubeLengthField]->setText(toQString(text));
 }
 
-void MainWindow::setVirusMode(int mode, const std::string& title)
+void MainWindow::enterVirusMode(const std::string& title)
 {
-  m_toolCommands->setVirusMode(mode, title);
+  m_toolCommands->enterVirusMode(title);
+}
+
+void MainWindow::showVirusCage(const std::string& title)
+{
+  m_toolCommands->showVirusCage(title);
 }
 
 void MainWindow::setLengthCaptions()

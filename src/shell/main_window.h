@@ -7,13 +7,13 @@
 #include "platform/platform.h"
 #include "runtime/random_source.h"
 #include "shell/command_context.h"
-#include "shell/main_window_slots.h"
 #include "shell/material_list.h"
 #include "shell/parameter_panel.h"
 #include "shell/shown_structure.h"
 #include "shell/startup.h"
 #include "shell/status_bar.h"
 #include "shell/user_settings.h"
+#include "tools/main_window_services.h"
 
 #include <QMainWindow>
 
@@ -51,9 +51,9 @@ class OptionsWindow;
 // The main window: the parameter column, the toolbar with the title, the
 // 3-D view and the status bar. The commands see the status bar and the
 // parameter fields and the shown structure through the narrow views it
-// implements.
+// implements; the tools see it as MainWindowServices.
 class MainWindow : public QMainWindow,
-                   public MainWindowSlots,
+                   public MainWindowServices,
                    public StatusBar,
                    public ParameterPanel,
                    public ShownStructure {
@@ -65,14 +65,15 @@ public:
         MainWindowSeams seams = {});
   ~MainWindow() override;
 
-  // Slots.
+  // What other windows and the tools call.
   void calculate(bool resetView) override;
   void setData(bool noFill) override;
   void rebuildScene() override;
   void toggleProjection() override;
   void applyPreferences() override;
   void setTubeLengthField(const std::string& text) override;
-  void setVirusMode(int mode, const std::string& title) override;
+  void enterVirusMode(const std::string& title) override;
+  void showVirusCage(const std::string& title) override;
 
   // User commands: calculate behind the error guard.
   void runCalculation();

@@ -8,7 +8,9 @@
 namespace tarvek {
 
 // What a command that reads or builds a structure asks of the window that
-// shows it. The main window implements it; a test may put a fake in.
+// shows it. The main window implements it; a test may put a fake in. The
+// tools reach calculate and toggleProjection through MainWindowServices,
+// which cannot see this header.
 class ShownStructure {
 public:
   virtual ~ShownStructure() = default;

@@ -8,6 +8,8 @@ namespace tarvek {
 
 // The four panels of the main window's status bar by what they show: the
 // wide message panel, the atom radius, the atom count and the bond count.
+// The tools write two of them through MainWindowServices, which cannot see
+// this header.
 class StatusBar {
 public:
   virtual ~StatusBar() = default;

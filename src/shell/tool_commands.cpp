@@ -116,21 +116,28 @@ void ToolCommands::leaveVirusMode()
     m_context.parameters.toggleControls();
 }
 
-void ToolCommands::setVirusMode(int mode, const std::string& title)
+void ToolCommands::enterVirusMode(const std::string& title)
 {
-  if (mode == 1) {
-    m_context.shown.chooseType(typeEntryOfKind(StructureKind::VirusCage));
-    m_context.model.structureKind = StructureKind::VirusCage;
-    m_context.shown.setSource(StructureSource::VirusCage);
-  } else {
-    m_context.seams.fillXyzList(0);
-    m_context.showDrawnCounts(CountedAs::Sites);
-    m_context.status.showMessage(title);
-    if (m_context.parameters.controlsShown()) {
-      m_context.parameters.toggleControls();
-      m_context.state.virusHidControls = true;
-    }
+  m_context.shown.chooseType(typeEntryOfKind(StructureKind::VirusCage));
+  m_context.model.structureKind = StructureKind::VirusCage;
+  m_context.shown.setSource(StructureSource::VirusCage);
+  nameVirusCage(title);
+}
+
+void ToolCommands::showVirusCage(const std::string& title)
+{
+  m_context.seams.fillXyzList(0);
+  m_context.showDrawnCounts(CountedAs::Sites);
+  m_context.status.showMessage(title);
+  if (m_context.parameters.controlsShown()) {
+    m_context.parameters.toggleControls();
+    m_context.state.virusHidControls = true;
   }
+  nameVirusCage(title);
+}
+
+void ToolCommands::nameVirusCage(const std::string& title)
+{
   m_context.state.virusTitle = title;
   m_context.shown.setTitle(title);
 }

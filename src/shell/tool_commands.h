@@ -58,8 +58,10 @@ public:
   VirusWindow* virusWindow() const { return m_virus; }
   // Shows again the panels virus mode hid, when it hid them.
   void leaveVirusMode();
-  // The main window's side of a cage build (MainWindowServices::setVirusMode).
-  void setVirusMode(int mode, const std::string& title);
+  // The main window's side of a cage build, before and after it
+  // (MainWindowServices::enterVirusMode and showVirusCage).
+  void enterVirusMode(const std::string& title);
+  void showVirusCage(const std::string& title);
 
   QAction* xySheetAction = nullptr;
   QAction* nanoHoleAction = nullptr;
@@ -68,6 +70,9 @@ public:
   QAction* virusAction = nullptr;
 
 private:
+  // The cage's title in the window state and the toolbar.
+  void nameVirusCage(const std::string& title);
+
   CommandContext& m_context;
   MainWindowServices& m_services;
   QWidget& m_window;

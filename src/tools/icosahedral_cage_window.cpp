@@ -286,10 +286,10 @@ void VirusWindow::createCage()
   m_model.cageColor = {getRed(colour, m_platform.systemColors), getGreen(colour, m_platform.systemColors),
                        getBlue(colour, m_platform.systemColors)};
   const std::string title = cageTitle(selectedText());
-  m_mainWindow.setVirusMode(1, title);
+  m_mainWindow.enterVirusMode(title);
   const long stopsBefore = m_platform.abort.stops();
   create3D();
-  m_mainWindow.setVirusMode(2, title);
+  m_mainWindow.showVirusCage(title);
   if (m_platform.abort.stops() != stopsBefore)
     m_mainWindow.showMessage(kStoppedByEscapeNote);
   rollWindow();

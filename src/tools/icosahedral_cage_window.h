@@ -28,9 +28,9 @@ struct Platform;
 
 // Picks a triangulation number T from the list, draws its face lattice and
 // builds the icosahedral cage into the model and the scene. The main window
-// switches into virus mode around each creation (setVirusMode 1 and 2). The
-// view buttons turn the scene onto a two-, three- or five-fold axis, first
-// creating the cage when none is shown.
+// switches into virus mode around each creation (enterVirusMode before,
+// showVirusCage after). The view buttons turn the scene onto a two-, three-
+// or five-fold axis, first creating the cage when none is shown.
 class VirusWindow : public QWidget {
 public:
   // webAddress is what "Web Link" opens. The window is a tool window of

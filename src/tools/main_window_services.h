@@ -7,7 +7,11 @@
 namespace tarvek {
 
 // What the tools and the wall list ask of the main window. The main window
-// implements it; tests use a recorder.
+// implements it; tests use a recorder. The tools sit below the shell and
+// cannot see its narrow views, so the four names this shares with them
+// (calculate and toggleProjection with ShownStructure, showMessage and
+// showBondCount with StatusBar) are declared here again; the window answers
+// each with one method.
 class MainWindowServices {
 public:
   virtual ~MainWindowServices() = default;
@@ -33,11 +37,12 @@ public:
   virtual void showMessage(const std::string& text) = 0;
   // "<count> Bonds" in the status bar.
   virtual void showBondCount(std::int64_t count) = 0;
-  // Virus mode around a cage build: mode 1 (before) selects the virus
-  // geometry type and structure kind 8; any other mode (after) fills the
-  // coordinate list and the status panels with the scene's counts and hides
-  // the control panels. Both show title as the structure's title.
-  virtual void setVirusMode(int mode, const std::string& title) = 0;
+  // Virus mode around a cage build; both show title as the structure's
+  // title. Before the build: selects the virus geometry type and kind.
+  virtual void enterVirusMode(const std::string& title) = 0;
+  // After the build: fills the coordinate list and the status panels with
+  // the scene's counts and hides the control panels.
+  virtual void showVirusCage(const std::string& title) = 0;
 };
 
 } // namespace tarvek

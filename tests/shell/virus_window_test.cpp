@@ -298,15 +298,16 @@ TEST(VirusWindowTest, sliderMovedAfterDrawingKeepsTheCage)
   EXPECT_EQ(rig.model.bondCount, 300);
 }
 
-// setVirusMode 1 only names the structure; mode 2 writes the scene's counts
-// and hides the panels, and a second mode 2 leaves them hidden.
+// Entering virus mode only names the structure; showing the cage writes the
+// scene's counts and hides the panels, and showing it again leaves them
+// hidden.
 TEST(VirusModeTest, modesWriteTitleCountsAndPanels)
 {
   MainWindowRig rig;
   MainWindow& mainWindow = *rig.mainWindow;
   const std::vector<std::string> statusBefore{rig.status(0), rig.status(1), rig.status(2), rig.status(3)};
   const int rowsBefore = test::coordinateTable(mainWindow)->model()->rowCount();
-  mainWindow.setVirusMode(1, "X");
+  mainWindow.enterVirusMode("X");
   EXPECT_EQ(mainWindow.titleText(), QStringLiteral("X"));
   EXPECT_EQ(mainWindow.state().virusTitle, "X");
   EXPECT_EQ(rig.model.structureKind, StructureKind::VirusCage);
@@ -316,18 +317,18 @@ TEST(VirusModeTest, modesWriteTitleCountsAndPanels)
 
   mainWindow.scene().drawnAtomCount = 72;
   mainWindow.scene().drawnBondCount = 120;
-  mainWindow.setVirusMode(2, "Y");
+  mainWindow.showVirusCage("Y");
   EXPECT_EQ(rig.status(2), "72 Sites");
   EXPECT_EQ(rig.status(3), "120 Bonds");
   EXPECT_EQ(rig.status(0), "Y");
   EXPECT_TRUE(test::typePanel(mainWindow)->isHidden());
-  mainWindow.setVirusMode(2, "Y");
+  mainWindow.showVirusCage("Y");
   EXPECT_TRUE(test::typePanel(mainWindow)->isHidden());
   EXPECT_EQ(mainWindow.titleText(), QStringLiteral("Y"));
 }
 
-// The window calls the main window as its services: mode 1 before the
-// build, mode 2 after, both with the title.
+// The window calls the main window as its services: virus mode before the
+// build, the cage shown after, both with the title.
 TEST(VirusModeTest, windowCallsBothModesAroundTheBuild)
 {
   MainWindowRig rig;
@@ -336,7 +337,7 @@ TEST(VirusModeTest, windowCallsBothModesAroundTheBuild)
   rig.model.structureKind = StructureKind::VirusCage;
   w.createCage();
   const std::string title = "Virus Geometry #6, T=9, (h,k) = (3,0)";
-  EXPECT_EQ(main.calls, (std::vector<std::string>{"setVirusMode 1 " + title, "setVirusMode 2 " + title}));
+  EXPECT_EQ(main.calls, (std::vector<std::string>{"enterVirusMode " + title, "showVirusCage " + title}));
 }
 
 } // namespace

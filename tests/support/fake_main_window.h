@@ -11,7 +11,7 @@ namespace tarvek::test {
 // Records every call to the main window's services, in order, as text:
 // "calculate 1", "toggleProjection", "setData 0", "rebuildScene",
 // "tubeLength 5", "showHelp 0", "message Stopped", "bonds 12",
-// "setVirusMode 1 Virus Geometry #6, T=9, (h,k) = (3,0)".
+// "enterVirusMode Virus Geometry #6, T=9, (h,k) = (3,0)", "showVirusCage …".
 class FakeMainWindow : public MainWindowServices {
 public:
   void calculate(bool resetView) override
@@ -34,10 +34,8 @@ public:
   void showMessage(const std::string& text) override { calls.push_back("message " + text); }
   void showBondCount(std::int64_t count) override { calls.push_back("bonds " + std::to_string(count)); }
 
-  void setVirusMode(int mode, const std::string& title) override
-  {
-    calls.push_back("setVirusMode " + std::to_string(mode) + " " + title);
-  }
+  void enterVirusMode(const std::string& title) override { calls.push_back("enterVirusMode " + title); }
+  void showVirusCage(const std::string& title) override { calls.push_back("showVirusCage " + title); }
 
   std::vector<std::string> calls;
   std::string tubeLengthField;
