@@ -53,12 +53,18 @@ void CommandContext::setData(bool noFill) const
   scene.scheduleRepaint();
 }
 
-void CommandContext::drawAndFrame() const
+void CommandContext::showAfresh(Pose pose) const
 {
+  // Shown where it was made, not moved like a further wall.
+  model.placementX = model.placementY = model.placementZ = 0.0f;
   scene.clearScene();
   scene.setBackground();
   setData(false);
-  scene.frameStructure();
+  if (pose == Pose::Reset)
+    scene.zoomReset(0);
+  else
+    scene.frameStructure();
+  showDrawnCounts();
 }
 
 void CommandContext::showDrawnCounts(CountedAs counted) const

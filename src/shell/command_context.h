@@ -24,6 +24,10 @@ struct StartupState;
 // What the status bar's atom panel counts: atoms, or the sites of a virus cage.
 enum class CountedAs { Atoms, Sites };
 
+// The pose a structure shown afresh is framed in: the view's own, or the
+// start pose.
+enum class Pose { Kept, Reset };
+
 // How saving the coordinates of an oversized structure ended.
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
@@ -119,9 +123,12 @@ struct CommandContext {
   // Hands the model to the scene (the fill data too unless noFill) and asks
   // for a repaint.
   void setData(bool noFill) const;
-  // Draws the model afresh on the scene's background, the fill data too,
-  // and frames it in the view.
-  void drawAndFrame() const;
+  // Shows the model's structure in place of what the scene holds: placed at
+  // the origin, drawn on the scene's background with the fill data, framed
+  // in the view, and with what the scene drew counted in the status bar
+  // (showDrawnCounts). Every command that shows a structure it has just
+  // read or made ends this way.
+  void showAfresh(Pose pose = Pose::Kept) const;
   // The status panels of what the scene drew: its atoms (or sites), its
   // bonds and the atom radius.
   void showDrawnCounts(CountedAs counted = CountedAs::Atoms) const;

@@ -253,7 +253,7 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSo
     state.xmolIsTube = read->isTube;
     if (model.bondCount == 0 && !read->bondsRefused)
       createBonds(model, 0.0f, 0.0f, platform.prompts, platform.abort);
-    m_context.drawAndFrame();
+    m_context.showAfresh();
     m_context.shown.setSource(source);
     m_context.seams.fillXyzList(0);
     std::string panel1 = fileName;
@@ -262,7 +262,6 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSo
                " A, Diameter " + formatWithMask(model.tubeDiameter, "0.0##") + " A, Bond length " +
                formatWithMask(model.bondLength, "0.0##") + " A";
     m_context.status.showMessage(m_context.escapeNote(stopsBefore, panel1));
-    m_context.showDrawnCounts();
   }
   m_context.shown.showPanelsForType();
 }
@@ -331,15 +330,9 @@ void FileCommands::importXYData()
   const XYBuild build =
       buildFromXYData(model, sheet, scale, fields, platform.prompts, platform.abort);
 
-  Scene& scene = m_context.scene;
-  scene.clearScene();
-  scene.setBackground();
-  m_context.setData(false);
-  model.placementX = model.placementY = model.placementZ = 0.0f;
-  scene.zoomReset(0);
+  m_context.showAfresh(Pose::Reset);
   // The list first: its title refresh would put "XY - Import" over the size.
   m_context.seams.fillXyzList(0);
-  m_context.showDrawnCounts();
   const std::string size =
       roll ? "(?,?) Tube Diameter " + formatWithMask(build.diameter, "0.0##") + " A"
            : "Sheet Width " + formatWithMask(build.width, "0.0##") + " A";

@@ -1020,20 +1020,17 @@ void MainWindow::showLoaded()
 
 void MainWindow::drawLoaded()
 {
-  // Shown where it was read, not moved like a further wall.
-  m_model.placementX = m_model.placementY = m_model.placementZ = 0.0f;
-  m_context->drawAndFrame();
+  m_context->showAfresh();
+  // A junction is counted as drawn; a file read shows its own counts, and a
+  // part its elements in place of bonds.
   const StructureSource source = m_state.shownFrom;
-  if (source == StructureSource::Junction) {
-    m_context->showDrawnCounts();
+  if (source == StructureSource::Junction)
     return;
-  }
   showAtomCount(m_model.atomCount);
   if (typesAreElements(source))
     showBondText(m_state.importedElements);
   else
     showBondCount(m_model.bondCount);
-  showAtomRadius();
 }
 
 void MainWindow::showAtomsAndBonds()

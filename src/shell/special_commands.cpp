@@ -418,12 +418,10 @@ void SpecialCommands::buildGrapheneLayers()
   else
     createBonds(model, 0.0f, 0.0f, prompts, m_context.platform.abort);
 
-  m_context.drawAndFrame();
+  m_context.showAfresh();
   m_context.shown.setTitle(kPleaseWait);
   pump.pumpEvents();
   m_context.status.showMessage({});
-  m_context.status.showAtomCount(m_context.scene.drawnAtomCount);
-  m_context.status.showBondCount(m_context.scene.drawnBondCount);
   if (!m_context.display.orthoProjection) {
     m_context.shown.toggleProjection();
     pump.pumpEvents();
