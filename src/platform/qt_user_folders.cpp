@@ -8,25 +8,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace tarvek {
-
-namespace {
-
-// The folder Qt keeps its cache in, as bytes.
-std::string userCacheFolder()
-{
-  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache != '\0')
-    return cache;
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-    return std::string(home) + "/.cache";
-  return {};
-}
-
-} // namespace
 
 void keepQtFilesInTheUsersFolders()
 {

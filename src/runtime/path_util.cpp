@@ -80,6 +80,15 @@ std::string userConfigFolder()
   return (home == "/" ? std::string() : home) + "/.config";
 }
 
+std::string userCacheFolder()
+{
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache != '\0')
+    return cache;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    return std::string(home) + "/.cache";
+  return {};
+}
+
 std::string findProgramFolder()
 {
   const char* overrideDir = std::getenv("TARVEK_DATA_DIR");

@@ -9,7 +9,8 @@ namespace tarvek {
 // Paths use "/" as separator and are kept as the system gives them: bytes,
 // never decoded, so a name that is no valid UTF-8 still names its file. None
 // of these functions touches the disk except executableFolder,
-// findProgramFolder, chooseProgramFolder and userConfigFolder.
+// findProgramFolder, chooseProgramFolder, userConfigFolder and
+// userCacheFolder.
 
 // The path with "/" appended unless it already ends in one; "" gives "/".
 std::string withTrailingSlash(std::string_view path);
@@ -35,6 +36,11 @@ std::string executableFolder();
 // $XDG_CONFIG_HOME when set and not empty, else $HOME/.config, with the
 // password database's home when HOME is unset or empty. No final "/".
 std::string userConfigFolder();
+
+// The user's cache folder, its bytes as the environment holds them:
+// $XDG_CACHE_HOME when set and not empty, else $HOME/.cache; "" when HOME is
+// unset or empty too.
+std::string userCacheFolder();
 
 // The program folder's data (tarvek.dat, lib/, DATA/, help/), ending in "/".
 std::string findProgramFolder();

@@ -34,6 +34,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,38 @@ TEST(QtUserFoldersTest, qtSettingsLandInTheConfigFolderByItsBytesOrNowhere)
     EXPECT_EQ(fs::exists(c.folder / "probe.conf"), c.kept);
   }
   EXPECT_EQ(test::folderEntries(scratch.path()), (std::vector<fs::path>{config, file}));
+}
+
+// Qt would make a look-alike of a cache folder whose name is no valid UTF-8,
+// so its shader cache stays off the disk then: the folder XDG_CACHE_HOME
+// names decides when set, the home's .cache when it is unset or empty.
+TEST(QtUserFoldersTest, shaderCacheIsKeptOnlyWhereQtNamesTheCacheFolder)
+{
+  struct QtFilesFollowTheOldFolders {
+    ~QtFilesFollowTheOldFolders() { keepQtFilesInTheUsersFolders(); }
+  } putBack;
+  const test::ScopedEnv configEnv("XDG_CONFIG_HOME", "/nonexistent/config");
+  const std::string plain = "/nonexistent/plain";
+  const std::string foreign = "/nonexistent/f\xFF" "oreign";
+  const struct {
+    std::optional<std::string> cache;
+    std::optional<std::string> home;
+    bool kept;
+  } cases[] = {
+      {foreign, plain, false},
+      {plain, foreign, true},
+      {std::nullopt, foreign, false},
+      {"", foreign, false},
+      {std::nullopt, plain, true},
+      {std::nullopt, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cache.value_or("(unset)") + " " + c.home.value_or("(unset)"));
+    const test::ScopedEnv cacheEnv("XDG_CACHE_HOME", c.cache);
+    const test::ScopedEnv homeEnv("HOME", c.home);
+    keepQtFilesInTheUsersFolders();
+    EXPECT_EQ(!QCoreApplication::testAttribute(Qt::AA_DisableShaderDiskCache), c.kept);
+  }
 }
 
 TEST(QtPromptsTest, yesNoShowsQuestionBoxAndReturnsNoWhenClicked)

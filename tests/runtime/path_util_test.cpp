@@ -105,5 +105,29 @@ TEST(PathUtilTest, userConfigFolderKeepsTheEnvironmentsBytes)
   }
 }
 
+// The cache folder (where Qt would keep its shader cache) is XDG_CACHE_HOME
+// when that is set, whatever HOME holds; else the home's .cache; else none.
+TEST(PathUtilTest, userCacheFolderTakesXdgCacheHomeBeforeTheHome)
+{
+  const struct {
+    std::optional<std::string> cache;
+    std::optional<std::string> home;
+    std::string folder;
+  } cases[] = {
+      {"/x/c\xFF" "ache", "/home/u", "/x/c\xFF" "ache"},
+      {"/x/cache", "/home/h\xFF" "end", "/x/cache"},
+      {"/x/cache", std::nullopt, "/x/cache"},
+      {"", "/home/u", "/home/u/.cache"},
+      {std::nullopt, "/home/h\xFF" "end", "/home/h\xFF" "end/.cache"},
+      {std::nullopt, "", ""},
+      {std::nullopt, std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    test::ScopedEnv cache("XDG_CACHE_HOME", c.cache);
+    test::ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(userCacheFolder(), c.folder) << c.cache.value_or("(unset)") << " " << c.home.value_or("(unset)");
+  }
+}
+
 } // namespace
 } // namespace tarvek
