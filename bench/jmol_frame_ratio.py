@@ -193,7 +193,7 @@ def jmol_times(jar, folder, xyz, rows, cores, timeout, tube, antialiased):
 
 
 def jmol_report(jar, folder, ours, cores, timeout, antialiased):
-    """Jmol's times per (pose, motion) less those of its PNG, and the px per A it reached."""
+    """Jmol's times per (pose, motion) on the tube and on one atom (its PNG), and the px per A it reached."""
     xyz = os.path.join(folder, "tube.xyz")
     atoms = write_xyz(xyz, ATOMS)
     jmol_atoms, jmol, scales = jmol_times(jar, folder, xyz, ours, cores, timeout, True, antialiased)
