@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Frames of our view against Jmol's headless renderer, per pose, still and turning, on the same tube at 800 x 600.
 
-    bench/jmol_frame_ratio.py [--build DIR] [--cores LIST] [--timeout S]
+    bench/jmol_frame_ratio.py [--build DIR] [--cores LIST] [--timeout S] [--antialiased]
 
 The tube is scene_frame_bench's synthetic one (rings of 100 atoms 1.42 A
 apart round, 1.23 A between rings), 10^5 atoms. Ours are scene_frame_bench's
@@ -18,12 +18,19 @@ our row draws frames: the same pose each time, or turned 3 degrees about the
 screen's vertical axis before each. Its wall time is measured inside Jmol,
 its processor time (all its threads) from /proc between marks it prints. The
 same pictures of a one-atom scene measure what the PNG costs Jmol, which is
-taken off its times. Jmol keeps its own defaults otherwise (antialiased
-pictures, balls and sticks).
+taken off its times. Jmol keeps its own defaults otherwise (balls and
+sticks).
 
---cores 0,1 runs both programs pinned to those cores (taskset). The report
+Jmol antialiases the pictures it writes unless told otherwise: it draws them
+at twice the width and height, four times our pixels, and scales them down.
+The first report is therefore of equal pixels, Jmol drawing the 800 x 600
+pixels we draw (antialiasImages false); --antialiased adds a second report,
+labelled so, of Jmol's antialiased pictures.
+
+--cores 0,1 runs both programs pinned to those cores (taskset). Each report
 gives per pose and motion both programs' times and the ratios, ours over
-Jmol's. On a shared machine the figures are indicative only.
+Jmol's; the load averages before and after the runs follow. On a shared
+machine the figures are indicative only.
 
 Exit status: 0 with a report, 2 when Jmol, Java, xvfb-run, taskset or the
 bench program is missing, 1 when a run fails or takes longer than the
@@ -127,13 +134,14 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def jmol_times(jar, folder, xyz, rows, cores, timeout, tube):
+def jmol_times(jar, folder, xyz, rows, cores, timeout, tube, antialiased):
     """Per (pose, motion): Jmol's wall and processor ms per picture, and the px per A reached."""
     script = os.path.join(folder, "frames.spt")
     picture = os.path.join(folder, "frame.png")
     write = 'write image 800 600 PNG "%s";' % picture
     with open(script, "w", encoding="ascii") as out:
-        out.write('load "%s";\nset perspectiveDepth false;\n' % xyz)
+        out.write('load "%s";\nset perspectiveDepth false;\nset antialiasImages %s;\n'
+                  % (xyz, "true" if antialiased else "false"))
         out.write('print "atoms " + {*}.count;\n%s\n' % write)
         if tube:
             # Screen x of two opposite atoms of the first ring, in the
@@ -184,38 +192,21 @@ def jmol_times(jar, folder, xyz, rows, cores, timeout, tube):
     return atoms, times, scales
 
 
-def main():
-    parser = argparse.ArgumentParser(description="Our frame times over Jmol's per pose on the same tube.")
-    parser.add_argument("--build", default="build", help="build folder (default build)")
-    parser.add_argument("--cores", default="", help="pin both programs to these cores, as taskset -c takes them (0,1)")
-    parser.add_argument("--timeout", type=int, default=1800, help="seconds each program may take")
-    args = parser.parse_args()
+def jmol_report(jar, folder, ours, cores, timeout, antialiased):
+    """Jmol's times per (pose, motion) on the tube and on one atom (its PNG), and the px per A it reached."""
+    xyz = os.path.join(folder, "tube.xyz")
+    atoms = write_xyz(xyz, ATOMS)
+    jmol_atoms, jmol, scales = jmol_times(jar, folder, xyz, ours, cores, timeout, True, antialiased)
+    if jmol_atoms != atoms:
+        fail(1, "Jmol read %d atoms of %d" % (jmol_atoms, atoms))
+    one = os.path.join(folder, "one.xyz")
+    write_xyz(one, 1)
+    _, png, _ = jmol_times(jar, folder, one, ours, cores, timeout, False, antialiased)
+    return jmol, png, scales
 
-    jar = os.environ.get("JMOLDATA_JAR", "/usr/share/jmol/JmolData.jar")
-    if not os.path.isfile(jar):
-        fail(2, "no Jmol at %s: install the Debian package jmol (scripts/deps) or set JMOLDATA_JAR" % jar)
-    if shutil.which("java") is None:
-        fail(2, "no java: install a Java runtime (Debian package default-jre-headless)")
-    if args.cores and shutil.which("taskset") is None:
-        fail(2, "no taskset (Debian package util-linux)")
-    bench = os.path.join(args.build, "bench", "scene_frame_bench")
-    if not os.access(bench, os.X_OK):
-        fail(2, "no %s: build the benchmarks first" % bench)
 
-    ours = our_rows(bench, args.cores, args.timeout)
-    with tempfile.TemporaryDirectory(prefix="jmol_frame_ratio.") as folder:
-        xyz = os.path.join(folder, "tube.xyz")
-        atoms = write_xyz(xyz, ATOMS)
-        jmol_atoms, jmol, scales = jmol_times(jar, folder, xyz, ours, args.cores, args.timeout, True)
-        if jmol_atoms != atoms:
-            fail(1, "Jmol read %d atoms of %d" % (jmol_atoms, atoms))
-        one = os.path.join(folder, "one.xyz")
-        write_xyz(one, 1)
-        _, png, _ = jmol_times(jar, folder, one, ours, args.cores, args.timeout, False)
-
-    print("tube of %d atoms, 800 x 600, orthographic, balls and cylinders%s"
-          % (atoms, ", both pinned to cores " + args.cores if args.cores else ""))
-    print("Jmol's times less those of the same pictures of one atom (its PNG); ms per frame or picture")
+def print_report(title, ours, jmol, png, scales):
+    print(title)
     print("%-14s %-8s %7s | %8s %8s | %8s %8s %8s %8s | %6s %6s"
           % ("pose", "motion", "px/A", "ours", "ours cpu", "Jmol", "Jmol cpu", "PNG", "PNG cpu", "wall", "cpu"))
     for key in sorted(ours):
@@ -230,6 +221,48 @@ def main():
         if reached is not None and abs(reached - o["px_per_A"]) > 0.02 * o["px_per_A"]:
             print("  (Jmol's scale came to %.3f px/A)" % reached)
     print("ratios: ours over Jmol's less its PNG")
+
+
+def load_averages():
+    return "%.1f %.1f %.1f" % os.getloadavg()
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Our frame times over Jmol's per pose on the same tube.")
+    parser.add_argument("--build", default="build", help="build folder (default build)")
+    parser.add_argument("--cores", default="", help="pin both programs to these cores, as taskset -c takes them (0,1)")
+    parser.add_argument("--timeout", type=int, default=1800, help="seconds each program may take")
+    parser.add_argument("--antialiased", action="store_true",
+                        help="also compare with Jmol's antialiased pictures (four times the pixels)")
+    args = parser.parse_args()
+
+    jar = os.environ.get("JMOLDATA_JAR", "/usr/share/jmol/JmolData.jar")
+    if not os.path.isfile(jar):
+        fail(2, "no Jmol at %s: install the Debian package jmol (scripts/deps) or set JMOLDATA_JAR" % jar)
+    if shutil.which("java") is None:
+        fail(2, "no java: install a Java runtime (Debian package default-jre-headless)")
+    if args.cores and shutil.which("taskset") is None:
+        fail(2, "no taskset (Debian package util-linux)")
+    bench = os.path.join(args.build, "bench", "scene_frame_bench")
+    if not os.access(bench, os.X_OK):
+        fail(2, "no %s: build the benchmarks first" % bench)
+
+    load_before = load_averages()
+    ours = our_rows(bench, args.cores, args.timeout)
+    with tempfile.TemporaryDirectory(prefix="jmol_frame_ratio.") as folder:
+        equal = jmol_report(jar, folder, ours, args.cores, args.timeout, False)
+        antialiased = jmol_report(jar, folder, ours, args.cores, args.timeout, True) if args.antialiased else None
+    load_after = load_averages()
+
+    print("tube of %d atoms, 800 x 600, orthographic, balls and cylinders%s"
+          % (ATOMS, ", both pinned to cores " + args.cores if args.cores else ""))
+    print("Jmol's times less those of the same pictures of one atom (its PNG); ms per frame or picture")
+    print_report("Equal pixels: Jmol draws the 800 x 600 pixels we draw (antialiasImages false)", ours, *equal)
+    if antialiased:
+        print()
+        print_report("Antialiased: Jmol draws 1600 x 1200 pixels, four times ours, for each 800 x 600 picture",
+                     ours, *antialiased)
+    print("load averages (1, 5, 15 min): %s before, %s after" % (load_before, load_after))
 
 
 if __name__ == "__main__":

@@ -379,24 +379,30 @@ void RealGl::drawSubset(const Draw& draw, const std::vector<std::uint32_t>& only
     glGenBuffers(1, &m_subsetIndices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_subsetIndices);
   const std::size_t perPart = recordsPerPart(draw.shape);
-  // The part's shapes, each index from the part's start.
+  // The part's shapes, each index from the part's start, at most
+  // kSubsetShapesPerDraw a draw.
   std::vector<std::uint32_t>& elements = m_subsetElements;
   std::size_t next = 0;
   for (std::size_t first = 0; first < draw.count && next < only.size(); first += perPart) {
     const std::size_t n = std::min(perPart, draw.count - first);
-    elements.clear();
-    for (; next < only.size() && only[next] < first + n; ++next) {
-      const auto k = static_cast<std::uint32_t>(only[next] - first);
-      if (quads)
-        elements.insert(elements.end(), {4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 2, 4 * k + 1, 4 * k + 3});
-      else
-        elements.push_back(k);
+    bool bound = false;
+    while (next < only.size() && only[next] < first + n) {
+      elements.clear();
+      const std::size_t sliceEnd = std::min(only.size(), next + kSubsetShapesPerDraw);
+      for (; next < sliceEnd && only[next] < first + n; ++next) {
+        const auto k = static_cast<std::uint32_t>(only[next] - first);
+        if (quads)
+          elements.insert(elements.end(), {4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 2, 4 * k + 1, 4 * k + 3});
+        else
+          elements.push_back(k);
+      }
+      if (!bound)
+        bindPart(draw, first, n);
+      bound = true;
+      fillSubsetIndices(elements);
+      glDrawElements(quads ? GL_TRIANGLES : GL_POINTS, static_cast<GLsizei>(elements.size()), GL_UNSIGNED_INT,
+                     nullptr);
     }
-    if (elements.empty())
-      continue;
-    bindPart(draw, first, n);
-    fillSubsetIndices(elements);
-    glDrawElements(quads ? GL_TRIANGLES : GL_POINTS, static_cast<GLsizei>(elements.size()), GL_UNSIGNED_INT, nullptr);
   }
 }
 

@@ -68,6 +68,10 @@ public:
   // about its length squared) cost more than the three vertices and the
   // triangle saved.
   static constexpr float kLargestCylinderPoint = 8.0f;
+  // The most shapes one draw of some shapes only takes: the elements, and
+  // what the GL works out for a draw, grow with the shapes drawn at once,
+  // and millions of them would hold hundreds of megabytes.
+  static constexpr std::size_t kSubsetShapesPerDraw = std::size_t{1} << 16;
 
   // Builds the shape programs in the current context: empty when they
   // work, else a message for the user saying why nothing will be drawn.

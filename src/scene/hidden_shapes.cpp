@@ -172,9 +172,15 @@ std::vector<std::uint32_t> unhidden(const BigVector<Shape>& shapes, const std::v
       }
     }
   });
-  std::vector<std::uint32_t> out;
+  std::size_t total = 0;
   for (const auto& part : found)
+    total += part.size();
+  std::vector<std::uint32_t> out;
+  out.reserve(total);
+  for (auto& part : found) {
     out.insert(out.end(), part.begin(), part.end());
+    std::vector<std::uint32_t>().swap(part);
+  }
   return out;
 }
 
@@ -182,7 +188,9 @@ std::vector<std::uint32_t> unhidden(const BigVector<Shape>& shapes, const std::v
 template <typename Shape, typename Points>
 std::vector<ShapeRun> runsOf(const BigVector<Shape>& shapes, Points points)
 {
+  // Kept as long as the record: no room to spare.
   std::vector<ShapeRun> runs;
+  runs.reserve((shapes.size() + kShapesPerRun - 1) / kShapesPerRun);
   for (std::size_t first = 0; first < shapes.size(); first += kShapesPerRun) {
     ShapeRun run;
     run.first = static_cast<std::uint32_t>(first);
@@ -224,9 +232,12 @@ ShapeSubset unhiddenShapes(const SceneRecord& record, const ShapeRuns& runs, con
   return subset;
 }
 
+// A large scene's subsets hold millions of indices: the results take the
+// room they need at most, not what growing by doubling would leave over.
 std::vector<std::uint32_t> without(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
 {
   std::vector<std::uint32_t> out;
+  out.reserve(a.size());
   std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
   return out;
 }
@@ -234,6 +245,7 @@ std::vector<std::uint32_t> without(const std::vector<std::uint32_t>& a, const st
 std::vector<std::uint32_t> joined(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
 {
   std::vector<std::uint32_t> out;
+  out.reserve(a.size() + b.size());
   std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
   return out;
 }

@@ -26,6 +26,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tarvek {
 namespace {
@@ -425,6 +426,69 @@ TEST(RealGlTest, shortCylindersAsPointsDrawWhatQuadsDraw)
     EXPECT_EQ(differing, 0) << c.what;
     EXPECT_GT(drawn, c.viewport[2] * c.viewport[3] / 40) << c.what;
     EXPECT_EQ(outside, 0) << c.what;
+  }
+}
+
+
+// A listed subset of shapes is drawn a slice of kSubsetShapesPerDraw at a
+// time: one sphere per pixel, over several slices, as points and as quads,
+// shows exactly the listed ones, across every slice's edge.
+TEST(RealGlTest, drawnSubsetsShowExactlyTheListedShapesAcrossSlices)
+{
+  constexpr int kWidth = 512, kHeight = 400;
+  static_assert(kWidth * kHeight > 3 * RealGl::kSubsetShapesPerDraw);
+  SceneRecord pixels;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x)
+      pixels.spheres.push_back({{x + 0.5f, y + 0.5f, 0.0f}, 0.4f, {220, 60, 40, 255}});
+  }
+  ShownRecord shown(std::move(pixels), kWidth, kHeight);
+  ASSERT_TRUE(shown.ready);
+  ASSERT_EQ(shown.view.devicePixelRatioF(), 1.0);
+  // An uneven pattern, with a whole slice left out and runs across the
+  // slices' edges.
+  const auto listed = [](std::uint32_t i) {
+    const std::uint32_t slice = i / RealGl::kSubsetShapesPerDraw;
+    if (slice == 1)
+      return false;
+    return ((i * 2654435761u) >> 13) % 3 != 0 || i % RealGl::kSubsetShapesPerDraw < 40
+           || i % RealGl::kSubsetShapesPerDraw >= RealGl::kSubsetShapesPerDraw - 40;
+  };
+  std::vector<std::uint32_t> only;
+  for (std::uint32_t i = 0; i < shown.record.spheres.size(); ++i) {
+    if (listed(i))
+      only.push_back(i);
+  }
+  shown.view.frame = [] {
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, kWidth, 0.0, kHeight, -5.0, 5.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+  };
+  ShapeStyle flat;
+  flat.lit = false;
+  for (const bool points : {true, false}) {
+    const ShapeExtent extent = points ? shown.buffers.sphereExtent : ShapeExtent{};
+    shown.view.draw = [&] {
+      shown.gl.drawInstances(GlShape::Spheres, shown.buffers.spheres, shown.record.spheres.size(), flat, extent,
+                             &only);
+    };
+    const QImage frame = shown.view.grabFramebuffer();
+    ASSERT_EQ(frame.size(), QSize(kWidth, kHeight));
+    long wrong = 0;
+    std::uint32_t firstWrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const auto i = static_cast<std::uint32_t>(y * kWidth + x);
+        const Rgb want = listed(i) ? Rgb{220, 60, 40} : Rgb{0, 0, 255};
+        // The image's rows run from the top.
+        if (test::rgbOf(frame.pixelColor(x, kHeight - 1 - y)) != want && wrong++ == 0)
+          firstWrong = i;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << (points ? "points" : "quads") << ", first at shape " << firstWrong;
   }
 }
 
