@@ -59,9 +59,21 @@ void Scene::handleCharacterKey(std::int16_t ch)
   }
 }
 
+float Scene::zoomUnit() const
+{
+  const auto extent = static_cast<float>(maxOf3(m_box.size[0], m_box.size[1], m_box.size[2]));
+  if (!m_display.orthoProjection)
+    return extent;
+  // The orthographic half-size shrinks by the share of itself that the eye's
+  // distance does in perspective, so a step magnifies alike in both: the
+  // framed half-size is far smaller than the structure's longest side.
+  const Framing& f = framing();
+  return f.distance > 0.0 ? static_cast<float>(extent * f.half / f.distance) : extent;
+}
+
 void Scene::zoomStep(int direction)
 {
-  const auto d = static_cast<float>(maxOf3(m_box.size[0], m_box.size[1], m_box.size[2]) / 10.0);
+  const float d = zoomUnit() / 10.0f;
   zoom = direction > 0 ? zoom + d : zoom - d;
   clampZoom();
   scheduleRepaint();
@@ -110,7 +122,7 @@ void Scene::handleMouseMove(std::int16_t button, std::int16_t, float x, float y)
   } else if (button == 2 && m_dragMode == DragMode::Rotate) {
     keyRotate(3, -((x - lastX) + (y - lastY)) / 5.0f, 0);
   } else if (button == 2 && m_dragMode == DragMode::Zoom) {
-    const float f = extent / 200.0f;
+    const float f = zoomUnit() / 200.0f;
     zoom = (y - dragStartY) * f + zoomAtDragStart;
     clampZoom();
     reproject();

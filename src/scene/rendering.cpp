@@ -156,7 +156,9 @@ void Scene::applyProjection()
     zoomOrtho();
     break;
   case Projection::Perspective:
-    zoomPerspective();
+    // Also the whole view's perspective kept after leaving a stereo mode,
+    // which zoomPerspective leaves alone.
+    loadWholePerspective();
     break;
   }
 }
@@ -630,6 +632,13 @@ void Scene::toggleFog()
 
 void Scene::scheduleRepaint() { m_host->scheduleRepaint(); }
 
-bool Scene::handleViewResize(float, float) { return true; }
+bool Scene::handleViewResize(float, float)
+{
+  // A projection of the scene's own was made for the old size; the framing
+  // follows the new shape by itself.
+  if (m_projection != Projection::Host)
+    applyProjection();
+  return true;
+}
 
 } // namespace tarvek

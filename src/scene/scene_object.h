@@ -104,7 +104,8 @@ public:
   void toggleFog();
   // Asks the host for a repaint at the next turn of the event loop.
   void scheduleRepaint();
-  // The host's view has a new size; nothing to redo, so always true.
+  // The host's view has a new size: a projection of the scene's own is
+  // loaded again for it. Always true.
   bool handleViewResize(float width, float height);
   // The host's own perspective governs again.
   void useHostProjection();
@@ -407,6 +408,9 @@ private:
   // whole w x h view, and redraws.
   template <typename Volume>
   void loadOwnProjection(float w, float h, Volume volume);
+  // What one unit of the key step or the zoom drag moves, in Å: the eye's
+  // move in perspective, its like in the orthographic half-size.
+  float zoomUnit() const;
   void zoomStep(int direction);
   // Loads the projection a new zoom or framing needs, unless the host keeps
   // its own.

@@ -100,6 +100,9 @@ enum Field : int {
 // The gap between stacked panels and the margins of the layout, pixels.
 constexpr int kPanelGap = 5;
 
+// A shown part's atoms are drawn at their full radius: the list's "100%".
+constexpr int kPartRadiusEntry = 9;
+
 const char* const kOverlongQuestion =
     "Tube longer than 500 A (too large for display).\r\nDo you wish to save coordinates?";
 
@@ -661,8 +664,11 @@ void MainWindow::selectTypeQuietly(int entry)
 
 void MainWindow::setSource(StructureSource source)
 {
+  const bool leavingPart = m_model.partsFlag && !typesAreElements(source);
   m_state.shownFrom = source;
   m_model.partsFlag = typesAreElements(source);
+  if (leavingPart)
+    updateDisplayControls();
   if (source != StructureSource::VirusCage)
     m_toolCommands->leaveVirusMode();
 }
@@ -1130,17 +1136,43 @@ void MainWindow::updateDisplayControls()
   displayBoxes[0]->setEnabled(!parts);
   bondControls->setVisible(!parts);
   if (parts) {
+    if (!m_lookBeforePart)
+      m_lookBeforePart = LookBeforePart{sizeLists[0]->currentIndex(), displayBoxes[0]->isChecked(),
+                                        m_display.orthoProjection};
     if (!m_display.atomsShown)
       displayBoxes[0]->setChecked(true);
     m_display.atomRadiusScale = 1.0f;
     const QSignalBlocker block(sizeLists[0]);
-    sizeLists[0]->setCurrentIndex(9);
+    sizeLists[0]->setCurrentIndex(kPartRadiusEntry);
     m_display.orthoProjection = true;
     m_display.bondsShown = false;
     m_display.atomsShown = true;
     m_model.bondCount = 0;
   } else {
+    restoreLookBeforePart();
     m_display.atomRadiusScale = static_cast<float>((sizeLists[0]->currentIndex() + 1) * 0.1);
+  }
+}
+
+void MainWindow::restoreLookBeforePart()
+{
+  if (!m_lookBeforePart)
+    return;
+  const LookBeforePart before = *std::exchange(m_lookBeforePart, std::nullopt);
+  if (sizeLists[0]->currentIndex() == kPartRadiusEntry) {
+    const QSignalBlocker block(sizeLists[0]);
+    sizeLists[0]->setCurrentIndex(before.radiusEntry);
+  }
+  if (!before.atomsChecked) {
+    const QSignalBlocker block(displayBoxes[0]);
+    displayBoxes[0]->setChecked(false);
+  }
+  m_display.atomsShown = displayBoxes[0]->isChecked();
+  m_display.bondsShown = displayBoxes[1]->isChecked();
+  if (!before.ortho && m_display.orthoProjection) {
+    m_display.orthoProjection = false;
+    m_view.restoreHostProjection();
+    m_scene->resize();
   }
 }
 

@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -206,6 +207,9 @@ private:
   // The scene cleared and framed over the model, and the status bar's
   // counts for the source shown.
   void drawLoaded();
+  // Puts back the atom controls, the radius and the projection a shown part
+  // overrode, unless the user chose others while it was shown.
+  void restoreLookBeforePart();
   bool keyDown(QKeyEvent* event);
   bool keyUp(QKeyEvent* event);
   double field(int index) const;
@@ -261,6 +265,13 @@ private:
   // The type list's entry before the latest choice: a choice that ends
   // without changing the structure goes back to it.
   int m_shownTypeEntry = 0;
+  // What the user had chosen before a part was shown.
+  struct LookBeforePart {
+    int radiusEntry = 0;
+    bool atomsChecked = true;
+    bool ortho = false;
+  };
+  std::optional<LookBeforePart> m_lookBeforePart;
   ViewCommands* m_viewCommands = nullptr;
   FileCommands* m_fileCommands = nullptr;
   CoordinateList* m_coordinateList = nullptr;

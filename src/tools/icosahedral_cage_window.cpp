@@ -9,6 +9,7 @@
 #include "platform/qt_colour.h"
 #include "platform/run_command.h"
 #include "scene/scene_object.h"
+#include "tools/close_on_escape.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,6 +55,7 @@ VirusWindow::VirusWindow(Model& model, Scene& scene, MainWindowServices& mainWin
   captions.setStyleHint(QFont::SansSerif);
   captions.setPointSize(8);
   setFont(captions);
+  closeOnEscape(*this);
 
   auto label = [this](const QString& text, int x, int y) {
     auto* l = new QLabel(text, this);

@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "platform/run_command.h"
 #include "runtime/number_format.h"
+#include "tools/close_on_escape.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -146,6 +147,7 @@ RadiusCalculatorWindow::RadiusCalculatorWindow(Model& model, const DisplaySettin
   layout->addWidget(radiusListView, 1);
   resize(620, 420);
   radiusListView->resizeColumnsToContents();
+  closeOnEscape(*this);
   loadWindow();
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -121,26 +122,53 @@ TEST(NavigationTest, keyRotateAxesAndRepaint)
   EXPECT_EQ(rig.host.redraws, 1);
 }
 
+// The top of the last orthographic volume loaded: half its height.
+double lastOrthoTop(const std::vector<std::string>& calls)
+{
+  for (auto c = calls.rbegin(); c != calls.rend(); ++c) {
+    if (c->rfind("ortho(", 0) != 0)
+      continue;
+    // ortho(left,right,bottom,top,near,far)
+    std::size_t at = 6;
+    for (int i = 0; i < 3; ++i)
+      at = c->find(',', at) + 1;
+    double top = 0.0;
+    std::from_chars(c->data() + at, c->data() + c->size(), top);
+    return top;
+  }
+  return 0.0;
+}
+
 // "+" and "=" bring the structure closer by a tenth of the largest size,
 // "-" moves it away, " " resets; in the orthographic view the volume follows
-// each step.
+// each step, shrinking by the share the eye's distance does in perspective.
 TEST(NavigationTest, zoomCharacters)
 {
   for (const bool ortho : {false, true}) {
     NavRig rig;
     rig.display.orthoProjection = ortho;
     rig.box40();
+    const double eye = rig.scene.viewDepth().eye;
+    rig.scene.zoomOrtho();
+    const double top = lastOrthoTop(rig.gl.calls);
+    // The magnification after steps "+" (positive) or "-" (negative).
+    const auto expectSteps = [&](int steps) {
+      if (ortho)
+        EXPECT_NEAR(top / lastOrthoTop(rig.gl.calls), eye / (eye - 4.0 * steps), 1e-4) << steps;
+      else
+        EXPECT_FLOAT_EQ(rig.scene.zoom, 4.0f * static_cast<float>(steps)) << steps;
+    };
     rig.scene.handleCharacterKey('+');
-    EXPECT_FLOAT_EQ(rig.scene.zoom, 4.0f) << ortho;
+    expectSteps(1);
     rig.scene.handleCharacterKey('=');
-    EXPECT_FLOAT_EQ(rig.scene.zoom, 8.0f) << ortho;
+    expectSteps(2);
     for (int i = 0; i < 3; ++i)
       rig.scene.handleCharacterKey('-');
-    EXPECT_FLOAT_EQ(rig.scene.zoom, -4.0f) << ortho;
+    expectSteps(-1);
     int orthoCalls = 0;
     for (const std::string& c : rig.gl.calls)
       orthoCalls += c.rfind("ortho(", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(orthoCalls, ortho ? 5 : 0);
+    EXPECT_EQ(orthoCalls, ortho ? 6 : 0);
     rig.scene.panX = 3;
     rig.scene.handleArrowKey(39, 0);
     rig.scene.handleCharacterKey(' ');
@@ -233,13 +261,19 @@ TEST(NavigationTest, zoomDrag)
     NavRig rig;
     rig.display.orthoProjection = ortho;
     rig.box40();
-    rig.scene.zoom = 1;
+    // In the orthographic view zoom counts in the volume's half-height,
+    // which shrinks by the share the eye's distance does in perspective.
+    const double eye = rig.scene.viewDepth().eye;
+    rig.scene.zoomOrtho();
+    const double top = lastOrthoTop(rig.gl.calls);
+    const float unit = ortho ? static_cast<float>(top / eye) : 1.0f;
+    rig.scene.zoom = unit;
     rig.scene.handleMousePress(2, 0, 300, 100.5f);
     EXPECT_EQ(rig.scene.dragStartY, 100.0f) << "halves round to even";
     rig.scene.handleMouseMove(2, 0, 300, 110);
-    EXPECT_FLOAT_EQ(rig.scene.zoom, 3.0f) << ortho;
+    EXPECT_FLOAT_EQ(rig.scene.zoom, 3.0f * unit) << ortho;
     rig.scene.handleMouseMove(2, 0, 300, 105);
-    EXPECT_FLOAT_EQ(rig.scene.zoom, 2.0f) << ortho;
+    EXPECT_FLOAT_EQ(rig.scene.zoom, 2.0f * unit) << ortho;
     bool orthoCalled = false;
     for (const std::string& c : rig.gl.calls)
       orthoCalled = orthoCalled || c.rfind("ortho(", 0) == 0;

@@ -910,6 +910,58 @@ TEST(RenderingTest, zoomPerspectiveAndResize)
   EXPECT_TRUE(rig.gl.calls.empty());
 }
 
+// A projection of the scene's own (orthographic, an anaglyph's or a pair's
+// perspective) is loaded again for the view's new size, whatever made the
+// view change; the host's own perspective is left to the host.
+TEST(RenderingTest, aNewViewSizeReloadsTheScenesOwnProjection)
+{
+  struct Case {
+    const char* name;
+    StereoMode stereo;
+    bool ortho;
+    // Width over height of one picture in the 848 x 300 view; 0 for the host's.
+    double aspect;
+    // The stereo mode is left before the view changes size.
+    bool leaveStereo = false;
+  };
+  const Case cases[] = {{"orthographic", StereoMode::None, true, 848.0 / 300},
+                        {"anaglyph perspective", StereoMode::ColourAnaglyph, false, 848.0 / 300},
+                        {"pair perspective", StereoMode::RelaxedEyePair, false, 424.0 / 300},
+                        {"perspective after an anaglyph", StereoMode::ColourAnaglyph, false, 848.0 / 300, true},
+                        {"host perspective", StereoMode::None, false, 0}};
+  for (const Case& c : cases) {
+    ViewRig rig;
+    rig.addBoxCorners();
+    rig.setData(true);
+    rig.display.orthoProjection = c.ortho;
+    rig.scene.stereoMode = c.stereo;
+    if (c.stereo == StereoMode::ColourAnaglyph)
+      rig.scene.zoomPerspective();
+    else
+      rig.scene.zoomOrtho();
+    if (c.leaveStereo)
+      rig.scene.toggleStereo(2);
+    rig.gl.calls.clear();
+    rig.host.width = 848.0f;
+    EXPECT_TRUE(rig.scene.handleViewResize(848.0f, 300.0f)) << c.name;
+    const Calls ortho = matching(rig.gl.calls, "ortho(");
+    const Calls perspective = matching(rig.gl.calls, "perspective(");
+    if (c.aspect == 0) {
+      EXPECT_TRUE(rig.gl.calls.empty()) << c.name << ": " << joined(rig.gl.calls);
+      continue;
+    }
+    EXPECT_EQ(matching(rig.gl.calls, "viewport("), (Calls{"viewport(0,0,848,300)"})) << c.name;
+    if (c.ortho) {
+      ASSERT_EQ(ortho.size(), 1u) << c.name << ": " << joined(rig.gl.calls);
+      const std::vector<double> got = argsOf(ortho[0]);
+      EXPECT_NEAR(got[1] / got[3], c.aspect, 1e-6) << ortho[0];
+    } else {
+      ASSERT_EQ(perspective.size(), 1u) << c.name << ": " << joined(rig.gl.calls);
+      EXPECT_NEAR(argsOf(perspective[0])[1], c.aspect, 1e-6) << perspective[0];
+    }
+  }
+}
+
 // Zooming in stops before the structure reaches the eye (perspective) or
 // the volume collapses (orthographic); one step back out takes effect at once.
 TEST(RenderingTest, zoomInStopsShortOfTheEye)

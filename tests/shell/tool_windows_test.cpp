@@ -1,10 +1,11 @@
-// The radius calculator and the bond range window, opened from the Tools menu as a user does.
+// The radius calculator, the bond range and the virus geometry windows, opened from the Tools menu as a user does.
 #include "main_window_rig.h"
 
 #include "scene/scene_object.h"
 #include "shell/tool_commands.h"
 #include "support/click_menu.h"
 #include "tools/bond_range_window.h"
+#include "tools/icosahedral_cage_window.h"
 #include "tools/radius_calculator_window.h"
 
 #include <QAction>
@@ -18,10 +19,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace tarvek {
 namespace {
@@ -299,6 +302,45 @@ TEST(BondRangeWindowTest, keepsPartBondsAndRefusesHugeLimits)
   EXPECT_EQ(rig.prompts.messages()[0].text, "L1 and L2 must be lengths in A.");
   EXPECT_EQ(rig.model.bondCount, 2);
   EXPECT_EQ(window.rangeFields[0]->text(), QStringLiteral("1e39"));
+}
+
+// Escape closes the radius calculator and the virus window as it closes a
+// dialog, whichever of their controls has the focus; other keys go to the
+// control.
+TEST(ToolWindowKeysTest, escapeClosesTheWindowFromAnyControl)
+{
+  struct Control {
+    const char* name;
+    const char* toolItem;
+    std::function<QWidget*(MainWindow&)> find;
+  };
+  const Control controls[] = {
+      {"calculator field", "Radius-Calculator",
+       [](MainWindow& w) { return w.toolCommands().radiusCalculatorWindow()->inputFields[2]; }},
+      {"calculator list", "Radius-Calculator",
+       [](MainWindow& w) { return w.toolCommands().radiusCalculatorWindow()->radiusListView; }},
+      {"calculator button", "Radius-Calculator",
+       [](MainWindow& w) { return w.toolCommands().radiusCalculatorWindow()->commandButtons[0]; }},
+      {"virus list", "Virus Geometries", [](MainWindow& w) { return w.toolCommands().virusWindow()->pairList; }},
+      {"virus height field", "Virus Geometries",
+       [](MainWindow& w) { return w.toolCommands().virusWindow()->heightField; }},
+      {"virus Create button", "Virus Geometries",
+       [](MainWindow& w) { return w.toolCommands().virusWindow()->createButton; }},
+  };
+  for (const Control& c : controls) {
+    MainWindowRig rig;
+    toolItem(*rig.mainWindow, c.toolItem)->trigger();
+    QWidget* control = c.find(*rig.mainWindow);
+    QWidget* window = control->window();
+    ASSERT_TRUE(window->isVisible()) << c.name;
+    window->activateWindow();
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_A);
+    EXPECT_TRUE(window->isVisible()) << c.name;
+    QTest::keyClick(control, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible()) << c.name;
+    EXPECT_TRUE(rig.mainWindow->isVisible()) << c.name;
+  }
 }
 
 } // namespace

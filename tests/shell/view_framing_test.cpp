@@ -15,8 +15,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <QKeyEvent>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace tarvek {
@@ -26,10 +29,22 @@ using test::CurrentViewStub;
 using test::DrawnFrame;
 using test::MainWindowRig;
 
+// The stand-in taking the view's characters to the scene as the GL view does.
+class KeyedViewStub : public CurrentViewStub {
+protected:
+  void keyPressEvent(QKeyEvent* event) override
+  {
+    const std::int16_t ch = sceneCharCode(event->text());
+    if (m_scene != nullptr && ch != 0)
+      m_scene->handleCharacterKey(ch);
+  }
+};
+
 struct Extent {
   double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
   bool behind = false;
   std::size_t points = 0;
+  std::size_t inView = 0;
   double largest = 0.0;
   double width() const { return right - left; }
   double height() const { return top - bottom; }
@@ -54,6 +69,7 @@ Extent drawFrame(MainWindowRig& rig)
     e.right = std::max(e.right, p.x);
     e.bottom = std::min(e.bottom, p.y);
     e.top = std::max(e.top, p.y);
+    e.inView += std::fabs(p.x) <= 1.0 && std::fabs(p.y) <= 1.0 ? 1 : 0;
   }
   return e;
 }
@@ -197,6 +213,36 @@ TEST(ViewFramingTest, rebuildsKeepTheViewAndImportsAreFramed)
   rig.mainWindow->fileCommands().importXmolAction->trigger();
   ASSERT_EQ(rig.mainWindow->state().shownFrom, StructureSource::XmolImport);
   expectFramed(drawFrame(rig), aspect, "imported chain");
+}
+
+// One press of "+" or "-" on the view changes the default tube's picture by
+// a like factor in both projections and keeps nearly all of it in view; in
+// the orthographic view a step the size of the tube's length once passed
+// its whole ring.
+TEST(ViewFramingTest, oneZoomKeyScalesTheViewAlikeInBothProjections)
+{
+  struct Case {
+    bool ortho;
+    Qt::Key key;
+  };
+  const Case cases[] = {{false, Qt::Key_Plus}, {false, Qt::Key_Minus}, {true, Qt::Key_Plus}, {true, Qt::Key_Minus}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.ortho ? "orthographic" : "perspective") + (c.key == Qt::Key_Plus ? " +" : " -");
+    MainWindowRig rig({}, new KeyedViewStub);
+    if (rig.display.orthoProjection != c.ortho) {
+      ASSERT_TRUE(test::clickMenuPath(*rig.mainWindow, {QStringLiteral("&View"), QStringLiteral("Toggle Projection")}));
+    }
+    ASSERT_EQ(rig.display.orthoProjection, c.ortho) << what;
+    const Extent before = drawFrame(rig);
+    QTest::keyClick(rig.view->widget(), c.key);
+    const Extent after = drawFrame(rig);
+    ASSERT_GT(after.points, 0u) << what;
+    const double grown = (after.width() + after.height()) / (before.width() + before.height());
+    const double change = c.key == Qt::Key_Plus ? grown : 1.0 / grown;
+    EXPECT_GE(change, 1.1) << what;
+    EXPECT_LE(change, 1.6) << what;
+    EXPECT_GE(after.inView, 0.9 * after.points) << what << ": " << after.inView << " of " << after.points;
+  }
 }
 
 } // namespace

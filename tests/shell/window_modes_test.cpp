@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QToolBar>
 
 #include <fstream>
+#include <functional>
 
 namespace tarvek {
 namespace {
@@ -101,6 +103,97 @@ TEST(WindowModesTest, partAfterAnXmolImport)
   rig.pressCalculate();
   EXPECT_FALSE(rig.model.partsFlag);
   EXPECT_TRUE(bondControlsShown(*rig.mainWindow));
+}
+
+// Leaving a shown part (by the next XMOL import or the next build) gives
+// back the look chosen before it: the Atoms box and the radius list usable,
+// the radius, the atoms on or off and the projection, for the builds after
+// it too; a radius chosen while the part was shown stands.
+TEST(WindowModesTest, leavingAPartGivesBackTheLookChosenBefore)
+{
+  const auto showPart = [](MainWindowRig& rig) {
+    QAction* pyrene = nullptr;
+    for (QAction* action : rig.mainWindow->specialCommands().partLibraryActions)
+      pyrene = action != nullptr && action->text().trimmed() == QLatin1String("Pyrene") ? action : pyrene;
+    ASSERT_NE(pyrene, nullptr);
+    ASSERT_TRUE(test::clickMenuPath(*rig.mainWindow, {QStringLiteral("&File"), QStringLiteral("Import Structure"),
+                                                      QStringLiteral("Import IMM PDB"), pyrene->text()}));
+    ASSERT_TRUE(rig.model.partsFlag);
+  };
+  const auto run = [](MainWindowRig& rig) {
+    rig.prompts.answerYesNo(true);
+    rig.pressCalculate();
+  };
+  struct Look {
+    const char* name;
+    std::function<void(MainWindowRig&)> choose;
+  };
+  const Look looks[] = {
+      {"70 %", [](MainWindowRig& rig) {
+         ASSERT_TRUE(test::clickListEntry(*test::sizeLists(*rig.mainWindow)[0], QStringLiteral("70%")));
+       }},
+      {"wire-frame",
+       [](MainWindowRig& rig) {
+         ASSERT_TRUE(test::clickMenuPath(*rig.mainWindow, {QStringLiteral("&View"), QStringLiteral("Wire-Frame Model")}));
+       }},
+  };
+  struct Next {
+    const char* name;
+    std::function<void(MainWindowRig&)> leave;
+  };
+  const Next nexts[] = {
+      {"Import Xmol Data",
+       [](MainWindowRig& rig) {
+         const std::string xmol = rig.temp.path("chain.xmol");
+         std::ofstream(xmol, std::ios::binary) << "3\r\nchain\r\nC 0 0 0\r\nC 1.4 0 0\r\nC 2.8 0 0\r\n";
+         rig.dialogs.answer(FileChoice{xmol, 1});
+         rig.prompts.answerYesNo(false);
+         ASSERT_TRUE(test::clickMenuPath(*rig.mainWindow, {QStringLiteral("&File"), QStringLiteral("Import Structure"),
+                                                           QStringLiteral("Import Xmol Data")}));
+         ASSERT_EQ(rig.mainWindow->state().shownFrom, StructureSource::XmolImport);
+       }},
+      {"Run", run},
+  };
+  for (const Look& look : looks) {
+    for (const Next& next : nexts) {
+      const std::string row = std::string(look.name) + ", part, " + next.name;
+      MainWindowRig rig;
+      MainWindow& w = *rig.mainWindow;
+      look.choose(rig);
+      const QString radius = test::sizeLists(w)[0]->currentText();
+      const bool atoms = test::displayBoxes(w)[0]->isChecked();
+      const DisplaySettings before = rig.display;
+      showPart(rig);
+      ASSERT_FALSE(test::displayBoxes(w)[0]->isEnabled()) << row;
+      ASSERT_EQ(test::sizeLists(w)[0]->currentText(), QStringLiteral("100%")) << row;
+
+      next.leave(rig);
+      // What the user sees once the window's events have run.
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(rig.model.partsFlag) << row;
+      EXPECT_TRUE(test::displayBoxes(w)[0]->isEnabled()) << row;
+      EXPECT_TRUE(test::sizeLists(w)[0]->isEnabled()) << row;
+      EXPECT_TRUE(bondControlsShown(w)) << row;
+      EXPECT_EQ(test::sizeLists(w)[0]->currentText(), radius) << row;
+      EXPECT_EQ(test::displayBoxes(w)[0]->isChecked(), atoms) << row;
+      EXPECT_EQ(rig.display.atomsShown, before.atomsShown) << row;
+      EXPECT_EQ(rig.display.bondsShown, before.bondsShown) << row;
+      EXPECT_EQ(rig.display.orthoProjection, before.orthoProjection) << row;
+
+      run(rig);
+      EXPECT_EQ(rig.model.structureKind, StructureKind::Tube) << row;
+      EXPECT_FLOAT_EQ(rig.display.atomRadiusScale, before.atomRadiusScale) << row;
+      EXPECT_EQ(rig.display.atomsShown, before.atomsShown) << row;
+      EXPECT_EQ(rig.status(1), "Atom Radius " + radius.toStdString()) << row;
+    }
+  }
+
+  MainWindowRig rig;
+  showPart(rig);
+  ASSERT_TRUE(test::clickListEntry(*test::sizeLists(*rig.mainWindow)[0], QStringLiteral("150%")));
+  run(rig);
+  EXPECT_EQ(test::sizeLists(*rig.mainWindow)[0]->currentText(), QStringLiteral("150%"));
+  EXPECT_FLOAT_EQ(rig.display.atomRadiusScale, 1.5f);
 }
 
 // Virus mode hides the panels; picking another type shows them again, and
