@@ -69,9 +69,11 @@ EscapeWatch::~EscapeWatch()
 void EscapeWatch::clearEscape()
 {
   // Deliver key events still queued, so a press made before the loop started
-  // is forgotten here rather than seen by the loop's first poll.
+  // is forgotten here rather than seen by the loop's first poll. Inside a
+  // frame the loop is the frame: a press made since it began still counts.
   pumpEvents();
-  m_pressedSinceQuery = false;
+  if (!inFrame())
+    m_pressedSinceQuery = false;
 }
 
 bool EscapeWatch::escapePressed()

@@ -23,9 +23,11 @@ namespace tarvek {
 // While a frame is drawn, a pump runs no timers or socket notifiers, and
 // the filter holds back paints, window changes and the user's input: an
 // Escape press stops the frame and is spent; the rest is posted again, in
-// its order, when the frame ends. A press that stops a frame is not counted
-// in stops(), which tells work whether Escape cut it short. Events of an
-// event loop started inside a frame (a modal window) are not held.
+// its order, when the frame ends. For Escape the frame is one loop from its
+// start: a press made since then stops it, whatever clearEscape() its
+// passes call. A press that stops a frame is not counted in stops(), which
+// tells work whether Escape cut it short. Events of an event loop started
+// inside a frame (a modal window) are not held.
 class EscapeWatch : public QObject, public AbortToken, public EventPump {
 public:
   EscapeWatch();

@@ -242,9 +242,10 @@ private:
 
 // While a frame is drawn, a pump runs none of the clicks, keys, shortcuts,
 // timers or paints waiting: they run once the outermost frame has ended,
-// the user's input in its order. Escape reaches the frame's poll, is not
-// counted as a stop of work and goes nowhere else; a press made before the
-// frame is kept for the loop it interrupted.
+// the user's input in its order. Escape reaches the frame's poll even
+// across a clearEscape() inside the frame, is not counted as a stop of work
+// and goes nowhere else; a press made before the frame is kept for the loop
+// it interrupted.
 TEST(EscapeWatchTest, eventsWaitUntilTheFrameEnds)
 {
   std::vector<std::string> log;
@@ -296,8 +297,8 @@ TEST(EscapeWatchTest, eventsWaitUntilTheFrameEnds)
       watch.pumpEvents();
       EXPECT_FALSE(watch.escapePressed());
       postKey(Qt::Key_Escape, Qt::NoModifier, "\x1b");
-      watch.pumpEvents();
-      EXPECT_TRUE(watch.escapePressed());
+      watch.clearEscape();
+      EXPECT_TRUE(watch.escapePressed()) << "a press made since the frame began counts";
     }
     watch.pumpEvents();
     EXPECT_TRUE(log.empty()) << log.front() << " ran inside the frame";

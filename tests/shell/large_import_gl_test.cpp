@@ -185,7 +185,7 @@ struct DenseWindow {
 // The child's part of the window's answers: imports the dense file, lets
 // its frames settle, then clicks the Atoms box and presses Escape while a
 // frame of the pile is drawn. Says whether the click waited for the frame
-// and ran after it, and whether Escape stopped the frame.
+// and ran after it, and whether Escape stopped the frame and said so.
 int answersInChild(const std::string& path)
 {
   DenseWindow w(path);
@@ -193,16 +193,14 @@ int answersInChild(const std::string& path)
   int swapped = w.steps.swapped;
   w.rig.mainWindow->fileCommands().importXmolAction->trigger();
   w.steps.settle(swapped);
-  const bool simplified = scene.frameDrawn() == Scene::FrameDrawn::Simplified &&
-                          w.rig.status(0) == kSimplifiedFrameNote;
+  const bool simplified = scene.frameDrawn() == Scene::FrameDrawn::Simplified && w.noted(kSimplifiedFrameNote);
   bool clickWaited = false;
   const std::size_t notesBefore = w.notes.size();
-  w.steps.arm({[] {},
-               [&] { test::clickDrawn(w.atomsBox()); },
-               [&] {
-                 clickWaited = w.atomsBox().isChecked() && w.rig.display.atomsShown;
-                 w.pressEscape();
-               }});
+  w.steps.arm({[&] {
+    test::clickDrawn(w.atomsBox());
+    clickWaited = w.atomsBox().isChecked() && w.rig.display.atomsShown;
+    w.pressEscape();
+  }});
   swapped = w.steps.swapped;
   w.host->update();
   w.steps.settle(swapped);
@@ -217,18 +215,18 @@ int answersInChild(const std::string& path)
 }
 
 // The child's part of a user's session with the dense file: imports it by
-// mouse and presses Escape twice during the first frame that makes pumps,
-// then clicks the Atoms box off and on three times. Says, after each
+// mouse and presses Escape twice during its first frame that lets events
+// run, then clicks the Atoms box off and on three times. Says, after each
 // settled step, how much of the shown view is drawn and what the status
 // line says.
 int atomsAndEscapeInChild(const std::string& path)
 {
   DenseWindow w(path);
   Scene& scene = w.rig.mainWindow->scene();
-  w.steps.arm({[] {}, [&] {
-                 w.pressEscape();
-                 w.pressEscape();
-               }});
+  w.steps.arm({[&] {
+    w.pressEscape();
+    w.pressEscape();
+  }});
   int swapped = w.steps.swapped;
   test::clickMenuItem(*w.rig.mainWindow->menuBar(), *w.rig.mainWindow->fileCommands().importXmolAction);
   w.steps.settle(swapped);
@@ -320,11 +318,11 @@ double reported(const std::string& out, const std::string& key, std::size_t from
 }
 
 // 1.4 million atoms piled into 0.01 Å, each sphere covering all the others:
-// the frame is drawn front-most shapes first up to its budget and says so
-// in the status line; a click on the Atoms box made while a frame is drawn
-// waits for the frame to end and then runs, and Escape pressed at a later
-// pump stops that frame; the import stays well below the memory the grid
-// of typical neighbour distances once took.
+// the frame is drawn front-most shapes first up to its budget and tells the
+// status line so; a click on the Atoms box made while a frame is drawn
+// waits for the frame to end and then runs, and Escape pressed with it stops
+// the frame at its next poll; the import stays well below the memory the
+// grid of typical neighbour distances once took.
 TEST(LargeImportGlTest, densePileKeepsTheWindowAnswering)
 {
   if (const char* path = std::getenv(kChildFile)) {
