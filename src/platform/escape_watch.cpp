@@ -119,13 +119,16 @@ void EscapeWatch::lastFrameEnded()
       continue;
     // A paint outside its window's repaint would draw nothing: ask for one.
     auto* widget = qobject_cast<QWidget*>(h.receiver.data());
-    if (h.event->type() == QEvent::Paint && widget != nullptr) {
+    if (h.event == nullptr) {
+      if (widget != nullptr)
+        widget->update();
+    } else if (h.event->type() == QEvent::Paint && widget != nullptr) {
       widget->update(static_cast<const QPaintEvent&>(*h.event).region());
-      continue;
+    } else {
+      const bool update = h.event->type() == QEvent::UpdateRequest;
+      QCoreApplication::postEvent(h.receiver.data(), h.event.release(),
+                                  update ? Qt::LowEventPriority : Qt::NormalEventPriority);
     }
-    const bool update = h.event->type() == QEvent::UpdateRequest || h.event->type() == QEvent::UpdateLater;
-    QCoreApplication::postEvent(h.receiver.data(), h.event.release(),
-                                update ? Qt::LowEventPriority : Qt::NormalEventPriority);
   }
 }
 
@@ -143,7 +146,10 @@ bool EscapeWatch::eventFilter(QObject* watched, QEvent* event)
     }
   }
   if (holding && waitsForFrameEnd(*watched, *event)) {
-    m_held.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+    // An update asked for during a paint comes in an event of Qt's own that
+    // cannot be copied whole: the widget is updated whole instead.
+    const bool updateLater = event->type() == QEvent::UpdateLater;
+    m_held.push_back({watched, updateLater ? nullptr : std::unique_ptr<QEvent>(event->clone())});
     return true;
   }
   return QObject::eventFilter(watched, event);

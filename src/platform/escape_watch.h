@@ -46,6 +46,8 @@ protected:
 private:
   bool holdingEvents() const;
 
+  // What a frame held back; no event stands for an update of the whole
+  // widget.
   struct HeldEvent {
     QPointer<QObject> receiver;
     std::unique_ptr<QEvent> event;

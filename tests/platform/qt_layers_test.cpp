@@ -316,6 +316,46 @@ TEST(EscapeWatchTest, eventsWaitUntilTheFrameEnds)
   EXPECT_EQ(inputOnly, (std::vector<std::string>{"click", "key a", "shortcut", "key b"}));
 }
 
+// A frame drawn inside a widget's paint that asks for the widget to be
+// painted again: the request waits for the frame's end, and the widget is
+// painted once more after it.
+TEST(EscapeWatchTest, aRepaintAskedForInsideAFramesPaintFollowsIt)
+{
+  EscapeWatch watch;
+  int paints = 0;
+  bool paintsInFrame = false;
+  class FramePaint : public QWidget {
+  public:
+    explicit FramePaint(std::function<void()> paint) : m_paint(std::move(paint)) { setMinimumSize(40, 40); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override { m_paint(); }
+
+  private:
+    std::function<void()> m_paint;
+  };
+  FramePaint widget([&] {
+    ++paints;
+    if (!paintsInFrame)
+      return;
+    paintsInFrame = false;
+    const EventPump::Frame frame(watch);
+    widget.update();
+    watch.pumpEvents();
+    watch.pumpEvents();
+  });
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  QCoreApplication::processEvents();
+  paints = 0;
+  paintsInFrame = true;
+  widget.repaint();
+  EXPECT_EQ(paints, 1);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paints, 2);
+}
+
 // A window opened by an event a frame's pump ran has an event loop of its
 // own, whose input is not held back: it answers while the frame waits.
 TEST(EscapeWatchTest, aWindowOpenedInsideAFrameAnswers)

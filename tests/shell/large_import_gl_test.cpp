@@ -248,8 +248,6 @@ int atomsAndEscapeInChild(const std::string& path)
       report(step);
     }
   }
-  if (const char* shot = std::getenv("TARVEK_DENSE_SHOT"))
-    w.shownView().save(QString::fromLocal8Bit(shot));
   std::fflush(stdout);
   return 0;
 }
@@ -317,6 +315,21 @@ double reported(const std::string& out, const std::string& key, std::size_t from
   return std::strtod(out.c_str() + at + key.size() + 1, nullptr);
 }
 
+// In the child, runs its part (out stays empty); in the parent, imports the
+// dense file in a child that runs the current test and gives what the child
+// said, the atoms it drew checked.
+void runDenseChild(int (*part)(const std::string&), std::string& out)
+{
+  if (const char* path = std::getenv(kChildFile)) {
+    EXPECT_EQ(part(path), 0);
+    return;
+  }
+  test::RerunResult child;
+  ASSERT_NO_FATAL_FAILURE(importInChildProcess(test::writeDenseXyz, child));
+  out = child.out;
+  EXPECT_EQ(reported(out, "atoms"), test::kDenseAtoms) << out;
+}
+
 // 1.4 million atoms piled into 0.01 Å, each sphere covering all the others:
 // the frame is drawn front-most shapes first up to its budget and tells the
 // status line so; a click on the Atoms box made while a frame is drawn
@@ -325,17 +338,13 @@ double reported(const std::string& out, const std::string& key, std::size_t from
 // grid of typical neighbour distances once took.
 TEST(LargeImportGlTest, densePileKeepsTheWindowAnswering)
 {
-  if (const char* path = std::getenv(kChildFile)) {
-    EXPECT_EQ(answersInChild(path), 0);
-    return;
-  }
 #ifdef TARVEK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer maps its shadow beyond any address-space limit";
 #endif
-  test::RerunResult child;
-  ASSERT_NO_FATAL_FAILURE(importInChildProcess(test::writeDenseXyz, child));
-  const std::string& out = child.out;
-  EXPECT_EQ(reported(out, "atoms"), test::kDenseAtoms) << out;
+  std::string out;
+  ASSERT_NO_FATAL_FAILURE(runDenseChild(answersInChild, out));
+  if (out.empty())
+    return;
   EXPECT_EQ(reported(out, "simplified"), 1) << out;
   EXPECT_EQ(reported(out, "steps"), 1) << "the frame made too few pumps for the steps:\n" << out;
   EXPECT_EQ(reported(out, "click_waited"), 1) << out;
@@ -352,17 +361,13 @@ TEST(LargeImportGlTest, densePileKeepsTheWindowAnswering)
 // them off), and the frame Escape stopped says so in the status line.
 TEST(LargeImportGlTest, densePileStaysDrawnThroughEscapeAndAtomsClicks)
 {
-  if (const char* path = std::getenv(kChildFile)) {
-    EXPECT_EQ(atomsAndEscapeInChild(path), 0);
-    return;
-  }
 #ifdef TARVEK_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer maps its shadow beyond any address-space limit";
 #endif
-  test::RerunResult child;
-  ASSERT_NO_FATAL_FAILURE(importInChildProcess(test::writeDenseXyz, child));
-  const std::string& out = child.out;
-  EXPECT_EQ(reported(out, "atoms"), test::kDenseAtoms) << out;
+  std::string out;
+  ASSERT_NO_FATAL_FAILURE(runDenseChild(atomsAndEscapeInChild, out));
+  if (out.empty())
+    return;
   EXPECT_EQ(reported(out, "escape_in_frame"), 1) << "the first frame made too few pumps:\n" << out;
   EXPECT_EQ(reported(out, "stopped"), 1) << out;
   std::size_t line = 0;
