@@ -27,9 +27,38 @@ inline constexpr char kStoppedByEscapeNote[] =
 // While they run, pumping() is true: a user command those events would
 // start is refused (runCommand), as it would rebuild what the running work
 // is still using.
+//
+// While a frame is drawn (between frameStarted() and frameEnded(), which
+// may nest), a pump runs nothing that would draw, act on the user's input
+// or change the scene: those events wait and run in their order once the
+// outermost frame has ended. The frame still learns of Escape.
 class EventPump {
 public:
   virtual ~EventPump() = default;
+
+  void frameStarted()
+  {
+    if (m_frames++ == 0)
+      firstFrameStarted();
+  }
+  void frameEnded()
+  {
+    if (--m_frames == 0)
+      lastFrameEnded();
+  }
+  bool inFrame() const { return m_frames > 0; }
+
+  // Marks a frame under way for its lifetime.
+  class Frame {
+  public:
+    explicit Frame(EventPump& pump) : m_pump(pump) { m_pump.frameStarted(); }
+    ~Frame() { m_pump.frameEnded(); }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+  private:
+    EventPump& m_pump;
+  };
 
   void pumpEvents()
   {
@@ -46,9 +75,12 @@ public:
 
 protected:
   virtual void runPendingEvents() = 0;
+  virtual void firstFrameStarted() {}
+  virtual void lastFrameEnded() {}
 
 private:
   int m_depth = 0;
+  int m_frames = 0;
 };
 
 } // namespace tarvek

@@ -1,6 +1,7 @@
 // The 3-D view widget and its stand-in: context handling, painting, and input passed to the scene.
 #include "scene/gl_host.h"
 
+#include "platform/abort.h"
 #include "platform/prompts.h"
 #include "platform/surface_format.h"
 #include "scene/frame_grab.h"
@@ -12,6 +13,7 @@
 #include <QScopedValueRollback>
 
 #include <cmath>
+#include <optional>
 
 namespace tarvek {
 namespace {
@@ -197,13 +199,18 @@ void GlHost::repaintNow()
 
 void GlHost::renderFrame()
 {
-  // A long frame lets events run between its pieces; a repaint among them
-  // would clear what it has drawn so far.
+  // A repaint asked for inside a frame (by a window opened while it was
+  // drawn) would clear what the frame has drawn so far: it follows it.
   if (m_inFrame) {
     update();
     return;
   }
   const QScopedValueRollback<bool> inFrame(m_inFrame, true);
+  // Escape polled between the frame's pieces lets events run: none that
+  // would draw, take input or change the scene runs before the frame ends.
+  std::optional<EventPump::Frame> frame;
+  if (m_scene != nullptr)
+    frame.emplace(m_scene->events());
   m_inGlEvent = true;
   m_gl.clear(true, true);
   hostFrameStart(m_gl, viewWidth(), viewHeight(), m_ownsProjection,
@@ -211,6 +218,11 @@ void GlHost::renderFrame()
   if (m_scene != nullptr) {
     m_scene->uploadPendingLists();
     m_scene->drawScene();
+    // The scene tells a change in how frames are drawn; a stop answers the
+    // user's Escape and is told every time, though another message may have
+    // taken the status line since the last one.
+    if (m_scene->frameDrawn() == Scene::FrameDrawn::Stopped && m_scene->frameNote)
+      m_scene->frameNote(kStoppedFrameNote);
   }
   m_inGlEvent = false;
 }

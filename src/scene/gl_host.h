@@ -123,7 +123,7 @@ private:
   QMetaObject::Connection m_contextWatch;
   // Inside initializeGL or paintGL, where Qt keeps the context current.
   bool m_inGlEvent = false;
-  // Inside a frame: one asked for while the frame lets events run waits.
+  // Inside a frame: one asked for meanwhile waits until it has ended.
   bool m_inFrame = false;
   std::string m_whyNotDrawn;
 };

@@ -92,6 +92,8 @@ public:
   // one frame onto the host's cleared buffers and start matrix.
   void initGl();
   void drawScene();
+  // The pump the scene's long loops and frames let events run through.
+  EventPump& events() const { return m_events; }
   // Projections: orthographic (or the stereo-pair perspective), and the
   // perspective of the stereo modes. Nothing while the view is 0 wide or
   // high.

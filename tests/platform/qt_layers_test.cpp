@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -28,12 +29,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -217,6 +221,171 @@ TEST(EscapeWatchTest, pollingPumpsQueuedEvents)
                           new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
   QTest::qSleep(60);
   EXPECT_TRUE(watch.escapePressed());
+}
+
+// A widget that notes the clicks, keys and paints it gets.
+class EventLog : public QWidget {
+public:
+  explicit EventLog(std::vector<std::string>& log) : m_log(log)
+  {
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(40, 40);
+  }
+
+protected:
+  void mouseReleaseEvent(QMouseEvent*) override { m_log.push_back("click"); }
+  void keyPressEvent(QKeyEvent* event) override { m_log.push_back("key " + event->text().toStdString()); }
+  void paintEvent(QPaintEvent*) override { m_log.push_back("paint"); }
+
+private:
+  std::vector<std::string>& m_log;
+};
+
+// While a frame is drawn, a pump runs none of the clicks, keys, shortcuts,
+// timers or paints waiting: they run once the outermost frame has ended,
+// the user's input in its order. Escape reaches the frame's poll even
+// across a clearEscape() inside the frame, is not counted as a stop of work
+// and goes nowhere else; a press made before the frame is kept for the loop
+// it interrupted.
+TEST(EscapeWatchTest, eventsWaitUntilTheFrameEnds)
+{
+  std::vector<std::string> log;
+  QWidget window;
+  auto* view = new EventLog(log);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(view);
+  QAction shortcut(&window);
+  shortcut.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  window.addAction(&shortcut);
+  QObject::connect(&shortcut, &QAction::triggered, [&] { log.push_back("shortcut"); });
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  view->setFocus();
+  EscapeWatch watch;
+
+  const auto post = [&](QEvent* event) { QCoreApplication::postEvent(view, event); };
+  const auto postClick = [&] {
+    const QPointF at(5, 5);
+    post(new QMouseEvent(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier));
+    post(new QMouseEvent(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier));
+  };
+  const auto postKey = [&](int key, Qt::KeyboardModifiers modifiers, const char* text) {
+    post(new QKeyEvent(QEvent::KeyPress, key, modifiers, QString::fromLatin1(text)));
+  };
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&] { log.push_back("timer"); });
+
+  // An Escape press from before the frame, not yet asked for.
+  postKey(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+  QCoreApplication::processEvents();
+  log.clear();
+  const long stopsBefore = watch.stops();
+  {
+    const EventPump::Frame outer(watch);
+    watch.clearEscape();
+    {
+      const EventPump::Frame inner(watch);
+      postClick();
+      postKey(Qt::Key_A, Qt::NoModifier, "a");
+      postKey(Qt::Key_K, Qt::ControlModifier, "");
+      postKey(Qt::Key_B, Qt::NoModifier, "b");
+      timer.start(0);
+      view->update();
+      watch.pumpEvents();
+      EXPECT_FALSE(watch.escapePressed());
+      postKey(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+      watch.clearEscape();
+      EXPECT_TRUE(watch.escapePressed()) << "a press made since the frame began counts";
+    }
+    watch.pumpEvents();
+    EXPECT_TRUE(log.empty()) << log.front() << " ran inside the frame";
+  }
+  EXPECT_EQ(watch.stops(), stopsBefore);
+  EXPECT_TRUE(watch.escapePressed()) << "the press from before the frame is kept";
+  EXPECT_EQ(watch.stops(), stopsBefore + 1);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_NE(std::find(log.begin(), log.end(), "timer"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "paint"), log.end());
+  std::vector<std::string> inputOnly;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(inputOnly),
+               [](const std::string& e) { return e != "timer" && e != "paint"; });
+  EXPECT_EQ(inputOnly, (std::vector<std::string>{"click", "key a", "shortcut", "key b"}));
+}
+
+// A frame drawn inside a widget's paint that asks for the widget to be
+// painted again: the request waits for the frame's end, and the widget is
+// painted once more after it.
+TEST(EscapeWatchTest, aRepaintAskedForInsideAFramesPaintFollowsIt)
+{
+  EscapeWatch watch;
+  int paints = 0;
+  bool paintsInFrame = false;
+  class FramePaint : public QWidget {
+  public:
+    explicit FramePaint(std::function<void()> paint) : m_paint(std::move(paint)) { setMinimumSize(40, 40); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override { m_paint(); }
+
+  private:
+    std::function<void()> m_paint;
+  };
+  FramePaint widget([&] {
+    ++paints;
+    if (!paintsInFrame)
+      return;
+    paintsInFrame = false;
+    const EventPump::Frame frame(watch);
+    widget.update();
+    watch.pumpEvents();
+    watch.pumpEvents();
+  });
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  QCoreApplication::processEvents();
+  paints = 0;
+  paintsInFrame = true;
+  widget.repaint();
+  EXPECT_EQ(paints, 1);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paints, 2);
+}
+
+// A window opened by an event a frame's pump ran has an event loop of its
+// own, whose input is not held back: it answers while the frame waits.
+TEST(EscapeWatchTest, aWindowOpenedInsideAFrameAnswers)
+{
+  QPushButton button(QStringLiteral("OK"));
+  button.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  EscapeWatch watch;
+  int clicks = 0;
+  QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+  int clicksInside = -1;
+  QMetaObject::invokeMethod(
+      &button,
+      [&] {
+        QEventLoop inner;
+        const QPointF at = button.rect().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+          QCoreApplication::postEvent(&button, new QMouseEvent(type, at, button.mapToGlobal(at), Qt::LeftButton,
+                                                               Qt::NoButton, Qt::NoModifier));
+        QMetaObject::invokeMethod(&inner, &QEventLoop::quit, Qt::QueuedConnection);
+        inner.exec();
+        clicksInside = clicks;
+      },
+      Qt::QueuedConnection);
+  {
+    const EventPump::Frame frame(watch);
+    watch.pumpEvents();
+  }
+  EXPECT_EQ(clicksInside, 1);
 }
 
 // A settings path that is not a regular file is never opened: reads give

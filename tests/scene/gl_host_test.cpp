@@ -17,10 +17,13 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tarvek {
 namespace {
@@ -120,6 +123,34 @@ TEST(GlHostTest, firstFrameShowsAnAtomCompiledBeforeTheView)
   EXPECT_NE(pixel(image, 200, 150 + 128), kBackground);
   EXPECT_EQ(pixel(image, 200, 150 + 140), kBackground);
   EXPECT_EQ(pixel(image, 200 + 140, 150), kBackground);
+}
+
+// A frame of the view lets events run at Escape's polls as a frame: the
+// pump is marked in a frame at each of them and no longer once it ends.
+// Escape at a poll stops the frame, and each stopped frame says so, also
+// after another message took the status line.
+TEST(GlHostTest, aFramePollsEscapeAsAFrame)
+{
+  ViewFixture v;
+  for (int i = 0; i < 20; ++i)
+    v.addAtom(0.1f * static_cast<float>(i), 0, 0);
+  v.compile();
+  ASSERT_TRUE(v.show());
+  v.scene->framePixelBudget = 1.0;
+  std::vector<bool> pumpsInFrame;
+  v.abort.pumpOnPoll = true;
+  v.abort.onPump = [&] { pumpsInFrame.push_back(v.abort.inFrame()); };
+  v.abort.pressAfter = 1;
+  std::vector<std::string> status;
+  v.scene->frameNote = [&](const std::string& note) { status.push_back(note); };
+  for (int i = 0; i < 2; ++i) {
+    status.push_back("another message");
+    v.host->repaintNow();
+    EXPECT_EQ(status.back(), kStoppedFrameNote) << "frame " << i;
+  }
+  EXPECT_FALSE(v.abort.inFrame());
+  EXPECT_FALSE(pumpsInFrame.empty());
+  EXPECT_EQ(std::count(pumpsInFrame.begin(), pumpsInFrame.end(), false), 0);
 }
 
 // A clear colour set outside drawScene lasts one frame: drawScene puts the settings

@@ -3,6 +3,7 @@
 
 #include "model/display_settings.h"
 #include "model/model.h"
+#include "platform/escape_watch.h"
 #include "platform/platform.h"
 #include "platform/temp_folder.h"
 #include "scene/gl_host.h"
@@ -65,11 +66,22 @@ struct MainWindowRig {
   // empty) and real process layer in place of the fake (kept by the caller).
   // A stand-in draws into the recording GL, a real view into its own.
   // storedSettings fills the settings store before the window loads it.
+  // escape, when given, is the Escape watch and event pump in place of the
+  // fake (kept by the caller).
   explicit MainWindowRig(MainWindowSeams seams = {}, ViewHost* stub = nullptr, StartupState startup = {},
                     std::string programFolder = {}, Processes* realProcesses = nullptr,
-                    std::map<std::string, std::string> storedSettings = {})
-      : platform{prompts, dialogs, desktopOpener, realProcesses != nullptr ? *realProcesses : processes,
-                 abort,   abort,   colors,        clock,    temp,     settings,     colourChooser},
+                    std::map<std::string, std::string> storedSettings = {}, EscapeWatch* escape = nullptr)
+      : platform{prompts,
+                 dialogs,
+                 desktopOpener,
+                 realProcesses != nullptr ? *realProcesses : processes,
+                 escape != nullptr ? static_cast<AbortToken&>(*escape) : abort,
+                 escape != nullptr ? static_cast<EventPump&>(*escape) : abort,
+                 colors,
+                 clock,
+                 temp,
+                 settings,
+                 colourChooser},
         view(stub != nullptr ? stub : new ViewStub)
   {
     settings.values = std::move(storedSettings);
