@@ -9,7 +9,7 @@ namespace tarvek {
 // Paths use "/" as separator and are kept as the system gives them: bytes,
 // never decoded, so a name that is no valid UTF-8 still names its file. None
 // of these functions touches the disk except executableFolder,
-// findProgramFolder, chooseProgramFolder and userConfigFolder.
+// findProgramFolder, chooseProgramFolder, userHomeFolder and userConfigFolder.
 
 // The path with "/" appended unless it already ends in one; "" gives "/".
 std::string withTrailingSlash(std::string_view path);
@@ -31,9 +31,14 @@ std::string withoutExtension(std::string_view path);
 // "" when the system does not tell.
 std::string executableFolder();
 
+// The user's home folder, its bytes as the environment holds them: $HOME
+// when set and not empty, else the password database's home. No final "/":
+// the root folder gives "".
+std::string userHomeFolder();
+
 // The user's configuration folder, its bytes as the environment holds them:
-// $XDG_CONFIG_HOME when set and not empty, else $HOME/.config, with the
-// password database's home when HOME is unset or empty. No final "/".
+// $XDG_CONFIG_HOME when set and not empty, else userHomeFolder()/.config.
+// No final "/".
 std::string userConfigFolder();
 
 // The program folder's data (tarvek.dat, lib/, DATA/, help/), ending in "/".
