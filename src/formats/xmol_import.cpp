@@ -117,7 +117,8 @@ std::optional<XmolImport> importLines(Model& model, StructureLines& lines, const
     return result;
   };
   // Atoms that are no tube, or whose fit fails, take the bond length from
-  // their typical nearest-neighbour distance, as a fitted tube does.
+  // their typical nearest-neighbour distance, as a fitted tube does; they
+  // are stored once it is measured.
   const auto measureAndStore = [&]() -> std::optional<XmolImport> {
     const std::optional<float> typical = typicalNeighbourDistance(read.x, read.y, read.z, &abort);
     if (stopped())
