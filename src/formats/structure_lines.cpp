@@ -1,5 +1,6 @@
 // The lines of a coordinate file, read in blocks of a few MiB.
 #include "formats/structure_lines.h"
+#include "formats/structure_text.h"
 
 #include "platform/abort.h"
 #include "runtime/big_buffer.h"
@@ -14,11 +15,6 @@
 namespace tarvek {
 
 namespace {
-
-std::string stoppedText(const std::string& path)
-{
-  return "\"" + path + "\" was not read: stopped by Escape.";
-}
 
 // What a source that is no file is, as the refusals name it.
 const char* sourceText(SourceKind kind)
@@ -96,7 +92,7 @@ bool StructureLines::readMore()
   if (m_fd < 0 || m_eof)
     return false;
   if (m_abort != nullptr && m_abort->escapePressed())
-    throw RuntimeError(stoppedText(m_path));
+    throw RuntimeError(stoppedByEscapeText(m_path));
   const std::size_t kept = m_end - m_pos;
   if (m_pos > 0 && kept > 0)
     std::memmove(m_block, m_block + m_pos, kept);
@@ -138,7 +134,7 @@ void StructureLines::awaitBytes()
     if (answer < 0 && errno != EINTR)
       throw RuntimeError(fileErrorText("Could not read", m_path, errno));
     if (m_abort != nullptr && m_abort->escapePressed())
-      throw RuntimeError(stoppedText(m_path));
+      throw RuntimeError(stoppedByEscapeText(m_path));
     if (std::chrono::steady_clock::now() - start >= m_longestSilence)
       throw RuntimeError(silenceRefusal(m_path, m_kind, m_longestSilence));
   }

@@ -135,8 +135,11 @@ struct TubeFit {
 };
 
 // Measures a tube from atoms 0 .. count - 1 alone; centroid is their mean.
-// Pure: reads the atoms, changes nothing.
-TubeFit fitTubeAxis(AtomSetRef atoms, const std::array<double, 3>& centroid);
+// Pure: reads the atoms, changes nothing. With abort, Escape ends the
+// measure of the bond length (typicalNeighbourDistance) with none; abort's
+// stops() tell the caller so.
+TubeFit fitTubeAxis(AtomSetRef atoms, const std::array<double, 3>& centroid,
+                    AbortToken* abort = nullptr);
 
 // What the XMOL import gives the caller to keep.
 struct XmolImport {
@@ -162,8 +165,8 @@ struct XmolImport {
 // quiet asks nothing and takes previousIsTube as the answer. A bond length
 // below kShortestBond is refused (XmolImport::bondsRefused), whatever the
 // answers. Every message
-// goes through prompts; a file that cannot be read, or whose reading Escape
-// stops, gives nothing and leaves the model as it was. A comment line longer
+// goes through prompts; a file that cannot be read, or whose reading or
+// measures Escape stops, gives nothing and leaves the model as it was. A comment line longer
 // than StructureLines::kBlockBytes keeps its first kBlockBytes.
 std::optional<XmolImport> importCoordinates(Model& model, const std::string& path, bool quiet,
                                             bool previousIsTube, Prompts& prompts,

@@ -252,6 +252,11 @@ std::string tooManyAtomsText(const std::string& path)
   return quotedPath(path) + " holds more atoms than the memory can take.";
 }
 
+std::string stoppedByEscapeText(const std::string& path)
+{
+  return quotedPath(path) + " was not read: stopped by Escape.";
+}
+
 bool readAtomRow(std::string_view line, int xField, AtomTypeOf typeOf, ReadStructure& read)
 {
   std::array<std::string_view, 5> fields;

@@ -71,5 +71,7 @@ std::string badRowText(const std::string& path, std::uint64_t line, std::size_t 
 std::string tooFewRowsText(const std::string& path, std::size_t atoms, std::int32_t count);
 // The sentence of a file whose atoms the memory cannot hold.
 std::string tooManyAtomsText(const std::string& path);
+// The sentence of a file whose import Escape stopped.
+std::string stoppedByEscapeText(const std::string& path);
 
 } // namespace tarvek

@@ -19,7 +19,7 @@ constexpr float kReach = 1e6f;
 
 } // namespace
 
-TubeFit fitTubeAxis(AtomSetRef atoms, const std::array<double, 3>& centroid)
+TubeFit fitTubeAxis(AtomSetRef atoms, const std::array<double, 3>& centroid, AbortToken* abort)
 {
   TubeFit fit;
   const auto count = static_cast<std::size_t>(std::max(0, atoms.count));
@@ -63,7 +63,7 @@ TubeFit fitTubeAxis(AtomSetRef atoms, const std::array<double, 3>& centroid)
   // its length with the x extent and an x tube its length with the y extent,
   // which comes to the same.
   fit.diameter = std::min(extent[0], extent[1]);
-  fit.bondLength = typicalNeighbourDistance(slabX, slabY, slabZ);
+  fit.bondLength = typicalNeighbourDistance(slabX, slabY, slabZ, abort);
   bool inReach = true;
   for (int k = 0; k < 3; ++k)
     inReach = inReach && std::fabs(low[k]) < kReach && std::fabs(high[k]) < kReach;

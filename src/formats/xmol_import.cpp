@@ -45,20 +45,21 @@ std::int16_t xmolType(std::string_view field)
   return type;
 }
 
-std::array<double, 3> centroidOf(const Model& model)
+std::array<double, 3> centroidOf(const ReadStructure& read)
 {
   std::array<double, 3> sum{};
-  for (std::int32_t i = 0; i < model.atomCount; ++i) {
-    sum[0] += model.atomX[i];
-    sum[1] += model.atomY[i];
-    sum[2] += model.atomZ[i];
+  for (std::size_t i = 0; i < read.x.size(); ++i) {
+    sum[0] += read.x[i];
+    sum[1] += read.y[i];
+    sum[2] += read.z[i];
   }
-  const auto n = static_cast<double>(model.atomCount);
+  const auto n = static_cast<double>(read.x.size());
   return {sum[0] / n, sum[1] / n, sum[2] / n};
 }
 
 // Reads the file through lines, asks, measures and bonds; nothing when the
-// file is refused.
+// file is refused or Escape stops the measures. Everything that can end
+// the import so comes before the model changes.
 std::optional<XmolImport> importLines(Model& model, StructureLines& lines, const std::string& path,
                                       bool quiet, bool previousIsTube, Prompts& prompts,
                                       AbortToken& abort)
@@ -92,8 +93,14 @@ std::optional<XmolImport> importLines(Model& model, StructureLines& lines, const
       c = ' ';
   result.comment = std::string(trimBlanks(comment));
   result.title = read.title;
-  storeStructure(model, std::move(read), StructureKind::CoordinateImport);
-  model.distortionActive = false;
+  // The measures walk pairs of atoms, which a dense file makes long: Escape
+  // ends them, and the import with them.
+  const auto stopped = [&, stopsBefore = abort.stops()] {
+    if (abort.stops() == stopsBefore)
+      return false;
+    prompts.message(stoppedByEscapeText(path), {}, MessageIcon::Critical);
+    return true;
+  };
   // A bond length shorter than any chemical bond is never taken: the atoms
   // get no bonds, and the user is told why.
   bool tooShort = false;
@@ -110,34 +117,39 @@ std::optional<XmolImport> importLines(Model& model, StructureLines& lines, const
     return result;
   };
   // Atoms that are no tube, or whose fit fails, take the bond length from
-  // their typical nearest-neighbour distance, as a fitted tube does.
-  const auto measureBondLength = [&] {
-    if (const std::optional<float> typical =
-            typicalNeighbourDistance(model.atomX, model.atomY, model.atomZ))
+  // their typical nearest-neighbour distance, as a fitted tube does; they
+  // are stored once it is measured.
+  const auto measureAndStore = [&]() -> std::optional<XmolImport> {
+    const std::optional<float> typical = typicalNeighbourDistance(read.x, read.y, read.z, &abort);
+    if (stopped())
+      return std::nullopt;
+    storeStructure(model, std::move(read), StructureKind::CoordinateImport);
+    model.distortionActive = false;
+    if (typical)
       takeBondLength(*typical);
+    return tooShort ? refuseBonds() : result;
   };
 
   bool isTube = previousIsTube;
   if (!quiet) {
-    if (!prompts.yesNo("Is this data for a nanotube?", kTubeTitle, MessageIcon::Question)) {
-      measureBondLength();
-      return tooShort ? refuseBonds() : result;
-    }
+    if (!prompts.yesNo("Is this data for a nanotube?", kTubeTitle, MessageIcon::Question))
+      return measureAndStore();
     isTube = true;
   }
   result.isTube = isTube;
   const bool distortionsOn = model.stretchFactor != 1.0f || model.ellipseRatio != 1.0f
                              || model.twistRate != 0.0f || model.bendAngle != 0.0f;
   if (!quiet && distortionsOn
-      && !prompts.yesNo("Do you want to apply distortions?", kTubeTitle, MessageIcon::Question)) {
-    measureBondLength();
-    return tooShort ? refuseBonds() : result;
-  }
-  model.distortionActive = distortionsOn;
+      && !prompts.yesNo("Do you want to apply distortions?", kTubeTitle, MessageIcon::Question))
+    return measureAndStore();
 
   // A failed fit keeps the last tube's measures and says so only to a user
   // who called the atoms a tube.
-  const TubeFit fit = fitTubeAxis(model.atomSet(AtomSetId::Atom), centroidOf(model));
+  auto atomCount = static_cast<std::int32_t>(read.x.size());
+  const TubeFit fit =
+      fitTubeAxis({read.x, read.y, read.z, read.type, atomCount}, centroidOf(read), &abort);
+  if (stopped())
+    return std::nullopt;
   const char* failure = nullptr;
   if (fit.axis == TubeAxis::None)
     failure = "No tube axis found: the centre of the structure lies on none of the x, y and z "
@@ -148,8 +160,13 @@ std::optional<XmolImport> importLines(Model& model, StructureLines& lines, const
     if (isTube)
       prompts.message(failure, kTubeTitle, MessageIcon::Exclamation);
     isTube = false;
-    measureBondLength();
+    const std::optional<XmolImport> measured = measureAndStore();
+    if (!measured || tooShort)
+      return measured;
+    model.distortionActive = distortionsOn;
   } else {
+    storeStructure(model, std::move(read), StructureKind::CoordinateImport);
+    model.distortionActive = distortionsOn;
     if (fit.axis != TubeAxis::Z && isTube) {
       prompts.message("Application of distortions is disabled", "Not a tube along Z-Axis",
                       MessageIcon::Exclamation);
@@ -160,10 +177,10 @@ std::optional<XmolImport> importLines(Model& model, StructureLines& lines, const
     model.tubeLength = fit.length;
     model.tubeDiameter = fit.diameter;
     takeBondLength(*fit.bondLength);
-  }
-  if (tooShort) {
-    model.distortionActive = false;
-    return refuseBonds();
+    if (tooShort) {
+      model.distortionActive = false;
+      return refuseBonds();
+    }
   }
 
   createBonds(model, 0.0f, 0.0f, prompts, abort);

@@ -3,6 +3,7 @@
 
 #include "model/neighbour_distance.h"
 #include "model/pair_distance.h"
+#include "model/pair_walk_tally.h"
 #include "model/row_grid.h"
 #include "platform/abort.h"
 #include "runtime/usable_processors.h"
@@ -13,11 +14,9 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
-#include <condition_variable>
 #include <cstddef>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -32,8 +31,6 @@ constexpr std::int64_t kMostBondsPerAtom = 16;
 // far above any structure with at most kMostBondsPerAtom bonds an atom in
 // its window, far below the square of a heap of atoms at one place.
 constexpr std::int64_t kMostPairsPerAtom = 1024;
-// Pairs looked at between two polls of Escape while pairs are collected.
-constexpr std::int64_t kPairsPerPoll = std::int64_t{1} << 16;
 // Pairs a thread looks at between reports to the others: a crowded search
 // or a press is seen within moments, and the shared counts cost nothing.
 constexpr std::int64_t kPairsPerReport = 4096;
@@ -79,102 +76,6 @@ SquaredWindow squaredWindow(float lower, float upper)
   const std::uint64_t beyond = firstWhere([&](std::uint64_t b) { return root(b) > upper; });
   return {std::bit_cast<double>(low), std::bit_cast<double>(beyond - 1)};
 }
-
-// Thrown out of a thread's walk once the search is to end.
-struct WalkEnd {};
-
-// The counts the collecting threads share, how the search is to end, and
-// the polls of Escape, made on the calling thread (member 0 of the team)
-// alone: while it walks, at its own reports, and when its part is done,
-// woken by the others as their reports pass a poll.
-class Tally {
-public:
-  Tally(unsigned threads, std::int64_t mostPairs, std::int64_t mostBonds)
-      : m_threads(threads), m_mostPairs(mostPairs), m_mostBonds(mostBonds)
-  {
-  }
-
-  // Adds a thread's pairs looked at and bonds found since its last report.
-  // Throws WalkEnd when the search is to end.
-  void report(unsigned member, std::int64_t pairs, std::int64_t bonds, AbortToken& abort)
-  {
-    const std::int64_t total = m_pairs.fetch_add(pairs, std::memory_order_relaxed) + pairs;
-    const std::int64_t totalBonds = m_bonds.fetch_add(bonds, std::memory_order_relaxed) + bonds;
-    if (total > m_mostPairs || totalBonds > m_mostBonds)
-      settle(BondSearchEnd::TooDense);
-    if (member == 0)
-      pollDue(abort);
-    else if (total / kPairsPerPoll != (total - pairs) / kPairsPerPoll)
-      wake();
-    if (end() != BondSearchEnd::Complete)
-      throw WalkEnd{};
-  }
-
-  // Called by every thread when its walk is over. The calling thread then
-  // waits for the others, polling as they pass polls, and last makes the
-  // polls of their final reports: as many in all as one thread would make.
-  void finish(unsigned member, AbortToken& abort)
-  {
-    std::unique_lock lock(m_mutex);
-    ++m_finished;
-    if (member != 0) {
-      lock.unlock();
-      m_wake.notify_one();
-      return;
-    }
-    for (;;) {
-      lock.unlock();
-      pollDue(abort);
-      lock.lock();
-      if (m_finished == m_threads)
-        break;
-      m_wake.wait(lock, [&] { return m_finished == m_threads || pollsDue(); });
-    }
-    lock.unlock();
-    pollDue(abort);
-  }
-
-  void settle(BondSearchEnd end)
-  {
-    int running = static_cast<int>(BondSearchEnd::Complete);
-    m_end.compare_exchange_strong(running, static_cast<int>(end));
-  }
-
-  BondSearchEnd end() const { return static_cast<BondSearchEnd>(m_end.load()); }
-
-private:
-  bool pollsDue() const
-  {
-    return end() == BondSearchEnd::Complete
-           && m_polled < m_pairs.load(std::memory_order_relaxed) / kPairsPerPoll;
-  }
-
-  void pollDue(AbortToken& abort)
-  {
-    while (pollsDue()) {
-      ++m_polled;
-      if (abort.escapePressed())
-        settle(BondSearchEnd::Stopped);
-    }
-  }
-
-  void wake()
-  {
-    { const std::lock_guard lock(m_mutex); }
-    m_wake.notify_one();
-  }
-
-  const unsigned m_threads;
-  const std::int64_t m_mostPairs;
-  const std::int64_t m_mostBonds;
-  std::atomic<std::int64_t> m_pairs{0};
-  std::atomic<std::int64_t> m_bonds{0};
-  std::atomic<int> m_end{static_cast<int>(BondSearchEnd::Complete)};
-  std::int64_t m_polled = 0;
-  std::mutex m_mutex;
-  std::condition_variable m_wake;
-  unsigned m_finished = 0;
-};
 
 // Working memory kept from one search to the next on the calling thread: a
 // structure is searched again after every change, and fresh pages cost
@@ -255,7 +156,7 @@ void sizeOnTeam(BigVector<std::int32_t>& list, std::size_t count, WorkTeam& team
 
 // Each thread looks at its part of the grid and keeps the pairs in the
 // window.
-BondSearchEnd collectPairs(const RowGrid& grid, SquaredWindow window, Tally& tally,
+BondSearchEnd collectPairs(const RowGrid& grid, SquaredWindow window, PairWalkTally& tally,
                            WorkTeam& team, RowsScratch& scratch, AbortToken& abort)
 {
   scratch.found.resize(std::max<std::size_t>(scratch.found.size(), team.size()));
@@ -272,7 +173,7 @@ BondSearchEnd collectPairs(const RowGrid& grid, SquaredWindow window, Tally& tal
       looked = 0;
       reported = found.size();
     };
-    try {
+    tally.walk(t, abort, [&] {
       grid.forEachPair(t, team.size(), [&](const RowGrid::Member& a, const RowGrid::Member& b) {
         if (++looked == kPairsPerReport)
           report();
@@ -281,13 +182,7 @@ BondSearchEnd collectPairs(const RowGrid& grid, SquaredWindow window, Tally& tal
           found.push_back(a.id < b.id ? Pair{a.id, b.id} : Pair{b.id, a.id});
       });
       report();
-    } catch (const WalkEnd&) {
-    } catch (...) {
-      tally.settle(BondSearchEnd::Stopped);
-      tally.finish(t, abort);
-      throw;
-    }
-    tally.finish(t, abort);
+    });
   });
   return tally.end();
 }
@@ -368,7 +263,7 @@ BondSearchEnd searchBondRows(const SearchSet& set, float lower, float upper, uns
   // other are then looked at pair by pair, so a heap of near-repeats ends
   // the search as crowded just as a heap at one place does.
   scratch.grid.build(set, std::max(upper, 10.0f * kRepeatDistance), team);
-  Tally tally(team.size(), kMostPairsPerAtom * atoms, mostBonds);
+  PairWalkTally tally(team.size(), kMostPairsPerAtom * atoms, mostBonds);
   const BondSearchEnd end =
       collectPairs(scratch.grid, squaredWindow(lower, upper), tally, team, scratch, abort);
   if (end != BondSearchEnd::Complete)

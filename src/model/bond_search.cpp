@@ -239,9 +239,14 @@ BondSearchEnd findImportedBonds(Model& model, Prompts& prompts, AbortToken& abor
 {
   if (!model.partsFlag) {
     const auto atoms = static_cast<std::size_t>(std::max(model.atomCount, 0));
+    const long stopsBefore = abort.stops();
     const std::optional<float> typical = typicalNeighbourDistance(
         std::span(model.atomX).first(atoms), std::span(model.atomY).first(atoms),
-        std::span(model.atomZ).first(atoms));
+        std::span(model.atomZ).first(atoms), &abort);
+    if (abort.stops() != stopsBefore) {
+      clearBonds(model);
+      return BondSearchEnd::Stopped;
+    }
     if (typical && *typical < kShortestBond) {
       clearBonds(model);
       model.lastBondCount = 0;

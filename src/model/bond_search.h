@@ -55,7 +55,8 @@ BondSearchEnd findBonds(Model& model, Prompts& prompts, AbortToken& abort);
 // The bonds of an imported structure: findBonds, unless the typical
 // neighbour distance of the atom set (typicalNeighbourDistance) is below
 // kShortestBond; then the bond list is emptied, kTooShortMessage told and
-// the search ends TooShort.
+// the search ends TooShort. Escape during that measure empties the list and
+// ends the search Stopped.
 BondSearchEnd findImportedBonds(Model& model, Prompts& prompts, AbortToken& abort);
 
 // The shortest distance above 0 between two of the points (x[i], y[i], z[i])

@@ -2,7 +2,9 @@
 #include "model/neighbour_distance.h"
 
 #include "model/pair_distance.h"
+#include "model/pair_walk_tally.h"
 #include "model/row_grid.h"
+#include "platform/abort.h"
 #include "runtime/big_buffer.h"
 #include "runtime/usable_processors.h"
 #include "runtime/work_team.h"
@@ -129,6 +131,15 @@ Places gather(WorkTeam& team, std::span<const float> x, std::span<const float> y
 }
 
 struct Crowded {};
+struct Stopped {};
+
+// Stands in for Escape when the caller gives none: never pressed.
+class NoEscape : public AbortToken {
+public:
+  void clearEscape() override {}
+  bool escapePressed() override { return false; }
+  long stops() const override { return 0; }
+};
 
 // Lowers slot to d, as several threads may at once.
 void lowerTo(double& slot, double d)
@@ -142,23 +153,22 @@ void lowerTo(double& slot, double d)
 // The walk over the grid's cell pairs on the team, each member its part:
 // lowers nearest (by place) to the distance of every pair beyond
 // kRepeatDistance and returns the shortest of those. Nothing, and nearest
-// part done, when the members meet more than mostPairs pairs in all.
-std::optional<double> walkOnTeam(const RowGrid& grid, WorkTeam& team, std::int64_t mostPairs,
-                                 BigVector<double>& nearest)
+// part done, when the walk ended early: tally.end() says whether the
+// members met more than its pairs in all or Escape was pressed.
+std::optional<double> walkOnTeam(const RowGrid& grid, WorkTeam& team, PairWalkTally& tally,
+                                 AbortToken& abort, BigVector<double>& nearest)
 {
-  // Pairs are added to the count shared by the members in batches.
+  // Pairs are reported to the tally in batches.
   constexpr std::int64_t kBatch = 4096;
-  std::atomic<std::int64_t> walked{0};
   std::vector<double> shortestOf(team.size(), std::numeric_limits<double>::infinity());
   team.run([&](unsigned t) {
     std::int64_t pairs = 0;
     double shortest = std::numeric_limits<double>::infinity();
-    try {
+    tally.walk(t, abort, [&] {
       grid.forEachCellPair(t, team.size(), [&](const RowGrid::Member& a, const RowGrid::Member& b) {
         if (++pairs == kBatch) {
           pairs = 0;
-          if (walked.fetch_add(kBatch, std::memory_order_relaxed) + kBatch > mostPairs)
-            throw Crowded{};
+          tally.report(t, kBatch, 0, abort);
         }
         const double d = pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);
         if (d <= kRepeatDistance)
@@ -167,12 +177,11 @@ std::optional<double> walkOnTeam(const RowGrid& grid, WorkTeam& team, std::int64
         lowerTo(nearest[static_cast<std::size_t>(a.id)], d);
         lowerTo(nearest[static_cast<std::size_t>(b.id)], d);
       });
-    } catch (const Crowded&) {
-    }
-    walked.fetch_add(pairs, std::memory_order_relaxed);
+      tally.report(t, pairs, 0, abort);
+    });
     shortestOf[t] = shortest;
   });
-  if (walked.load() > mostPairs)
+  if (tally.end() != BondSearchEnd::Complete)
     return std::nullopt;
   return *std::min_element(shortestOf.begin(), shortestOf.end());
 }
@@ -205,9 +214,12 @@ double weightedMedian(const BigVector<double>& nearest, const BigVector<std::int
 } // namespace
 
 std::optional<float> typicalNeighbourDistance(std::span<const float> x, std::span<const float> y,
-                                              std::span<const float> z)
+                                              std::span<const float> z, AbortToken* abortOrNull)
 {
   assert(x.size() == y.size() && x.size() == z.size());
+  NoEscape noEscape;
+  AbortToken& abort = abortOrNull != nullptr ? *abortOrNull : noEscape;
+  abort.clearEscape();
   WorkTeam team(x.size() >= kPointsOnOneThread ? std::min(usableProcessors(), kMostThreads) : 1u);
   const Places places = gather(team, x, y, z);
   const std::size_t count = places.x.size();
@@ -233,8 +245,11 @@ std::optional<float> typicalNeighbourDistance(std::span<const float> x, std::spa
   for (double reach = kFirstReach;; reach = std::min(2.0 * reach, kFarthest)) {
     grid.buildCells(set, reach);
     std::fill(nearest.begin(), nearest.end(), std::numeric_limits<double>::infinity());
+    PairWalkTally tally(team.size(), mostPairs, std::numeric_limits<std::int64_t>::max());
     const std::optional<double> teamShortest =
-        team.size() > 1 ? walkOnTeam(grid, team, mostPairs, nearest) : std::nullopt;
+        team.size() > 1 ? walkOnTeam(grid, team, tally, abort, nearest) : std::nullopt;
+    if (tally.end() == BondSearchEnd::Stopped)
+      return std::nullopt;
     std::int64_t pairs = 0;
     try {
       if (teamShortest) {
@@ -245,6 +260,8 @@ std::optional<float> typicalNeighbourDistance(std::span<const float> x, std::spa
         grid.forEachCellPair([&](const RowGrid::Member& a, const RowGrid::Member& b) {
           if (++pairs > mostPairs)
             throw Crowded{};
+          if (pairs % PairWalkTally::kPairsPerPoll == 0 && abort.escapePressed())
+            throw Stopped{};
           const double d = pairDistance(a.x, a.y, a.z, b.x, b.y, b.z);
           if (d <= kRepeatDistance)
             return;
@@ -258,6 +275,8 @@ std::optional<float> typicalNeighbourDistance(std::span<const float> x, std::spa
     } catch (const Crowded&) {
       if (shortest < kFarthest)
         return static_cast<float>(shortest);
+      return std::nullopt;
+    } catch (const Stopped&) {
       return std::nullopt;
     }
     for (double& d : nearest)

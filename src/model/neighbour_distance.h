@@ -6,6 +6,8 @@
 
 namespace tarvek {
 
+class AbortToken;
+
 // Atoms closer together than this (Å) count as one atom repeated: no
 // structure has bonds that short, and a heap of such near-repeats must not
 // set a bond length or make a search look at the square of its size.
@@ -21,7 +23,11 @@ inline constexpr float kRepeatDistance = 1e-4f;
 // that would make the search look at more than about a thousand pairs a
 // place ends it with the shortest distance seen so far beyond
 // kRepeatDistance, so the bond search then meets the crowd as too dense.
+// With abort, Escape pressed before the call is forgotten and a press while
+// pairs are walked (polled once per PairWalkTally::kPairsPerPoll pairs)
+// ends the search with nothing: abort.stops() tells the caller so.
 std::optional<float> typicalNeighbourDistance(std::span<const float> x, std::span<const float> y,
-                                              std::span<const float> z);
+                                              std::span<const float> z,
+                                              AbortToken* abort = nullptr);
 
 } // namespace tarvek

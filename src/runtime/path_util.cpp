@@ -65,10 +65,8 @@ std::string executableFolder()
   return ec ? std::string() : program.parent_path().string();
 }
 
-std::string userConfigFolder()
+std::string userHomeFolder()
 {
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != '\0')
-    return config;
   std::string home;
   if (const char* value = std::getenv("HOME"); value != nullptr && *value != '\0') {
     home = value;
@@ -77,7 +75,14 @@ std::string userConfigFolder()
   }
   while (home.size() > 1 && home.back() == '/')
     home.pop_back();
-  return (home == "/" ? std::string() : home) + "/.config";
+  return home == "/" ? std::string() : home;
+}
+
+std::string userConfigFolder()
+{
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != '\0')
+    return config;
+  return userHomeFolder() + "/.config";
 }
 
 std::string userCacheFolder()

@@ -9,8 +9,8 @@ namespace tarvek {
 // Paths use "/" as separator and are kept as the system gives them: bytes,
 // never decoded, so a name that is no valid UTF-8 still names its file. None
 // of these functions touches the disk except executableFolder,
-// findProgramFolder, chooseProgramFolder, userConfigFolder and
-// userCacheFolder.
+// findProgramFolder, chooseProgramFolder, userHomeFolder, userConfigFolder
+// and userCacheFolder.
 
 // The path with "/" appended unless it already ends in one; "" gives "/".
 std::string withTrailingSlash(std::string_view path);
@@ -32,9 +32,14 @@ std::string withoutExtension(std::string_view path);
 // "" when the system does not tell.
 std::string executableFolder();
 
+// The user's home folder, its bytes as the environment holds them: $HOME
+// when set and not empty, else the password database's home. No final "/":
+// the root folder gives "".
+std::string userHomeFolder();
+
 // The user's configuration folder, its bytes as the environment holds them:
-// $XDG_CONFIG_HOME when set and not empty, else $HOME/.config, with the
-// password database's home when HOME is unset or empty. No final "/".
+// $XDG_CONFIG_HOME when set and not empty, else userHomeFolder()/.config.
+// No final "/".
 std::string userConfigFolder();
 
 // The user's cache folder, its bytes as the environment holds them:

@@ -233,6 +233,12 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSo
   MainWindowState& state = m_context.state;
   Model& model = m_context.model;
   Platform& platform = m_context.platform;
+  // What an import stopped by Escape puts back: the structure shown before
+  // it stays, as it was.
+  const StructureSource shownSource = state.shownFrom;
+  const int shownEntry = m_context.shown.typeEntry();
+  const std::string shownXmolFile = state.lastXmolFile;
+  const float shownDiameter = model.tubeDiameter;
   m_context.shown.setSource(StructureSource::Built);
   m_context.shown.selectType(typeEntryOfKind(StructureKind::CoordinateImport));
   state.lastXmolFile = fileName;
@@ -244,6 +250,13 @@ void FileCommands::openXMOL(const std::string& fileName, bool quiet, StructureSo
     const OneBondQuestion once(model);
     const auto read = importCoordinates(model, fileName, quiet, state.xmolIsTube,
                                         platform.prompts, platform.abort);
+    if (!read && platform.abort.stops() != stopsBefore) {
+      model.tubeDiameter = shownDiameter;
+      state.lastXmolFile = shownXmolFile;
+      m_context.shown.setSource(shownSource);
+      m_context.shown.selectType(shownEntry);
+      return;
+    }
     if (!read) {
       handleImportError();
       return;

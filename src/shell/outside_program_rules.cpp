@@ -37,11 +37,11 @@ RenderSize povRenderSize(double aspect)
   return {side(longSide * aspect), side(longSide)};
 }
 
-std::vector<std::string> povrayArguments(const std::string& povFile, const std::string& pngFile,
+std::vector<std::string> povrayArguments(const std::string& povName, const std::string& pngName,
                                          bool display, RenderSize size)
 {
   // POV-Ray reads an option value only up to a blank unless it is quoted.
-  std::vector<std::string> args{"+I\"" + povFile + "\"", "+O\"" + pngFile + "\"",
+  std::vector<std::string> args{"+I\"" + povName + "\"", "+O\"" + pngName + "\"",
                                 "+W" + std::to_string(size.width), "+H" + std::to_string(size.height)};
   if (display) {
     args.emplace_back("+D");

@@ -33,10 +33,12 @@ struct RenderSize {
 // shape, rounded and at least 1.
 RenderSize povRenderSize(double aspect);
 
-// POV-Ray's arguments for rendering povFile into pngFile at size: with a
-// display the render shows in a preview window that stays open ("+D",
-// "+P"), without one nothing shows ("-D").
-std::vector<std::string> povrayArguments(const std::string& povFile, const std::string& pngFile,
+// POV-Ray's arguments for rendering povName into pngName at size, both
+// names of files in the folder POV-Ray starts in: POV-Ray cannot take a
+// path whose bytes are no valid UTF-8 in an option, so no folder is named.
+// With a display the render shows in a preview window that stays open
+// ("+D", "+P"), without one nothing shows ("-D").
+std::vector<std::string> povrayArguments(const std::string& povName, const std::string& pngName,
                                          bool display, RenderSize size);
 
 // The four structure viewers of the Tools menu, numbered as viewerPaths.

@@ -10,6 +10,7 @@
 #include "platform/utilities.h"
 #include "runtime/atomic_file.h"
 #include "runtime/file_util.h"
+#include "runtime/path_util.h"
 #include "runtime/runtime_error.h"
 #include "runtime/text_fixups.h"
 #include "scene/scene_object.h"
@@ -102,12 +103,13 @@ void OutsidePrograms::exportPovRay()
 
 void OutsidePrograms::startPovRay(const std::string& program, const std::string& povFile)
 {
-  const std::string exportFolder = m_context.startup.exportFolder;
+  const std::string exportFolder = folderPart(povFile);
   // Debian's POV-Ray reads and writes only below a few folders, the Export
-  // folder among them: it works there.
+  // folder among them: it works there, and is given the scene and the
+  // picture by their names in it.
   Prompts& prompts = m_context.platform.prompts;
   if (!m_context.platform.processes.startWatched(
-          program, povrayArguments(povFile, exportFolder + "tarvek.png", displayPresent(),
+          program, povrayArguments(fileNamePart(povFile), "tarvek.png", displayPresent(),
                           povRenderSize(m_context.scene.viewportAspect())),
           exportFolder, [&prompts](const std::string& why) {
             prompts.message("POV-Ray ended with an error:\r\n" + why, {}, MessageIcon::Exclamation);

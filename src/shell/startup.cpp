@@ -56,16 +56,15 @@ FileStatus copyFolderFiles(const std::string& source, const std::string& target)
   return FileStatus::success();
 }
 
-StartupState startUp(const std::string& configFolder, const std::string& programFolder,
-                     bool decimalComma, Prompts& prompts)
+StartupState startUp(const std::string& configFolder, const std::string& homeFolder,
+                     const std::string& programFolder, bool decimalComma, Prompts& prompts)
 {
   StartupState state;
   // Present while the styled buttons are chosen; the next start reads it.
   state.styledButtonsMarker = withTrailingSlash(configFolder) + "tarvek/styled_buttons";
   state.styledButtons = isNonEmptyFile(state.styledButtonsMarker);
   state.decimalComma = decimalComma;
-  const std::string appDataFolder = withTrailingSlash(folderPart(configFolder));
-  state.userFolder = appDataFolder + "tarvek/";
+  state.userFolder = withTrailingSlash(homeFolder) + "tarvek/";
   state.exportFolder = state.userFolder + "Export/";
   state.importFolder = state.userFolder + "Import/";
   state.imagesFolder = state.userFolder + "Images/";

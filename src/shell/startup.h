@@ -27,14 +27,14 @@ struct StartupState {
 };
 
 // The start-up with its inputs given: the per-user configuration folder
-// (settings and the marker live in its "tarvek/"), the program folder and
-// the locale probe. The per-user folder goes beside the configuration
-// folder. On the first run (no per-user folder yet) the user is told, the
+// (settings and the marker live in its "tarvek/"), the home folder (the
+// per-user folder is its "tarvek/", wherever the configuration folder
+// lies), the program folder and the locale probe. On the first run (no per-user folder yet) the user is told, the
 // folder is made and the program folder's EXPORT, IMPORT, IMAGES and PDF
 // files are copied in. A folder that cannot be made or a failed copy is
 // reported by a message; the start goes on.
-StartupState startUp(const std::string& configFolder, const std::string& programFolder,
-                     bool decimalComma, Prompts& prompts);
+StartupState startUp(const std::string& configFolder, const std::string& homeFolder,
+                     const std::string& programFolder, bool decimalComma, Prompts& prompts);
 
 // Makes target (one level) when missing, then copies each plain file of
 // source that the target lacks or holds empty. Sub-folders are not copied;

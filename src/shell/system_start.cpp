@@ -18,7 +18,7 @@ StartupState startUpFromSystem(Prompts& prompts)
   // The folder's bytes as the environment holds them: a home whose name is
   // no valid UTF-8 still gets its own folders, not a look-alike beside it.
   StartupState state =
-      startUp(userConfigFolder(), findProgramFolder(), probeDecimalComma(), prompts);
+      startUp(userConfigFolder(), userHomeFolder(), findProgramFolder(), probeDecimalComma(), prompts);
   if (QCoreApplication::instance() != nullptr)
     state.commandLine =
         QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')).toStdString();

@@ -562,6 +562,33 @@ TEST(ReaderLimitsTest, aPipeFedForEverStopsAtTheLimitsAndASilentOneIsLeft)
   }
 }
 
+// A pipe that gives a count of 3, two rows and then blank lines for ever
+// ends every import, within the memory of a few blocks: the XYZ reader,
+// which passes over blank lines while it tells a comment from an atom,
+// refuses it once its stated amount of blank lines has followed the last
+// row, and says so; the others answer as soon as a blank line tells them.
+TEST(ReaderLimitsTest, aPipeOfBlankLinesForEverIsRefusedByEveryImport)
+{
+  ScratchDir dir;
+  const std::string fed = dir.file("blank").string();
+  ASSERT_EQ(::mkfifo(fed.c_str(), 0600), 0);
+  const std::string xyzRefusal = "\"" + fed + "\" holds more than 1000 blank lines after line 3.";
+  for (const auto& import : kImports) {
+    const ChildRun run = runInChild([&] {
+      ::alarm(60);
+      feedPipe(fed, "3\r\nC 0 0 0\r\nC 1.42 0 0\r\n", "\r\n");
+      const std::string answer = import.refusal(fed);
+      const bool right = std::string(import.name) != "XYZ" || answer == xyzRefusal;
+      if (!right)
+        std::fprintf(stderr, "%s answered: %s\n", import.name, answer.c_str());
+      return right;
+    });
+    ASSERT_TRUE(run.ended) << import.name;
+    EXPECT_TRUE(run.answer) << import.name;
+    EXPECT_LE(run.peakKiB, 128 * kMiB + kPerRowSlackKiB) << import.name;
+  }
+}
+
 // The line and file limits hold at their exact edge in every reader that has
 // them, from a file and from bytes: a line of 64 KiB and a file of 32 MiB
 // are read, one byte more is refused. Each file holds two records, the

@@ -81,6 +81,16 @@ struct XmolRig {
   }
 };
 
+// A structure shown before an import, which a refused one keeps.
+Model twoBondedAtoms()
+{
+  ModelFiller filler;
+  filler.addAtom(1, 2, 3);
+  filler.addAtom(4, 5, 6);
+  filler.addBond(0, 1);
+  return filler.model;
+}
+
 // The builder's (10,0) tube, 25 Å long along z from z = 0.
 const Model& zigzagTube()
 {
@@ -177,11 +187,7 @@ TEST(XmolImportTest, refusedFilesLeaveTheModelUnchanged)
   };
   for (const auto& c : cases) {
     XmolRig rig;
-    ModelFiller filler;
-    filler.addAtom(1, 2, 3);
-    filler.addAtom(4, 5, 6);
-    filler.addBond(0, 1);
-    rig.model = filler.model;
+    rig.model = twoBondedAtoms();
     const Model before = rig.model;
     rig.run(c.text, {});
     EXPECT_FALSE(rig.result) << c.text;
@@ -189,6 +195,31 @@ TEST(XmolImportTest, refusedFilesLeaveTheModelUnchanged)
     ASSERT_EQ(rig.prompts.calls.size(), 1u) << c.text;
     EXPECT_EQ(rig.prompts.calls[0].text, c.message);
     EXPECT_EQ(rig.prompts.calls[0].icon, MessageIcon::Critical);
+  }
+}
+
+// A pile of 20,000 atoms in 0.006 Å, whose measures walk pairs for long:
+// Escape there ends the import, tube or not, with the import's sentence,
+// and the model keeps the structure it held.
+TEST(XmolImportTest, escapeDuringTheMeasuresLeavesTheModelUnchanged)
+{
+  std::string pile = "20000\r\npile\r\n";
+  for (int i = 0; i < 20000; ++i)
+    pile += "C " + formatWithMask(0.006 * (i % 29) / 29, "0.000000") + " "
+            + formatWithMask(0.006 * (i % 31) / 31, "0.000000") + " "
+            + formatWithMask(0.006 * (i % 37) / 37, "0.000000") + "\r\n";
+  for (const bool tube : {true, false}) {
+    XmolRig rig;
+    rig.model = twoBondedAtoms();
+    const Model before = rig.model;
+    rig.abort.pressAfter = 2;
+    rig.run(pile, {tube});
+    EXPECT_FALSE(rig.result) << tube;
+    EXPECT_TRUE(rig.model == before) << tube;
+    EXPECT_EQ(rig.abort.stops(), 1) << tube;
+    EXPECT_EQ(rig.messageTexts(),
+              std::vector<std::string>{"\"/data/tube.xmol\" was not read: stopped by Escape."})
+        << tube;
   }
 }
 

@@ -204,6 +204,37 @@ TEST(ImageToolkitTest, readScaledDecodesAtTheFittedSize)
   EXPECT_EQ(toolkit.readCount(), 3);
 }
 
+// A read within a box shrinks only a picture larger than the box, to the
+// fitted size; a smaller one comes at its own size. Either way the
+// picture's own size is told.
+TEST(ImageToolkitTest, readWithinShrinksOnlyPicturesLargerThanTheBox)
+{
+  ScratchDir dir;
+  const std::string jpeg = writeColourJpeg(dir, "big.jpg", 1600, 1200);
+  const std::string png = writePng(dir, "small.png", 2, 3);
+  const struct {
+    std::string path;
+    QSize box;
+    QSize read;
+    QSize own;
+  } cases[] = {
+      {jpeg, QSize(100, 100), QSize(100, 75), QSize(1600, 1200)},
+      {jpeg, QSize(1600, 1200), QSize(1600, 1200), QSize(1600, 1200)},
+      {png, QSize(100, 100), QSize(5, 4), QSize(5, 4)},
+      {png, QSize(4, 4), QSize(4, 3), QSize(5, 4)},
+  };
+  for (const auto& c : cases) {
+    ImageToolkit toolkit;
+    const std::optional<QImage> picture = toolkit.readWithin(c.path, c.box);
+    ASSERT_TRUE(picture) << c.path << ": " << toolkit.lastErrorText();
+    EXPECT_EQ(picture->size(), c.read) << c.path << " in " << c.box.width();
+    EXPECT_EQ(toolkit.pictureSize(), c.own) << c.path << " in " << c.box.width();
+  }
+  ImageToolkit toolkit;
+  EXPECT_FALSE(toolkit.readWithin(dir.file("missing.png").string(), QSize(100, 100)));
+  EXPECT_TRUE(toolkit.pictureSize().isEmpty());
+}
+
 TEST(ImageToolkitTest, resamplesDrawsAndCopies)
 {
   QImage picture(20, 10, QImage::Format_RGB888);

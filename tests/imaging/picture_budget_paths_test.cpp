@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -260,8 +261,10 @@ TEST(PictureBudgetPathsTest, aPipeFedForEverStopsAtTheMostAPictureMayHold)
 
 constexpr const char* kDecodeChild = "TARVEK_DECODE_IN_CHILD";
 
-// The decodes the windows run on a picture they show: the thumbnail strip's
-// and the digitiser's. Each answers whether it gave a picture.
+// The decodes the windows run on a picture they show: the thumbnail strip's,
+// the image browser's view (on a screen of 3840 x 2160) keeping its picture
+// while the strip makes a thumbnail, and the digitiser's. Each answers
+// whether it gave a picture.
 const struct {
   const char* name;
   std::function<bool(const std::string& path)> decode;
@@ -272,6 +275,17 @@ const struct {
        test::FakeAbort abort;
        ThumbnailStrip strip(toolkit, abort);
        return !strip.loadScaledImage(path).isNull();
+     }},
+    {"view and strip",
+     [](const std::string& path) {
+       ImageToolkit viewToolkit;
+       const std::optional<QImage> shown = viewToolkit.readWithin(path, QSize(3840, 2160));
+       ImageToolkit toolkit;
+       test::FakeAbort abort;
+       ThumbnailStrip strip(toolkit, abort);
+       return shown.has_value() && shown->width() <= 3840 && shown->height() <= 2160
+              && viewToolkit.pictureSize() == QSize(6530, 4890)
+              && !strip.loadScaledImage(path).isNull();
      }},
     {"digitiser", [](const std::string& path) { return readDigitiserImage(path).ok(); }},
 };
@@ -293,8 +307,9 @@ void decodeInChild(const std::string& task)
 
 // A picture just within the pixel limit (6530 x 4890, 31.9 megapixels), in
 // the PNG forms Qt decodes differently (scaled while reading or whole, at 1,
-// 4 or 8 bytes a pixel, interlaced), is decoded by the thumbnail strip and
-// the digitiser within the memory the picture budget allows. Each decode
+// 4 or 8 bytes a pixel, interlaced), is decoded by the thumbnail strip, by
+// the browser's view and the strip together, and by the digitiser within
+// the memory the picture budget allows. Each decode
 // runs in a process of its own, started afresh, as Qt converts large
 // pictures on a thread pool that a forked copy of this one would lack.
 TEST(PictureBudgetPathsTest, windowsDecodeTheLargestPicturesWithinTheMemoryBudget)

@@ -132,6 +132,31 @@ TEST(NearRepeatsTest, typicalDistanceIsTheMedianNearestNeighbourBeyondRepeats)
   EXPECT_GT(*got, kRepeatDistance);
 }
 
+// A crowd whose pairs take long to walk stops at Escape, on one thread and
+// on a team alike, with nothing measured; a press made before the search is
+// forgotten, and without one the answer is that of a search without Escape.
+TEST(NearRepeatsTest, escapeEndsTheTypicalDistanceSearch)
+{
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> tiny(0.0f, 0.006f);
+  for (const int count : {20000, 200000}) {
+    Points crowd;
+    for (int i = 0; i < count; ++i)
+      crowd.add(tiny(random), tiny(random), tiny(random));
+    FakeAbort pressed(2);
+    pressed.pollsSinceClear = 5;
+    EXPECT_FALSE(typicalNeighbourDistance(crowd.x, crowd.y, crowd.z, &pressed)) << count;
+    EXPECT_EQ(pressed.stops(), 1) << count;
+    EXPECT_EQ(pressed.clears, 1) << count;
+
+    FakeAbort never;
+    const std::optional<float> polled = typicalNeighbourDistance(crowd.x, crowd.y, crowd.z, &never);
+    EXPECT_GT(never.polls, 1) << count;
+    EXPECT_EQ(never.stops(), 0) << count;
+    EXPECT_EQ(polled, typicalNeighbourDistance(crowd.x, crowd.y, crowd.z)) << count;
+  }
+}
+
 // Near-repeats crowd the bond search whatever its window: even a window
 // around their own spacing ends as too dense with no bonds.
 TEST(NearRepeatsTest, nearRepeatsCrowdTheBondSearch)

@@ -84,24 +84,27 @@ TEST(PathUtilTest, executableFolderHoldsTheRunningTest)
                                                / program_invocation_short_name));
 }
 
-// The configuration folder comes from the environment byte for byte: a
-// home named in bytes that are no UTF-8 keeps them.
-TEST(PathUtilTest, userConfigFolderKeepsTheEnvironmentsBytes)
+// The home and configuration folders come from the environment byte for
+// byte: a home named in bytes that are no UTF-8 keeps them, and the home
+// never follows the configuration folder.
+TEST(PathUtilTest, homeAndConfigFoldersKeepTheEnvironmentsBytes)
 {
   const struct {
     std::optional<std::string> config;
     std::optional<std::string> home;
     std::string folder;
+    std::string homeFolder;
   } cases[] = {
-      {"/x/conf", "/home/u", "/x/conf"},
-      {"", "/home/u", "/home/u/.config"},
-      {std::nullopt, "/home/h\xFF" "end/", "/home/h\xFF" "end/.config"},
-      {std::nullopt, "/", "/.config"},
+      {"/x/conf", "/home/u", "/x/conf", "/home/u"},
+      {"", "/home/u", "/home/u/.config", "/home/u"},
+      {std::nullopt, "/home/h\xFF" "end/", "/home/h\xFF" "end/.config", "/home/h\xFF" "end"},
+      {std::nullopt, "/", "/.config", ""},
   };
   for (const auto& c : cases) {
     test::ScopedEnv config("XDG_CONFIG_HOME", c.config);
     test::ScopedEnv home("HOME", c.home);
     EXPECT_EQ(userConfigFolder(), c.folder) << c.folder;
+    EXPECT_EQ(userHomeFolder(), c.homeFolder) << c.folder;
   }
 }
 

@@ -28,13 +28,15 @@ TEST(OutsideProgramRulesTest, materialValuesTakeFiveNumbersAnyDecimalSign)
     EXPECT_EQ(povMaterialValues(c.answer), c.values) << '"' << c.answer << '"';
 }
 
+// Names, never paths, so a folder whose bytes are no UTF-8 never reaches
+// POV-Ray's options; a blank in a name stays inside its option.
 TEST(OutsideProgramRulesTest, povrayRendersTheSceneBesideItWithThePreviewOnlyOnADisplay)
 {
-  EXPECT_EQ(povrayArguments("/e/tarvek.pov", "/e/tarvek.png", false, {800, 600}),
-            (std::vector<std::string>{"+I\"/e/tarvek.pov\"", "+O\"/e/tarvek.png\"", "+W800", "+H600",
+  EXPECT_EQ(povrayArguments("tarvek.pov", "tarvek.png", false, {800, 600}),
+            (std::vector<std::string>{"+I\"tarvek.pov\"", "+O\"tarvek.png\"", "+W800", "+H600",
                                       "-D"}));
-  EXPECT_EQ(povrayArguments("/a b/t.pov", "/a b/t.png", true, {450, 800}),
-            (std::vector<std::string>{"+I\"/a b/t.pov\"", "+O\"/a b/t.png\"", "+W450", "+H800", "+D",
+  EXPECT_EQ(povrayArguments("a b.pov", "a b.png", true, {450, 800}),
+            (std::vector<std::string>{"+I\"a b.pov\"", "+O\"a b.png\"", "+W450", "+H800", "+D",
                                       "+P"}));
 }
 

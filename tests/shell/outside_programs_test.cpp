@@ -92,8 +92,7 @@ TEST(OutsideProgramsTest, povRayWritesTheSceneAndRendersItBesideIt)
   EXPECT_TRUE(start.detached);
   EXPECT_EQ(start.program, "/usr/bin/povray");
   const std::vector<std::string> size = r.viewSizeArguments();
-  EXPECT_EQ(start.args, (std::vector<std::string>{"+I\"" + r.exportFolder() + "tarvek.pov\"",
-                                                  "+O\"" + r.exportFolder() + "tarvek.png\"", size[0],
+  EXPECT_EQ(start.args, (std::vector<std::string>{"+I\"tarvek.pov\"", "+O\"tarvek.png\"", size[0],
                                                   size[1], "-D"}));
   EXPECT_EQ(start.folder, r.exportFolder());
   EXPECT_TRUE(rig.prompts.messages().empty());

@@ -31,8 +31,9 @@ std::set<std::string> namesIn(const fs::path& folder)
   return names;
 }
 
-// The program with its temporary folder under tmp and its configuration
-// beside it; the user folder exists, so no first-start message waits.
+// The program with its temporary folder under tmp and its home and
+// configuration beside it; the user folder exists, so no first-start
+// message waits.
 pid_t startProgram(const fs::path& tmp, const fs::path& config)
 {
   fs::create_directories(config);
@@ -40,6 +41,7 @@ pid_t startProgram(const fs::path& tmp, const fs::path& config)
   const pid_t child = ::fork();
   if (child == 0) {
     ::setenv("TMP", tmp.c_str(), 1);
+    ::setenv("HOME", config.parent_path().c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     ::execl(TARVEK_PROGRAM, TARVEK_PROGRAM, static_cast<char*>(nullptr));
     ::_exit(127);

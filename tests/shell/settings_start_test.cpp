@@ -132,6 +132,7 @@ TEST(SettingsStartTest, unsavableSettingsAreReportedOnce)
 {
   test::ScratchDir scratch;
   scratch.write("plain", "a file, not a folder");
+  test::ScopedEnv home("HOME", scratch.path().string());
   test::ScopedEnv env("XDG_CONFIG_HOME", (scratch.path() / "plain/config").string());
   test::FakePrompts prompts;
   auto program = startProgram(prompts, startUpFromSystem(prompts));

@@ -18,11 +18,12 @@
 
 namespace tarvek::test {
 
-// The program started as a user starts it, its configuration folder in a
-// scratch folder (the per-user folder goes beside it).
+// The program started as a user starts it, its home and configuration
+// folder in a scratch folder (the per-user folder goes into the home).
 struct StartRig {
   ScratchDir scratch;
   std::filesystem::path config = scratch.path() / "config";
+  ScopedEnv homeEnv{"HOME", scratch.path().string()};
   ScopedEnv env{"XDG_CONFIG_HOME", config.string()};
   FakePrompts prompts;
   std::unique_ptr<AppShell> program;

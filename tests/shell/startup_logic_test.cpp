@@ -52,7 +52,7 @@ TEST(StartupLogicTest, firstRunTellsTheUserThenMakesAndFillsTheFolders)
   }
   WatchingPrompts prompts;
   prompts.watched = (tmp.path() / "tarvek").string();
-  const auto state = startUp(config, program.string(), false, prompts);
+  const auto state = startUp(config, tmp.path().string(), program.string(), false, prompts);
 
   const std::string user = (tmp.path() / "tarvek").string() + "/";
   EXPECT_EQ(state.userFolder, user);
@@ -74,7 +74,7 @@ TEST(StartupLogicTest, firstRunTellsTheUserThenMakesAndFillsTheFolders)
   // The second start asks nothing and copies nothing, even for a lost folder.
   fs::remove_all(user + "Export");
   test::FakePrompts again;
-  startUp(config, program.string(), false, again);
+  startUp(config, tmp.path().string(), program.string(), false, again);
   EXPECT_TRUE(again.calls.empty());
   EXPECT_FALSE(fs::exists(user + "Export"));
 }
@@ -84,7 +84,8 @@ TEST(StartupLogicTest, missingProgramFoldersStillGiveTheUserFolders)
   test::ScratchDir tmp;
   test::FakePrompts prompts;
   const auto state =
-      startUp((tmp.path() / "cfg").string(), (tmp.path() / "none").string(), true, prompts);
+      startUp((tmp.path() / "cfg").string(), tmp.path().string(), (tmp.path() / "none").string(),
+              true, prompts);
   EXPECT_TRUE(state.decimalComma);
   EXPECT_EQ(prompts.calls.size(), 1u);
   for (const auto& folder :
@@ -125,13 +126,13 @@ TEST(StartupLogicTest, buttonMarkerCountsOnlyWhenNotEmpty)
   fs::create_directory(tmp.path() / "tarvek");
   std::ofstream(config + "/tarvek/styled_buttons");
   test::FakePrompts prompts;
-  auto state = startUp(config, tmp.path().string(), false, prompts);
+  auto state = startUp(config, tmp.path().string(), tmp.path().string(), false, prompts);
   EXPECT_FALSE(state.styledButtons);
   EXPECT_EQ(state.styledButtonsMarker, config + "/tarvek/styled_buttons");
 
   ASSERT_TRUE(writeStyledButtonsMarker(state.styledButtonsMarker).ok());
   EXPECT_EQ(test::readBytes(state.styledButtonsMarker).find("<assembly"), std::string::npos);
-  EXPECT_TRUE(startUp(config, tmp.path().string(), false, prompts).styledButtons);
+  EXPECT_TRUE(startUp(config, tmp.path().string(), tmp.path().string(), false, prompts).styledButtons);
 
   deleteStyledButtonsMarker(state.styledButtonsMarker);
   EXPECT_FALSE(fs::exists(state.styledButtonsMarker));
@@ -142,7 +143,8 @@ TEST(StartupLogicTest, folderThatCannotBeMadeIsReportedAndTheStartGoesOn)
   test::ScratchDir tmp;
   const fs::path file = tmp.write("plain", "x");
   test::FakePrompts prompts;
-  const auto state = startUp((file / "cfg").string(), tmp.path().string(), false, prompts);
+  const auto state =
+      startUp((file / "cfg").string(), file.string(), tmp.path().string(), false, prompts);
   EXPECT_FALSE(state.styledButtons);
   ASSERT_EQ(prompts.calls.size(), 2u);
   EXPECT_NE(prompts.calls[1].text.find(state.userFolder), std::string::npos)

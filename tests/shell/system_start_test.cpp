@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace tarvek {
 namespace {
@@ -27,22 +29,41 @@ TEST(SystemStartTest, decimalCommaFollowsTheLocale)
   QLocale::setDefault(old);
 }
 
-// The per-user folder goes beside the configuration folder, filled from the
-// program folder.
-TEST(SystemStartTest, userFolderBesideTheConfiguration)
+// The per-user folder is "tarvek" in the home folder, filled from the
+// program folder, wherever the configuration folder lies: outside the home
+// (where the folder above it may not even be writable), inside it, or
+// unset.
+TEST(SystemStartTest, userFolderInTheHomeWhereverTheConfigurationLies)
 {
-  test::ScratchDir tmp;
-  fs::create_directories(tmp.path() / "program" / "IMPORT");
-  std::ofstream(tmp.path() / "program" / "IMPORT" / "sample.xyz") << "1\n\nC 0 0 0\n";
-  test::ScopedEnv config("XDG_CONFIG_HOME", (tmp.path() / "cfg").string());
-  test::ScopedEnv data("TARVEK_DATA_DIR", (tmp.path() / "program").string());
-  test::FakePrompts prompts;
-  const auto state = startUpFromSystem(prompts);
-  EXPECT_EQ(state.userFolder, (tmp.path() / "tarvek").string() + "/");
-  EXPECT_EQ(state.styledButtonsMarker, (tmp.path() / "cfg" / "tarvek" / "styled_buttons").string());
-  ASSERT_EQ(prompts.calls.size(), 1u);
-  EXPECT_EQ(prompts.calls[0].title, "Folder Setup");
-  EXPECT_TRUE(fs::exists(state.importFolder + "sample.xyz"));
+  const struct {
+    const char* name;
+    std::optional<std::string> config; // below the scratch folder
+  } cases[] = {
+      {"outside the home", "srv/cfg"},
+      {"inside the home", "home/.config"},
+      {"unset", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    test::ScratchDir tmp;
+    fs::create_directories(tmp.path() / "program" / "IMPORT");
+    fs::create_directories(tmp.path() / "home");
+    std::ofstream(tmp.path() / "program" / "IMPORT" / "sample.xyz") << "1\n\nC 0 0 0\n";
+    const fs::path config = c.config ? tmp.path() / *c.config : tmp.path() / "home/.config";
+    test::ScopedEnv home("HOME", (tmp.path() / "home").string() + "/");
+    test::ScopedEnv configEnv("XDG_CONFIG_HOME",
+                              c.config ? std::optional<std::string>(config.string()) : std::nullopt);
+    test::ScopedEnv data("TARVEK_DATA_DIR", (tmp.path() / "program").string());
+    test::FakePrompts prompts;
+    const auto state = startUpFromSystem(prompts);
+    EXPECT_EQ(state.userFolder, (tmp.path() / "home/tarvek").string() + "/") << c.name;
+    EXPECT_EQ(state.styledButtonsMarker, (config / "tarvek/styled_buttons").string()) << c.name;
+    ASSERT_EQ(prompts.calls.size(), 1u) << c.name;
+    EXPECT_EQ(prompts.calls[0].title, "Folder Setup") << c.name;
+    EXPECT_TRUE(fs::exists(state.importFolder + "sample.xyz")) << c.name;
+    if (config.parent_path() != tmp.path() / "home") {
+      EXPECT_FALSE(fs::exists(config.parent_path() / "tarvek")) << c.name;
+    }
+  }
 }
 
 // A first start over the program folder as shipped gives the user
@@ -50,6 +71,7 @@ TEST(SystemStartTest, userFolderBesideTheConfiguration)
 TEST(SystemStartTest, firstStartCopiesTheShippedSamples)
 {
   test::ScratchDir tmp;
+  test::ScopedEnv home("HOME", tmp.path().string());
   test::ScopedEnv config("XDG_CONFIG_HOME", (tmp.path() / "cfg").string());
   test::ScopedEnv data("TARVEK_DATA_DIR", std::string(TARVEK_TEST_SOURCE_DIR) + "/../data");
   test::FakePrompts prompts;

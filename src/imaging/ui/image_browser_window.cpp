@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStorageInfo>
@@ -337,7 +338,9 @@ void ImageBrowserWindow::showFileInfo(const std::string& path)
   std::optional<WaitCursor> wait;
   if (isPngPath(path))
     wait.emplace(m_platform.prompts);
-  std::optional<QImage> picture = m_toolkit.read(path);
+  // Kept at no more than a screenful: the strip decodes other pictures
+  // while this one shows, and both are to fit the picture budget together.
+  std::optional<QImage> picture = m_toolkit.readWithin(path, viewPictureBox());
   m_scaledPicture = QImage();
   if (!picture) {
     // The view says why instead of showing nothing, and no particulars of
@@ -354,8 +357,8 @@ void ImageBrowserWindow::showFileInfo(const std::string& path)
   m_refusal.clear();
   m_currentFile = path;
   m_picture = std::move(*picture);
-  m_imageWidth = m_picture.width();
-  m_imageHeight = m_picture.height();
+  m_imageWidth = m_toolkit.pictureSize().width();
+  m_imageHeight = m_toolkit.pictureSize().height();
   const QFileInfo info(QString::fromStdString(path));
   setStatus(path, 1, info.fileName().toStdString());
   setStatus(QLocale::system().toString(info.lastModified(), QLocale::ShortFormat).toStdString(), 2,
@@ -385,8 +388,8 @@ void ImageBrowserWindow::paintView(QPainter& painter)
     return;
   const int x = rounded(place.x);
   const int y = rounded(place.y);
-  if (place.scaled) {
-    // Resampled from the file's pixels once per drawn size.
+  if (m_picture.width() != place.drawn.width || m_picture.height() != place.drawn.height) {
+    // Resampled from the kept pixels once per drawn size.
     if (m_scaledPicture.width() != place.drawn.width
         || m_scaledPicture.height() != place.drawn.height)
       m_scaledPicture = ImageToolkit::resample(m_picture, place.drawn.width, place.drawn.height);
@@ -407,9 +410,20 @@ void ImageBrowserWindow::stepImage(std::int32_t step)
 void ImageBrowserWindow::copyImage()
 {
   QGuiApplication::clipboard()->clear();
-  if (!m_picture.isNull())
-    m_toolkit.copyToClipboard(m_picture);
+  // The view keeps a screenful at most: the file's own pixels are read
+  // again for the clipboard.
+  if (!m_currentFile.empty()) {
+    if (const std::optional<QImage> picture = m_toolkit.read(m_currentFile))
+      m_toolkit.copyToClipboard(*picture);
+  }
   m_platform.prompts.beep();
+}
+
+QSize ImageBrowserWindow::viewPictureBox() const
+{
+  const QScreen* screen = pictureView->screen();
+  const QSize screens = screen != nullptr ? screen->virtualSize() : QSize();
+  return screens.expandedTo(pictureView->size());
 }
 
 void ImageBrowserWindow::fillDrives()

@@ -68,6 +68,9 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // What the view keeps of a picture at most: the screens' size, or the
+  // view's when larger.
+  QSize viewPictureBox() const;
   void setStatus(const std::string& text, int panel, const std::string& tip);
   void selectFile(std::int32_t index);
   void showFileInfo(const std::string& path);
@@ -109,7 +112,8 @@ private:
   // Why the chosen file shows no picture; empty when it shows one or none
   // was chosen.
   QString m_refusal;
-  // The file's own pixels; the view draws a scaled copy, kept for its size.
+  // The file's pixels, shrunk to viewPictureBox when larger; the view draws
+  // a scaled copy, kept for its size.
   QImage m_picture;
   QImage m_scaledPicture;
   int m_imageWidth = 0;

@@ -138,27 +138,40 @@ QSize fittedSize(const QSize& picture, const QSize& box)
 
 std::optional<QImage> ImageToolkit::read(const std::string& path)
 {
-  return decode(path, std::nullopt);
+  return decode(path, std::nullopt, false);
 }
 
 std::optional<QImage> ImageToolkit::readScaled(const std::string& path, const QSize& box)
 {
-  return decode(path, box);
+  return decode(path, box, true);
+}
+
+std::optional<QImage> ImageToolkit::readWithin(const std::string& path, const QSize& box)
+{
+  return decode(path, box, false);
 }
 
 std::optional<QImage> ImageToolkit::refuse(std::string reason)
 {
   m_lastErrorText = std::move(reason);
   m_bitsPerPixel = 0;
+  m_pictureSize = QSize();
   return std::nullopt;
 }
 
 std::optional<QImage> ImageToolkit::decode(const std::string& path,
-                                           const std::optional<QSize>& box)
+                                           const std::optional<QSize>& box, bool growToBox)
 {
   ++m_readCount;
   m_lastErrorText.clear();
   m_bitsPerPixel = 0;
+  m_pictureSize = QSize();
+  // The size a picture of this size is to come at.
+  const auto target = [&box, growToBox](const QSize& picture) {
+    if (!box || (!growToBox && picture.width() <= box->width() && picture.height() <= box->height()))
+      return picture;
+    return fittedSize(picture, *box);
+  };
   if (box && box->isEmpty())
     return refuse("No picture fits into " + std::to_string(box->width()) + " x "
                   + std::to_string(box->height()) + " pixels.");
@@ -202,7 +215,7 @@ std::optional<QImage> ImageToolkit::decode(const std::string& path,
   if (format == "jpeg") {
     // The program's reader refuses a truncated or damaged file, where Qt's
     // fills the missing part with grey.
-    const QSize least = scaleWhileDecoding ? fittedSize(header, *box) : QSize();
+    const QSize least = scaleWhileDecoding ? target(header) : QSize();
     const JpegPicture picture =
         piped ? readJpegBytes(*piped, path, least.width(), least.height())
         : scaleWhileDecoding ? readJpegFileReduced(path, least.width(), least.height())
@@ -213,8 +226,8 @@ std::optional<QImage> ImageToolkit::decode(const std::string& path,
   } else if (piped ? bitmapCutShort(*piped, piped->size()) : bitmapCutShort(path)) {
     return refuse("The picture " + path + " cannot be read: the file ends before its last row.");
   } else {
-    if (scaleWhileDecoding && pngShrinks)
-      reader.setScaledSize(fittedSize(header, *box));
+    if (scaleWhileDecoding && pngShrinks && target(header) != header)
+      reader.setScaledSize(target(header));
     image = reader.read();
     if (image.isNull())
       return refuse(qtFailure(path, reader));
@@ -224,8 +237,9 @@ std::optional<QImage> ImageToolkit::decode(const std::string& path,
     if (std::string tooLarge = pictureSizeRefusal(path, image.size()); !tooLarge.empty())
       return refuse(std::move(tooLarge));
   }
+  m_pictureSize = scaleWhileDecoding ? header : image.size();
   if (box) {
-    const QSize fitted = fittedSize(scaleWhileDecoding ? header : image.size(), *box);
+    const QSize fitted = target(m_pictureSize);
     if (image.size() != fitted)
       image = fitted.width() <= image.width() && fitted.height() <= image.height()
                   ? shrunkImage(image, fitted.width(), fitted.height())

@@ -41,6 +41,15 @@ public:
   // never copied whole. The size limits apply to the picture's own size.
   std::optional<QImage> readScaled(const std::string& path, const QSize& box);
 
+  // As readScaled, for a picture larger than box only: one that fits comes
+  // at its own size. What a view keeps of a picture it shows, so that it
+  // holds no more than a screenful while other pictures are decoded.
+  std::optional<QImage> readWithin(const std::string& path, const QSize& box);
+
+  // The size of the last picture read, as its file stores it, whatever size
+  // it was decoded at; empty after a failed read.
+  QSize pictureSize() const { return m_pictureSize; }
+
   // Colour depth of the last file read or read scaled, in bits per pixel, as
   // its file stores it: a colour JPEG 24, a grey JPEG 8, an RGB PNG 24, an
   // RGBA PNG 32, a palette PNG or a GIF 8, a 24-bit BMP 24. 0 after a failed
@@ -72,12 +81,17 @@ public:
   const std::string& lastErrorText() const { return m_lastErrorText; }
 
 private:
-  std::optional<QImage> decode(const std::string& path, const std::optional<QSize>& box);
+  // Decodes at the size that fits box (see fittedSize) when there is one:
+  // growing small pictures to it with growToBox, else leaving them as
+  // they are.
+  std::optional<QImage> decode(const std::string& path, const std::optional<QSize>& box,
+                               bool growToBox);
   std::optional<QImage> refuse(std::string reason);
 
   std::string m_lastErrorText;
   int m_bitsPerPixel = 0;
   int m_readCount = 0;
+  QSize m_pictureSize;
 };
 
 // Calls take(y, row) for each row of image, top first, in `format` (ARGB32
