@@ -89,20 +89,17 @@ int runReader(void (*decode)(BoundedFile&, RasterRecord&), const std::string& pa
     return kImageNoRaster;
   }
   initRaster(*raster);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  int code = kImageOk;
-  if (!file) {
-    code = noteCannotOpen(errno);
-  } else {
+  PictureFile file;
+  int code = file.open(path);
+  if (code == kImageOk) {
     try {
-      BoundedFile bytes(file);
+      BoundedFile bytes(file.stream());
       decode(bytes, *raster);
     } catch (const ReadFailure& failure) {
       code = failure.code;
     } catch (const std::bad_alloc&) {
       code = kImageNoMemory;
     }
-    std::fclose(file);
   }
   if (code != kImageOk)
     freeRaster(*raster);
