@@ -5,15 +5,12 @@
 #include "pdfwriter/jpeg_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
-
-#include <sys/stat.h>
 
 #include <gif_lib.h>
 #include <png.h>

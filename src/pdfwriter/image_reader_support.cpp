@@ -3,7 +3,6 @@
 
 #include "pdfwriter/image_reader_support.h"
 
-#include <cerrno>
 #include <new>
 
 namespace quillet::reader_support {

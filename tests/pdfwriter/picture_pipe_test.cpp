@@ -7,10 +7,10 @@
 #include "support/address_sanitizer.h"
 #include "support/child_peak_memory.h"
 #include "support/scratch_dir.h"
+#include "support/slow_pipe_writer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,32 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using tarvek::test::readBytes;
+using tarvek::test::feedSlowly;
 using tarvek::test::ScratchDir;
 using test::Bytes;
 using test::countOf;
 using test::makeQuillet;
 using test::PdfBytes;
 using test::Ref;
-
-// Holds the named pipe at path open for writing from now on, and writes
-// bytes into it from a thread of its own in four pieces with a pause of
-// 50 ms before each, then closes it: a reader sees a writer at once and
-// the end after the last piece.
-std::thread feedSlowly(const fs::path& path, const std::string& bytes)
-{
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  return std::thread([fd, bytes] {
-    const std::size_t piece = bytes.size() / 4 + 1;
-    for (std::size_t at = 0; fd >= 0 && at < bytes.size(); at += piece) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      const std::size_t size = std::min(piece, bytes.size() - at);
-      if (::write(fd, bytes.data() + at, size) != static_cast<ssize_t>(size))
-        break;
-    }
-    if (fd >= 0)
-      ::close(fd);
-  });
-}
 
 std::string text(const Bytes& bytes)
 {
@@ -96,7 +77,7 @@ TEST(PicturePipeTest, everyKindReadsFromAPipeAsFromItsFile)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const auto expected = loadImageFile(file.string());
     ASSERT_TRUE(expected);
-    std::thread writer = feedSlowly(pipe, readBytes(file));
+    std::thread writer = feedSlowly(pipe.string(), readBytes(file));
     const auto piped = loadImageFile(pipe.string());
     writer.join();
     ASSERT_TRUE(piped) << describeImageError(pipe.string(), lastImageError(), 0);
@@ -139,7 +120,7 @@ TEST(PicturePipeTest, imageOutAnswersAPipeWithItsOwnReason)
     std::int32_t opened = 0;
     ASSERT_EQ(q->get_Open(out.file("p.pdf").c_str(), &opened), S_OK);
     q->NewPage();
-    std::thread writer = c.feed.empty() ? std::thread() : feedSlowly(c.path, c.feed);
+    std::thread writer = c.feed.empty() ? std::thread() : feedSlowly(c.path.string(), c.feed);
     EXPECT_EQ(q->ImageOut(10, 10, c.path.c_str()), c.result);
     if (writer.joinable())
       writer.join();
