@@ -4,12 +4,16 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace quillet {
 
@@ -43,16 +47,50 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const char* path)
   return bytes;
 }
 
+// fontconfig's start that has not ended after this long is taken as stuck:
+// one allocation failing inside it can leave a lock of its cache held, and
+// the start then waits on it for ever. A sound start reads its caches in a
+// moment and scans a large font folder without them in a few seconds.
+constexpr std::chrono::seconds kLongestFontconfigStart{30};
+
+// fontconfig's configuration, loaded on a thread of its own so that a start
+// that never ends does not hold the caller; std::bad_alloc when it could not
+// be loaded or did not end in time.
+FcConfig* loadConfiguration()
+{
+  struct Start {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    FcConfig* config = nullptr;
+  };
+  const auto start = std::make_shared<Start>();
+  try {
+    std::thread([start] {
+      FcConfig* config = FcInitLoadConfigAndFonts();
+      const std::lock_guard lock(start->mutex);
+      start->config = config;
+      start->done = true;
+      start->ended.notify_one();
+    }).detach();
+  } catch (const std::system_error&) {
+    throw std::bad_alloc();
+  }
+  std::unique_lock lock(start->mutex);
+  // Even a broken configuration file loads as the default one, so only
+  // memory running out leaves none.
+  if (!start->ended.wait_for(lock, kLongestFontconfigStart, [&] { return start->done; })
+      || start->config == nullptr)
+    throw std::bad_alloc();
+  return start->config;
+}
+
 } // namespace
 
 FontconfigLocator::FontconfigLocator()
   : m_config(std::make_unique<Config>())
 {
-  // Even a broken configuration file loads as the default one, so only
-  // memory running out leaves none.
-  m_config->config = FcInitLoadConfigAndFonts();
-  if (m_config->config == nullptr)
-    throw std::bad_alloc();
+  m_config->config = loadConfiguration();
 }
 
 FontconfigLocator::~FontconfigLocator()
@@ -150,9 +188,10 @@ std::shared_ptr<const FontLocator> systemFontLocator()
   // Keyed by FONTCONFIG_FILE, "=" before a set value so that an empty one
   // differs from none.
   static std::map<std::string, std::shared_ptr<const FontLocator>> byConfigFile;
-  // A load that ran out of memory can leave fontconfig's process-wide state
-  // half made, a lock of its cache still held, and the next load would wait
-  // on it for ever: after one failed load fontconfig is not asked again.
+  // A load that ran out of memory or did not end can leave fontconfig's
+  // process-wide state half made, a lock of its cache still held, and the
+  // next call would wait on it for ever: after one failed load fontconfig is
+  // not asked again.
   static bool loadFailed = false;
   const char* configFile = std::getenv("FONTCONFIG_FILE");
   const std::string key = configFile ? "=" + std::string(configFile) : std::string();
@@ -173,7 +212,7 @@ std::shared_ptr<const FontLocator> systemFontLocator()
 
 const char* FontconfigUnavailable::what() const noexcept
 {
-  return "fontconfig ran out of memory loading its configuration";
+  return "fontconfig could not load its configuration";
 }
 
 } // namespace quillet

@@ -71,8 +71,8 @@ private:
   std::unique_ptr<Config> m_config;
 };
 
-// fontconfig could not load its configuration, memory having run out, and
-// is not asked again in this process.
+// fontconfig could not load its configuration, memory having run out or its
+// start not having ended, and is not asked again in this process.
 class FontconfigUnavailable : public std::exception {
 public:
   const char* what() const noexcept override;

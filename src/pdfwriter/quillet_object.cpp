@@ -582,8 +582,9 @@ HRESULT Quillet::get_InitFont(const char* fontname, std::int32_t* result)
                         "out of memory while looking for the font; try again");
     } catch (const FontconfigUnavailable&) {
       return raiseFixed(E_FAIL, kClsid, kIid, "get_InitFont",
-                        "fontconfig ran out of memory loading its configuration and is not "
-                        "asked again, so no font can be found until the program starts anew");
+                        "fontconfig could not load its configuration (memory ran out, or its "
+                        "start did not end) and is not asked again, so no font can be found "
+                        "until the program starts anew");
     }
     return S_OK;
   });

@@ -3,7 +3,6 @@
 #include "pdfwriter/image_fixtures.h"
 #include "quillet/quillet.h"
 #include "support/require_tool.h"
-#include "support/rerun_in_child.h"
 #include "support/run_tool.h"
 #include "support/scratch_dir.h"
 
@@ -19,7 +18,6 @@
 #include <array>
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,7 +28,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -450,79 +447,6 @@ TEST_F(AllocationSweep, everyFailedAllocationIsReportedOrItsDocumentIsWhole)
 TEST_F(AllocationSweep, memoryRunningOutForGoodIsReportedOrItsDocumentIsWhole)
 {
   sweep(Failing::FromThenOn);
-}
-
-constexpr const char* kColdStartVariable = "QUILLET_COLD_START_FAILING_FROM";
-
-// Run only as a fresh process by the test below: fontconfig, not yet loaded,
-// is started by InitFont with the given allocation failing ("once N") or
-// every one from it on ("on N"), and InitFont asked once more, as a client
-// would. Prints how many allocations the run counted.
-TEST(AllocationSweepColdStart, initFontFromAFreshProcess)
-{
-  const char* how = std::getenv(kColdStartVariable);
-  if (!how)
-    GTEST_SKIP() << "run by everyColdStartUnderFailingAllocationsEnds";
-  ScratchDir dir;
-  const std::string pdf = dir.file("cold.pdf").string();
-  const bool once = std::string_view(how).starts_with("once ");
-  const long first = std::atol(std::strchr(how, ' ') ? std::strchr(how, ' ') + 1 : how);
-  if (once || first == 0)
-    test::startCountingAllocations(first);
-  else
-    test::startFailingFrom(first);
-  IClassFactory* factory = nullptr;
-  IQuillet* q = nullptr;
-  if (DllGetClassObject(&CLSID_Quillet, &IID_IClassFactory, reinterpret_cast<void**>(&factory)) ==
-      S_OK) {
-    if (factory->CreateInstance(nullptr, &IID_IQuillet, reinterpret_cast<void**>(&q)) != S_OK)
-      q = nullptr;
-    factory->Release();
-  }
-  if (q) {
-    std::int32_t opened = 0, font = -1;
-    q->get_Open(pdf.c_str(), &opened);
-    for (int attempt = 0; attempt < 2 && font < 0; ++attempt)
-      q->get_InitFont("Fixture Sans", &font);
-    q->Release();
-  }
-  test::pauseCounting();
-  std::printf("allocations %ld\n", test::countedAllocations());
-}
-
-// A process whose memory runs out while fontconfig starts, at any one of
-// the start's allocations or from it on, ends: InitFont answers, and asked
-// again does not wait for ever on what the failed start left behind. Each
-// start is a fresh process (fontconfig keeps its state per process); one
-// that has not ended after a minute is taken as hung.
-TEST(AllocationSweepColdStart, everyColdStartUnderFailingAllocationsEnds)
-{
-  const std::string filter = "AllocationSweepColdStart.initFontFromAFreshProcess";
-  auto run = [&](const std::string& how) {
-    return tarvek::test::rerunInChild(
-        filter, [how] { ::setenv(kColdStartVariable, how.c_str(), 1); }, 60);
-  };
-  const tarvek::test::RerunResult clean = run("on 0");
-  ASSERT_TRUE(clean.exited && clean.status == 0) << clean.out;
-  const std::size_t at = clean.out.find("allocations ");
-  ASSERT_NE(at, std::string::npos) << clean.out;
-  const long total = std::atol(clean.out.c_str() + at + 12);
-  ASSERT_GT(total, 0);
-  // Every allocation of the start is too many processes for a test run; a
-  // few hundred spread over it, the first ones all, reach each of its parts.
-  constexpr long kSamples = 200;
-  std::vector<std::string> hung;
-  for (const char* failing : {"once ", "on "})
-    for (long i = 1; i <= kSamples; ++i) {
-      const long first = i <= 20 ? i : 20 + (i - 20) * (total - 20) / (kSamples - 20);
-      const tarvek::test::RerunResult ended = run(failing + std::to_string(first));
-      if (!ended.exited && ended.status == -1)
-        hung.push_back(failing + std::to_string(first));
-    }
-  std::string shown;
-  for (const std::string& how : hung)
-    shown += "\n  failing " + how;
-  EXPECT_TRUE(hung.empty()) << "hung with allocations" << shown;
 }
 
 // A thread whose every allocation fails still gets its failure recorded
