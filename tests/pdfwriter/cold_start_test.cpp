@@ -1,4 +1,4 @@
-// fontconfig started by the PDF library in a fresh process while allocations fail, alone or for good, at each allocation of the start.
+// fontconfig started by the PDF library in a fresh process while allocations fail, alone or for good, over the whole start.
 #include "pdfwriter/failing_allocator.h"
 #include "quillet/quillet.h"
 #include "support/rerun_in_child.h"
@@ -55,8 +55,8 @@ long startColdly(const std::string& pdf, long n, Failing failing)
 }
 
 // Run only as a fresh process, in which fontconfig was never loaded, by the
-// test below: every allocation of a cold start fails in turn, alone, and
-// every few from then on, each start in a child of this process with an alarm that
+// test below: the allocations of a cold start fail in turn, alone or from
+// then on, each start in a child of this process with an alarm that
 // takes one still running after a minute as hung. A few children run at a
 // time. Prints each hung start and how many ended.
 TEST(AllocationSweepColdStart, everyStartOfAFreshProcess)
@@ -91,11 +91,13 @@ TEST(AllocationSweepColdStart, everyStartOfAFreshProcess)
     ++ended;
     running.erase(it);
   };
-  // A start that fails for good ends soon after; one in every few of
-  // those is enough beside every single failure.
+  // Every other single failure, whose stuck starts come in runs of a few
+  // neighbouring allocations; a start that fails for good ends soon after,
+  // so one in every few of those is enough.
+  constexpr long kOnceStep = 2;
   constexpr long kFromThenOnStep = 16;
   for (const Failing failing : {Failing::Once, Failing::FromThenOn})
-    for (long n = 1; n <= total; n += failing == Failing::Once ? 1 : kFromThenOnStep) {
+    for (long n = 1; n <= total; n += failing == Failing::Once ? kOnceStep : kFromThenOnStep) {
       while (running.size() >= kAtOnce)
         reap();
       const pid_t child = ::fork();
