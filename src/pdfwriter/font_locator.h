@@ -5,6 +5,7 @@
 // name. The document asks a FontLocator, so tests can hand it fixture fonts.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,8 +47,8 @@ public:
 // Asks fontconfig, with its own copy of the system's configuration (which
 // honours FONTCONFIG_FILE at construction). The family is matched literally:
 // "-" or ":" in it are part of the name, never properties. Each family's
-// file is found once; a look-up that ran out of memory is not kept. Safe to
-// share between threads.
+// file is found once and kept; a look-up that ran out of memory is not
+// kept. Safe to share between threads.
 class FontconfigLocator final : public FontLocator {
 public:
   FontconfigLocator();
@@ -59,14 +60,27 @@ public:
   std::optional<FontFileName> fileOf(const std::string& family) const override;
 
 private:
-  std::optional<FontFileName> match(const std::string& family) const;
+  struct Match {
+    std::optional<FontFileName> file;
+    // The face found carries the family asked for, not a substitute.
+    bool sameFamily = false;
+  };
+  Match match(const std::string& family) const;
 
   struct Config;
   std::unique_ptr<Config> m_config;
 };
 
+// fontconfig could not load its configuration, memory having run out or its
+// start not having ended, and is not asked again in this process.
+class FontconfigUnavailable : public std::exception {
+public:
+  const char* what() const noexcept override;
+};
+
 // The process's fontconfig locator for the current value of FONTCONFIG_FILE,
-// made at first use: loading a configuration costs more than writing a page.
+// made at first use, once: loading a configuration costs more than writing a
+// page. FontconfigUnavailable once a load has failed.
 std::shared_ptr<const FontLocator> systemFontLocator();
 
 } // namespace quillet

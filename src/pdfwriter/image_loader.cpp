@@ -5,14 +5,12 @@
 #include "pdfwriter/jpeg_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
-
-#include <sys/stat.h>
 
 #include <gif_lib.h>
 #include <png.h>
@@ -26,7 +24,11 @@ thread_local int t_lastError = 0;
 thread_local int t_openError = 0;
 thread_local std::uint64_t t_claimedWidth = 0;
 thread_local std::uint64_t t_claimedHeight = 0;
-thread_local std::string t_tiffReason;
+// A fixed array, not a std::string: a thread-local with a destructor
+// registers it at first use, which allocates, and glibc ends the process
+// when that fails.
+thread_local char t_tiffReason[256] = {};
+thread_local bool t_sourceIsDevice = false;
 
 int fail(RasterRecord& raster, int code)
 {
@@ -255,15 +257,51 @@ std::uint64_t bestTiffRatio(std::uint16_t compression)
   }
 }
 
-std::uint64_t fileBytes(const std::string& path)
-{
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? std::uint64_t(info.st_size) : 0;
-}
-
 int tiffSilent(TIFF*, void*, const char*, const char*, va_list)
 {
   return 1;
+}
+
+// libtiff reads the picture through its stream, which the caller closes.
+tmsize_t tiffRead(thandle_t file, void* to, tmsize_t count)
+{
+  return tmsize_t(std::fread(to, 1, std::size_t(count), static_cast<std::FILE*>(file)));
+}
+
+tmsize_t tiffWrite(thandle_t, void*, tmsize_t)
+{
+  return 0;
+}
+
+toff_t tiffSeek(thandle_t file, toff_t offset, int whence)
+{
+  auto* stream = static_cast<std::FILE*>(file);
+  if (offset > toff_t(std::numeric_limits<off_t>::max()) ||
+      ::fseeko(stream, off_t(offset), whence) != 0)
+    return toff_t(-1);
+  return toff_t(::ftello(stream));
+}
+
+int tiffClose(thandle_t)
+{
+  return 0;
+}
+
+toff_t tiffSize(thandle_t file)
+{
+  return fileSize(static_cast<std::FILE*>(file));
+}
+
+int tiffMap(thandle_t, void**, toff_t*)
+{
+  return 0;
+}
+
+void tiffUnmap(thandle_t, void*, toff_t) {}
+
+int readGifBytes(GifFileType* gif, GifByteType* to, int count)
+{
+  return int(std::fread(to, 1, std::size_t(count), static_cast<std::FILE*>(gif->UserData)));
 }
 
 // Keeps libtiff's first error, the one nearest the fault.
@@ -280,12 +318,6 @@ int tiffKeepError(TIFF*, void* reason, const char*, const char* format, va_list 
 
 } // namespace
 
-std::uint64_t fileSize(std::FILE* file)
-{
-  struct stat info {};
-  return ::fstat(::fileno(file), &info) == 0 ? std::uint64_t(info.st_size) : 0;
-}
-
 std::string describeImageError(const std::string& path, int code, int openError)
 {
   std::string reason;
@@ -297,14 +329,23 @@ std::string describeImageError(const std::string& path, int code, int openError)
   }
   case kImageNotTiff:
     return "The image file " + path + " cannot be read as TIFF: " +
-           (t_lastError == kImageNotTiff && !t_tiffReason.empty() ? t_tiffReason
-                                                                 : "libtiff gave no reason");
+           (t_lastError == kImageNotTiff && t_tiffReason[0] != 0 ? t_tiffReason
+                                                                    : "libtiff gave no reason");
   case kImageOverBudget:
     reason = t_lastError == kImageOverBudget
                  ? pictureBudgetRefusal(pictureFileName(path), static_cast<long long>(t_claimedWidth),
                                         static_cast<long long>(t_claimedHeight))
                  : "it is larger than the pictures that can be read";
     break;
+  case kImageSourceEmpty:
+    return tarvek::emptyPictureSourceRefusal(path, t_sourceIsDevice);
+  case kImageSourceSilent:
+    return "\"" + path + "\" is " + (t_sourceIsDevice ? "a device" : "a pipe") +
+           ", not a file, and nothing came from it for " +
+           std::to_string(kLongestPictureSilence.count() / 1000) + " seconds.";
+  case kImageSourceTooLong:
+    return "\"" + path + "\" holds more than the " +
+           std::to_string(tarvek::kMostPictureFileBytes >> 20) + " MiB a picture may hold.";
   case kImageUnknownExtension:
     reason = "its name does not end in an image kind the library reads (JPG, PNG, GIF, TIF, "
              "BMP, TGA, CEL, RGB, PSD, IFF)";
@@ -351,7 +392,8 @@ void setImageError(int code)
   if (code != t_lastError) {
     t_openError = 0;
     t_claimedWidth = t_claimedHeight = 0;
-    t_tiffReason.clear();
+    t_tiffReason[0] = 0;
+    t_sourceIsDevice = false;
   }
   t_lastError = code;
 }
@@ -391,8 +433,21 @@ int noteNotTiff(const std::string& reason)
 {
   setImageError(kImageOk);
   setImageError(kImageNotTiff);
-  t_tiffReason = reason;
+  std::size_t kept = std::min(reason.size(), sizeof t_tiffReason - 1);
+  // Cut at a character's start, never inside one.
+  while (kept > 0 && kept < reason.size() && (static_cast<unsigned char>(reason[kept]) & 0xC0) == 0x80)
+    --kept;
+  std::memcpy(t_tiffReason, reason.data(), kept);
+  t_tiffReason[kept] = 0;
   return kImageNotTiff;
+}
+
+int notePictureSource(int code, bool device)
+{
+  setImageError(kImageOk);
+  setImageError(code);
+  t_sourceIsDevice = device;
+  return code;
 }
 
 void initRaster(RasterRecord& raster)
@@ -590,11 +645,10 @@ int readWith(int (*decode)(std::FILE*, RasterRecord*), const std::string& path,
     setImageError(kImageNoRaster);
     return kImageNoRaster;
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file)
-    return fail(*raster, noteCannotOpen(errno));
-  int code = decode(file, raster);
-  std::fclose(file);
+  PictureFile file;
+  int code = file.open(path);
+  if (code == kImageOk)
+    code = decode(file.stream(), raster);
   if (code != kImageOk)
     return fail(*raster, code);
   return kImageOk;
@@ -676,10 +730,13 @@ int readGIF(const std::string& path, RasterRecord* raster)
     setImageError(kImageNoRaster);
     return kImageNoRaster;
   }
+  PictureFile file;
+  if (const int code = file.open(path); code != kImageOk)
+    return fail(*raster, code);
   int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  GifFileType* gif = DGifOpen(file.stream(), readGifBytes, &error);
   if (!gif)
-    return fail(*raster, noteCannotOpen(error == D_GIF_ERR_OPEN_FAILED ? errno : 0));
+    return fail(*raster, error == D_GIF_ERR_NOT_ENOUGH_MEM ? kImageNoMemory : noteCannotOpen(0));
   auto finish = [&](int code) {
     int closeError = 0;
     if (DGifCloseFile(gif, &closeError) != GIF_OK && code == kImageOk)
@@ -689,7 +746,7 @@ int readGIF(const std::string& path, RasterRecord* raster)
   if (const int code = checkPictureBudget(std::uint64_t(gif->SWidth), std::uint64_t(gif->SHeight));
       code != kImageOk)
     return finish(code);
-  const std::uint64_t bytes = fileBytes(path);
+  const std::uint64_t bytes = fileSize(file.stream());
   std::vector<GifPixelType> indices;
   GifImageDesc desc{};
   GraphicsControlBlock control{};
@@ -741,15 +798,16 @@ int readTIFF(const std::string& path, RasterRecord* raster)
   TIFFOpenOptionsSetWarningHandlerExtR(options, tiffSilent, nullptr);
   // Strip tables and tag arrays of hostile size fail instead of allocating.
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(kMaxRasterBytes));
-  TIFF* tif = TIFFOpenExt(path.c_str(), "r", options);
-  TIFFOpenOptionsFree(options);
-  if (!tif) {
-    std::FILE* probe = std::fopen(path.c_str(), "rb");
-    if (!probe)
-      return fail(*raster, noteCannotOpen(errno));
-    std::fclose(probe);
-    return fail(*raster, noteNotTiff(reason));
+  PictureFile file;
+  if (const int code = file.open(path); code != kImageOk) {
+    TIFFOpenOptionsFree(options);
+    return fail(*raster, code);
   }
+  TIFF* tif = TIFFClientOpenExt(path.c_str(), "r", file.stream(), tiffRead, tiffWrite, tiffSeek,
+                                tiffClose, tiffSize, tiffMap, tiffUnmap, options);
+  TIFFOpenOptionsFree(options);
+  if (!tif)
+    return fail(*raster, noteNotTiff(reason));
   auto finish = [&](int code) {
     TIFFClose(tif);
     return code == kImageOk ? kImageOk : fail(*raster, code);
@@ -795,7 +853,7 @@ int readTIFF(const std::string& path, RasterRecord* raster)
   if (bits > 32)
     return finish(kImageBadBits);
   if (const std::uint64_t ratio = bestTiffRatio(compression);
-      ratio && std::uint64_t(width) * height * std::uint64_t(bits) / 8 > fileBytes(path) * ratio)
+      ratio && std::uint64_t(width) * height * std::uint64_t(bits) / 8 > fileSize(file.stream()) * ratio)
     return finish(kImageReadError);
   raster->width = static_cast<std::int32_t>(width);
   raster->bits = static_cast<std::uint8_t>(bits);
@@ -917,12 +975,9 @@ ImageRows::ImageRows(const std::string& path)
     m_code = m_whole ? kImageOk : lastImageError();
     return;
   }
-  m_file.reset(std::fopen(path.c_str(), "rb"));
-  if (!m_file) {
-    m_code = noteCannotOpen(errno);
+  if (m_code = m_file.open(path); m_code != kImageOk)
     return;
-  }
-  m_jpeg = std::make_unique<JpegRows>(m_file.get());
+  m_jpeg = std::make_unique<JpegRows>(m_file.stream());
 }
 
 ImageRows::~ImageRows() = default;

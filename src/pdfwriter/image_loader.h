@@ -7,6 +7,7 @@
 // IFF through the readers of image_readers.h.
 
 #include "pdfwriter/jpeg_memory.h"
+#include "pdfwriter/picture_file.h"
 #include "runtime/picture_budget.h"
 
 #include <cstdint>
@@ -33,6 +34,11 @@ enum ImageError : int {
   kImageNotTiff = 12,
   kImageCorrupt = 16,
   kImageOverBudget = 17,
+  // A pipe or device that gave no byte, that stayed silent too long, or
+  // that gave more than a picture file may hold.
+  kImageSourceEmpty = 18,
+  kImageSourceSilent = 19,
+  kImageSourceTooLong = 20,
 };
 
 // Width x height pixels, 3 bytes each (red, green, blue), top row first, no
@@ -107,10 +113,7 @@ public:
   int finish();
 
 private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> m_file;
+  PictureFile m_file;
   std::unique_ptr<JpegRows> m_jpeg;
   std::unique_ptr<LoadedImage> m_whole;
   int m_code = kImageOk;
@@ -122,7 +125,7 @@ private:
 // a plain one for 0. A picture over the budget gets the budget's sentence,
 // and a TIFF file that libtiff refuses "cannot be read as TIFF: " and
 // libtiff's reason, both as the calling thread's last image error noted
-// them.
+// them. A pipe or device that gave no picture gets a sentence naming it.
 std::string describeImageError(const std::string& path, int code, int openError);
 
 // The calling thread's last image error; every load starts it at 0.
@@ -142,9 +145,9 @@ int checkPictureBudget(std::uint64_t width, std::uint64_t height);
 int noteOverBudget(std::uint64_t width, std::uint64_t height);
 // Leaves kImageNotTiff as the last image error with libtiff's reason.
 int noteNotTiff(const std::string& reason);
-
-// The open file's size in bytes; 0 when the system cannot tell.
-std::uint64_t fileSize(std::FILE* file);
+// Leaves code (kImageSourceEmpty, kImageSourceSilent, kImageSourceTooLong)
+// as the last image error for a pipe, or a device when `device`; returns it.
+int notePictureSource(int code, bool device);
 
 void initRaster(RasterRecord& raster);
 // Allocates zeroed pixels (and a zeroed palette of 2^bits entries for 8 bits

@@ -3,7 +3,6 @@
 
 #include "pdfwriter/image_reader_support.h"
 
-#include <cerrno>
 #include <new>
 
 namespace quillet::reader_support {
@@ -89,20 +88,17 @@ int runReader(void (*decode)(BoundedFile&, RasterRecord&), const std::string& pa
     return kImageNoRaster;
   }
   initRaster(*raster);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  int code = kImageOk;
-  if (!file) {
-    code = noteCannotOpen(errno);
-  } else {
+  PictureFile file;
+  int code = file.open(path);
+  if (code == kImageOk) {
     try {
-      BoundedFile bytes(file);
+      BoundedFile bytes(file.stream());
       decode(bytes, *raster);
     } catch (const ReadFailure& failure) {
       code = failure.code;
     } catch (const std::bad_alloc&) {
       code = kImageNoMemory;
     }
-    std::fclose(file);
   }
   if (code != kImageOk)
     freeRaster(*raster);

@@ -3,6 +3,7 @@
 
 #include "pdfwriter/quillet_object.h"
 
+#include "pdfwriter/font_locator.h"
 #include "pdfwriter/image_loader.h"
 #include "pdfwriter/pdf_document.h"
 #include "pdfwriter/pdf_font.h"
@@ -440,9 +441,19 @@ HRESULT Quillet::get_Open(const char* filename, std::int32_t* result)
     if (m_doc && !m_pageOpen && m_doc->pageCount == 0 && !m_abandonedBy)
       discardDocument();
     if (m_doc) {
-      const HRESULT closed = Close();
-      if (FAILED(closed))
-        return closed;
+      std::string failure;
+      try {
+        failure = writeAndDiscard();
+      } catch (const std::bad_alloc&) {
+        return raiseFixed(E_OUTOFMEMORY, kClsid, kIid, "Open",
+                          "out of memory while writing the earlier document, which is closed "
+                          "unwritten; no new document was opened");
+      }
+      if (!failure.empty())
+        return raise(E_FAIL, kClsid, kIid,
+                     "Open: the earlier document is closed, but " + failure + "; " +
+                         (filename ? std::string(filename) + " was not opened"
+                                   : std::string("no document was opened")));
     }
     resetDefaults();
     if (!filename)
@@ -454,7 +465,7 @@ HRESULT Quillet::get_Open(const char* filename, std::int32_t* result)
     if (!m_doc) {
       // The result says it; the error info says why, for a client that asks.
       raise(S_OK, kClsid, kIid,
-            "Could not open " + std::string(filename) + ": " + systemReason(reason));
+            "Open: could not open " + std::string(filename) + ": " + systemReason(reason));
       return S_OK;
     }
     *result = 1;
@@ -467,27 +478,36 @@ HRESULT Quillet::Close()
   return entry("Close", [&] {
     if (!m_doc)
       return S_OK;
-    // The document goes, written or not, even when writing it throws.
-    struct Discard {
-      Quillet* object;
-      ~Discard() { object->discardDocument(); }
-    } discard{this};
-    if (m_pageOpen && !m_abandonedBy)
-      EndPage();
-    // closeDocument refuses a document without a page; only the words
-    // for that refusal are chosen here.
-    const bool written = !m_abandonedBy && closeDocument(m_doc);
-    if (written)
-      return S_OK;
-    const std::string path = m_doc->targetPath;
-    if (m_abandonedBy)
-      return raise(E_FAIL, kClsid, kIid,
-                   "Close: " + path + " was not written: " + abandonedReason());
-    return raise(E_FAIL, kClsid, kIid,
-                 m_doc->pageCount == 0
-                     ? "The document has no page."
-                     : "Could not write " + path + ": " + systemReason(m_doc->errorNumber));
+    std::string failure;
+    try {
+      failure = writeAndDiscard();
+    } catch (const std::bad_alloc&) {
+      return raiseFixed(E_OUTOFMEMORY, kClsid, kIid, "Close",
+                        "out of memory while writing the document, which is closed unwritten");
+    }
+    if (!failure.empty())
+      return raise(E_FAIL, kClsid, kIid, "Close: " + failure);
+    return S_OK;
   });
+}
+
+std::string Quillet::writeAndDiscard()
+{
+  // The document goes, written or not, even when writing it throws.
+  struct Discard {
+    Quillet* object;
+    ~Discard() { object->discardDocument(); }
+  } discard{this};
+  if (m_pageOpen && !m_abandonedBy)
+    EndPage();
+  // closeDocument refuses a document without a page; only the words for
+  // that refusal are chosen here.
+  if (!m_abandonedBy && closeDocument(m_doc))
+    return {};
+  const std::string reason = m_abandonedBy           ? abandonedReason()
+                             : m_doc->pageCount == 0 ? std::string("the document has no page")
+                                                     : systemReason(m_doc->errorNumber);
+  return m_doc->targetPath + " was not written: " + reason;
 }
 
 HRESULT Quillet::TextOut(const char* text)
@@ -560,6 +580,11 @@ HRESULT Quillet::get_InitFont(const char* fontname, std::int32_t* result)
       // most with an object number reserved for nothing.
       return raiseFixed(E_OUTOFMEMORY, kClsid, kIid, "get_InitFont",
                         "out of memory while looking for the font; try again");
+    } catch (const FontconfigUnavailable&) {
+      return raiseFixed(E_FAIL, kClsid, kIid, "get_InitFont",
+                        "fontconfig could not load its configuration (memory ran out, or its "
+                        "start did not end) and is not asked again, so no font can be found "
+                        "until the program starts anew");
     }
     return S_OK;
   });

@@ -134,6 +134,9 @@ private:
   bool onPage() const;
   // No file is written: an existing one at the path stays as it was.
   void discardDocument() noexcept;
+  // Ends the page, writes the document and drops it, written or not: ""
+  // when it was written, otherwise "<path> was not written: <reason>".
+  std::string writeAndDiscard();
   // After an exception inside the writer: the document is marked failed,
   // drawing into it is refused, and Close writes nothing and says why.
   void abandonDocument(const char* call) noexcept;

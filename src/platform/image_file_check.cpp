@@ -181,7 +181,7 @@ std::string imageFileProblem(const std::string& path)
 std::string imageBytesProblem(std::string_view bytes, const std::string& path)
 {
   if (bytes.empty())
-    return {};
+    return emptyPictureSourceRefusal(path, false);
   const File file(::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"));
   return file ? streamProblem(file.get(), path) : std::string();
 }

@@ -17,7 +17,8 @@ namespace tarvek {
 // pieces, never whole, and no more text is unpacked than the limit.
 std::string imageFileProblem(const std::string& path);
 
-// As imageFileProblem, over bytes already read from path, which names them.
+// As imageFileProblem, over the bytes already read from the pipe at path;
+// a pipe that gave none is refused with a sentence naming it.
 std::string imageBytesProblem(std::string_view bytes, const std::string& path);
 
 } // namespace tarvek

@@ -30,6 +30,12 @@ std::string pictureBudgetRefusal(const std::string& name, long long width, long 
          " megapixels can be read.";
 }
 
+std::string emptyPictureSourceRefusal(const std::string& path, bool device)
+{
+  return "\"" + path + "\" is " + (device ? "a device" : "a pipe") +
+         ", not a file, and nothing came from it.";
+}
+
 std::string pictureFileName(const std::string& path)
 {
   return std::filesystem::path(path).filename().string();

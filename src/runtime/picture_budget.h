@@ -25,6 +25,10 @@ inline constexpr std::uint64_t kMostPictureFileBytes = std::uint64_t{320} << 20;
 // a side below 1 is left to the reader to refuse.
 std::string pictureBudgetRefusal(const std::string& name, long long width, long long height);
 
+// The refusal of the picture at path, a pipe (a device when `device`) and
+// not a file, from which not one byte came: no program writes into it.
+std::string emptyPictureSourceRefusal(const std::string& path, bool device);
+
 // The file name of path without its folder, as pictureBudgetRefusal names it.
 std::string pictureFileName(const std::string& path);
 

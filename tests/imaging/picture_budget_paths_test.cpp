@@ -7,6 +7,7 @@
 #include "imaging/ui/digitiser_image.h"
 #include "imaging/ui/image_toolkit.h"
 #include "imaging/ui/thumbnail_strip.h"
+#include "runtime/picture_budget.h"
 #include "runtime/runtime_error.h"
 #include "support/address_sanitizer.h"
 #include "support/child_peak_memory.h"
@@ -14,6 +15,7 @@
 #include "support/process_status.h"
 #include "support/rerun_in_child.h"
 #include "support/scratch_dir.h"
+#include "support/slow_pipe_writer.h"
 #include "tools/picture_loader.h"
 #include "tools/pixel_canvas.h"
 
@@ -39,6 +41,7 @@
 namespace tarvek {
 namespace {
 
+using test::feedSlowly;
 using test::ScratchDir;
 
 // What a reader answers for the file at path: its refusal, or "" when it
@@ -146,25 +149,6 @@ TEST(PictureBudgetPathsTest, everyReaderReadsAPictureAtTheLimit)
     EXPECT_EQ(reader.read(progressive), "") << reader.name;
 }
 
-// Writes bytes into the named pipe at path from a thread of its own, in
-// four pieces with a pause of 50 ms before each, holding the pipe open
-// from the start: a reader sees a writer at once and the end after the
-// last piece.
-std::thread feedSlowly(const std::string& path, const std::string& bytes)
-{
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  return std::thread([fd, bytes] {
-    const std::size_t piece = bytes.size() / 4 + 1;
-    for (std::size_t at = 0; fd >= 0 && at < bytes.size(); at += piece) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      const std::size_t size = std::min(piece, bytes.size() - at);
-      if (::write(fd, bytes.data() + at, size) != static_cast<ssize_t>(size))
-        break;
-    }
-    ::close(fd);
-  });
-}
-
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -175,9 +159,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // A picture that a named pipe gives in pieces, with pauses between them, is
 // read by every reader as the same file is, and a hostile one refused with
 // the same sentence: the pipe's bytes are read once, whole, and every check
-// and decoder sees all of them. A pipe that no program writes into reads
-// at once as an empty file does. The pipe's reads are bounded in time and size
-// by the shared whole-file read, whose own test shows the silence.
+// and decoder sees all of them. A pipe that no program writes into is
+// refused at once with a sentence naming it. The pipe's reads are bounded
+// in time and size by the shared whole-file read, whose own test shows the
+// silence.
 TEST(PictureBudgetPathsTest, everyReaderReadsAPipeAsTheFileItGives)
 {
   ScratchDir dir;
@@ -208,9 +193,11 @@ TEST(PictureBudgetPathsTest, everyReaderReadsAPipeAsTheFileItGives)
     const std::string pipe = dir.file("pipe/" + std::string(picture.name)).string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const auto& reader : kReaders) {
-      const std::string expected = replaced(reader.read(file), file, pipe);
+      const std::string fileAnswer = replaced(reader.read(file), file, pipe);
       const std::string what = reader.name + std::string(" on ") + picture.name;
-      EXPECT_EQ(expected.empty(), picture.readable) << what << ": " << expected;
+      EXPECT_EQ(fileAnswer.empty(), picture.readable) << what << ": " << fileAnswer;
+      const std::string expected =
+          picture.bytes.empty() ? emptyPictureSourceRefusal(pipe, false) : fileAnswer;
       const test::ChildRun run = test::runInChild([&] {
         // The empty picture has no writer at all.
         std::thread writer = picture.bytes.empty() ? std::thread() : feedSlowly(pipe, picture.bytes);

@@ -1,4 +1,4 @@
-// A two-page document written once for every allocation of the library failing in turn, each run in a child process.
+// A two-page document written once for every allocation of the library failing in turn, alone or for good, each run in a child process.
 #include "pdfwriter/failing_allocator.h"
 #include "pdfwriter/image_fixtures.h"
 #include "quillet/quillet.h"
@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>
@@ -21,6 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -41,6 +46,10 @@ const std::array<const char*, 3> kLatinLines = {"Sweep page one, first line",
                                                 "Sweep page two, last line"};
 const char* const kCjkLine = "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97"; // 中文字
 constexpr int kMemorySide = 16;
+
+// How the allocations of a run fail: the Nth alone, or the Nth and every
+// one after it, as when memory has run out for good.
+enum class Failing { Once, FromThenOn };
 
 // What a child reports back through its pipe: the first call that failed,
 // its result and description, and how Close ended after it.
@@ -155,20 +164,25 @@ public:
   }
 
   // Runs the steps up to the first that fails, then Close as a client
-  // would, with the library's allocations counted and the failAt-th failing.
-  RunReport run(long failAt)
+  // would, with the library's allocations counted and the failAt-th failing
+  // (0: none), alone or with every later one.
+  RunReport run(long failAt, Failing failing)
   {
     RunReport report;
-    test::startCountingAllocations(failAt);
+    if (failing == Failing::Once || failAt == 0)
+      test::startCountingAllocations(failAt);
+    else
+      test::startFailingFrom(failAt);
     for (std::size_t i = 0; i < m_steps.size() && report.failedStep < 0; ++i) {
       const HRESULT hr = m_steps[i].second();
       if (FAILED(hr)) {
         report.failedStep = static_cast<int>(i);
         report.failedResult = hr;
         keepDescription(report);
-        // Nothing of a font that ran out of memory is kept: asked again, it
-        // is found.
-        if (hr == E_OUTOFMEMORY && m_steps[i].first.starts_with("InitFont")) {
+        // Nothing of a font that ran out of memory is kept: asked again, with
+        // memory back, it is found.
+        if (failing == Failing::Once && hr == E_OUTOFMEMORY &&
+            m_steps[i].first.starts_with("InitFont")) {
           report.fontRetried = true;
           report.fontRetry = m_steps[i].second();
         }
@@ -226,18 +240,18 @@ private:
 
 // One run in a child process; how it ended in `status`.
 RunReport runChild(const SweepFiles& files, const unsigned char* pixels, long failAt,
-                   int& status)
+                   Failing failing, int& status)
 {
   RunReport report;
   int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0)
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
     return report;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipeEnds[0]);
     reportFontconfigFaults(pipeEnds[1]);
     SweepDocument document(files, pixels);
-    const RunReport ran = document.run(failAt);
+    const RunReport ran = document.run(failAt, failing);
     const bool sent = ::write(pipeEnds[1], &ran, sizeof ran) == sizeof ran;
     ::_exit(sent ? 0 : 3);
   }
@@ -315,7 +329,7 @@ std::string faultOfRun(const SweepDocument& document, const RunReport& report, i
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(files.target.parent_path()))
     left.insert(entry.path().filename().string());
-  if (left != std::set<std::string>{"a.jpg", "b.jpg", "target.pdf"})
+  if (left != std::set<std::string>{files.target.filename().string()})
     return "files were left beside the document";
   if (report.failedStep < 0)
     return faultOfWholeDocument(files.target);
@@ -337,52 +351,102 @@ std::string faultOfRun(const SweepDocument& document, const RunReport& report, i
   return "";
 }
 
-// Every allocation of the run fails once, each in its own child process
-// (all of them: a run takes a few milliseconds). Every run either fails a
-// call with a description, leaving the old file when Close fails, or
-// writes the whole document; none ends on a signal.
-TEST(AllocationSweepTest, everyFailedAllocationIsReportedOrItsDocumentIsWhole)
-{
-  if (!requireTool("qpdf", "qpdf") || !requireTool("pdfimages", "poppler-utils") ||
-      !requireTool("pdftotext", "poppler-utils"))
-    return;
-  ScratchDir dir;
-  SweepFiles files{dir.file("target.pdf"), dir.file("a.jpg"), dir.file("b.jpg")};
-  test::Bytes samples(48 * 32 * 3);
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<std::uint8_t>(i * 7);
-  test::writeJpegFile(files.jpegA, 48, 32, 3, 2, samples, 90);
-  test::writeJpegFile(files.jpegB, 32, 48, 3, 2, samples, 60);
-  std::vector<unsigned char> pixels(kMemorySide * kMemorySide * 3, 0x80);
-  const SweepDocument names(files, pixels.data());
-  warmFontconfig(dir.file("warm.pdf"));
-
-  auto writeOld = [&] { std::ofstream(files.target, std::ios::binary) << kOldContent; };
-  writeOld();
-  int status = 0;
-  const RunReport clean = runChild(files, pixels.data(), 0, status);
-  ASSERT_EQ(faultOfRun(names, clean, status, files), "");
-  ASSERT_EQ(clean.failedStep, -1) << names.stepName(clean.failedStep) << ": " << clean.description;
-  ASSERT_GT(clean.allocations, 0);
-
-  std::vector<std::string> faults;
-  int failedRuns = 0, fontconfigFaults = 0;
-  for (long n = 1; n <= clean.allocations; ++n) {
-    writeOld();
-    const RunReport report = runChild(files, pixels.data(), n, status);
-    failedRuns += report.failedStep >= 0;
-    fontconfigFaults += report.fontconfigSignal != 0;
-    if (const std::string fault = faultOfRun(names, report, status, files); !fault.empty())
-      faults.push_back("allocation " + std::to_string(n) + ": " + fault);
+// The document's pictures and pixels, fontconfig loaded in this process,
+// and a sweep over every allocation of the run, a few children at a time.
+class AllocationSweep : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    if (!requireTool("qpdf", "qpdf") || !requireTool("pdfimages", "poppler-utils") ||
+        !requireTool("pdftotext", "poppler-utils"))
+      GTEST_SKIP();
+    test::Bytes samples(48 * 32 * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      samples[i] = static_cast<std::uint8_t>(i * 7);
+    test::writeJpegFile(m_dir.file("a.jpg"), 48, 32, 3, 2, samples, 90);
+    test::writeJpegFile(m_dir.file("b.jpg"), 32, 48, 3, 2, samples, 60);
+    m_pixels.assign(kMemorySide * kMemorySide * 3, 0x80);
+    warmFontconfig(m_dir.file("warm.pdf"));
   }
-  std::string shown;
-  for (std::size_t i = 0; i < faults.size() && i < 20; ++i)
-    shown += faults[i] + "\n";
-  EXPECT_TRUE(faults.empty()) << faults.size() << " of " << clean.allocations
-                              << " runs went wrong, the first:\n"
-                              << shown;
-  std::cout << clean.allocations << " runs: " << failedRuns << " reported a failure, "
-            << fontconfigFaults << " ended on a fault inside fontconfig\n";
+
+  // The files of worker `slot`: its own document beside nothing else.
+  SweepFiles slotFiles(unsigned slot) const
+  {
+    const fs::path folder = m_dir.file("slot-" + std::to_string(slot));
+    fs::create_directories(folder);
+    return {folder / "target.pdf", m_dir.file("a.jpg"), m_dir.file("b.jpg")};
+  }
+
+  // Every allocation of the run fails in turn (`failing` says how), each in
+  // its own child process and all of them: a run takes a few milliseconds.
+  // Every run either fails a call with a description, leaving the old file
+  // when Close fails, or writes the whole document; none ends on a signal
+  // outside fontconfig. The children run a few at a time.
+  void sweep(Failing failing)
+  {
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+    const SweepDocument names(slotFiles(0), m_pixels.data());
+    auto writeOld = [](const SweepFiles& files) {
+      std::ofstream(files.target, std::ios::binary) << kOldContent;
+    };
+    const SweepFiles first = slotFiles(0);
+    writeOld(first);
+    int status = 0;
+    const RunReport clean = runChild(first, m_pixels.data(), 0, failing, status);
+    ASSERT_EQ(faultOfRun(names, clean, status, first), "");
+    ASSERT_EQ(clean.failedStep, -1)
+        << names.stepName(clean.failedStep) << ": " << clean.description;
+    ASSERT_GT(clean.allocations, 0);
+
+    std::mutex mutex;
+    std::map<long, std::string> faults;
+    std::atomic<long> next = 1;
+    std::atomic<int> failedRuns = 0, fontconfigFaults = 0;
+    std::vector<std::thread> threads;
+    for (unsigned slot = 0; slot < workers; ++slot)
+      threads.emplace_back([&, slot] {
+        const SweepFiles files = slotFiles(slot);
+        for (long n = next++; n <= clean.allocations; n = next++) {
+          writeOld(files);
+          int ended = 0;
+          const RunReport report = runChild(files, m_pixels.data(), n, failing, ended);
+          failedRuns += report.failedStep >= 0;
+          fontconfigFaults += report.fontconfigSignal != 0;
+          if (const std::string fault = faultOfRun(names, report, ended, files); !fault.empty()) {
+            const std::lock_guard lock(mutex);
+            faults.emplace(n, fault);
+          }
+        }
+      });
+    for (std::thread& thread : threads)
+      thread.join();
+    std::string shown;
+    for (auto it = faults.begin(); it != faults.end() && std::distance(faults.begin(), it) < 20;
+         ++it)
+      shown += "allocation " + std::to_string(it->first) + ": " + it->second + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << clean.allocations
+                                << " runs went wrong, the first:\n"
+                                << shown;
+    std::cout << clean.allocations << " runs: " << failedRuns << " reported a failure, "
+              << fontconfigFaults << " ended on a fault inside fontconfig\n";
+  }
+
+private:
+  ScratchDir m_dir;
+  std::vector<unsigned char> m_pixels;
+};
+
+TEST_F(AllocationSweep, everyFailedAllocationIsReportedOrItsDocumentIsWhole)
+{
+  sweep(Failing::Once);
+}
+
+// Memory running out for good, from every allocation of the run on: no
+// run ends the process (a thread-local that registers its destructor at
+// first use would), and each fails a call with a reason or is whole.
+TEST_F(AllocationSweep, memoryRunningOutForGoodIsReportedOrItsDocumentIsWhole)
+{
+  sweep(Failing::FromThenOn);
 }
 
 // A thread whose every allocation fails still gets its failure recorded

@@ -19,12 +19,14 @@ bool g_counting = false;
 bool g_failAll = false;
 long g_count = 0;
 long g_failAt = 0;
+long g_failFrom = 0;
 
 bool failsNow()
 {
   if (!g_counting)
     return false;
-  if (++g_count != g_failAt && !g_failAll)
+  ++g_count;
+  if (g_count != g_failAt && !g_failAll && (g_failFrom == 0 || g_count < g_failFrom))
     return false;
   errno = ENOMEM;
   return true;
@@ -53,6 +55,15 @@ void startCountingAllocations(long failAt)
 {
   g_count = 0;
   g_failAt = failAt;
+  g_failFrom = 0;
+  g_counting = true;
+}
+
+void startFailingFrom(long first)
+{
+  g_count = 0;
+  g_failAt = 0;
+  g_failFrom = first;
   g_counting = true;
 }
 

@@ -7,6 +7,10 @@ namespace quillet::test {
 // 1; 0 for none) returns null with errno ENOMEM. Only that one fails.
 void startCountingAllocations(long failAt);
 
+// From now on allocations are counted, and the first-th counted one (from
+// 1) and every one after it return null with errno ENOMEM.
+void startFailingFrom(long first);
+
 // From now on every allocation fails, until pauseCounting.
 void failEveryAllocation();
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -733,22 +734,43 @@ TEST(QuilletInterfaceTest, failuresAreReportedNotSwallowed)
   ASSERT_EQ(q->Close(), S_OK);
 
   // The folder goes away under the open document: its file cannot be made.
+  // Close, and Open over it, say which call failed and what became of the
+  // document.
   const std::filesystem::path gone = dir.file("gone");
-  std::filesystem::create_directory(gone);
-  ASSERT_EQ(open(q.get(), gone / "f.pdf"), 1);
-  q->NewPage();
-  std::filesystem::remove_all(gone);
-  EXPECT_EQ(q->Close(), E_FAIL);
-  EXPECT_EQ(
-      test::lastErrorDescription().rfind("Could not write " + (gone / "f.pdf").string() + ": ", 0),
-      0u)
-      << test::lastErrorDescription();
-  EXPECT_FALSE(std::filesystem::exists(gone / "f.pdf"));
+  const std::string lost = (gone / "f.pdf").string();
+  const std::string noFolder = std::strerror(ENOENT);
+  std::int32_t opened = 0;
+  const struct {
+    const char* call;
+    std::function<HRESULT()> run;
+    std::string description;
+  } lostDocuments[] = {
+      {"Close", [&] { return q->Close(); }, "Close: " + lost + " was not written: " + noFolder},
+      {"Open",
+       [&] { return q->get_Open(dir.file("next.pdf").c_str(), &opened); },
+       "Open: the earlier document is closed, but " + lost + " was not written: " + noFolder +
+           "; " + dir.file("next.pdf").string() + " was not opened"},
+  };
+  for (const auto& c : lostDocuments) {
+    std::filesystem::create_directory(gone);
+    ASSERT_EQ(open(q.get(), gone / "f.pdf"), 1);
+    q->NewPage();
+    std::filesystem::remove_all(gone);
+    opened = 0;
+    EXPECT_EQ(c.run(), E_FAIL) << c.call;
+    EXPECT_EQ(test::lastErrorDescription(), c.description);
+    EXPECT_NE(opened, 1) << c.call;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("next.pdf"))) << c.call;
+    // The document is gone: Close has nothing left to do.
+    EXPECT_EQ(q->Close(), S_OK) << c.call;
+  }
 
   // Close with no page fails and writes nothing.
   ASSERT_EQ(open(q.get(), dir.file("blank.pdf")), 1);
   EXPECT_EQ(q->Close(), E_FAIL);
-  EXPECT_EQ(test::lastErrorDescription(), "The document has no page.");
+  EXPECT_EQ(test::lastErrorDescription(),
+            "Close: " + dir.file("blank.pdf").string() +
+                " was not written: the document has no page");
   EXPECT_FALSE(std::filesystem::exists(dir.file("blank.pdf")));
 
   float width = 0;
@@ -787,8 +809,9 @@ TEST(QuilletInterfaceTest, documentFileFollowsTheSaveRules)
   std::int32_t opened = 0;
   EXPECT_EQ(q->get_Open(dir.file("loop.pdf").c_str(), &opened), S_OK);
   EXPECT_EQ(opened, -1);
-  EXPECT_EQ(test::lastErrorDescription(), "Could not open " + dir.file("loop.pdf").string() +
-                                              ": " + std::strerror(ELOOP));
+  EXPECT_EQ(test::lastErrorDescription(), "Open: could not open " +
+                                              dir.file("loop.pdf").string() + ": " +
+                                              std::strerror(ELOOP));
 
   if (::geteuid() != 0) {
     const auto kept = dir.write("kept.pdf", "kept");
@@ -796,7 +819,7 @@ TEST(QuilletInterfaceTest, documentFileFollowsTheSaveRules)
     EXPECT_EQ(q->get_Open(kept.c_str(), &opened), S_OK);
     EXPECT_EQ(opened, -1);
     EXPECT_EQ(test::lastErrorDescription(),
-              "Could not open " + kept.string() + ": " + std::strerror(EACCES));
+              "Open: could not open " + kept.string() + ": " + std::strerror(EACCES));
     EXPECT_EQ(readBytes(kept), "kept");
   }
 
@@ -817,7 +840,8 @@ TEST(QuilletInterfaceTest, documentFileFollowsTheSaveRules)
     inChild->ImageOutMem(0, 0, pixels.data(), 300, 300);
     const bool failed = inChild->Close() == E_FAIL &&
                         test::lastErrorDescription() ==
-                            "Could not write " + big.string() + ": " + std::strerror(EFBIG);
+                            "Close: " + big.string() + " was not written: " +
+                                std::strerror(EFBIG);
     ::_exit(failed ? 0 : 1);
   }
   int status = 0;
