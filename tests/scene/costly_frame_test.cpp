@@ -1,0 +1,165 @@
+// Frames over the pixel budget in a real view: they show what the same frame without the budget shows, and say so only when they leave something out.
+#include "model/display_settings.h"
+#include "model/model.h"
+#include "runtime/math_util.h"
+#include "scene/gl_host.h"
+#include "scene/scene_object.h"
+#include "support/fake_abort.h"
+#include "support/fake_prompts.h"
+#include "support/scratch_dir.h"
+
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvek {
+namespace {
+
+// A scene of carbon atoms in a real view of 800 x 600.
+struct CostlyView {
+  Model model;
+  DisplaySettings display;
+  Preferences preferences;
+  test::FakeAbort abort;
+  test::FakePrompts prompts;
+  test::ScratchDir dir;
+  std::unique_ptr<GlHost> host = std::make_unique<GlHost>(prompts);
+  std::unique_ptr<Scene> scene;
+  std::vector<std::string> notes;
+
+  explicit CostlyView(bool ortho)
+  {
+    model.structureKind = StructureKind::Tube;
+    model.covalentRadius[6] = 0.77f;
+    display.orthoProjection = ortho;
+    preferences.carbonColor = packColor(200, 40, 40);
+    scene = std::make_unique<Scene>(model, display, preferences, abort, abort, host->gl(), *host,
+                                   dir.file("tmp.xyz").string(), dir.file("tmp.zyx").string());
+    scene->attachHost(*host);
+    host->setScene(scene.get());
+    host->resize(800, 600);
+    scene->frameNote = [this](const std::string& note) { notes.push_back(note); };
+  }
+  ~CostlyView()
+  {
+    host->setScene(nullptr);
+    host.reset();
+  }
+  void addAtom(double x, double y, double z)
+  {
+    model.atomX.push_back(static_cast<float>(x));
+    model.atomY.push_back(static_cast<float>(y));
+    model.atomZ.push_back(static_cast<float>(z));
+    model.atomType.push_back(3);
+    ++model.atomCount;
+  }
+  bool show()
+  {
+    scene->clearScene();
+    scene->setBackground();
+    scene->setAtomData();
+    scene->zoomReset(1);
+    if (display.orthoProjection)
+      scene->zoomOrtho();
+    host->show();
+    return QTest::qWaitForWindowExposed(host.get());
+  }
+  QImage frame(double budget)
+  {
+    scene->framePixelBudget = budget;
+    host->repaint();
+    return host->grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+  }
+};
+
+// Pixels that differ between two frames of one size.
+int differing(const QImage& a, const QImage& b)
+{
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  return n;
+}
+
+// Pixels unlike the one at the corner.
+int drawn(const QImage& image)
+{
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      n += image.pixel(x, y) != image.pixel(0, 0) ? 1 : 0;
+  return n;
+}
+
+// A stack of four graphene sheets 100 x 100 Å, in perspective and the
+// colour anaglyph, turned almost edge on and brought up to the eye: many
+// atoms lie nearer than the near plane or behind the eye, and cost the
+// budgeted frame nothing. It shows what the frame without a budget shows.
+TEST(CostlyFrameTest, aStackReachingPastTheEyeIsDrawnAsWithoutTheBudget)
+{
+  CostlyView v(false);
+  // Rectangular cells of four atoms, √3 a by 3 a; the layers shifted by a
+  // bond in turn.
+  const double a = 1.42, w = std::sqrt(3.0) * a;
+  const std::pair<double, double> cell[] = {{0.0, 0.0}, {0.0, a}, {0.5 * w, 1.5 * a}, {0.5 * w, 2.5 * a}};
+  for (int layer = 0; layer < 4; ++layer)
+    for (double y = 0.0; y < 100.0; y += 3.0 * a)
+      for (double x = 0.0; x < 100.0; x += w)
+        for (const auto& [dx, dy] : cell)
+          v.addAtom(x + dx, y + dy + (layer % 2) * a, 3.35 * layer);
+  ASSERT_TRUE(v.show());
+  while (v.scene->stereoMode != StereoMode::ColourAnaglyph)
+    v.scene->toggleStereo(1);
+  // Nearly edge on, then as close as the zoom goes, and to one side.
+  v.scene->keyRotate(2, 80.0f / 5.0f, 1);
+  v.scene->keyRotate(1, 20.0f / 5.0f, 1);
+  v.scene->zoom = 1e6f;
+  v.scene->panX = 10.0f;
+  const QImage whole = v.frame(0.0);
+  const QImage budgeted = v.frame(1.5e8);
+  EXPECT_GT(drawn(whole), 100000);
+  EXPECT_EQ(differing(whole, budgeted), 0);
+  EXPECT_EQ(v.scene->frameDrawn(), Scene::FrameDrawn::Whole);
+}
+
+// A cloud of atoms at random in a 2 Å box, turned and zoomed: each
+// budgeted frame equals the frame without the budget, and none is called
+// simplified.
+TEST(CostlyFrameTest, aDenseCloudIsDrawnAsWithoutTheBudget)
+{
+  for (const int atoms : {15000, 200000}) {
+    CostlyView v(true);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> place(-1.0, 1.0);
+    for (int i = 0; i < atoms; ++i)
+      v.addAtom(place(random), place(random), place(random));
+    ASSERT_TRUE(v.show());
+    const struct {
+      const char* what;
+      float turn;
+      float zoom;
+    } steps[] = {{"turned 15 degrees", 15.0f, 0.0f}, {"turned 30 degrees", 15.0f, 0.0f}, {"zoomed", 0.0f, 0.5f}};
+    for (const auto& step : steps) {
+      v.scene->keyRotate(1, step.turn / 5.0f, 1);
+      v.scene->zoom += step.zoom;
+      v.scene->zoomOrtho();
+      const QImage whole = v.frame(0.0);
+      const QImage budgeted = v.frame(1.5e8);
+      const std::string what = std::to_string(atoms) + " atoms, " + step.what;
+      EXPECT_GT(drawn(whole), 10000) << what;
+      EXPECT_EQ(differing(whole, budgeted), 0) << what;
+    }
+    EXPECT_TRUE(v.notes.empty()) << atoms << " atoms: " << (v.notes.empty() ? "" : v.notes.front());
+  }
+}
+
+} // namespace
+} // namespace tarvek
