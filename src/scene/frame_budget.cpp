@@ -153,6 +153,14 @@ bool FramePieces::next(std::vector<ShapeSubset>& piece)
   return true;
 }
 
+namespace {
+
+// Past the budget, a round goes on when at most this share of the shapes
+// tested after the one before may still show.
+constexpr double kPastBudgetShare = 0.75;
+
+} // namespace
+
 std::vector<ShapeSubset> FramePieces::rest() const
 {
   std::vector<ShapeSubset> left(m_lists);
@@ -208,7 +216,8 @@ void Scene::drawCostlyPass()
   double spent = 0.0, round = viewPixels;
   bool stopped = false, cut = false;
   for (;;) {
-    const double roundPixels = std::min(round, framePixelBudget - spent);
+    // Past the budget, a budget's worth a round.
+    const double roundPixels = spent < framePixelBudget ? std::min(round, framePixelBudget - spent) : framePixelBudget;
     round *= 4.0;
     FramePieces pieces(frontToBack(records, projector, viewport, left ? &*left : nullptr, roundPixels), lists,
                        framePixelBudget / 32.0, roundPixels);
@@ -235,15 +244,19 @@ void Scene::drawCostlyPass()
       break;
     }
     const DrawnDepth drawnDepth{DepthPyramid(std::move(depth), viewport[2], viewport[3]), viewport[0], viewport[1]};
-    bool shows = false;
+    std::size_t tested = 0, shows = 0;
     for (std::size_t i = 0; i < lists; ++i) {
+      tested += rest[i].spheres.size() + rest[i].cylinders.size();
       if (records[i] != nullptr && !rest[i].empty())
         rest[i] = unhiddenShapes(*records[i], m_lists[i].runs, projector, drawnDepth, team, &rest[i]);
-      shows = shows || !rest[i].empty();
+      shows += rest[i].spheres.size() + rest[i].cylinders.size();
     }
-    if (!shows)
+    if (shows == 0)
       break;
-    if (spent >= framePixelBudget) {
+    // Past the budget the rounds go on only while the test hides a good
+    // part of what it tests: where it cannot tell (shapes piled on one
+    // another) the rest would cost without end.
+    if (spent >= framePixelBudget && static_cast<double>(shows) > kPastBudgetShare * static_cast<double>(tested)) {
       cut = true;
       break;
     }

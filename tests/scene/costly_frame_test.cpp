@@ -71,22 +71,49 @@ struct CostlyView {
     host->show();
     return QTest::qWaitForWindowExposed(host.get());
   }
-  QImage frame(double budget)
+  // A frame's colours and depths.
+  struct Frame {
+    QImage image;
+    std::vector<float> depth;
+  };
+  Frame frame(double budget)
   {
     scene->framePixelBudget = budget;
     host->repaint();
-    return host->grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+    Frame f{host->grabFramebuffer().convertToFormat(QImage::Format_RGB888), {}};
+    if (host->makeCurrent()) {
+      f.depth = host->gl().readDepth({0, 0, f.image.width(), f.image.height()});
+      host->doneCurrent();
+    }
+    return f;
   }
 };
 
-// Pixels that differ between two frames of one size.
-int differing(const QImage& a, const QImage& b)
+// Pixels whose depth differs between two frames of one size, and those
+// whose colour differs where the depth is the same: two shapes that meet
+// at one depth there, the one drawn first kept.
+struct Differences {
+  int depth = 0;
+  int tied = 0;
+};
+Differences differing(const CostlyView::Frame& a, const CostlyView::Frame& b)
 {
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-  return n;
+  Differences d;
+  const int w = a.image.width(), h = a.image.height();
+  EXPECT_EQ(a.depth.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  EXPECT_EQ(a.depth.size(), b.depth.size());
+  if (a.depth.size() != b.depth.size())
+    return {w * h, 0};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Depth rows run bottom-up.
+      const std::size_t at = static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+      if (a.depth[at] != b.depth[at])
+        ++d.depth;
+      else if (a.image.pixel(x, y) != b.image.pixel(x, y))
+        ++d.tied;
+    }
+  return d;
 }
 
 // Pixels unlike the one at the corner.
@@ -118,21 +145,23 @@ TEST(CostlyFrameTest, aStackReachingPastTheEyeIsDrawnAsWithoutTheBudget)
   ASSERT_TRUE(v.show());
   while (v.scene->stereoMode != StereoMode::ColourAnaglyph)
     v.scene->toggleStereo(1);
-  // Nearly edge on, then as close as the zoom goes, and to one side.
-  v.scene->keyRotate(2, 80.0f / 5.0f, 1);
-  v.scene->keyRotate(1, 20.0f / 5.0f, 1);
-  v.scene->zoom = 1e6f;
+  // Face on, the eye 1.5 Å before the near sheet, then turned so that the
+  // sheet passes the eye, and moved to one side.
+  v.scene->keyRotate(1, 25.0f / 5.0f, 1);
+  v.scene->zoom = static_cast<float>(v.scene->viewDepth().eye - (5.0 + 1.5));
   v.scene->panX = 10.0f;
-  const QImage whole = v.frame(0.0);
-  const QImage budgeted = v.frame(1.5e8);
-  EXPECT_GT(drawn(whole), 100000);
-  EXPECT_EQ(differing(whole, budgeted), 0);
+  v.scene->zoomPerspective();
+  const CostlyView::Frame whole = v.frame(0.0);
+  const CostlyView::Frame budgeted = v.frame(1.5e8);
+  EXPECT_GT(drawn(whole.image), 100000);
+  EXPECT_EQ(differing(whole, budgeted).depth, 0);
+  EXPECT_EQ(differing(whole, budgeted).tied, 0);
   EXPECT_EQ(v.scene->frameDrawn(), Scene::FrameDrawn::Whole);
 }
 
 // A cloud of atoms at random in a 2 Å box, turned and zoomed: each
-// budgeted frame equals the frame without the budget, and none is called
-// simplified.
+// budgeted frame has the depth of the frame without the budget, the same
+// colours but where atoms meet, and none is called simplified.
 TEST(CostlyFrameTest, aDenseCloudIsDrawnAsWithoutTheBudget)
 {
   for (const int atoms : {15000, 200000}) {
@@ -151,11 +180,15 @@ TEST(CostlyFrameTest, aDenseCloudIsDrawnAsWithoutTheBudget)
       v.scene->keyRotate(1, step.turn / 5.0f, 1);
       v.scene->zoom += step.zoom;
       v.scene->zoomOrtho();
-      const QImage whole = v.frame(0.0);
-      const QImage budgeted = v.frame(1.5e8);
+      const CostlyView::Frame whole = v.frame(0.0);
+      const CostlyView::Frame budgeted = v.frame(1.5e8);
       const std::string what = std::to_string(atoms) + " atoms, " + step.what;
-      EXPECT_GT(drawn(whole), 10000) << what;
-      EXPECT_EQ(differing(whole, budgeted), 0) << what;
+      EXPECT_GT(drawn(whole.image), 10000) << what;
+      // The budgeted frame draws front-most first, the other in the lists'
+      // order: where two atoms meet at one depth either may be seen.
+      const Differences d = differing(whole, budgeted);
+      EXPECT_EQ(d.depth, 0) << what;
+      EXPECT_LT(d.tied, 100) << what;
     }
     EXPECT_TRUE(v.notes.empty()) << atoms << " atoms: " << (v.notes.empty() ? "" : v.notes.front());
   }

@@ -94,8 +94,8 @@ std::string ways(HiddenShapePolicy& policy, const std::vector<std::tuple<double,
 }
 
 // A pass that opened the view is not judged on its own; two in a row are:
-// skipping that costs more than whole passes while it keeps opening the
-// view is turned off.
+// skipping that costs more than whole passes, opening the view or not, is
+// turned off, and probed again after ever longer waits.
 TEST(PassPlanTest, twoPassesInARowThatOpenTheViewAreJudged)
 {
   const int wait = HiddenShapePolicy::kFirstWait;
@@ -107,6 +107,9 @@ TEST(PassPlanTest, twoPassesInARowThatOpenTheViewAreJudged)
       {"one opening pass, dear, then paying ones", {{10.0, 5.0, true}, {4.0, 5.0, false}}, "SSSS"},
       {"opening passes, dear", {{10.0, 5.0, true}}, "SS" + std::string(wait, 'W') + "S"},
       {"opening passes that pay", {{4.0, 5.0, true}}, "SSSS"},
+      // Close up and askew while turning: skipping culls little and costs
+      // more than a whole pass measured between its probes.
+      {"dearer than whole passes", {{6.23, 5.73, false}}, "S" + std::string(wait, 'W') + "S" + std::string(2 * wait, 'W') + "S"},
   };
   for (const auto& c : cases) {
     HiddenShapePolicy policy;
