@@ -153,14 +153,6 @@ bool FramePieces::next(std::vector<ShapeSubset>& piece)
   return true;
 }
 
-namespace {
-
-// Past the budget, a round goes on when at most this share of the shapes
-// tested after the one before may still show.
-constexpr double kPastBudgetShare = 0.75;
-
-} // namespace
-
 std::vector<ShapeSubset> FramePieces::rest() const
 {
   std::vector<ShapeSubset> left(m_lists);
@@ -204,8 +196,10 @@ void Scene::drawCostlyPass()
   // Rounds, each four times the one before (from a view's worth of
   // pixels), draw the front-most of what is left in pieces; after each the
   // rest is tested against the depth drawn and only what may show stays.
-  // The budget bounds the rounds' pixels together: only what may show past
-  // it is left out, and then the frame is simplified.
+  // Within the budget the rounds' pixels add up to it at most; past it a
+  // round of a budget's worth follows while the last one paid its way.
+  // What may show is left out only when one did not, and then the frame
+  // is simplified.
   const std::size_t lists = m_lists.size();
   WorkTeam& team = hiddenShapeTeam();
   std::vector<ShapeSubset> piece;
@@ -253,10 +247,10 @@ void Scene::drawCostlyPass()
     }
     if (shows == 0)
       break;
-    // Past the budget the rounds go on only while the test hides a good
-    // part of what it tests: where it cannot tell (shapes piled on one
-    // another) the rest would cost without end.
-    if (spent >= framePixelBudget && static_cast<double>(shows) > kPastBudgetShare * static_cast<double>(tested)) {
+    // Past the budget the rounds go on only while the depth a round drew
+    // hides more shapes than it drew: where the test cannot tell (shapes
+    // piled on one another) the rest would cost without end.
+    if (spent >= framePixelBudget && tested - shows < pieces.drawn()) {
       cut = true;
       break;
     }

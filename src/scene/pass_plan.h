@@ -11,8 +11,9 @@ namespace tarvek {
 //  2. OverBudget: the budget is on and the shapes would shade more pixels
 //     than it allows. Drawn front-most first in pieces with Escape polled
 //     between them, in rounds; after each round what is left is tested
-//     against the depth drawn and only what may show stays. Leaves out only
-//     what may show once the rounds have spent the budget (the frame is
+//     against the depth drawn and only what may show stays. Past the budget
+//     rounds go on while the depth each draws hides more shapes than it
+//     drew. Leaves out what may show only when one does not (the frame is
 //     then simplified), or what Escape stops.
 //  3. Skipping: a large scene, skipping on, a GL whose depth reads are cheap,
 //     and the hidden-shape policy asks for it. Leaves out only shapes the
