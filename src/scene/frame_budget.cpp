@@ -197,7 +197,7 @@ void Scene::drawCostlyPass()
   // pixels), draw the front-most of what is left in pieces; after each the
   // rest is tested against the depth drawn and only what may show stays.
   // Within the budget the rounds' pixels add up to it at most; past it a
-  // round of a budget's worth follows while the last one paid its way.
+  // round of a budget's worth follows while the last one hid enough.
   // What may show is left out only when one did not, and then the frame
   // is simplified.
   const std::size_t lists = m_lists.size();
@@ -248,9 +248,10 @@ void Scene::drawCostlyPass()
     if (shows == 0)
       break;
     // Past the budget the rounds go on only while the depth a round drew
-    // hides more shapes than it drew: where the test cannot tell (shapes
-    // piled on one another) the rest would cost without end.
-    if (spent >= framePixelBudget && tested - shows < pieces.drawn()) {
+    // hides at least a quarter as many shapes as it drew, so that what is
+    // left shrinks by more than a round each time: where the test cannot
+    // tell (shapes piled on one another) the rest would cost a whole pass.
+    if (spent >= framePixelBudget && 4 * (tested - shows) < pieces.drawn()) {
       cut = true;
       break;
     }

@@ -12,8 +12,8 @@ namespace tarvek {
 //     than it allows. Drawn front-most first in pieces with Escape polled
 //     between them, in rounds; after each round what is left is tested
 //     against the depth drawn and only what may show stays. Past the budget
-//     rounds go on while the depth each draws hides more shapes than it
-//     drew. Leaves out what may show only when one does not (the frame is
+//     rounds go on while the depth each draws hides at least a quarter as
+//     many shapes as it drew. Leaves out what may show only when one does not (the frame is
 //     then simplified), or what Escape stops.
 //  3. Skipping: a large scene, skipping on, a GL whose depth reads are cheap,
 //     and the hidden-shape policy asks for it. Leaves out only shapes the

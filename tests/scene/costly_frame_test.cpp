@@ -1,19 +1,7 @@
 // Frames over the pixel budget in a real view: they show what the same frame without the budget shows, and say so only when they leave something out.
-#include "model/display_settings.h"
-#include "model/model.h"
-#include "runtime/math_util.h"
-#include "scene/gl_host.h"
-#include "scene/scene_object.h"
-#include "support/fake_abort.h"
-#include "support/fake_prompts.h"
-#include "support/scratch_dir.h"
-
-#include <QImage>
-#include <QTest>
-#include <gtest/gtest.h>
+#include "view_fixture.h"
 
 #include <cmath>
-#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -22,54 +10,29 @@
 namespace tarvek {
 namespace {
 
-// A scene of carbon atoms in a real view of 800 x 600.
-struct CostlyView {
-  Model model;
-  DisplaySettings display;
-  Preferences preferences;
-  test::FakeAbort abort;
-  test::FakePrompts prompts;
-  test::ScratchDir dir;
-  std::unique_ptr<GlHost> host = std::make_unique<GlHost>(prompts);
-  std::unique_ptr<Scene> scene;
+// A scene of carbon atoms in a real view of 800 x 600, with the program's
+// atom size.
+struct CostlyView : test::ViewFixture {
   std::vector<std::string> notes;
 
-  explicit CostlyView(bool ortho)
+  explicit CostlyView(bool ortho) : ViewFixture(800, 600)
   {
-    model.structureKind = StructureKind::Tube;
-    model.covalentRadius[6] = 0.77f;
     display.orthoProjection = ortho;
+    display.atomRadiusScale = 0.5f;
     preferences.carbonColor = packColor(200, 40, 40);
-    scene = std::make_unique<Scene>(model, display, preferences, abort, abort, host->gl(), *host,
-                                   dir.file("tmp.xyz").string(), dir.file("tmp.zyx").string());
-    scene->attachHost(*host);
-    host->setScene(scene.get());
-    host->resize(800, 600);
     scene->frameNote = [this](const std::string& note) { notes.push_back(note); };
-  }
-  ~CostlyView()
-  {
-    host->setScene(nullptr);
-    host.reset();
   }
   void addAtom(double x, double y, double z)
   {
-    model.atomX.push_back(static_cast<float>(x));
-    model.atomY.push_back(static_cast<float>(y));
-    model.atomZ.push_back(static_cast<float>(z));
-    model.atomType.push_back(3);
-    ++model.atomCount;
+    ViewFixture::addAtom(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
   }
   bool show()
   {
-    scene->clearScene();
-    scene->setBackground();
-    scene->setAtomData();
+    compile();
     scene->zoomReset(1);
     if (display.orthoProjection)
       scene->zoomOrtho();
-    host->show();
-    return QTest::qWaitForWindowExposed(host.get());
+    return ViewFixture::show();
   }
   // A frame's colours and depths.
   struct Frame {
