@@ -2,12 +2,16 @@
 #include "scene/frame_budget.h"
 
 #include "platform/abort.h"
+#include "runtime/usable_processors.h"
+#include "runtime/work_team.h"
+#include "scene/hidden_shapes.h"
 #include "scene/scene_object.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <optional>
 
 namespace tarvek {
 
@@ -149,67 +153,128 @@ bool FramePieces::next(std::vector<ShapeSubset>& piece)
   return true;
 }
 
-bool Scene::drawCostlyPass(std::size_t shapes)
+std::vector<ShapeSubset> FramePieces::rest() const
 {
-  if (framePixelBudget <= 0.0)
-    return false;
-  // Escape stopped the first eye: the second is left as it is.
-  if (m_frameWay == FrameDrawn::Stopped)
-    return true;
-  // Too few shapes to pass the budget even if each filled the view.
+  std::vector<ShapeSubset> left(m_lists);
+  for (std::size_t k = m_at; k < m_order.size(); ++k) {
+    const FrontShape& s = m_order[k];
+    (s.cylinder ? left[s.list].cylinders : left[s.list].spheres).push_back(s.index);
+  }
+  for (ShapeSubset& subset : left) {
+    std::sort(subset.spheres.begin(), subset.spheres.end());
+    std::sort(subset.cylinders.begin(), subset.cylinders.end());
+  }
+  return left;
+}
+
+double Scene::framePixels() const
+{
+  const ScreenProjector projector(m_gl.currentMatrix(GlMatrixMode::Projection),
+                                  m_gl.currentMatrix(GlMatrixMode::ModelView), m_passViewport);
+  double pixels = 0.0;
+  for (const SceneList& list : m_lists) {
+    if (listShown(list))
+      pixels += estimatedPixels(list.record, projector, m_passViewport);
+  }
+  return pixels;
+}
+
+void Scene::drawCostlyPass()
+{
   const std::array<int, 4> viewport = m_passViewport;
   const double viewPixels = static_cast<double>(std::max(viewport[2], 0)) * std::max(viewport[3], 0);
-  if (static_cast<double>(shapes) * viewPixels <= framePixelBudget)
-    return false;
   const ScreenProjector projector(m_gl.currentMatrix(GlMatrixMode::Projection),
                                   m_gl.currentMatrix(GlMatrixMode::ModelView), viewport);
-  double pixels = 0.0;
   std::vector<const SceneRecord*> records(m_lists.size(), nullptr);
   for (std::size_t i = 0; i < m_lists.size(); ++i) {
-    if (!listShown(m_lists[i]))
-      continue;
-    records[i] = &m_lists[i].record;
-    pixels += estimatedPixels(m_lists[i].record, projector, viewport);
+    if (listShown(m_lists[i]))
+      records[i] = &m_lists[i].record;
   }
-  if (pixels <= framePixelBudget)
-    return false;
-  FramePieces pieces(frontToBack(records, projector, viewport), m_lists.size(), framePixelBudget / 32.0,
-                     framePixelBudget);
   // One Escape stops the frame, whichever eye it comes in.
   if (m_eye == 0)
     m_abort.clearEscape();
+  // Rounds, each four times the one before (from a view's worth of
+  // pixels), draw the front-most of what is left in pieces; after each the
+  // rest is tested against the depth drawn and only what may show stays.
+  // Within the budget the rounds' pixels add up to it at most; past it a
+  // round of a budget's worth follows while the last one hid enough.
+  // What may show is left out only when one did not, and then the frame
+  // is simplified.
+  const std::size_t lists = m_lists.size();
+  WorkTeam& team = hiddenShapeTeam();
   std::vector<ShapeSubset> piece;
   // What this pass drew seeds the next pass's "shown last time", should
   // that one be drawn whole with the hidden-shape step.
-  std::vector<ShapeSubset> drawn(m_lists.size());
-  bool stopped = false;
-  while (pieces.next(piece)) {
-    for (std::size_t i = 0; i < m_lists.size(); ++i) {
-      if (piece[i].empty())
-        continue;
-      drawRecordShapes(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]), piece[i]);
-      drawn[i].spheres.insert(drawn[i].spheres.end(), piece[i].spheres.begin(), piece[i].spheres.end());
-      drawn[i].cylinders.insert(drawn[i].cylinders.end(), piece[i].cylinders.begin(), piece[i].cylinders.end());
+  std::vector<ShapeSubset> drawn(lists);
+  std::optional<std::vector<ShapeSubset>> left;
+  double spent = 0.0, round = viewPixels;
+  bool stopped = false, cut = false;
+  for (;;) {
+    // Past the budget, a budget's worth a round.
+    const double roundPixels = spent < framePixelBudget ? std::min(round, framePixelBudget - spent) : framePixelBudget;
+    round *= 4.0;
+    FramePieces pieces(frontToBack(records, projector, viewport, left ? &*left : nullptr, roundPixels), lists,
+                       framePixelBudget / 32.0, roundPixels);
+    while (pieces.next(piece)) {
+      for (std::size_t i = 0; i < lists; ++i) {
+        if (piece[i].empty())
+          continue;
+        drawRecordShapes(m_lists[i].record, m_lists[i].buffers, m_gl, listStyle(m_lists[i]), piece[i]);
+        drawn[i].spheres.insert(drawn[i].spheres.end(), piece[i].spheres.begin(), piece[i].spheres.end());
+        drawn[i].cylinders.insert(drawn[i].cylinders.end(), piece[i].cylinders.begin(), piece[i].cylinders.end());
+      }
+      if (m_abort.escapePressed()) {
+        stopped = true;
+        break;
+      }
     }
-    if (m_abort.escapePressed()) {
-      stopped = true;
+    spent += pieces.spent();
+    if (stopped || pieces.drawn() == pieces.total())
+      break;
+    std::vector<ShapeSubset> rest = pieces.rest();
+    std::vector<float> depth = m_gl.readDepth(viewport);
+    if (depth.size() != static_cast<std::size_t>(viewPixels)) {
+      cut = true;
       break;
     }
+    const DrawnDepth drawnDepth{DepthPyramid(std::move(depth), viewport[2], viewport[3]), viewport[0], viewport[1]};
+    std::size_t tested = 0, shows = 0;
+    for (std::size_t i = 0; i < lists; ++i) {
+      tested += rest[i].spheres.size() + rest[i].cylinders.size();
+      if (records[i] != nullptr && !rest[i].empty())
+        rest[i] = unhiddenShapes(*records[i], m_lists[i].runs, projector, drawnDepth, team, &rest[i]);
+      shows += rest[i].spheres.size() + rest[i].cylinders.size();
+    }
+    if (shows == 0)
+      break;
+    // Past the budget the rounds go on only while the depth a round drew
+    // hides at least a quarter as many shapes as it drew, so that what is
+    // left shrinks by more than a round each time: where the test cannot
+    // tell (shapes piled on one another) the rest would cost a whole pass.
+    if (spent >= framePixelBudget && 4 * (tested - shows) < pieces.drawn()) {
+      cut = true;
+      break;
+    }
+    left = std::move(rest);
   }
   for (const SceneList& list : m_lists) {
     if (listShown(list))
       drawRecordLines(list.record, list.buffers, m_gl, listStyle(list));
   }
-  for (std::size_t i = 0; i < m_lists.size(); ++i) {
+  for (std::size_t i = 0; i < lists; ++i) {
     std::sort(drawn[i].spheres.begin(), drawn[i].spheres.end());
     std::sort(drawn[i].cylinders.begin(), drawn[i].cylinders.end());
     m_lists[i].shown[static_cast<std::size_t>(m_eye)] = std::move(drawn[i]);
   }
-  const FrameDrawn way = stopped                            ? FrameDrawn::Stopped
-                         : pieces.drawn() < pieces.total() ? FrameDrawn::Simplified
-                                                           : FrameDrawn::Whole;
+  const FrameDrawn way = stopped ? FrameDrawn::Stopped : cut ? FrameDrawn::Simplified : FrameDrawn::Whole;
   m_frameWay = std::max(m_frameWay, way);
-  return true;
+}
+
+WorkTeam& Scene::hiddenShapeTeam()
+{
+  if (!m_hiddenShapeTeam)
+    m_hiddenShapeTeam = std::make_unique<WorkTeam>(std::min(usableProcessors(), 8u));
+  return *m_hiddenShapeTeam;
 }
 
 void Scene::noteFrame(FrameDrawn drawn)

@@ -53,9 +53,9 @@ std::vector<FrontShape> frontToBack(const std::vector<const SceneRecord*>& recor
                                     const std::vector<ShapeSubset>* among = nullptr,
                                     double frontPixels = std::numeric_limits<double>::infinity());
 
-// A frame drawn front-most shapes first, in pieces of about piecePixels
-// each, and no further than limitPixels: what lies behind that is left
-// out, as the shapes in front hide nearly all of it.
+// Shapes drawn front-most first, in pieces of about piecePixels each, and
+// no further than limitPixels: the rest is left for the caller to test
+// against the depth drawn.
 class FramePieces {
 public:
   FramePieces(std::vector<FrontShape> order, std::size_t lists, double piecePixels, double limitPixels);
@@ -65,6 +65,10 @@ public:
   bool next(std::vector<ShapeSubset>& piece);
   std::size_t drawn() const { return m_at; }
   std::size_t total() const { return m_order.size(); }
+  // The pixels of the pieces given so far.
+  double spent() const { return m_spent; }
+  // The shapes not given, one subset per list (indices ascending).
+  std::vector<ShapeSubset> rest() const;
 
 private:
   std::vector<FrontShape> m_order;

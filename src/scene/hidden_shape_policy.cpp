@@ -25,13 +25,11 @@ ProcessorClock& processClock()
   return clock;
 }
 
-HiddenShapePolicy::Way HiddenShapePolicy::next(bool depthReadCheap, double now)
+HiddenShapePolicy::Way HiddenShapePolicy::next(double now)
 {
   m_wholeMeasured = m_wholeStarted >= 0.0 ? now - m_wholeStarted : -1.0;
   Way way = Way::Skip;
-  if (!depthReadCheap)
-    way = Way::Whole;
-  else if (m_waitLeft > 0) {
+  if (m_waitLeft > 0) {
     --m_waitLeft;
     way = Way::Whole;
   }

@@ -28,15 +28,13 @@ ProcessorClock& processClock();
 // skipping probe, after ever longer waits while probes fail. A pass that
 // opened the view (drew more shapes new to it than shapes that showed last
 // time) spent on learning what shows now, for the passes after it: it is
-// judged only when the skipping pass before it opened the view too. Where
-// reading the depth back stalls the GL (a graphics card), every pass is
-// whole.
+// judged only when the skipping pass before it opened the view too.
 class HiddenShapePolicy {
 public:
   enum class Way { Whole, Skip };
 
   // The way of the pass that starts at `now` on the pass clock.
-  Way next(bool depthReadCheap, double now);
+  Way next(double now);
   // What the Skip pass just drawn cost, what drawing everything would have
   // cost as it estimated (negative: no estimate), and whether it opened the
   // view.

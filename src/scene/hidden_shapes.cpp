@@ -23,6 +23,8 @@ ScreenBounds bounds(const ScreenProjector& projector, const CylinderRecord& c) {
 // Outlines of up to this many pixels are looked at pixel by pixel where
 // their rectangle alone does not tell; in a parallel projection, where
 // each row's pixels that the shape may cover can be found at once, more.
+// Larger ones are looked at in tiles, splitting at most this many.
+constexpr int kTilesSplit = 32;
 constexpr double kPixelsLookedAt = 1024.0;
 constexpr double kPixelsLookedAtInRows = 65536.0;
 // Rectangles of up to this many pixels are read before the pyramid, and
@@ -57,6 +59,39 @@ bool anyOpen(const float* row, int from, int to, float open)
     if (row[x] >= open)
       return true;
   return false;
+}
+
+// Whether a pixel of the image columns fx..lx, rows fy..ly may show the
+// shape: a tile shows nothing where its farthest depth is nearer than
+// `open` or no ray through it meets the shape; otherwise its quarters are
+// looked at, and a few pixels one by one. Only the tiles along the
+// shape's outline and the open parts of the depth are split, no more than
+// split of them: past that the shape may show.
+bool tilesMayShow(const ScreenProjector& projector, const ScreenProjector::EyeShape& shape, const DrawnDepth& depth,
+                  float open, int fx, int fy, int lx, int ly, int& split)
+{
+  if (!(depth.pyramid.farthest(fx, fy, lx + 1, ly + 1) >= open))
+    return false;
+  const double x0 = depth.x + fx + 0.5, y0 = depth.y + fy + 0.5, x1 = depth.x + lx + 0.5, y1 = depth.y + ly + 0.5;
+  if (!projector.raysMayMeet(shape, x0, y0, x1, y1))
+    return false;
+  // Open almost everywhere it may cover (shapes piled on one another): not
+  // worth telling.
+  if (--split < 0)
+    return true;
+  if (static_cast<double>(lx - fx + 1) * (ly - fy + 1) <= kFewPixels) {
+    for (int y = fy; y <= ly; ++y)
+      for (int x = fx; x <= lx; ++x)
+        if (depth.pyramid.row(y)[x] >= open && projector.rayMeets(shape, depth.x + x + 0.5, depth.y + y + 0.5))
+          return true;
+    return false;
+  }
+  const int mx = fx + (lx - fx) / 2, my = fy + (ly - fy) / 2;
+  const bool splitX = lx > fx, splitY = ly > fy;
+  return tilesMayShow(projector, shape, depth, open, fx, fy, mx, my, split)
+         || (splitX && tilesMayShow(projector, shape, depth, open, mx + 1, fy, lx, my, split))
+         || (splitY && tilesMayShow(projector, shape, depth, open, fx, my + 1, mx, ly, split))
+         || (splitX && splitY && tilesMayShow(projector, shape, depth, open, mx + 1, my + 1, lx, ly, split));
 }
 
 // Hidden: behind the drawn depth at every pixel the shape may cover. First
@@ -95,8 +130,10 @@ bool hidden(const Shape& shape, const ScreenBounds& b, const ScreenProjector& pr
   } else if (behindRectangle(b, depth)) {
     return true;
   }
-  if (pixels > (parallel ? kPixelsLookedAtInRows : kPixelsLookedAt))
-    return false;
+  if (pixels > (parallel ? kPixelsLookedAtInRows : kPixelsLookedAt)) {
+    int split = kTilesSplit;
+    return !tilesMayShow(projector, projector.eyeShape(shape), depth, open, firstX, firstY, lastX, lastY, split);
+  }
   const int middleX = firstX + (lastX - firstX) / 2, middleY = firstY + (lastY - firstY) / 2;
   // Finding each row's span costs a few rays' tests: not worth it for the
   // smallest.

@@ -4,10 +4,10 @@
 #include "model/display_settings.h"
 #include "runtime/math_util.h"
 #include "scene/gl_api.h"
-#include "runtime/usable_processors.h"
 #include "scene/frame_budget.h"
 #include "scene/hidden_shapes.h"
 #include "scene/host_control.h"
+#include "scene/pass_plan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -255,25 +255,40 @@ void Scene::drawPass()
   std::size_t shapes = 0;
   for (const SceneList& list : m_lists)
     shapes += listShown(list) ? list.record.spheres.size() + list.record.cylinders.size() : 0;
-  if (drawCostlyPass(shapes)) {
+  PassFacts facts;
+  facts.stopped = m_frameWay == FrameDrawn::Stopped;
+  facts.shapes = shapes;
+  facts.viewPixels = static_cast<double>(std::max(m_passViewport[2], 0)) * std::max(m_passViewport[3], 0);
+  facts.budget = framePixelBudget;
+  facts.largeScene = hiddenShapeScene;
+  facts.skippingOn = hiddenShapesSkipped;
+  facts.cullingOn = wholePassesCulled;
+  facts.depthReadCheap = m_gl.depthReadCheap();
+  bool asked = false;
+  const PassWay way = planPass(facts, [this] { return framePixels(); }, [&] {
+    asked = true;
+    return m_hiddenShapePolicy.next(m_passClock->seconds()) == HiddenShapePolicy::Way::Skip;
+  });
+  if (!asked)
     m_hiddenShapePolicy.passedBy();
-    m_gl.popMatrix();
-    return;
-  }
-  const bool large = shapes >= hiddenShapeScene;
-  const bool skipping = large && hiddenShapesSkipped;
-  if (!skipping)
-    m_hiddenShapePolicy.passedBy();
-  if (skipping
-      && m_hiddenShapePolicy.next(m_gl.depthReadCheap(), m_passClock->seconds()) == HiddenShapePolicy::Way::Skip)
+  switch (way) {
+  case PassWay::Stopped:
+    break;
+  case PassWay::OverBudget:
+    drawCostlyPass();
+    break;
+  case PassWay::Skipping:
     drawUnhiddenShapes();
-  else if (large && wholePassesCulled && m_gl.depthReadCheap())
+    break;
+  case PassWay::CulledWhole:
     drawShapesInView();
-  else {
+    break;
+  case PassWay::Plain:
     for (const SceneList& list : m_lists) {
       if (listShown(list))
         drawRecord(list.record, list.buffers, m_gl, listStyle(list));
     }
+    break;
   }
   m_gl.popMatrix();
 }
@@ -327,14 +342,12 @@ struct Scene::SkippingPass {
 void Scene::drawUnhiddenShapes()
 {
   const std::array<int, 4> viewport = m_gl.viewportQuery();
-  if (!m_hiddenShapeTeam)
-    m_hiddenShapeTeam = std::make_unique<WorkTeam>(std::min(usableProcessors(), 8u));
   SkippingPass pass{static_cast<std::size_t>(m_eye),
                     viewport,
                     static_cast<std::size_t>(std::max(viewport[2], 0)) * static_cast<std::size_t>(std::max(viewport[3], 0)),
                     ScreenProjector(m_gl.currentMatrix(GlMatrixMode::Projection),
                                     m_gl.currentMatrix(GlMatrixMode::ModelView), viewport),
-                    *m_hiddenShapeTeam,
+                    hiddenShapeTeam(),
                     m_passClock->seconds(),
                     std::vector<const SceneRecord*>(m_lists.size(), nullptr),
                     std::vector<ShapeSubset>(m_lists.size())};

@@ -239,8 +239,8 @@ public:
 
   // A pass whose shapes would shade more pixels than this (see
   // frame_budget.h) is drawn front-most shapes first, in pieces with Escape
-  // polled between them, and only up to this many pixels: the window stays
-  // alive and the shapes left out lie behind those drawn. 0 turns it off.
+  // polled between them, leaving out what the depth drawn hides, and no
+  // more than this many pixels in all (pass_plan.h). 0 turns it off.
   double framePixelBudget = 1.5e8;
   // How the last pass was drawn: whole, simplified at the budget, or
   // stopped by Escape. frameNote hears each change, with the status line's
@@ -380,10 +380,12 @@ private:
   // A large scene's whole pass on a GL whose depth reads are cheap: the
   // runs of shapes that may meet the viewport, and every line.
   void drawShapesInView();
-  // Draws the pass of these many shown shapes front to back in pieces when
-  // it would pass the frame budget; true too, nothing drawn, when an Escape
-  // in the frame's first eye stopped it; false, nothing drawn, otherwise.
-  bool drawCostlyPass(std::size_t shapes);
+  // The pixels the shown shapes would shade in this pass (frame_budget.h).
+  double framePixels() const;
+  // A pass over the frame budget (pass_plan.h).
+  void drawCostlyPass();
+  // The team that tests shapes against a drawn depth, made when first asked.
+  WorkTeam& hiddenShapeTeam();
   void noteFrame(FrameDrawn drawn);
   ShapeStyle listStyle(const SceneList& list) const;
   bool listShown(const SceneList& list) const;

@@ -106,6 +106,47 @@ bool ScreenProjector::rayMeets(const EyeShape& shape, double x, double y) const
   return dot(gap, gap) - along * along / dd <= shape.radius * shape.radius;
 }
 
+bool ScreenProjector::raysMayMeet(const EyeShape& shape, double x0, double y0, double x1, double y1) const
+{
+  if (!m_raysValid)
+    return true;
+  // The corner rays in order round the rectangle, and a point inside it on
+  // the near plane.
+  const std::array<std::array<double, 2>, 4> corners{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+  std::array<std::array<double, 3>, 4> origin{}, direction{};
+  for (std::size_t k = 0; k < 4; ++k)
+    ray(corners[k][0], corners[k][1], origin[k], direction[k]);
+  std::array<double, 3> inside{};
+  for (std::size_t k = 0; k < 4; ++k)
+    for (std::size_t j = 0; j < 3; ++j)
+      inside[j] += 0.25 * origin[k][j];
+  const auto end = [&](double t) {
+    return std::array<double, 3>{shape.start[0] + t * shape.axis[0], shape.start[1] + t * shape.axis[1],
+                                 shape.start[2] + t * shape.axis[2]};
+  };
+  const auto a = end(0.0), b = end(1.0);
+  for (std::size_t k = 0; k < 4; ++k) {
+    // The side through ray k and the next corner's near point.
+    const auto edge = minus(origin[(k + 1) % 4], origin[k]);
+    const auto& d = direction[k];
+    const std::array<double, 3> n{d[1] * edge[2] - d[2] * edge[1], d[2] * edge[0] - d[0] * edge[2],
+                                  d[0] * edge[1] - d[1] * edge[0]};
+    const double length = std::sqrt(dot(n, n));
+    if (!(length > 0.0))
+      continue;
+    // Signed distances, positive on the outer side.
+    const double side = dot(n, minus(inside, origin[k]));
+    if (side == 0.0)
+      continue;
+    const double sign = side > 0.0 ? -1.0 / length : 1.0 / length;
+    const double da = sign * dot(n, minus(a, origin[k])), db = sign * dot(n, minus(b, origin[k]));
+    const double slack = shape.radius * 1e-6 + 1e-9 * (1.0 + std::abs(da) + std::abs(db));
+    if (da > shape.radius + slack && db > shape.radius + slack)
+      return false;
+  }
+  return true;
+}
+
 namespace {
 
 constexpr ScreenProjector::Span kNone{1.0, -1.0}, kAll{-1e300, 1e300};
@@ -348,10 +389,10 @@ ScreenBounds ScreenProjector::box(const std::array<double, 3>& lo, const std::ar
 {
   const auto& p = m_projection;
   const auto [vx, vy, vw, vh] = m_viewport;
-  ScreenBounds whole{static_cast<double>(vx), static_cast<double>(vy), static_cast<double>(vx) + vw,
-                     static_cast<double>(vy) + vh, 0.0f};
-  ScreenBounds bounds{1e300, 1e300, -1e300, -1e300, 1.0f};
-  double nearestZ = 2.0;
+  // Nothing of a box wholly nearer than the near plane is drawn: no pixels,
+  // and it comes after every shape that shows.
+  constexpr ScreenBounds kNowhere{1e300, 1e300, -1e300, -1e300, 1.0f};
+  ScreenBounds bounds = kNowhere;
   if (m_affine) {
     // Each clip coordinate spans its value at the centre plus or minus the
     // half sizes weighted by the row's magnitudes, widened by far more than
@@ -365,6 +406,8 @@ ScreenBounds ScreenProjector::box(const std::array<double, 3>& lo, const std::ar
       return std::array<double, 2>{centre - extent - pad, centre + extent + pad};
     };
     const auto x = reach(0), y = reach(1), z = reach(2);
+    if (z[1] < -1.0)
+      return kNowhere;
     bounds.x0 = vx + (x[0] + 1.0) * 0.5 * vw;
     bounds.x1 = vx + (x[1] + 1.0) * 0.5 * vw;
     bounds.y0 = vy + (y[0] + 1.0) * 0.5 * vh;
@@ -372,25 +415,70 @@ ScreenBounds ScreenProjector::box(const std::array<double, 3>& lo, const std::ar
     bounds.nearest = static_cast<float>(std::clamp((z[0] + 1.0) * 0.5, 0.0, 1.0));
     return bounds;
   }
+  // The corners in clip space, and how far each lies beyond the near plane
+  // (z + w, negative nearer than it).
+  std::array<std::array<double, 4>, 8> clip{};
+  std::array<double, 8> beyond{};
+  bool any = false, all = true;
   for (int corner = 0; corner < 8; ++corner) {
     const double x = (corner & 1) != 0 ? hi[0] : lo[0];
     const double y = (corner & 2) != 0 ? hi[1] : lo[1];
     const double z = (corner & 4) != 0 ? hi[2] : lo[2];
-    const double cx = p[0] * x + p[4] * y + p[8] * z + p[12];
-    const double cy = p[1] * x + p[5] * y + p[9] * z + p[13];
-    const double cz = p[2] * x + p[6] * y + p[10] * z + p[14];
-    const double cw = p[3] * x + p[7] * y + p[11] * z + p[15];
-    // A corner at or behind the eye's plane: the box may cover anything.
-    if (!(cw > 1e-12))
-      return whole;
-    bounds.x0 = std::min(bounds.x0, vx + (cx / cw + 1.0) * 0.5 * vw);
-    bounds.x1 = std::max(bounds.x1, vx + (cx / cw + 1.0) * 0.5 * vw);
-    bounds.y0 = std::min(bounds.y0, vy + (cy / cw + 1.0) * 0.5 * vh);
-    bounds.y1 = std::max(bounds.y1, vy + (cy / cw + 1.0) * 0.5 * vh);
-    nearestZ = std::min(nearestZ, cz / cw);
+    auto& c = clip[static_cast<std::size_t>(corner)];
+    for (int row = 0; row < 4; ++row)
+      c[static_cast<std::size_t>(row)] = p[row] * x + p[4 + row] * y + p[8 + row] * z + p[12 + row];
+    const double d = c[2] + c[3];
+    beyond[static_cast<std::size_t>(corner)] = d;
+    any = any || d >= 0.0;
+    all = all && d >= 0.0;
   }
-  // Window depth grows with normalised depth; in front of the near plane
-  // the shape is cut there.
+  if (!any)
+    return kNowhere;
+  // What the GL may draw of a box cut by the near plane lies in the part
+  // beyond it: the corners there and the points where the edges cross it.
+  double nearestZ = 2.0;
+  const auto take = [&](const std::array<double, 4>& c) {
+    // A point at or behind the eye's plane: the box may cover anything.
+    if (!(c[3] > 1e-12))
+      return false;
+    bounds.x0 = std::min(bounds.x0, vx + (c[0] / c[3] + 1.0) * 0.5 * vw);
+    bounds.x1 = std::max(bounds.x1, vx + (c[0] / c[3] + 1.0) * 0.5 * vw);
+    bounds.y0 = std::min(bounds.y0, vy + (c[1] / c[3] + 1.0) * 0.5 * vh);
+    bounds.y1 = std::max(bounds.y1, vy + (c[1] / c[3] + 1.0) * 0.5 * vh);
+    nearestZ = std::min(nearestZ, c[2] / c[3]);
+    return true;
+  };
+  const ScreenBounds whole{static_cast<double>(vx), static_cast<double>(vy), static_cast<double>(vx) + vw,
+                           static_cast<double>(vy) + vh, 0.0f};
+  for (std::size_t a = 0; a < 8; ++a) {
+    if (beyond[a] >= 0.0 && !take(clip[a]))
+      return whole;
+    if (all)
+      continue;
+    // The edges from this corner to those differing in one coordinate.
+    for (std::size_t bit = 1; bit < 8; bit <<= 1) {
+      const std::size_t b = a | bit;
+      if (b == a || (beyond[a] >= 0.0) == (beyond[b] >= 0.0))
+        continue;
+      const double s = beyond[a] / (beyond[a] - beyond[b]);
+      std::array<double, 4> crossing{};
+      for (std::size_t k = 0; k < 4; ++k)
+        crossing[k] = clip[a][k] + s * (clip[b][k] - clip[a][k]);
+      if (!take(crossing))
+        return whole;
+    }
+  }
+  if (!all) {
+    // The crossings are found in double precision; widened so that the
+    // bounds still hold the drawn part.
+    const double pad = 1e-9 * (1.0 + std::max({std::abs(bounds.x0), std::abs(bounds.x1), std::abs(bounds.y0), std::abs(bounds.y1)}));
+    bounds.x0 -= pad;
+    bounds.y0 -= pad;
+    bounds.x1 += pad;
+    bounds.y1 += pad;
+    nearestZ = -1.0;
+  }
+  // Window depth grows with normalised depth.
   bounds.nearest = static_cast<float>(std::clamp((nearestZ + 1.0) * 0.5, 0.0, 1.0));
   return bounds;
 }

@@ -19,9 +19,10 @@ struct ScreenBounds {
 };
 
 // Bounds under column-major projection and model-view matrices and a
-// viewport (x, y, width, height), for the depth range 0..1. A shape reaching
-// to or behind the eye's plane may cover the whole viewport from the near
-// plane on.
+// viewport (x, y, width, height), for the depth range 0..1. The GL draws
+// only what lies beyond the near plane: a shape wholly nearer (or behind
+// the eye) has empty bounds at depth 1, one cut by the near plane the
+// bounds of its part beyond it from depth 0 on.
 class ScreenProjector {
 public:
   ScreenProjector(const std::array<float, 16>& projection, const std::array<float, 16>& modelView,
@@ -45,6 +46,10 @@ public:
   EyeShape eyeShape(const CylinderRecord& cylinder) const;
   // Whether the ray of the window pixel centred at (x, y) may meet it.
   bool rayMeets(const EyeShape& shape, double x, double y) const;
+  // Whether the ray of any window pixel centred in [x0, x1] x [y0, y1] may
+  // meet it: false only when the shape lies wholly outside one side of the
+  // wedge (or, in parallel, the prism) those rays fill.
+  bool raysMayMeet(const EyeShape& shape, double x0, double y0, double x1, double y1) const;
 
   // A parallel projection: every ray has the same direction.
   bool parallel() const { return m_raysValid && m_parallel; }

@@ -38,17 +38,22 @@ const char kOutline[] =
   "  vec2 across = vec2(-along.y, along.x);\n"
   "  Outline o = Outline(vec2(1e30), vec2(-1e30), along);\n"
   "  bool behind = false;\n"
+  "  bool beyond = false;\n"
   "  for (int i = 0; i < 8; ++i) {\n"
   "    vec4 p = ((i & 4) != 0 ? c1 : c0) + ((i & 1) != 0 ? ex : -ex) + ((i & 2) != 0 ? ey : -ey);\n"
   "    behind = behind || p.w <= 0.0;\n"
+  "    beyond = beyond || p.z >= -p.w;\n"
   "    vec2 s = p.xy / p.w * halfSize;\n"
   "    vec2 q = vec2(dot(s, along), dot(s, across));\n"
   "    o.lo = min(o.lo, q);\n"
   "    o.hi = max(o.hi, q);\n"
   "  }\n"
-  // A box reaching behind the eye may cover any pixel.
+  // A box reaching behind the eye may cover any pixel; one wholly nearer
+  // than the near plane none: an empty outline past the view's corner.
   "  if (behind)\n"
   "    o = Outline(-halfSize, halfSize, vec2(1.0, 0.0));\n"
+  "  if (!beyond)\n"
+  "    o = Outline(2.0 * halfSize, 2.0 * halfSize, vec2(1.0, 0.0));\n"
   "  return o;\n"
   "}\n"
   "#ifdef POINTS\n"

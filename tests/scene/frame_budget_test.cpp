@@ -84,7 +84,7 @@ TEST(FrameBudgetTest, aFrontPartComesInTheWholeOrder)
   const ScreenProjector projector(kProjection, kIdentity, kViewport);
   SceneRecord atoms, bonds;
   for (int i = 0; i < 500; ++i) {
-    const auto z = static_cast<float>((i * 37) % 250 / 2);
+    const auto z = static_cast<float>((i * 37) % 190 / 2);
     atoms.spheres.push_back(sphere(static_cast<float>(i % 30) - 15, static_cast<float>(i % 17) - 8, z,
                                    0.2f + 0.1f * static_cast<float>(i % 5)));
     bonds.cylinders.push_back({{0, 0, z}, {1, static_cast<float>(i % 3), z}, 0.3f, {255, 255, 255, 255}});
@@ -127,9 +127,14 @@ TEST(FrameBudgetTest, piecesFollowTheOrderUpToTheLimit)
   EXPECT_EQ(piece[0].spheres, (std::vector<std::uint32_t>{7, 9}));
   EXPECT_EQ(piece[1].spheres, (std::vector<std::uint32_t>{8}));
   ASSERT_TRUE(pieces.next(piece));
-  EXPECT_FALSE(pieces.next(piece)) << "600 pixels spent: the rest lies behind";
+  EXPECT_FALSE(pieces.next(piece)) << "600 pixels spent";
   EXPECT_EQ(pieces.drawn(), 6u);
   EXPECT_EQ(pieces.total(), 10u);
+  EXPECT_EQ(pieces.spent(), 600.0);
+  // The four not given, per list, ascending.
+  const std::vector<ShapeSubset> rest = pieces.rest();
+  EXPECT_EQ(rest[0].spheres, (std::vector<std::uint32_t>{1, 3}));
+  EXPECT_EQ(rest[1].spheres, (std::vector<std::uint32_t>{0, 2}));
 
   // A shape larger than a piece is a piece of its own.
   FramePieces large({{0.0f, 1e9f, 0, 0, false}, {0.5f, 1.0f, 0, 1, false}}, 1, 10.0, 1e12);
@@ -168,19 +173,53 @@ struct CostlyRig : test::SceneRig {
   }
 };
 
+// A costly pass draws the front-most view's worth, then tests the rest
+// against the depth drawn: what it hides is left out and the frame is
+// whole; what may show is drawn, up to the budget, and only what may show
+// past it makes the frame simplified. A depth that cannot be read tells
+// nothing, so the rest counts as left out.
+TEST(FrameBudgetTest, aCostlyPassLeavesOutOnlyWhatTheDepthHides)
+{
+  // Each atom fills the 120,000-pixel view and is a piece of its own; a
+  // depth of 0 hides every atom, of 1 none.
+  const struct {
+    const char* what;
+    double budget;
+    std::vector<float> depth;
+    std::size_t pieces;
+    Scene::FrameDrawn way;
+  } cases[] = {
+      {"the rest hidden", 240000.0 - 1.0, std::vector<float>(120000, 0.0f), 1, Scene::FrameDrawn::Whole},
+      {"the rest may show, one more within the budget", 240000.0 - 1.0, std::vector<float>(120000, 1.0f), 2,
+       Scene::FrameDrawn::Simplified},
+      {"the rest may show and fits the budget", 360000.0 - 1.0, std::vector<float>(120000, 1.0f), 3,
+       Scene::FrameDrawn::Whole},
+      {"no depth", 240000.0 - 1.0, {}, 1, Scene::FrameDrawn::Simplified},
+  };
+  for (const auto& c : cases) {
+    CostlyRig rig;
+    rig.scene.framePixelBudget = c.budget;
+    rig.scene.hiddenShapesSkipped = false;
+    rig.gl.depth = c.depth;
+    EXPECT_EQ(rig.piecesDrawn(), c.pieces) << c.what;
+    EXPECT_EQ(rig.scene.frameDrawn(), c.way) << c.what;
+    EXPECT_EQ(rig.notes, c.way == Scene::FrameDrawn::Whole ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{kSimplifiedFrameNote})
+        << c.what;
+    // What was drawn seeds what the next whole pass draws first.
+    ASSERT_TRUE(rig.scene.lists().at(0).shown[0]) << c.what;
+    EXPECT_EQ(rig.scene.lists().at(0).shown[0]->spheres.size(), c.pieces) << c.what;
+  }
+}
+
 TEST(FrameBudgetTest, aCostlyPassIsDrawnInPiecesThatEscapeStops)
 {
   CostlyRig rig;
-  // Each atom fills the 120,000-pixel view: a piece is one atom, and the
-  // frame ends after two.
   rig.scene.framePixelBudget = 240000.0 - 1.0;
   rig.scene.hiddenShapesSkipped = false;
+  rig.gl.depth.assign(120000, 1.0f);
   EXPECT_EQ(rig.piecesDrawn(), 2u);
-  EXPECT_EQ(rig.scene.frameDrawn(), Scene::FrameDrawn::Simplified);
   EXPECT_EQ(rig.notes, (std::vector<std::string>{kSimplifiedFrameNote}));
-  // The two drawn seed what the next whole pass draws first.
-  ASSERT_TRUE(rig.scene.lists().at(0).shown[0]);
-  EXPECT_EQ(rig.scene.lists().at(0).shown[0]->spheres.size(), 2u);
 
   rig.abort.pressAfter = 1;
   EXPECT_EQ(rig.piecesDrawn(), 1u);

@@ -276,6 +276,51 @@ TEST(HiddenShapesTest, aShapeShowingThroughASinglePixelIsKept)
   }
 }
 
+// In perspective a shape too large to look at pixel by pixel is looked at
+// in tiles: behind a wall with one open pixel it shows when that pixel
+// lies on it (at its middle, near its rim, in a row or column of its own),
+// but not through a corner of its rectangle that it does not reach.
+TEST(HiddenShapesTest, aLargeShapeInPerspectiveShowsOnlyThroughPixelsOnIt)
+{
+  // 200 x 200 pixels, 45 degrees across, near 2, far 80: a sphere of radius
+  // 3 at 10 is some 79 pixels in radius, its rectangle some 107.
+  const double n = 2, f = 80, focal = 1 / std::tan(3.141592653589793 / 8);
+  const std::array<float, 16> lens{static_cast<float>(focal), 0, 0, 0, 0, static_cast<float>(focal), 0, 0, 0, 0,
+                                   static_cast<float>(-(f + n) / (f - n)), -1, 0, 0,
+                                   static_cast<float>(-2 * f * n / (f - n)), 0};
+  const ScreenProjector projector(lens, kIdentity, {0, 0, 200, 200});
+  SceneRecord ball, rod;
+  ball.spheres.push_back({{0, 0, -10}, 3.0f, {}});
+  rod.cylinders.push_back({{-3, 0, -10}, {3, 0, -10}, 2.0f, {}});
+  const struct {
+    const char* what;
+    const SceneRecord& record;
+    int x, y;
+    bool shows;
+  } cases[] = {
+      {"sphere, middle", ball, 100, 100, true},
+      {"sphere, near its rim", ball, 172, 100, true},
+      {"sphere, below its middle", ball, 100, 30, true},
+      {"sphere, a corner of its rectangle", ball, 170, 170, false},
+      {"sphere, past its rim", ball, 182, 100, false},
+      {"cylinder, middle", rod, 100, 100, true},
+      {"cylinder, near an end", rod, 20, 110, true},
+      {"cylinder, a corner of its rectangle", rod, 15, 160, false},
+  };
+  WorkTeam team(2);
+  for (const auto& c : cases) {
+    std::vector<float> wall(200 * 200, 0.5f);
+    wall[static_cast<std::size_t>(c.y * 200 + c.x)] = 1.0f;
+    const DrawnDepth depth{DepthPyramid(std::move(wall), 200, 200), 0, 0};
+    const ShapeSubset shown = unhiddenShapes(c.record, shapeRuns(c.record), projector, depth, team);
+    EXPECT_EQ(shown.spheres.size() + shown.cylinders.size() == 1, c.shows) << c.what;
+    // The pixel lies on the shape exactly when its ray meets it.
+    const ScreenProjector::EyeShape eye =
+        c.record.spheres.empty() ? projector.eyeShape(c.record.cylinders[0]) : projector.eyeShape(c.record.spheres[0]);
+    EXPECT_EQ(projector.rayMeets(eye, c.x + 0.5, c.y + 0.5), c.shows) << c.what;
+  }
+}
+
 TEST(HiddenShapesTest, subsetsOfIndicesJoinAndSubtract)
 {
   EXPECT_EQ(joined({1, 4, 9}, {2, 4, 10}), (std::vector<std::uint32_t>{1, 2, 4, 9, 10}));

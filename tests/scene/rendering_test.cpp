@@ -532,14 +532,14 @@ TEST(RenderingTest, aWholePassIsNotMeasuredAcrossAPassThatDidNotAskItsWay)
     HiddenShapePolicy policy;
     // A first skip that did not pay against its own estimate: one whole pass.
     policy.skipped(2.0, 1.0, false);
-    ASSERT_EQ(policy.next(true, 10.0), HiddenShapePolicy::Way::Whole);
+    ASSERT_EQ(policy.next(10.0), HiddenShapePolicy::Way::Whole);
     if (passedBy)
       policy.passedBy();
-    ASSERT_EQ(policy.next(true, 100.0), HiddenShapePolicy::Way::Skip);
+    ASSERT_EQ(policy.next(100.0), HiddenShapePolicy::Way::Skip);
     // The probe costs 5: less than the 90 across both passes, more than
     // the estimated 1.
     policy.skipped(5.0, -1.0, false);
-    EXPECT_EQ(policy.next(true, 101.0), passedBy ? HiddenShapePolicy::Way::Whole : HiddenShapePolicy::Way::Skip)
+    EXPECT_EQ(policy.next(101.0), passedBy ? HiddenShapePolicy::Way::Whole : HiddenShapePolicy::Way::Skip)
         << "passed by: " << passedBy;
   }
 }

@@ -254,24 +254,100 @@ TEST(ScreenBoundsTest, rowSpansHoldExactlyThePixelsWhoseRaysMeetTheShape)
   EXPECT_GT(inside, 10000);
 }
 
-// A shape reaching the eye's plane may cover the whole viewport from the
-// near plane on; one cut by the near plane is as near as can be.
-TEST(ScreenBoundsTest, shapesAtTheEyeOrCutByTheNearPlaneAreBoundedByTheWholeView)
+// The GL draws nothing of a shape wholly nearer than the near plane or
+// behind the eye: such a shape has no pixels and comes last. One cut by the
+// near plane is as near as can be, and bounded by its part beyond it, not
+// by the whole view.
+TEST(ScreenBoundsTest, onlyWhatLiesBeyondTheNearPlaneIsBounded)
 {
   const std::array<int, 4> viewport{0, 0, 320, 240};
   Matrix shift{};
   shift[0] = shift[5] = shift[10] = shift[15] = 1;
   shift[14] = -30;
+  // The eye at model z 30; the near plane 2 in front of it in perspective,
+  // 1 in parallel.
   const ScreenProjector lens(perspective(0.4, 4.0 / 3), shift, viewport);
-  const ScreenBounds atEye = lens.sphere({{0.0f, 0.0f, 30.0f}, 1.0f, {}});
-  EXPECT_EQ(atEye.x0, 0.0);
-  EXPECT_EQ(atEye.x1, 320.0);
-  EXPECT_EQ(atEye.y1, 240.0);
-  EXPECT_EQ(atEye.nearest, 0.0f);
-  // The near plane lies 2 in front of the eye.
-  const ScreenBounds cut = lens.sphere({{0.3f, 0.0f, 27.5f}, 1.0f, {}});
+  const ScreenProjector flat(ortho(8, 4.0 / 3), shift, viewport);
+  struct Case {
+    const char* what;
+    const ScreenProjector& projector;
+    SphereRecord sphere;
+  };
+  const std::vector<Case> empty{{"round the eye", lens, {{0.0f, 0.0f, 30.0f}, 1.0f, {}}},
+                                {"between the eye and the near plane", lens, {{0.5f, 0.0f, 28.5f}, 0.4f, {}}},
+                                {"behind the eye", lens, {{0.0f, 0.0f, 35.0f}, 1.0f, {}}},
+                                {"nearer than the near plane, parallel", flat, {{0.0f, 0.0f, 30.0f}, 0.5f, {}}}};
+  for (const Case& c : empty) {
+    const ScreenBounds b = c.projector.sphere(c.sphere);
+    EXPECT_TRUE(b.x1 <= b.x0 && b.y1 <= b.y0) << c.what;
+    EXPECT_EQ(b.nearest, 1.0f) << c.what;
+    const ScreenBounds run = c.projector.modelBox(c.sphere.centre, c.sphere.centre, c.sphere.radius);
+    EXPECT_TRUE(run.x1 <= run.x0) << c.what << ", as a run";
+  }
+  // Cut by the near plane, right of the centre and above it: its part beyond
+  // the plane is a small cap there.
+  const ScreenBounds cut = lens.sphere({{0.5f, 0.3f, 28.0f}, 0.2f, {}});
   EXPECT_EQ(cut.nearest, 0.0f);
-  EXPECT_GT(cut.x0 + cut.x1, 320.0) << "still in front of the eye: its own rectangle, right of the centre";
+  EXPECT_GT(cut.x0, 160.0);
+  EXPECT_GT(cut.y0, 120.0);
+  EXPECT_LT((cut.x1 - cut.x0) * (cut.y1 - cut.y0), 0.1 * 320 * 240);
+}
+
+// Shapes round the eye and the near plane, in perspective: every point of
+// one that lies beyond the near plane falls within its bounds and those of
+// a run holding it; a shape with empty bounds has no such point.
+TEST(ScreenBoundsTest, pointsBeyondTheNearPlaneOfShapesCutByItLieWithinTheirBounds)
+{
+  const std::array<int, 4> viewport{100, 40, 400, 300};
+  Matrix shift{};
+  shift[0] = shift[5] = shift[10] = shift[15] = 1;
+  for (const Matrix& mv : {shift, modelView(0, {1.0, 1.0, 1.0})}) {
+    const Matrix projection = perspective(0.4, 4.0 / 3);
+    const ScreenProjector projector(projection, mv, viewport);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> place(-3, 3), radius(0.05, 1.5);
+    int cut = 0, none = 0;
+    for (int i = 0; i < 400; ++i) {
+      const std::array<double, 3> a{place(random), place(random), place(random) - 1.5};
+      const std::array<double, 3> b{a[0] + place(random), a[1] + place(random), a[2] + place(random)};
+      const double r = radius(random);
+      const auto point = [](const std::array<double, 3>& q) {
+        return std::array<float, 3>{static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])};
+      };
+      const SphereRecord sphere{point(a), static_cast<float>(r), {}};
+      const CylinderRecord cylinder{point(a), point(b), static_cast<float>(r), {}};
+      const std::array<double, 3> axis{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+      ScreenBounds run = projector.modelBox({std::min(sphere.centre[0], cylinder.end[0]), std::min(sphere.centre[1], cylinder.end[1]), std::min(sphere.centre[2], cylinder.end[2])},
+                                            {std::max(sphere.centre[0], cylinder.end[0]), std::max(sphere.centre[1], cylinder.end[1]), std::max(sphere.centre[2], cylinder.end[2])},
+                                            sphere.radius);
+      for (const auto& [what, bounds, along] :
+           {std::tuple{"sphere", projector.sphere(sphere), 0.0}, std::tuple{"cylinder", projector.cylinder(cylinder), 1.0}}) {
+        int beyond = 0;
+        for (int j = 0; j < 300; ++j) {
+          const auto u = unitVector(random);
+          const double t = along * std::uniform_real_distribution<double>(0, 1)(random);
+          const std::array<double, 3> p{a[0] + t * axis[0] + r * u[0], a[1] + t * axis[1] + r * u[1],
+                                        a[2] + t * axis[2] + r * u[2]};
+          const Window w = project(projection, mv, viewport, p);
+          if (!w.inFront)
+            continue;
+          ++beyond;
+          const std::string where = std::string(what) + " " + std::to_string(i);
+          EXPECT_TRUE(w.x >= bounds.x0 - 1e-6 && w.x <= bounds.x1 + 1e-6 && w.y >= bounds.y0 - 1e-6
+                      && w.y <= bounds.y1 + 1e-6)
+              << where << " at " << w.x << ", " << w.y;
+          EXPECT_GE(w.depth, bounds.nearest - 1e-6) << where;
+          EXPECT_TRUE(w.x >= run.x0 - 1e-6 && w.x <= run.x1 + 1e-6 && w.y >= run.y0 - 1e-6 && w.y <= run.y1 + 1e-6)
+              << where << " in its run";
+        }
+        cut += beyond > 0 && bounds.nearest == 0.0f ? 1 : 0;
+        none += beyond == 0 && bounds.x1 <= bounds.x0 ? 1 : 0;
+      }
+    }
+    // Both kinds were met.
+    EXPECT_GT(cut, 20);
+    EXPECT_GT(none, 20);
+  }
 }
 
 } // namespace
