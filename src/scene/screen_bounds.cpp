@@ -388,7 +388,7 @@ ScreenBounds ScreenProjector::modelBox(const std::array<float, 3>& lo, const std
 ScreenBounds ScreenProjector::box(const std::array<double, 3>& lo, const std::array<double, 3>& hi) const
 {
   const auto& p = m_projection;
-  const auto [vx, vy, vw, vh] = m_viewport;
+  const double vx = m_viewport[0], vy = m_viewport[1], vw = m_viewport[2], vh = m_viewport[3];
   // Nothing of a box wholly nearer than the near plane is drawn: no pixels,
   // and it comes after every shape that shows.
   constexpr ScreenBounds kNowhere{1e300, 1e300, -1e300, -1e300, 1.0f};
