@@ -1,4 +1,5 @@
 // Frames over the pixel budget in a real view: they show what the same frame without the budget shows, and say so only when they leave something out.
+#include "support/address_sanitizer.h"
 #include "view_fixture.h"
 
 #include <cmath>
@@ -127,7 +128,14 @@ TEST(CostlyFrameTest, aStackReachingPastTheEyeIsDrawnAsWithoutTheBudget)
 // colours but where atoms meet, and none is called simplified.
 TEST(CostlyFrameTest, aDenseCloudIsDrawnAsWithoutTheBudget)
 {
-  for (const int atoms : {15000, 200000}) {
+#ifdef TARVEK_ADDRESS_SANITIZER
+  // Instrumented, the 200,000-atom frames take the better part of an hour
+  // of processor time; the plain build draws them.
+  const int sizes[] = {15000};
+#else
+  const int sizes[] = {15000, 200000};
+#endif
+  for (const int atoms : sizes) {
     CostlyView v(true);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> place(-1.0, 1.0);
