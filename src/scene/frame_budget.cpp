@@ -279,7 +279,10 @@ WorkTeam& Scene::hiddenShapeTeam()
 
 void Scene::noteFrame(FrameDrawn drawn)
 {
-  if (drawn == m_frameDrawn)
+  // A change in how frames are drawn is told once; a stop answers the
+  // user's Escape and is told every time, though another message may have
+  // taken the status line since the last one.
+  if (drawn == m_frameDrawn && drawn != FrameDrawn::Stopped)
     return;
   m_frameDrawn = drawn;
   if (!frameNote)

@@ -218,11 +218,6 @@ void GlHost::renderFrame()
   if (m_scene != nullptr) {
     m_scene->uploadPendingLists();
     m_scene->drawScene();
-    // The scene tells a change in how frames are drawn; a stop answers the
-    // user's Escape and is told every time, though another message may have
-    // taken the status line since the last one.
-    if (m_scene->frameDrawn() == Scene::FrameDrawn::Stopped && m_scene->frameNote)
-      m_scene->frameNote(kStoppedFrameNote);
   }
   m_inGlEvent = false;
 }
