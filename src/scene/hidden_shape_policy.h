@@ -18,10 +18,10 @@ ProcessorClock& processClock();
 // How a pass draws a large scene:
 //  - Whole: every shape, no depth read back; it costs what the clock shows
 //    from its start to the next pass's;
-//  - Skip: what showed last time (or, knowing nothing, the front-most
-//    shapes), then what the depth read back does not hide; it costs what
-//    the clock shows over the pass, and from what its drawing cost per
-//    shape it estimates what drawing everything would have cost.
+//  - Skip: what showed last time (or, knowing nothing, every shape), then
+//    what the depth read back does not hide; it costs what the clock shows
+//    over the pass, and from what its drawing cost per shape it estimates
+//    what drawing everything would have cost.
 // Skipping goes on while it costs no more than drawing everything: as a
 // whole pass just before it measured, or else as last estimated. A
 // pass whose test did not pay is followed by whole ones, and then by a

@@ -11,10 +11,11 @@ namespace tarvek {
 //  2. OverBudget: the budget is on and the shapes would shade more pixels
 //     than it allows. Drawn front-most first in pieces with Escape polled
 //     between them, in rounds; after each round what is left is tested
-//     against the depth drawn and only what may show stays. Past the budget
-//     rounds go on while the depth each draws hides at least a quarter as
-//     many shapes as it drew. Leaves out what may show only when one does not (the frame is
-//     then simplified), or what Escape stops.
+//     against the depth drawn and only what may show stays. Past the
+//     budget rounds go on while the depth each draws hides at least a
+//     quarter as many shapes as it drew. Leaves out what may show only
+//     when one does not (the frame is then simplified), or what Escape
+//     stops.
 //  3. Skipping: a large scene, skipping on, a GL whose depth reads are cheap,
 //     and the hidden-shape policy asks for it. Leaves out only shapes the
 //     depth drawn shows hidden: the same picture.
@@ -42,8 +43,8 @@ struct PassFacts {
 // The way of a pass. pixels() estimates what the shapes would shade; it is
 // asked only when they could pass the budget at all (each filling the
 // view). skipNow() asks the hidden-shape policy, only for a large scene
-// with skipping on and cheap depth reads; a pass that did not ask it is not one the policy
-// knows of.
+// with skipping on and cheap depth reads; a pass that did not ask it is
+// not one the policy knows of.
 template <typename Pixels, typename SkipNow>
 PassWay planPass(const PassFacts& facts, Pixels pixels, SkipNow skipNow)
 {

@@ -23,11 +23,6 @@ constexpr std::array<float, 4> kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr std::array<float, 4> kGreyLight{0.65f, 0.65f, 0.65f, 1.0f};
 
 
-// A skipping pass's rounds drawn front-most first, at most, and the views'
-// worth of work left to draw (see kShapeCosts) that make them worth their
-// depth reads.
-constexpr int kFrontRounds = 3;
-constexpr double kRoundViews = 8.0;
 // What the GL spends on a shape apart from its pixels, in pixels shaded:
 // in the viewport its vertices, setup and binning; outside, its vertices.
 constexpr ShapeCosts kShapeCosts{32.0, 8.0};
@@ -50,20 +45,6 @@ std::size_t shapeCount(const std::vector<ShapeSubset>& subsets)
 {
   return std::accumulate(subsets.begin(), subsets.end(), std::size_t{0},
                          [](std::size_t n, const ShapeSubset& s) { return n + shapeCount(s); });
-}
-
-// An even sample of at most kCostSample of a subset's spheres and as many
-// of its cylinders.
-ShapeSubset evenSample(const ShapeSubset& s)
-{
-  const auto take = [](const std::vector<std::uint32_t>& all) {
-    const std::size_t step = std::max<std::size_t>(1, all.size() / kCostSample);
-    std::vector<std::uint32_t> out;
-    for (std::size_t k = 0; k < all.size(); k += step)
-      out.push_back(all[k]);
-    return out;
-  };
-  return {take(s.spheres), take(s.cylinders)};
 }
 
 // Nearest integer, halves to even (the default rounding mode).
@@ -385,8 +366,15 @@ void Scene::drawUnhiddenShapes()
       left[i] = {without(more.spheres, pass.drawn[i].spheres), without(more.cylinders, pass.drawn[i].cylinders)};
     }
   }
-  if (!drawLeftInRounds(pass, left, depth))
-    return skipFailed(pass);
+  // What the depth does not hide is drawn at once, and the depth read
+  // again for the test of what showed.
+  if (!depth || shapeCount(left) > 0) {
+    const double since = m_passClock->seconds();
+    drawMore(pass, left);
+    depth = readPassDepth(pass, since);
+    if (!depth)
+      return skipFailed(pass);
+  }
   // What shows for the next pass: of what was drawn, what the finished
   // depth does not hide.
   for (std::size_t i = 0; i < lists; ++i) {
@@ -408,74 +396,6 @@ void Scene::drawUnhiddenShapes()
   const double net = pass.drawing - pass.reads * m_depthReadSeconds;
   m_hiddenShapePolicy.skipped(m_passClock->seconds() - pass.started,
                               done > 0.0 && net > 0.0 ? net * all / done : -1.0, shapeCount(pass.drawn) - first > first);
-}
-
-bool Scene::drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth)
-{
-  // What is left, when it would shade more than a few views' pixels, is
-  // drawn front-most first in rounds, each tested against the depth the
-  // rounds before drew: those behind them are not drawn. After a round the
-  // rest is tested unless what its depth hides of a sample would save less
-  // drawing, at this pass's cost per unit of work, than the test (as timed
-  // on the sample) and another read cost; then the rest is drawn at once,
-  // untested. After the last round the rest is drawn at once. The depth is
-  // read again if the last drawing came after it; each read counts the
-  // drawing since the round began as the pass's drawing.
-  const std::size_t lists = m_lists.size();
-  const double viewPixels = static_cast<double>(pass.pixels);
-  const auto nothingLeft = [&] {
-    return std::all_of(left.begin(), left.end(), [](const ShapeSubset& l) { return l.empty(); });
-  };
-  bool fresh = depth.has_value();
-  bool restAtOnce = false;
-  double since = m_passClock->seconds();
-  for (int round = 0; !nothingLeft(); ++round) {
-    std::vector<ShapeSubset> front;
-    if (!restAtOnce && round < kFrontRounds && pass.work(left) > kRoundViews * viewPixels) {
-      const double roundWork = viewPixels * static_cast<double>(1 << round);
-      std::vector<FrontShape> order = frontToBack(pass.records, pass.projector, pass.viewport, &left, roundWork);
-      for (FrontShape& shape : order)
-        shape.pixels += static_cast<float>(kShapeCosts.inView);
-      FramePieces part(std::move(order), lists, roundWork, roundWork);
-      part.next(front);
-      for (std::size_t i = 0; i < lists; ++i)
-        left[i] = {without(left[i].spheres, front[i].spheres), without(left[i].cylinders, front[i].cylinders)};
-    } else
-      front = std::exchange(left, std::vector<ShapeSubset>(lists));
-    since = m_passClock->seconds();
-    drawMore(pass, front);
-    fresh = false;
-    if (nothingLeft())
-      break;
-    depth = readPassDepth(pass, since);
-    if (!depth)
-      return false;
-    fresh = true;
-    const double testFrom = m_passClock->seconds();
-    std::size_t sample = 0, shows = 0;
-    for (std::size_t i = 0; i < lists; ++i) {
-      if (pass.records[i] == nullptr || left[i].empty())
-        continue;
-      const ShapeSubset some = evenSample(left[i]);
-      sample += shapeCount(some);
-      shows += shapeCount(unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team, &some));
-    }
-    const double perShape = (m_passClock->seconds() - testFrom) / static_cast<double>(sample);
-    const double done = pass.work(pass.drawn);
-    const double perWork = done > 0.0 ? std::max(pass.drawing - pass.reads * m_depthReadSeconds, 0.0) / done : 0.0;
-    const double saves = static_cast<double>(sample - shows) / static_cast<double>(sample) * pass.work(left) * perWork;
-    if (saves < perShape * static_cast<double>(shapeCount(left)) + m_depthReadSeconds) {
-      restAtOnce = true;
-      continue;
-    }
-    for (std::size_t i = 0; i < lists; ++i) {
-      if (pass.records[i] != nullptr && !left[i].empty())
-        left[i] = unhiddenShapes(*pass.records[i], m_lists[i].runs, pass.projector, *depth, pass.team, &left[i]);
-    }
-  }
-  if (!fresh)
-    depth = readPassDepth(pass, since);
-  return depth.has_value();
 }
 
 void Scene::drawMore(SkippingPass& pass, const std::vector<ShapeSubset>& more)

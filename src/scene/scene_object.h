@@ -220,12 +220,11 @@ public:
     ShapeRuns runs;
   };
   // Large scenes (of at least hiddenShapeScene spheres and cylinders shown)
-  // draw first what showed last time (at first, the front-most shapes),
-  // then only the shapes their depth does not certainly hide: the same
-  // picture. Below that size drawing them all
-  // costs less than telling them; a pass whose test cost more than drawing
-  // everything is followed by whole ones (HiddenShapePolicy). Off, or
-  // smaller, for tests.
+  // draw first what showed last time (at first, everything), then only the
+  // shapes their depth does not certainly hide: the same picture. Below
+  // that size drawing them all costs less than telling them; a pass whose
+  // test cost more than drawing everything is followed by whole ones
+  // (HiddenShapePolicy). Off, or smaller, for tests.
   bool hiddenShapesSkipped = true;
   std::size_t hiddenShapeScene = 50000;
   // On a GL whose depth reads are cheap (it draws on the processor and
@@ -390,15 +389,12 @@ private:
   ShapeStyle listStyle(const SceneList& list) const;
   bool listShown(const SceneList& list) const;
   // A large scene's pass that skips hidden shapes: what showed last time,
-  // then what the depth does not hide, front-most first; then what shows
-  // for the next pass, and what the pass cost against drawing everything.
+  // then what the depth does not hide; then what shows for the next pass,
+  // and what the pass cost against drawing everything.
   void drawUnhiddenShapes();
   // The state of such a pass, and its steps.
   struct SkippingPass;
-  // Draws the shapes left front-most first in rounds, each tested against
-  // the depth drawn before it; depth: the finished depth, when it could be
-  // read (else false).
-  bool drawLeftInRounds(SkippingPass& pass, std::vector<ShapeSubset>& left, std::optional<DrawnDepth>& depth);
+  // Draws more shapes and counts them drawn.
   void drawMore(SkippingPass& pass, const std::vector<ShapeSubset>& more);
   // The depth the pass has drawn, none when it cannot be read; since: when
   // the drawing it waits for began.

@@ -449,9 +449,8 @@ TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
         v.scene->hiddenShapesSkipped = false;
         const QImage whole = v.frame();
         v.scene->hiddenShapesSkipped = true;
-        // The first frame draws the front-most shapes first, in rounds, and
-        // learns what shows; the next draws that first and then what the
-        // depth does not hide.
+        // The first frame draws everything and learns what shows; the next
+        // draws that first and then what the depth does not hide.
         for (int frame = 0; frame < 3; ++frame) {
           const QImage skipped = v.frame();
           ASSERT_EQ(skipped.size(), whole.size());
@@ -465,8 +464,8 @@ TEST(GlHostTest, scenesSkippingHiddenShapesDrawTheSamePicture)
 // Turning 3 degrees a frame from each of three poses of a longer tube
 // (end on, the ring filling the view; side on, the tube fitted; oblique and
 // close), every frame that skips hidden shapes, run by run, draws the
-// picture drawn with every shape: the first starts from the front-most
-// shapes, the others from what showed a turn before.
+// picture drawn with every shape: the first draws everything, the others
+// start from what showed a turn before.
 TEST(GlHostTest, turningFromEachPoseSkippingHiddenShapesDrawsTheSamePictures)
 {
   TubeView v(120);

@@ -465,8 +465,9 @@ struct HiddenRowRig : ViewRig {
   CallCostClock clock{gl.calls};
 };
 
-// A new structure's first pass draws its front-most shapes, about a view's
-// worth, and the depth then hides the rest: it never draws everything.
+// A new structure's first pass, knowing nothing of what shows, draws
+// everything and reads the depth back to learn it; the passes after it
+// draw what showed and read the depth, which hides the rest.
 // Skipping goes on while its passes cost no more than drawing everything,
 // as estimated from what the pass drew (each shape here costs the same) or
 // as a whole pass just before measured it. A pass whose test did not pay is
@@ -478,13 +479,12 @@ TEST(RenderingTest, passesSkipHiddenShapesOnlyWhileItPays)
 {
   const int wait = HiddenShapePolicy::kFirstWait;
   {
-    // All 100 drawn cost 100 s and a read 10 s: the first pass draws 7,
-    // a view's worth, and reads (once more to time a read) for 27 s; the
-    // others only read.
+    // All 100 drawn cost 100 s and a read 10 s: the first pass draws all
+    // 100 and reads (once more to time a read); the others only read.
     HiddenRowRig rig;
     rig.clock.read = 10.0;
     const Calls first = rig.draw();
-    EXPECT_EQ(shapesDrawn(first), 7u) << joined(first);
+    EXPECT_EQ(shapesDrawn(first), 100u) << joined(first);
     EXPECT_EQ(matching(first, "readDepth(").size(), 2u);
     EXPECT_EQ(rig.passes(7), "SSSSSSS");
   }
@@ -530,26 +530,29 @@ TEST(RenderingTest, aWholePassIsNotMeasuredAcrossAPassThatDidNotAskItsWay)
 {
   for (const bool passedBy : {false, true}) {
     HiddenShapePolicy policy;
-    // A first skip that did not pay against its own estimate: one whole pass.
+    // A first skip that did not pay against its own estimate: the first
+    // wait's whole passes, 10 s apart.
     policy.skipped(2.0, 1.0, false);
-    ASSERT_EQ(policy.next(10.0), HiddenShapePolicy::Way::Whole);
+    double now = 0.0;
+    for (int i = 0; i < HiddenShapePolicy::kFirstWait; ++i)
+      ASSERT_EQ(policy.next(now += 10.0), HiddenShapePolicy::Way::Whole);
     if (passedBy)
       policy.passedBy();
-    ASSERT_EQ(policy.next(100.0), HiddenShapePolicy::Way::Skip);
+    ASSERT_EQ(policy.next(now + 90.0), HiddenShapePolicy::Way::Skip);
     // The probe costs 5: less than the 90 across both passes, more than
     // the estimated 1.
     policy.skipped(5.0, -1.0, false);
-    EXPECT_EQ(policy.next(101.0), passedBy ? HiddenShapePolicy::Way::Whole : HiddenShapePolicy::Way::Skip)
+    EXPECT_EQ(policy.next(now + 91.0), passedBy ? HiddenShapePolicy::Way::Whole : HiddenShapePolicy::Way::Skip)
         << "passed by: " << passedBy;
   }
 }
 
-// What the depth does not hide, when it would shade more than a few views,
-// is drawn front-most first, in rounds each tested against the depth the
-// rounds before drew. Here 40 discs stand in front of 60 that come first in
-// the list; once a view's worth of the front ones is drawn, the depth read
-// hides the 60 behind, which are never drawn.
-TEST(RenderingTest, frontMostRoundsHideWhatLiesBehindThem)
+// A skipping pass draws what showed last time, reads the depth, and draws
+// after it only what that depth does not hide. Here 40 discs stand in
+// front of 60 that come first in the list; the depth read back lies
+// between them (window depth 0.5 - 0.005 z: the front discs' nearest lie
+// at about 0.36, the others' at 0.46), until it is cleared.
+TEST(RenderingTest, skippingPassesDrawWhatShowedThenWhatTheDepthLeavesOpen)
 {
   ViewRig rig;
   CallCostClock clock(rig.gl.calls);
@@ -561,75 +564,29 @@ TEST(RenderingTest, frontMostRoundsHideWhatLiesBehindThem)
   rig.scene.hiddenShapeScene = 1;
   rig.gl.scriptedViewport = {0, 0, 400, 300};
   rig.gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
-  // Window depth 0.5 - 0.005 z: the front discs' nearest lie at about
-  // 0.36, the others' at 0.46; the depth read back lies between.
   rig.gl.depth.assign(400 * 300, 0.45f);
-  const Calls calls = rig.draw();
-  const std::vector<std::string> drawn = matching(calls, "drawInstances(SPHERES,");
-  ASSERT_EQ(drawn.size(), 2u) << joined(calls);
-  EXPECT_NE(drawn[0].find("only=7)"), std::string::npos) << "the first round: a view's worth";
-  EXPECT_NE(drawn[1].find("only=33)"), std::string::npos) << "then the rest of the front ones";
-  EXPECT_TRUE(inOrder(calls, {drawn[0], "readDepth(0,0,400,300)", drawn[1], "readDepth(0,0,400,300)"}));
-  std::vector<std::uint32_t> front(40);
+  std::vector<std::uint32_t> front(40), every(100);
   std::iota(front.begin(), front.end(), 60u);
-  ASSERT_TRUE(rig.scene.lists().at(0).shown[0]);
-  EXPECT_EQ(rig.scene.lists().at(0).shown[0]->spheres, front);
-}
+  std::iota(every.begin(), every.end(), 0u);
+  const auto shown = [&] { return rig.scene.lists().at(0).shown[0].value_or(ShapeSubset{}).spheres; };
 
-// Discs of about 18,600 pixels each in a 400 x 300 view: `front` of them at
-// z = 20 (nearest window depth about 0.36) and `behind` at z = 0 (about
-// 0.46), the ones behind first in the list. Each shape drawn costs a
-// second, each depth read `clock.read` seconds.
-struct LayersRig : ViewRig {
-  LayersRig(int front, int behind)
-  {
-    display.atomRadiusScale = 10.0f;
-    for (int i = 0; i < behind + front; ++i)
-      addAtom(-10.0f + 0.2f * static_cast<float>(i % 60), 0, i < behind ? 0.0f : 20.0f);
-    setData(true);
-    scene.hiddenShapeScene = 1;
-    scene.setPassClock(clock);
-    gl.scriptedViewport = {0, 0, 400, 300};
-    gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
-  }
-  Calls draw()
-  {
-    clock.seconds();
-    return ViewRig::draw();
-  }
-  CallCostClock clock{gl.calls};
-};
+  const Calls first = rig.draw();
+  EXPECT_EQ(shapesDrawn(first), 100u) << "knowing nothing, everything\n" << joined(first);
+  EXPECT_EQ(shown(), front);
 
-// After a round, the rest is tested against its depth when what the depth
-// hides of a sample saves more drawing than the test and another read
-// cost, however small a share that is; else the rest is drawn at once.
-// A new structure's first pass draws a view's worth of the front discs
-// (7), reads the depth, which hides those behind, and judges.
-TEST(RenderingTest, roundsTestTheRestOnlyWhileItPays)
-{
-  const struct {
-    const char* what;
-    int front;
-    int behind;
-    double read;
-    std::size_t drawn;
-    // Round after round while the rest is tested, and the read that times
-    // a read.
-    std::size_t reads;
-  } cases[] = {
-      {"40 % hidden, for free: tested, those behind never drawn", 60, 40, 0.0, 60, 4},
-      {"65 % hidden, for free: tested", 60, 100, 0.0, 60, 4},
-      {"65 % hidden, but a read costs more than drawing them all: the rest at once", 60, 100, 1000.0, 160, 3},
-      {"nothing hidden, a read costs a second: the rest at once", 60, 0, 1.0, 60, 3},
-  };
-  for (const auto& c : cases) {
-    LayersRig rig(c.front, c.behind);
-    rig.clock.read = c.read;
-    rig.gl.depth.assign(400 * 300, c.behind > 0 ? 0.45f : 1.0f);
-    const Calls calls = rig.draw();
-    EXPECT_EQ(shapesDrawn(calls), c.drawn) << c.what << "\n" << joined(calls);
-    EXPECT_EQ(matching(calls, "readDepth(").size(), c.reads) << c.what;
-  }
+  const Calls second = rig.draw();
+  EXPECT_EQ(shapesDrawn(second), 40u) << joined(second);
+  EXPECT_EQ(matching(second, "readDepth(").size(), 1u) << "the depth hides all the rest: one read";
+  EXPECT_EQ(shown(), front);
+
+  rig.gl.depth.assign(400 * 300, 1.0f);
+  const Calls third = rig.draw();
+  const std::vector<std::string> drawn = matching(third, "drawInstances(SPHERES,");
+  ASSERT_EQ(drawn.size(), 2u) << joined(third);
+  EXPECT_NE(drawn[0].find("only=40)"), std::string::npos) << drawn[0];
+  EXPECT_NE(drawn[1].find("only=60)"), std::string::npos) << drawn[1];
+  EXPECT_TRUE(inOrder(third, {drawn[0], "readDepth(0,0,400,300)", drawn[1], "readDepth(0,0,400,300)"}));
+  EXPECT_EQ(shown(), every);
 }
 
 // A GL whose depth read-back stalls (a graphics card) never reads depth
