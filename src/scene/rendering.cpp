@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -417,9 +418,14 @@ std::optional<DrawnDepth> Scene::readPassDepth(SkippingPass& pass, double since)
   pass.drawing += now - since;
   ++pass.reads;
   if (pass.pixels != m_depthReadPixels) {
-    // A read with nothing left to wait for: what a read itself costs.
-    m_gl.readDepth(pass.viewport);
-    m_depthReadSeconds = m_passClock->seconds() - now;
+    // Reads with nothing left to wait for: what a read itself costs, the
+    // least of a few, as the machine may be busy with other work.
+    m_depthReadSeconds = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 3; ++k) {
+      const double from = m_passClock->seconds();
+      m_gl.readDepth(pass.viewport);
+      m_depthReadSeconds = std::min(m_depthReadSeconds, m_passClock->seconds() - from);
+    }
     m_depthReadPixels = pass.pixels;
   }
   return DrawnDepth{DepthPyramid(std::move(depth), pass.viewport[2], pass.viewport[3]), pass.viewport[0],

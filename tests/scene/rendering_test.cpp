@@ -337,7 +337,8 @@ TEST(RenderingTest, fogFollowsTheClearColour)
 
 // A processor clock that the recording GL's calls move on: each shape
 // drawn costs a second, each depth read back `read` seconds (standing for
-// the read and the hidden-shape test after it).
+// the read and the hidden-shape test after it), or the first ones those of
+// firstReads.
 class CallCostClock : public ProcessorClock {
 public:
   explicit CallCostClock(const Calls& calls) : m_calls(calls) {}
@@ -348,7 +349,7 @@ public:
     for (; m_seen < m_calls.size(); ++m_seen) {
       const std::string& c = m_calls[m_seen];
       if (c.rfind("readDepth(", 0) == 0)
-        m_now += read;
+        m_now += m_reads < firstReads.size() ? firstReads[m_reads++] : read;
       if (c.rfind("drawInstances(", 0) == 0) {
         const std::size_t only = c.find("only=");
         m_now += only != std::string::npos ? std::stod(c.substr(only + 5)) : std::stod(c.substr(c.find(',', c.find(',') + 1) + 1));
@@ -357,10 +358,12 @@ public:
     return m_now;
   }
   double read = 0.0;
+  std::vector<double> firstReads;
 
 private:
   const Calls& m_calls;
   std::size_t m_seen = 0;
+  std::size_t m_reads = 0;
   double m_now = 0.0;
 };
 
@@ -480,12 +483,13 @@ TEST(RenderingTest, passesSkipHiddenShapesOnlyWhileItPays)
   const int wait = HiddenShapePolicy::kFirstWait;
   {
     // All 100 drawn cost 100 s and a read 10 s: the first pass draws all
-    // 100 and reads (once more to time a read); the others only read.
+    // 100 and reads (three times more to time a read, by the least); the
+    // others only read.
     HiddenRowRig rig;
     rig.clock.read = 10.0;
     const Calls first = rig.draw();
     EXPECT_EQ(shapesDrawn(first), 100u) << joined(first);
-    EXPECT_EQ(matching(first, "readDepth(").size(), 2u);
+    EXPECT_EQ(matching(first, "readDepth(").size(), 4u);
     EXPECT_EQ(rig.passes(7), "SSSSSSS");
   }
   {
@@ -587,6 +591,36 @@ TEST(RenderingTest, skippingPassesDrawWhatShowedThenWhatTheDepthLeavesOpen)
   EXPECT_NE(drawn[1].find("only=60)"), std::string::npos) << drawn[1];
   EXPECT_TRUE(inOrder(third, {drawn[0], "readDepth(0,0,400,300)", drawn[1], "readDepth(0,0,400,300)"}));
   EXPECT_EQ(shown(), every);
+}
+
+// What a depth read costs alone is timed once, by the least of three
+// reads: one timed while the machine was busy with other work would be
+// taken off each pass's drawing and leave its estimate of drawing
+// everything at nothing, so that skipping, which pays here, would stop.
+// The rig of the test above: 40 discs drawn in front of 60 hidden.
+TEST(RenderingTest, aBusyReadDoesNotTurnSkippingOff)
+{
+  ViewRig rig;
+  CallCostClock clock(rig.gl.calls);
+  rig.scene.setPassClock(clock);
+  rig.display.atomRadiusScale = 10.0f;
+  for (int i = 0; i < 100; ++i)
+    rig.addAtom(-10.0f + 0.2f * static_cast<float>(i % 60), 0, i < 60 ? 0.0f : 20.0f);
+  rig.setData(true);
+  rig.scene.hiddenShapeScene = 1;
+  rig.gl.scriptedViewport = {0, 0, 400, 300};
+  rig.gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
+  rig.gl.depth.assign(400 * 300, 0.45f);
+  clock.read = 1.0;
+  // The pass's own read, then the first read timed alone, while busy.
+  clock.firstReads = {1.0, 38.0};
+  std::string ways;
+  for (int pass = 0; pass < 6; ++pass) {
+    clock.seconds();
+    const Calls calls = rig.draw();
+    ways += matching(calls, "readDepth(").empty() ? 'W' : 'S';
+  }
+  EXPECT_EQ(ways, "SSSSSS");
 }
 
 // A GL whose depth read-back stalls (a graphics card) never reads depth
