@@ -50,7 +50,7 @@ public:
   void reset() { *this = HiddenShapePolicy(); }
 
   // Whole passes after a failed probe, at first and at most.
-  static constexpr int kFirstWait = 1;
+  static constexpr int kFirstWait = 8;
   static constexpr int kLongestWait = 128;
 
 private:
