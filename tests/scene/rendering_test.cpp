@@ -551,24 +551,36 @@ TEST(RenderingTest, aWholePassIsNotMeasuredAcrossAPassThatDidNotAskItsWay)
   }
 }
 
+// 40 discs in front of 60 that come first in the list, with a depth read
+// back that lies between them (window depth 0.5 - 0.005 z: the front
+// discs' nearest lie at about 0.36, the others' at 0.46).
+struct FrontAndBehindRig : ViewRig {
+  FrontAndBehindRig()
+  {
+    display.atomRadiusScale = 10.0f;
+    for (int i = 0; i < 100; ++i)
+      addAtom(-10.0f + 0.2f * static_cast<float>(i % 60), 0, i < 60 ? 0.0f : 20.0f);
+    setData(true);
+    scene.hiddenShapeScene = 1;
+    scene.setPassClock(clock);
+    gl.scriptedViewport = {0, 0, 400, 300};
+    gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
+    gl.depth.assign(400 * 300, 0.45f);
+  }
+  // A frame, its clock first charged with the last frame's calls.
+  Calls draw()
+  {
+    clock.seconds();
+    return ViewRig::draw();
+  }
+  CallCostClock clock{gl.calls};
+};
+
 // A skipping pass draws what showed last time, reads the depth, and draws
-// after it only what that depth does not hide. Here 40 discs stand in
-// front of 60 that come first in the list; the depth read back lies
-// between them (window depth 0.5 - 0.005 z: the front discs' nearest lie
-// at about 0.36, the others' at 0.46), until it is cleared.
+// after it only what that depth does not hide, until the depth is cleared.
 TEST(RenderingTest, skippingPassesDrawWhatShowedThenWhatTheDepthLeavesOpen)
 {
-  ViewRig rig;
-  CallCostClock clock(rig.gl.calls);
-  rig.scene.setPassClock(clock);
-  rig.display.atomRadiusScale = 10.0f;
-  for (int i = 0; i < 100; ++i)
-    rig.addAtom(-10.0f + 0.2f * static_cast<float>(i % 60), 0, i < 60 ? 0.0f : 20.0f);
-  rig.setData(true);
-  rig.scene.hiddenShapeScene = 1;
-  rig.gl.scriptedViewport = {0, 0, 400, 300};
-  rig.gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
-  rig.gl.depth.assign(400 * 300, 0.45f);
+  FrontAndBehindRig rig;
   std::vector<std::uint32_t> front(40), every(100);
   std::iota(front.begin(), front.end(), 60u);
   std::iota(every.begin(), every.end(), 0u);
@@ -597,26 +609,15 @@ TEST(RenderingTest, skippingPassesDrawWhatShowedThenWhatTheDepthLeavesOpen)
 // reads: one timed while the machine was busy with other work would be
 // taken off each pass's drawing and leave its estimate of drawing
 // everything at nothing, so that skipping, which pays here, would stop.
-// The rig of the test above: 40 discs drawn in front of 60 hidden.
+// Here 40 discs are drawn in front of 60 hidden.
 TEST(RenderingTest, aBusyReadDoesNotTurnSkippingOff)
 {
-  ViewRig rig;
-  CallCostClock clock(rig.gl.calls);
-  rig.scene.setPassClock(clock);
-  rig.display.atomRadiusScale = 10.0f;
-  for (int i = 0; i < 100; ++i)
-    rig.addAtom(-10.0f + 0.2f * static_cast<float>(i % 60), 0, i < 60 ? 0.0f : 20.0f);
-  rig.setData(true);
-  rig.scene.hiddenShapeScene = 1;
-  rig.gl.scriptedViewport = {0, 0, 400, 300};
-  rig.gl.projection = {0.05f, 0, 0, 0, 0, 0.0667f, 0, 0, 0, 0, -0.01f, 0, 0, 0, 0, 1};
-  rig.gl.depth.assign(400 * 300, 0.45f);
-  clock.read = 1.0;
+  FrontAndBehindRig rig;
+  rig.clock.read = 1.0;
   // The pass's own read, then the first read timed alone, while busy.
-  clock.firstReads = {1.0, 38.0};
+  rig.clock.firstReads = {1.0, 38.0};
   std::string ways;
   for (int pass = 0; pass < 6; ++pass) {
-    clock.seconds();
     const Calls calls = rig.draw();
     ways += matching(calls, "readDepth(").empty() ? 'W' : 'S';
   }
